@@ -114,6 +114,9 @@ private:
     void sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                    const std::vector<FieldMap>& fields, bool history);
     QString pptCondition(const QString& field, QVariantList& binds) const;
+    QString periodMode(int period) const;
+    long double zwlRate(int period) const;
+    QString zwgTerm(const QString& term, const QString& periodColumn) const;
     void postCode(QSqlQuery& ins, const CostRow& row, int code, const Cells& c, bool aidsCode100);
     void postTotals(QSqlQuery& ins, const CostRow& row);
     void step();
@@ -335,6 +338,41 @@ QString Run::pptCondition(const QString& field, QVariantList& binds) const
 // One grouped statement over the fields of a month-to-date or history source: per key the sum of
 // each field and the number of rows where it is not zero; added under the fields' codes. Then the
 // salary, time, head count, gross and stored net of the key.
+// The currency mode of an updated period: its own, else the company's.
+QString Run::periodMode(int period) const
+{
+    const auto it = o_.periodModes.find(period);
+    return it != o_.periodModes.end() && !it->second.trimmed().isEmpty() ? it->second.trimmed() : o_.currencyMode;
+}
+
+// The ZiG rate of an updated period of tax year 2024 still kept in ZWL (2498.7242 when none is
+// given), 0 for any other period and for one paid in US$ only.
+long double Run::zwlRate(int period) const
+{
+    if (o_.current || o_.year != 2024) return 0;
+    const auto it = o_.zwlPeriods.find(period);
+    if (it == o_.zwlPeriods.end() || periodMode(period) == QLatin1String("A")) return 0;
+    return it->second > 0 ? static_cast<long double>(it->second) : 2498.7242L;
+}
+
+// A summing term of a local amount of the history, each row's amount restated in ZWG to the cent
+// in the periods kept in ZWL (`periodColumn` the row's period), else as stored: a range of 2024
+// adds its ZWL and ZWG periods in one currency. The periods and rates are numbers the options
+// hold, written into the statement as numbers.
+QString Run::zwgTerm(const QString& term, const QString& periodColumn) const
+{
+    QStringList whens;
+    for (const auto& kv : o_.zwlPeriods) {
+        const int period = kv.first;
+        if (period < o_.fromPeriod || period > o_.toPeriod) continue;
+        const long double zig = zwlRate(period);
+        if (zig <= 0) continue;
+        whens << QStringLiteral("when %1 then cast(((%2) / %3) as numeric(18,2))").arg(period).arg(term, QString::number(double(zig), 'f', 4));
+    }
+    if (whens.isEmpty()) return term;
+    return QStringLiteral("(case %1 %2 else %3 end)").arg(periodColumn, whens.join(QLatin1Char(' ')), term);
+}
+
 void Run::sumFields(const QString& from, const QString& where, const QVariantList& binds, const QString& key,
                     const std::vector<FieldMap>& fields, bool history)
 {
@@ -359,11 +397,17 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     // M3RTGSNET, which both pay runs store.
     const QString net = history ? (twoCurrencies ? QStringLiteral("t.t1rtnet") : QStringLiteral("t.t1net"))
                                 : (o_.currencyMode == QLatin1String("C") ? QStringLiteral("w.m3rtgsnet") : QStringLiteral("w.m3net"));
+    // The history's local amounts of 2024 periods kept in ZWL are restated in ZWG; the US$ amounts,
+    // the times and the WCIF the analysis itself wrote back in ZWG stand as stored.
+    auto local = [&](const QString& f) { return history ? zwgTerm(f, QStringLiteral("t.t1period")) : f; };
+    auto usdField = [](const QString& f) {
+        return f.contains(QLatin1String("nst")) || f.contains(QLatin1String("usd")) || f == QLatin1String("t.t1penuc") || f == QLatin1String("t.t1wcif");
+    };
     // sum() passes over nulls (a sum of nulls only reads as 0); count(nullif()) counts the non-zero rows.
-    for (const QString& f : {salary, usdSalary, usdSt, rounding, nettime, stqty, gross, net})
+    for (const QString& f : {local(salary), usdSalary, usdSt, local(rounding), nettime, stqty, local(gross), local(net)})
         cols << QStringLiteral("sum(%1)").arg(f) << QStringLiteral("count(nullif(%1, 0))").arg(f);
     for (const FieldMap& f : fields) {
-        const QString e = f.field;
+        const QString e = usdField(f.field) ? f.field : local(f.field);
         // A stored levy counts only when every row of the group holds one (rows from before the
         // file kept it leave the group's PAYE to be split).
         if (f.kind == 'L')
@@ -385,8 +429,10 @@ void Run::sumFields(const QString& from, const QString& where, const QVariantLis
     const bool monthYear = history && monthYear_;
     const QString last = QStringLiteral("t.t1period = %1").arg(o_.toPeriod);
     if (monthYear) {
-        for (const QString& f : {salary, rounding, gross, net}) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f);
-        for (const FieldMap& f : fields) cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f.field);
+        for (const QString& f : {local(salary), local(rounding), local(gross), local(net)})
+            cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, f);
+        for (const FieldMap& f : fields)
+            cols << QStringLiteral("sum(iif(%1, coalesce(%2, 0), 0))").arg(last, usdField(f.field) ? f.field : local(f.field));
     }
     QSqlQuery q = db_.exec(QStringLiteral("select ") + key + QStringLiteral(", ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + from
                                + QStringLiteral(" where ") + where + QStringLiteral(" group by ") + key,
@@ -650,10 +696,10 @@ void Run::wcif()
         } else {
             QStringList periods;
             for (int period : o_.usdPeriods) periods << QString::number(period);
-            sql = QStringLiteral("select m.m1nec, sum(y.y1amt) from qvytdallow y join qvmaster m on m.m1comp = y.y1comp and m.m1number = y.y1number "
+            sql = QStringLiteral("select m.m1nec, sum(%2) from qvytdallow y join qvmaster m on m.m1comp = y.y1comp and m.m1number = y.y1number "
                                  "where y.y1comp = ? and y.y1year = ? and y.y1period >= ? and y.y1period <= ? and y.y1allow in (%1) and "
                                  "coalesce(y.y1zimorusd, '') <> 'A'")
-                      .arg(pCodes.join(','));
+                      .arg(pCodes.join(','), zwgTerm(QStringLiteral("y.y1amt"), QStringLiteral("y.y1period")));
             if (!periods.isEmpty()) sql += QStringLiteral(" and y.y1period not in (%1)").arg(periods.join(','));
             binds << o_.year << o_.fromPeriod << o_.toPeriod;
             sql += pptCondition(QStringLiteral("y.y1ppt"), binds) + QStringLiteral(" group by m.m1nec");
@@ -714,16 +760,9 @@ void Run::wcif2024()
     while (a.next()) allow[a.value(0).toInt()] = {a.value(1).toString().trimmed(), a.value(2).toString().trimmed(), a.value(3).toString().trimmed()};
     QSqlQuery d = db_.exec(QStringLiteral("select d1dedn, d1type, d1nstflag from qvdedn where d1comp = ?"), {o_.comp});
     while (d.next()) dedn[d.value(0).toInt()] = {d.value(1).toString().trimmed(), QString(), d.value(2).toString().trimmed()};
-    auto modeOf = [&](int p) {
-        const auto it = o_.periodModes.find(p);
-        return it != o_.periodModes.end() && !it->second.trimmed().isEmpty() ? it->second.trimmed() : o_.currencyMode;
-    };
+    auto modeOf = [&](int p) { return periodMode(p); };
     auto single = [](const QString& m) { return m == QLatin1String("A") || m == QLatin1String("N"); };
-    auto zwl = [&](int p) -> long double {   // the ZiG rate of a period kept in ZWL, 0 for any other
-        const auto it = o_.zwlPeriods.find(p);
-        if (it == o_.zwlPeriods.end() || modeOf(p) == QLatin1String("A")) return 0;
-        return it->second > 0 ? static_cast<long double>(it->second) : 2498.7242L;
-    };
+    auto zwl = [&](int p) { return zwlRate(p); };   // the ZiG rate of a period kept in ZWL, 0 for any other
     struct Parts {
         long double allow = 0, usdAllow = 0, zwgSt = 0, usdSt = 0;
     };
@@ -992,10 +1031,12 @@ void Run::sumCurrent()
             const QString flag = allowFlag_.count(code) ? allowFlag_[code] : QString();
             if (flag == QLatin1String("Y") && modeE)
                 addAllowance(*row, code, 0, amt, qty, count);
+            // A line kept in both currencies: its local amount on the local side and its US$ part,
+            // which the pay run keeps on the line itself (E2NTSAMT), on the US$ side.
             else if (modeE && (flag == QLatin1String("B")
                                || (o_.localForTypesCL && allowType_.count(code)
                                    && (allowType_.at(code) == QLatin1String("C") || allowType_.at(code) == QLatin1String("L")))))
-                addAllowance(*row, code, rtgs, 0, qty, count);
+                addAllowance(*row, code, rtgs, nts, qty, count);
             else if (modeC && flag == QLatin1String("B")) {
                 const auto [local, usd] = usdShare(amt);
                 addAllowance(*row, code, local, usd, qty, count);
@@ -1233,13 +1274,19 @@ void Run::sumUpdated()
         const QString key = resolve(q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString());
         return key.isNull() ? nullptr : rowOf(key);
     };
+    // A line's local amount, restated in ZWG in a 2024 period kept in ZWL unless the line was paid in US$.
+    auto ytdLocal = [&](const QString& p) {
+        const QString amt = QStringLiteral("y.%1amt").arg(p);
+        const QString term = zwgTerm(amt, QStringLiteral("y.%1period").arg(p));
+        return term == amt ? amt : QStringLiteral("iif(coalesce(y.%1money, '') = 'A', %2, %3)").arg(p, amt, term);
+    };
     const bool modeC = o_.currencyMode == QLatin1String("C");
     {
         QVariantList binds{o_.comp};
         const QString sql = QStringLiteral("select ") + groups(QStringLiteral("y1"), QStringLiteral("y1allow"))
-                            + QStringLiteral(", sum(iif(%1, 0, y.y1amt)), sum(iif(%1, y.y1amt, 0)), sum(y.y1qty), count(nullif(y.y1amt, 0)) "
+                            + QStringLiteral(", sum(iif(%1, 0, %2)), sum(iif(%1, y.y1amt, 0)), sum(y.y1qty), count(nullif(y.y1amt, 0)) "
                                              "from qvytdallow y")
-                                  .arg(usdRow(QStringLiteral("y1")))
+                                  .arg(usdRow(QStringLiteral("y1")), ytdLocal(QStringLiteral("y1")))
                             + QStringLiteral(" where y.y1comp = ? and y.y1period > 0") + range(QStringLiteral("y1"), binds) + QStringLiteral(" group by ")
                             + groupBy(QStringLiteral("y1"), QStringLiteral("y1allow"));
         QSqlQuery q = db_.exec(sql, binds);
@@ -1260,7 +1307,11 @@ void Run::sumUpdated()
                 addAllowance(*row, code, usd, main + usd, qty, count);
                 continue;
             }
-            if ((modeC && (code >= 220 || flag == QLatin1String("Y"))) || (!modeC && flag == QLatin1String("Y") && o_.mixedCurrency)) {
+            // A code above 220 is the US$ twin of its base allowance (the pay run books the US$ part of
+            // a line kept in both currencies there, marked US$ when it makes the code): US$ in any
+            // range that mixes the currencies, whether or not its code row is on file.
+            const bool usdTwin = code > 220 && o_.mixedCurrency;
+            if ((modeC && (code >= 220 || flag == QLatin1String("Y"))) || (!modeC && (flag == QLatin1String("Y") || usdTwin) && o_.mixedCurrency)) {
                 usd += main;
                 main = 0;
             }
@@ -1271,8 +1322,8 @@ void Run::sumUpdated()
     {
         QVariantList binds{o_.comp};
         const QString sql = QStringLiteral("select ") + groups(QStringLiteral("y2"), QStringLiteral("y2dedn"))
-                            + QStringLiteral(", sum(iif(%1, 0, y.y2amt)), sum(iif(%1, y.y2amt, 0)), count(nullif(y.y2amt, 0)) from qvytddedn y")
-                                  .arg(usdRow(QStringLiteral("y2")))
+                            + QStringLiteral(", sum(iif(%1, 0, %2)), sum(iif(%1, y.y2amt, 0)), count(nullif(y.y2amt, 0)) from qvytddedn y")
+                                  .arg(usdRow(QStringLiteral("y2")), ytdLocal(QStringLiteral("y2")))
                             + QStringLiteral(" where y.y2comp = ? and y.y2period > 0") + range(QStringLiteral("y2"), binds) + QStringLiteral(" group by ")
                             + groupBy(QStringLiteral("y2"), QStringLiteral("y2dedn"));
         QSqlQuery q = db_.exec(sql, binds);

@@ -1,7 +1,10 @@
-// The cost centre analysis on a real company: the current period and updated periods, by current or
-// actual cost centre and by pay point, the posting into QVYTDCOST / QVCOST, the journal with its
-// balance check, the Pastel file, and that nothing stored besides the work tables is touched (a
-// second company with the same codes and numbers included).
+// The cost centre analysis over a hand-made file, for what no pay run of this program makes: inputs
+// under a stale cost centre, a back-pay input with its US$ amount, month-to-date rows without their
+// AIDS levy, loans and codes of another program, an employee in a cost centre no longer on file or
+// kept without its leading blanks, another program's 2024 history, stored leave values; and that
+// nothing stored besides the work tables is touched (a second company with the same codes and
+// numbers included). The analysis over the pay runs' own history is tested in
+// app_payruncostanalysis.
 #include "exports/costanalysis.h"
 
 #include "support/company.h"
@@ -38,11 +41,18 @@ struct Fixture : ::testing::Test {
     }
     void x(const QString& sql, const QVariantList& b = {}) { db.exec(sql, b); }
 
+    // The cases here are those no pay run of this program makes; the run-made ones are in
+    // app_payruncostanalysis. The file is written by hand: two companies with the same codes and
+    // numbers (two companies in one file), employees numbered "00001" with another program's cost
+    // centre codes, and the rows each case needs, each saying at its insert why no run makes it.
     void SetUp() override
     {
         for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            // The company row by hand: a company of the hand-made file (no take-on makes two of one code set).
             x("insert into qvcompany (c2comp, c2name, c2paydate, c2taxyear, c2period, c2f6, c2costaccum) values (?, ?, '05/03/2025', 2025, 3, 'N', 'N')",
               {comp, comp + " Ltd"});
+            // The code tables of the hand-made file: departments, cost centres, pay points and codes,
+            // as the codes screens keep them.
             for (const char* d : {"    12", "    13", "    14"}) x("insert into qvdepart (d7comp, d7dept, d7desc) values (?, ?, 'Dept')", {comp, d});
             const char* costs[][2] = {{"   A01", "    12"}, {"   A02", "    13"}, {"   A03", "    14"}, {"   A04", "    12"}, {"   A05", "    13"}};
             for (auto& c : costs)
@@ -59,51 +69,76 @@ struct Fixture : ::testing::Test {
             // Employees: 00001 in A01 (pay point 001), 00002 in A02 (002), 00003 in A03 (001).
             const char* emps[][3] = {{"00001", "   A01", "001"}, {"00002", "   A02", "002"}, {"00003", "   A03", "001"}};
             for (auto& e : emps)
+                // Masters by hand: another program's employees, kept with its pay points and cost centres.
                 x("insert into qvmaster (m1comp, m1number, m1cost, m1ppt, m1current) values (?, ?, ?, ?, 'Y')", {comp, e[0], e[1], e[2]});
             // The current period: salary, allowances, deductions and the stored net.
+            // By hand: a month-to-date row without the AIDS levy the pay run stores beside every PAYE
+            // (a row written before the file kept it), of a pension the take-on's codes do not hold.
             x("insert into qvmtd (m3comp, m3number, m3cost, m3ppt, m3netsal, m3salary, m3gross, m3paye, m3pensione, m3pensionc, m3net) "
               "values (?, '00001', '   A01', '001', 1000, 1000, 1100, 103, 50, 50, 937)",
               {comp});
+            // By hand: a month-to-date row without its AIDS levy, as above.
             x("insert into qvmtd (m3comp, m3number, m3cost, m3ppt, m3netsal, m3salary, m3gross, m3paye, m3net) "
               "values (?, '00002', '   A02', '002', 2000, 2000, 2000, 200, 1760)",
               {comp});
+            // By hand: a month-to-date row whose net time (160) is no run's days of a month.
             x("insert into qvmtd (m3comp, m3number, m3cost, m3ppt, m3netsal, m3salary, m3gross, m3net, m3nettime) "
               "values (?, '00003', '   A03', '001', 500, 500, 550, 550, 160)",
               {comp});
             // Input rows carry a stale cost centre: the analysis books them under the present one.
+            // By hand: pay generation stamps every input with the employee's present cost centre, so
+            // no run leaves one under another.
             x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2cost) values (?, '00001', 1, 5, 100, '   A05')", {comp});
+            // By hand: a back-pay input (225) with its US$ amount; the pay run keeps the US$ part of a
+            // line on the line itself and writes no such input.
             x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2cost) values (?, '00002', 1, 225, 0, 30, '   A02')", {comp});
+            // By hand: an input of the hand-made overtime code 8 (the take-on's 8 is cash in lieu of leave).
             x("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2cost) values (?, '00003', 1, 8, 50, 2, '   A03')", {comp});
+            // By hand: a deduction input under a stale cost centre, as the first earning above.
             x("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1cost) values (?, '00001', 1, 20, 10, '   A05')", {comp});
+            // By hand: a loan of account 512, another program's loan code.
             x("insert into qvloan (l6comp, l6number, l6loanno, l6acnt, l6amt, l6repay, l6bal, l6curr) values (?, '00002', '0000001', '512', 400, 40, 400, 'N')",
               {comp});
             // Two updated periods: 00001 moved from A01 to A04 in period 2 (his year-to-date rows still
             // say A01); 00002 in A02 both periods.
             for (int p = 1; p <= 2; ++p) {
+                // By hand: history kept under its cost centre right-justified ("   A01"), as another
+                // program kept it (the pay update keeps it without its leading blanks), with a pension
+                // the take-on's codes do not hold.
                 x("insert into qvtran (t1comp, t1number, t1year, t1period, t1cost, t1ppt, t1netsal, t1salary, t1gross, t1net, t1pensione, t1pensionc) "
                   "values (?, '00001', 2025, ?, ?, ?, 1000, 1000, 1100, 922, 50, 50)",
                   {comp, p, p == 1 ? "   A01" : "   A04", p == 1 ? "001" : "002"});
+                // By hand: history as above.
                 x("insert into qvtran (t1comp, t1number, t1year, t1period, t1cost, t1ppt, t1netsal, t1salary, t1gross, t1net) "
                   "values (?, '00002', 2025, ?, '   A02', '002', 2000, 2000, 2015, 1790)",
                   {comp, p});
+                // By hand: a year-to-date line kept under the cost centre he had before his move
+                // (the pay update keeps the period's own).
                 x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 1, 5, 100, '   A01', '001')",
                   {comp, p});
                 // Back pay of overtime (228) counts as overtime (8).
+                // By hand: no run of this program books a line under 228 in a company paying one currency.
                 x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00002', 2025, ?, 3, 228, 15, '   A02', '002')",
                   {comp, p});
                 // The pay update keeps the net salary as allowance 0 as well: counted once, from the history row.
+                // By hand: the line beside the hand-made history above.
                 x("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1cost, y1ppt) values (?, '00001', 2025, ?, 0, 0, 1000, '   A01', '001')",
                   {comp, p});
+                // By hand: PAYE lines of the hand-made history, without the levy lines the pay update writes.
                 x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00001', 2025, ?, 1, 100, 128, '   A01', '001')",
                   {comp, p});
+                // By hand: as above.
                 x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00002', 2025, ?, 1, 100, 200, '   A02', '002')",
                   {comp, p});
+                // By hand: a loan deduction of code 152, another program's loan code.
                 x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '00002', 2025, ?, 2, 152, 25, '   A02', '002')",
                   {comp, p});
             }
         }
         // The other company's earlier analysis and journal, which no run of ABC may touch.
+        // By hand: two companies in one file.
         x("insert into qvytdcost (y9comp, y9cost, y9code, y9amtd) values ('XYZ', '   A01', 5, 77)");
+        // By hand: two companies in one file.
         x("insert into qvjsage (j3comp, j3acnt, j3desc, j3dramt) values ('XYZ', 'OLD', 'Old line', 5)");
     }
 
@@ -229,7 +264,10 @@ TEST_F(Fixture, AidsLevyLinesAreTheStoredLevyWholeOrSpread)
     x("update qvmtd set m3aids = 3.01 where m3comp = 'ABC' and m3number = '00001'");
     x("update qvmtd set m3aids = 5.80 where m3comp = 'ABC' and m3number = '00002'");
     x("update qvmtd set m3aids = 0 where m3comp = 'ABC' and m3number = '00003'");
+    // By hand: split rows of the hand-made employee (the run-made split is in app_payruncostanalysis);
+    // this case needs month-to-date rows without their levy, which no run leaves.
     x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A01', 96)");
+    // By hand: as above.
     x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A04', 64)");
     struct Line {
         const char* cost;
@@ -305,100 +343,11 @@ TEST_F(Fixture, UpdatedPeriodsJournalBalancesPerActualCostCentre)
     EXPECT_NEAR(db.scalar("select j3dramt from qvjsage where j3comp = 'ABC' and j3acnt starting with '     11112'").toDouble(), -(2 * 50 + 2 * 25), 0.001);   // pension and loan
 }
 
-TEST_F(Fixture, ReportOneHoldsTheLastPeriodAndTheWholeRange)
-{
-    CostOptions o = updated(false);
-    o.reportno = 1;
-    CostResult r;
-    QString error;
-    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-    struct Case {
-        int code;
-        const char* month;
-        const char* year;
-        double m, y;
-    };
-    for (const Case& c : {Case{5, "y9amtd", "y9aytd", 100, 200}, Case{0, "y9amtd", "y9aytd", 1000, 2000}, Case{100, "y9dmtd", "y9dytd", 128, 256},
-                          Case{90, "y9cmtd", "y9cytd", 50, 100}}) {
-        EXPECT_DOUBLE_EQ(cell("   A01", c.code, c.month), c.m) << c.code;
-        EXPECT_DOUBLE_EQ(cell("   A01", c.code, c.year), c.y) << c.code;
-    }
-    QSqlQuery q = db.exec("select c1mtd, c1ytd from qvcost where c1comp = 'ABC' and c1cost = '   A01'");
-    ASSERT_TRUE(q.next());
-    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 1100);
-    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2200);
-    expectTotalIsSum();
-    // Its journal is the month's: each row balances against the month's stored net.
-    o.journal = true;
-    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
-}
-
-TEST_F(Fixture, ByPayPointUsesTheActualPayPointOfEachPeriod)
-{
-    CostOptions o = updated(false);
-    o.byPayPoint = true;
-    CostResult r;
-    QString error;
-    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-    // 00001 was in pay point 001 in period 1 and 002 in period 2.
-    EXPECT_DOUBLE_EQ(cell("001", 5, "y9amtd"), 100);
-    EXPECT_DOUBLE_EQ(cell("002", 5, "y9amtd"), 100);
-    EXPECT_DOUBLE_EQ(cell("002", 0, "y9amtd"), 1000 + 4000);
-    expectTotalIsSum();
-}
-
-TEST_F(Fixture, SplitCostsSpreadEachEmployeeOverHisSplitRows)
-{
-    // 00001 split 60/40 between A01 and A04 by his hours; the others have no split rows.
-    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A01', 96)");
-    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', '   A04', 64)");
-    x("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('XYZ', '00002', '   A05', 10)");
-    const QStringList before = stored();
-    CostOptions o = current();
-    o.splitCosts = true;
-    o.journal = true;
-    CostResult r;
-    QString error;
-    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-    EXPECT_EQ(stored(), before);
-    struct Case {
-        const char* cost;
-        int code;
-        const char* field;
-        double amount;
-    };
-    for (const Case& c : {Case{"   A01", 5, "y9amtd", 60}, Case{"   A04", 5, "y9amtd", 40}, Case{"   A01", 0, "y9amtd", 600},
-                          Case{"   A04", 0, "y9amtd", 400}, Case{"   A01", 100, "y9dmtd", 61.80}, Case{"   A04", 100, "y9dmtd", 41.20},
-                          Case{"   A01", 90, "y9cmtd", 30}, Case{"   A04", 90, "y9cmtd", 20}, Case{"   A02", 0, "y9amtd", 2000},
-                          Case{"   A05", 0, "y9amtd", 0}})
-        EXPECT_NEAR(cell(c.cost, c.code, c.field), c.amount, 0.001) << c.cost << " " << c.code;
-    // Counted once in each of his rows; the split's hours are the row's net time.
-    EXPECT_EQ(db.scalar("select c1acnt from qvcost where c1comp = 'ABC' and c1cost = '   A04'").toString().trimmed(), "1");
-    EXPECT_DOUBLE_EQ(db.scalar("select c1nettime from qvcost where c1comp = 'ABC' and c1cost = '   A04'").toDouble(), 64);
-    expectTotalIsSum();
-    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
-}
-
-TEST_F(Fixture, ManyCostCentresHaveNoLimit)
-{
-    for (int i = 0; i < 431; ++i) {
-        const QString cost = costKey(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')));
-        const QString num = QStringLiteral("%1").arg(1000 + i, 5, 10, QLatin1Char('0'));
-        x("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Many')", {cost});
-        x("insert into qvmaster (m1comp, m1number, m1cost, m1ppt) values ('ABC', ?, ?, '001')", {num, cost});
-        x("insert into qvmtd (m3comp, m3number, m3netsal, m3gross, m3net) values ('ABC', ?, 10, 10, 10)", {num});
-    }
-    CostResult r;
-    ASSERT_TRUE(runCostAnalysis(db, current(), r));
-    EXPECT_EQ(db.scalar("select count(*) from qvytdcost where y9comp = 'ABC' and y9code = 0 and y9cost starting with '  M'").toInt(), 431);
-    EXPECT_DOUBLE_EQ(cell("zzzzzz", 0, "y9amtd"), 3500 + 4310);
-    expectTotalIsSum();
-}
-
 TEST_F(Fixture, JournalBalancesPerRowMapsAccountsAndWritesThePastelFile)
 {
+    // The account of allowance 5, a code table row as the accounts screen keeps it.
     x("insert into qvacnt (a2comp, a2cost, a2ad, a2code, a2acnt, a2desc) values ('ABC', 'One Ac', 'A', 5, '      4000', 'Housing \"Staff\"')");
+    // By hand: an earlier journal's line of an account no journal of this program writes.
     x("insert into qvjsage (j3comp, j3acnt, j3desc, j3dramt) values ('ABC', 'STALE', 'Stale line', 9)");
     const QStringList other = otherCompany();
     CostOptions o = current();
@@ -448,72 +397,6 @@ TEST_F(Fixture, JournalBalancesPerRowMapsAccountsAndWritesThePastelFile)
     EXPECT_TRUE(nine.endsWith("\"05/03/2025\",\"5\",\"3\",\"2025\",\"Company\",\"Total\",\"0\",\"0\",\"0\"\r\n")) << nine.toStdString();
 }
 
-// A benefit (allowance type "B") is part of the gross pay the journal debits and is not paid out
-// in the stored net: the net pay line credits it beside the net, so the journal balances. The
-// other employees' lines are as without it.
-TEST_F(Fixture, JournalOfABenefitCreditsItWithTheNetPay)
-{
-    x("update qvallow set a1type = 'B' where a1comp = 'ABC' and a1allow = 5");
-    // His housing of 100 is a benefit: his net is 100 less than the cash pay's.
-    x("update qvmtd set m3net = 837 where m3comp = 'ABC' and m3number = '00001'");
-    CostOptions o = current();
-    o.journal = true;
-    CostResult r;
-    QString error;
-    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-    ASSERT_EQ(r.journal.size(), 3u);
-    for (const JournalRow& j : r.journal) EXPECT_NEAR(double(j.debits), double(j.credits), 0.001) << j.cost.toStdString();
-    std::map<QString, double> lines;
-    QSqlQuery q = db.exec("select j3acnt, j3dramt from qvjsage where j3comp = 'ABC'");
-    double sum = 0;
-    while (q.next()) {
-        lines[q.value(0).toString().leftJustified(20).left(20)] = q.value(1).toDouble();
-        sum += q.value(1).toDouble();
-    }
-    // The gross with the benefit on the debit side; the nets with it on the credit side.
-    EXPECT_DOUBLE_EQ(lines[QStringLiteral("     11110").leftJustified(20)], 1100 + 2000 + 550);
-    EXPECT_DOUBLE_EQ(lines[QStringLiteral("     11120").leftJustified(20)], -(837 + 100 + 1760 + 550));
-    EXPECT_NEAR(sum, 0, 0.001);
-}
-
-TEST_F(Fixture, JournalThatDoesNotBalanceIsRefusedAndNothingChanges)
-{
-    x("update qvmtd set m3net = 938 where m3comp = 'ABC' and m3number = '00001'");
-    x("insert into qvjsage (j3comp, j3acnt, j3desc, j3dramt) values ('ABC', 'KEEP', 'Kept', 9)");
-    const QStringList jsage = rows("qvjsage", false), cost = rows("qvytdcost", false),
-                      costs = rows("qvcost", false), company = rows("qvcompany", false);
-    CostOptions o = current();
-    o.journal = true;
-    CostResult r;
-    QString error;
-    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
-    EXPECT_TRUE(error.contains("A01")) << error.toStdString();
-    EXPECT_TRUE(error.contains("1.00")) << error.toStdString();
-    EXPECT_EQ(rows("qvjsage", false), jsage);
-    EXPECT_EQ(rows("qvytdcost", false), cost);
-    EXPECT_EQ(rows("qvcost", false), costs);
-    EXPECT_EQ(rows("qvcompany", false), company);
-}
-
-TEST_F(Fixture, FailureMidPostingLeavesEveryTableAsBefore)
-{
-    x("create exception qvtestboom 'forced failure'");
-    x("create trigger qvtestboomtrg for qvytdcost before insert as begin if (new.y9code = 409) then exception qvtestboom; end");
-    db.commit();
-    const QStringList cost = rows("qvytdcost", false), costs = rows("qvcost", false),
-                      company = rows("qvcompany", false), jsage = rows("qvjsage", false);
-    CostOptions o = current();
-    o.journal = true;
-    CostResult r;
-    QString error;
-    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(rows("qvytdcost", false), cost);
-    EXPECT_EQ(rows("qvcost", false), costs);
-    EXPECT_EQ(rows("qvcompany", false), company);
-    EXPECT_EQ(rows("qvjsage", false), jsage);
-}
-
 TEST_F(Fixture, TwoCurrencyPeriodKeepsTheUsSideOutOfTheLocalJournal)
 {
     // A company paying in both currencies: US$ PAYE (111) on the second column, the local net pay
@@ -540,30 +423,6 @@ TEST_F(Fixture, TwoCurrencyPeriodKeepsTheUsSideOutOfTheLocalJournal)
     }
 }
 
-TEST_F(Fixture, SeparateMedicalAidsSplitBySociety)
-{
-    x("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'AAA', 'First Society')");
-    x("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'BBB', 'Second Society')");
-    x("update qvmtd set m3empmedaid = 'AAA', m3medaide = 20, m3medaidc = 20, m3net = m3net - 20 where m3comp = 'ABC' and m3number = '00001'");
-    x("update qvmtd set m3empmedaid = 'BBB', m3medaide = 30, m3medaidc = 30, m3net = m3net - 30 where m3comp = 'ABC' and m3number = '00002'");
-    for (bool separate : {false, true}) {
-        CostOptions o = current();
-        o.separateMedAid = separate;
-        o.journal = true;
-        CostResult r;
-        QString error;
-        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-        EXPECT_DOUBLE_EQ(cell("zzzzzz", 93, "y9dmtd"), separate ? 20 : 50);
-        EXPECT_DOUBLE_EQ(cell("zzzzzz", 113, "y9dmtd"), separate ? 30 : 0);
-        EXPECT_DOUBLE_EQ(cell("   A02", 113, "y9cmtd"), separate ? 30 : 0);
-        if (separate) {
-            EXPECT_EQ(db.scalar("select c9ddesc from qvytdcost where y9comp = 'ABC' and y9cost = '   A02' and y9code = 113").toString().trimmed(),
-                      "Second Society");
-        }
-        expectTotalIsSum();
-    }
-}
-
 TEST_F(Fixture, LeaveValuesAndTheBonusProvisionAreCompanyCosts)
 {
     x("update qvmtd set m3lallowval = 12.5, m3lvepay = 40 where m3comp = 'ABC' and m3number = '00001'");
@@ -587,6 +446,7 @@ TEST_F(Fixture, LeaveValuesAndTheBonusProvisionAreCompanyCosts)
 TEST_F(Fixture, ALoanRepaymentIsNeverMoreThanWhatIsStillOwed)
 {
     // 00002's loan of 400 has 375 repaid already: this period's repayment is the 25 still owed.
+    // By hand: a repayment of the loan of another program's loan code (see the fixture).
     x("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt) "
       "values ('ABC', '00002', '0000001', '2025/02/28', 'P', 2025, 2, 375)");
     x("update qvmtd set m3net = m3net + 15 where m3comp = 'ABC' and m3number = '00002'");
@@ -602,7 +462,10 @@ TEST_F(Fixture, ALoanRepaymentIsNeverMoreThanWhatIsStillOwed)
 
 TEST_F(Fixture, AnUnknownCostCentreIsBookedOnRowOneAfterItsMessage)
 {
+    // By hand: an employee in a cost centre no longer on file, which the employee and cost centre
+    // screens do not leave (another program's files).
     x("insert into qvmaster (m1comp, m1number, m1cost, m1ppt) values ('ABC', '00004', '   Z99', '001')");
+    // By hand: his month-to-date row, beside that master.
     x("insert into qvmtd (m3comp, m3number, m3netsal, m3gross, m3net) values ('ABC', '00004', 300, 300, 300)");
     for (bool split : {false, true}) {
         CostOptions o = current();
@@ -619,7 +482,9 @@ TEST_F(Fixture, AnUnknownCostCentreIsBookedOnRowOneAfterItsMessage)
 
 TEST_F(Fixture, AnalysisCodesAreMadeOnceAndTheAidsCodesRewrittenForZimbabwe)
 {
+    // Code table rows as the codes screens keep them, one of the second company (two companies in one file).
     x("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 198, 'My Benefits')");
+    // As above.
     x("insert into qvdedn (d1comp, d1dedn, d1desc) values ('XYZ', 101, 'Own 101')");
     ensureAnalysisCodes(db, "ABC", "Zim");
     ensureAnalysisCodes(db, "XYZ", "Bot");
@@ -644,39 +509,6 @@ TEST_F(Fixture, ACostCentreStoredWithoutItsLeadingBlanksIsReadRightJustified)
     EXPECT_EQ(stored(), before);   // the employee record is left as it is
 }
 
-TEST_F(Fixture, ACostCentreRangeLeavesTheOthersOut)
-{
-    CostOptions o = current();
-    o.fromCost = "   A01";
-    o.toCost = "   A02";
-    CostResult r;
-    ASSERT_TRUE(runCostAnalysis(db, o, r));
-    EXPECT_TRUE(r.messages.isEmpty());
-    EXPECT_EQ(r.rows.size(), 2u);
-    EXPECT_DOUBLE_EQ(cell("   A03", 8, "y9amtd"), 0);
-    EXPECT_DOUBLE_EQ(cell("zzzzzz", 0, "y9amtd"), 3000);
-    expectTotalIsSum();
-}
-
-TEST_F(Fixture, FailureMidJournalLeavesEveryTableAsBefore)
-{
-    x("create exception qvtestjnl 'forced journal failure'");
-    x("create trigger qvtestjnltrg for qvjsage before insert as begin if (new.j3acnt starting with '     11115') then exception qvtestjnl; end");
-    db.commit();
-    const QStringList cost = rows("qvytdcost"), costs = rows("qvcost"), company = rows("qvcompany"), jsage = rows("qvjsage"), acno = rows("qvacno");
-    CostOptions o = current();
-    o.journal = true;
-    CostResult r;
-    QString error;
-    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
-    EXPECT_TRUE(error.contains("forced journal failure")) << error.toStdString();
-    EXPECT_EQ(rows("qvytdcost"), cost);
-    EXPECT_EQ(rows("qvcost"), costs);
-    EXPECT_EQ(rows("qvcompany"), company);
-    EXPECT_EQ(rows("qvjsage"), jsage);
-    EXPECT_EQ(rows("qvacno"), acno);
-}
-
 TEST(PastelAmount, MaskOfTwoOptionalDecimals)
 {
     EXPECT_EQ(pastelAmount(1234.5), "1234.5");
@@ -688,136 +520,12 @@ TEST(PastelAmount, MaskOfTwoOptionalDecimals)
 
 } // namespace
 
-#include "exports/costlayouts.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
-#include "../reports/pdftext.h"
-
-namespace {
-
-TEST_F(Fixture, SpreadsheetAndReportLayoutsShowThePostedRows)
-{
-    CostResult r;
-    ASSERT_TRUE(runCostAnalysis(db, current(), r));
-    CostCaptions c;
-    c.company = "ABC Ltd";
-    c.version = "V1";
-    c.dateCaption = "Pay Date 05/03/2025";
-    c.yearCaption = "Pay Period  3";
-    c.updates = "Pay Updates 2";
-    c.costCentres = 4;
-    Tqvecostform sheet;
-    sheet.build(db, "ABC", c, "05/03/2025 10:00");
-    const QByteArray csv = rep::csvBytes(rep::render(*sheet.QuickRep2, false));
-    const QList<QByteArray> lines = csv.split('\n');
-    ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines[0], "\"Toskane\",\"V1\",\"ABC Ltd\",\"Pay Date 05/03/2025\",\"Pay Period  3\",\"Run on\",\"05/03/2025 10:00\",\"Cost Centre Analysis\",\"Pay Updates 2\",\"\",\"\",\"\"\r");
-    EXPECT_EQ(lines[1], "\"Cost\",\"Centre\",\"Allow\",\"Code\",\"Allowance\",\"Dedn\",\"Code\",\"Dedns\",\"Company\",\"Code\",\"Company\",\"Allowance\"\r");
-    // Cost centre A01: salary (code 0), housing 5, union 20, pension 90 (deduction and company), PAYE; a
-    // part whose amount is zero is left empty.
-    const QByteArray a01 = "\"   A01\",\"Centre    A01\",";
-    EXPECT_EQ(lines[2], a01 + "\"0\",\"\",\"1000.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r");
-    EXPECT_EQ(lines[3], a01 + "\"5\",\"Housing\",\"100.00\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r");
-    EXPECT_EQ(lines[5], a01 + "\"\",\"\",\"\",\"90\",\"\",\"50.00\",\"90\",\"\",\"50.00\",\"\"\r");
-    EXPECT_EQ(lines[6], a01 + "\"\",\"\",\"\",\"100\",\"PAYE\",\"103.00\",\"\",\"\",\"\",\"\"\r");
-    EXPECT_TRUE(csv.contains("\"zzzzzz\",\"Totals\",\"410\",\"Gross Pay\",\"3650.00\",\"410\",\"Net Pay\",\"3247.00\",\"\",\"\",\"\",\"\"\r\n"));
-    // The report, read back from its PDF.
-    Tqvaccumform form;
-    form.build(db, "ABC", false, c);
-    qvtest::TempRoot root;
-    const QString pdf = root.file("costs.pdf");
-    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
-    const QString all = qvtest::pdfPageLines(pdf, 1).join('\n');
-    EXPECT_TRUE(all.contains("Cost Centre Analysis"));
-    EXPECT_TRUE(all.contains("Cost Centre A01 Centre A01")) << all.toStdString();
-    EXPECT_TRUE(all.contains("5 Housing 100.00")) << all.toStdString();
-    EXPECT_TRUE(all.contains("100 PAYE 103.00")) << all.toStdString();
-    // The printed journal.
-    CostOptions o = current();
-    o.journal = true;
-    ASSERT_TRUE(runCostAnalysis(db, o, r));
-    Tqvjournalform journal;
-    journal.build(db, "ABC", c, "05/03/2025 10:00");
-    const QString jpdf = root.file("journal.pdf");
-    ASSERT_TRUE(rep::writePdf(rep::render(*journal.QuickRep1), jpdf));
-    const QString jt = qvtest::pdfPageLines(jpdf, 1).join('\n');
-    EXPECT_TRUE(jt.contains("Salaries Journal"));
-    EXPECT_TRUE(jt.contains("11110 Gross Pay 3,650.00")) << jt.toStdString();
-    EXPECT_TRUE(jt.contains("6 Journals Printed")) << jt.toStdString();
-}
-
-TEST_F(Fixture, WcifBreakdownCountsEachEmployeeOnceUnderHisCouncil)
-{
-    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
-    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
-    x("update qvmtd set m3nec = iif(m3number = '00002', 'COM', 'ENG') where m3comp = 'ABC'");
-    x("update qvmaster set m1nec = iif(m1number = '00002', 'COM', 'ENG') where m1comp = 'ABC'");
-    struct Case {
-        bool current;
-        double engSalary, comSalary;
-        int engStaff;
-    };
-    for (const Case& c : {Case{true, 1500, 2000, 2}, Case{false, 2000, 4000, 1}}) {
-        CostOptions o = c.current ? current() : updated(false);
-        o.companyNec = "COM";
-        CostResult r;
-        ASSERT_TRUE(runCostAnalysis(db, o, r));
-        ASSERT_EQ(r.wcif.size(), 2u);
-        EXPECT_EQ(r.wcif[0].code, "COM");
-        EXPECT_EQ(r.wcif[0].staff, 1);
-        EXPECT_DOUBLE_EQ(double(r.wcif[0].salary), c.comSalary);
-        EXPECT_DOUBLE_EQ(double(r.wcif[0].amount), c.comSalary * 2 / 100);
-        EXPECT_EQ(r.wcif[1].name, "Engineering");
-        EXPECT_EQ(r.wcif[1].staff, c.engStaff) << c.current;
-        EXPECT_DOUBLE_EQ(double(r.wcif[1].salary), c.engSalary);
-        EXPECT_DOUBLE_EQ(double(r.wcif[1].amount), c.engSalary * 1.5 / 100);
-    }
-    CostResult r;
-    CostOptions o = current();
-    o.companyNec = "COM";
-    ASSERT_TRUE(runCostAnalysis(db, o, r));
-    CostCaptions cap;
-    cap.wcif = r.wcif;
-    Tqvaccumform form;
-    form.build(db, "ABC", false, cap);
-    qvtest::TempRoot root;
-    const QString pdf = root.file("wcif.pdf");
-    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep1), pdf));
-    QString all;
-    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join('\n') + '\n';
-    EXPECT_TRUE(all.contains("WCIF Breakdown")) << all.toStdString();
-    EXPECT_TRUE(all.contains("ENG Engineering 2 1.5 1,500 22.50")) << all.toStdString();
-}
-
-
-TEST_F(Fixture, ThePayPointLayoutPrintsAGroupPerPayPoint)
-{
-    CostOptions o = updated(false);
-    o.byPayPoint = true;
-    CostResult r;
-    ASSERT_TRUE(runCostAnalysis(db, o, r));
-    CostCaptions cap;
-    cap.current = false;
-    cap.newPage = false;
-    Tqvaccumform form;
-    form.build(db, "ABC", true, cap);
-    qvtest::TempRoot root;
-    const QString pdf = root.file("ppt.pdf");
-    ASSERT_TRUE(rep::writePdf(rep::render(*form.QuickRep3), pdf));
-    QString all;
-    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join('\n') + '\n';
-    EXPECT_TRUE(all.contains("Pay Point 001 Point")) << all.toStdString();
-    EXPECT_TRUE(all.contains("Pay Point 002 Point")) << all.toStdString();
-    EXPECT_TRUE(all.contains("5 Housing 100.00")) << all.toStdString();
-}
-
-} // namespace
-
 TEST_F(Fixture, TheCompanysFundAndUnionNamesDescribeTheirCodes)
 {
     x("update qvmtd set m3union = 5, m3net = m3net - 5 where m3comp = 'ABC' and m3number = '00002'");
     for (bool named : {false, true}) {
         if (named)
+            // The fund names as the Company Parameters screen saves them.
             x("update or insert into qvparam (p7comp, p7unionname, p7penname) values ('ABC', 'Workers Union', 'Staff Pension') matching (p7comp)");
         CostResult r;
         ASSERT_TRUE(runCostAnalysis(db, current(), r));
@@ -855,40 +563,17 @@ TEST_F(Fixture, PaidInUsOnlyTheLocalFundCodesAreTheirUsOnes)
     }
 }
 
-TEST_F(Fixture, ModeCSplitsAnInputByTheUsSharePercentageAndTheCrossRate)
-{
-    x("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 5");
-    x("update qvdedn set d1nstflag = 'B' where d1comp = 'ABC' and d1dedn = 20");
-    CostOptions o = current();
-    o.currencyMode = "C";
-    o.mixedCurrency = true;
-    o.usdPercent = 40;
-    o.crossRate = 25;
-    CostResult r;
-    QString error;
-    ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-    // Housing 100: US$ 40.00, the other 60.00 at 25 = 1,500.00; the union deduction 10: 4.00 and 150.00.
-    EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9aytd"), 40);
-    EXPECT_DOUBLE_EQ(cell("   A01", 5, "y9amtd"), 1500);
-    EXPECT_DOUBLE_EQ(cell("   A01", 20, "y9dytd"), 4);
-    EXPECT_DOUBLE_EQ(cell("   A01", 20, "y9dmtd"), 150);
-    expectTotalIsSum();
-    // Without a cross rate nothing is converted: the run is refused and nothing is changed.
-    const QStringList before = rows("qvytdcost");
-    o.crossRate = 0;
-    EXPECT_FALSE(runCostAnalysis(db, o, r, &error));
-    EXPECT_TRUE(error.contains("cross rate")) << error.toStdString();
-    EXPECT_EQ(rows("qvytdcost"), before);
-}
-
 TEST_F(Fixture, WcifOf2024MissingFromTheHistoryIsWorkedOutWithItsDifferenceLines)
 {
     for (const char* t : {"update qvtran set t1year = 2024", "update qvytdallow set y1year = 2024", "update qvytddedn set y2year = 2024"}) x(t);
+    // A council, a code table row as the Industry Councils screen keeps it.
     x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
     x("update qvmaster set m1nec = 'ENG'");
     // Housing is a regular allowance (smaller than the salary: not counted); deduction 30 is short time.
     x("update qvallow set a1reg = 'Y' where a1allow = 5");
+    // A short-time code, a code table row as the deduction codes screen keeps it.
     x("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag, d1type) values ('ABC', 30, 'Short Time', 'N', 'S')");
+    // By hand: a short-time line of the hand-made 2024 history (another program's year).
     x("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values ('ABC', '00002', 2024, 1, 9, 30, 100, '   A02', '002')");
     CostOptions o = updated(false);
     o.year = 2024;
@@ -941,37 +626,11 @@ TEST_F(Fixture, WcifOf2024MissingFromTheHistoryIsWorkedOutWithItsDifferenceLines
     EXPECT_DOUBLE_EQ(cell("zzzzzz", 110, "y9cmtd"), 0);
 }
 
-TEST_F(Fixture, CouncilAllowancesAddToTheWcifBase)
-{
-    x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
-    x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
-    x("update qvmtd set m3nec = iif(m3number = '00002', 'COM', 'ENG') where m3comp = 'ABC'");
-    x("update qvmaster set m1nec = iif(m1number = '00002', 'COM', 'ENG') where m1comp = 'ABC'");
-    // 00001 (ENG) has housing 100 in the current period and in each updated period.
-    x("update qvallow set a1type = 'P' where a1comp = 'ABC' and a1allow = 5");
-    struct Case {
-        bool current;
-        int reportno;
-        double com, eng;   // the bases
-    };
-    for (const Case& c : {Case{true, 3, 2000, 1600}, Case{true, 2, 2100, 1500}, Case{false, 3, 4000, 2200}}) {
-        CostOptions o = c.current ? current() : updated(false);
-        o.companyNec = "COM";
-        o.reportno = c.reportno;
-        CostResult r;
-        QString error;
-        ASSERT_TRUE(runCostAnalysis(db, o, r, &error)) << error.toStdString();
-        ASSERT_EQ(r.wcif.size(), 2u);
-        EXPECT_DOUBLE_EQ(double(r.wcif[0].base()), c.com) << c.current << c.reportno;
-        EXPECT_DOUBLE_EQ(double(r.wcif[0].amount), c.com * 2 / 100) << c.current << c.reportno;
-        EXPECT_DOUBLE_EQ(double(r.wcif[1].base()), c.eng) << c.current << c.reportno;
-        EXPECT_DOUBLE_EQ(double(r.wcif[1].amount), c.eng * 1.5 / 100) << c.current << c.reportno;
-    }
-}
-
 TEST_F(Fixture, WithOneCouncilTheLeviesAreWorkedOutPerRow)
 {
+    // Councils, code table rows as the Industry Councils screen keeps them.
     x("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.5)");
+    // As above.
     x("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)");
     // The levies the pay run kept, which a run with one council works out afresh.
     x("update qvmtd set m3nec = 'ENG', m3mandev = 999, m3stds = 99 where m3comp = 'ABC'");
@@ -1012,10 +671,14 @@ TEST_F(Fixture, ReportOneOfTheCurrentMonthReadsTheEmployeesOwnRecords)
     x("update qvmaster set m1salary = 2000, m1lrate = 50 where m1comp = 'ABC' and m1number = '00002'");
     // 00003 is absent this month: report 1 leaves him out.
     x("update qvmaster set m1salary = 500, m1absent = 'Y' where m1comp = 'ABC' and m1number = '00003'");
+    // By hand: money records of the hand-made employees with a stored leave value and leave due,
+    // which a take-on employee's record holds none of.
     x("insert into qvmoney (m2comp, m2number, m2roundall, m2roundbf, m2lveval, m2lvedue) values ('ABC', '00001', 0.4, 0.25, 350, 7)");
-    // No stored value: his leave due at his leave rate.
+    // No stored value: his leave due at his leave rate. By hand: as above.
     x("insert into qvmoney (m2comp, m2number, m2roundall, m2lveval, m2lvedue) values ('ABC', '00002', 0, 0, 3)");
+    // By hand: as above.
     x("insert into qvmoney (m2comp, m2number, m2lveval) values ('ABC', '00003', 90)");
+    // By hand: two companies in one file.
     x("insert into qvmoney (m2comp, m2number, m2lveval) values ('XYZ', '00001', 1000)");
     auto curr = [&](const char* cost) {
         return db.scalar("select c1curr from qvcost where c1comp = 'ABC' and c1cost = ?", {cost}).toDouble();

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "common/passwords.h"
 #include "platform/progress.h"
+#include "reports/commonqueries.h"
 #include "reports/reportrequest.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
@@ -385,14 +386,20 @@ costs::CostOptions Tqvaccum::options() const
         o.crossRate = rate > 0 ? rate : c.c3crossrate;
     }
     if (o.currencyMode == QLatin1String("A")) o.usdOnlyCodes = periodsUsageReadsN(o);
-    if (!o.current && o.year == 2024)
+    if (!o.current && o.year == 2024) {
         for (int p = o.fromPeriod; p <= o.toPeriod; ++p) {
             if (p <= 0 || p >= int(c.periodcurrency.size())) continue;
             o.periodModes[p] = c.periodcurrency[size_t(p)];
             if (p < int(c.periodrate.size())) o.periodRates[p] = c.periodrate[size_t(p)];
-            if (p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == QLatin1String("Y"))
-                o.zwlPeriods[p] = p < int(c.periodconvrate.size()) ? c.periodconvrate[size_t(p)] : 0;
         }
+        // The periods of the range still paid in ZWL, as the history's company totals mark them (the
+        // restatement every report over past periods uses; the session's marks may be of another
+        // year), restated at the fixed ZiG rate of the changeover (0: the run's 2498.7242), not at
+        // the period's US$ cross rate.
+        retscr::guarded([&] {
+            for (int p : zwlPeriods2024(o.fromPeriod, o.toPeriod)) o.zwlPeriods[p] = 0;
+        });
+    }
     return o;
 }
 
