@@ -26,6 +26,8 @@
 #include <QTest>
 
 using qv::ctx;
+using qv::dm;
+namespace takeon = qv::takeon;
 
 namespace {
 
