@@ -69,11 +69,15 @@ protected:
         s.pensc = 7;
         ASSERT_EQ(qv::saveSystemSettings(s), qv::SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
         const bool both = mode == QLatin1String("E");
-        for (const auto& [number, salary, usd] : {std::tuple{"00010", 20000.0, 800.0}, std::tuple{"00011", 11000.0, 400.0}}) {
+        for (const auto& [number, salary, usd] : {std::tuple{"00010", 20000.37, 800.0}, std::tuple{"00011", 11000.0, 400.0}}) {
             const QString n = QString::fromLatin1(number);
             createEmployee(n, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo") + n);
             setSalary(n, salary, both ? usd : 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         }
+        // Net pay rounded up to a multiple of 5, as the Company Parameters set it; 00010 paid the
+        // take-on's housing benefit each period.
+        exec(QStringLiteral("update qvparam set p7roundamt = 5 where p7comp = 'ABC'"));
+        addEarning(QStringLiteral("00010"), 1, 15, 400, 0, QStringLiteral("N"));
         // 00010's medical aid by fixed amounts of his money record.
         exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medmember = 'Y', m1self = 'Y' where m1comp = 'ABC' and m1number = '00010'"));
         exec(QStringLiteral("update qvmoney set m2medaide = 20, m2medaiddep = 5, m2medaidc = 30 where m2comp = 'ABC' and m2number = '00010'"));
@@ -100,10 +104,12 @@ protected:
         // at three times this company's figures. The take-on gives each company a file of its own,
         // so no run makes them.
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1sem, t1zimorusd, t1salary, "
-                            "t1netsal, t1gross, t1net, t1paye, t1nssae, t1medaide, t1pensione, t1rtsalary, t1nstsalary) "
+                            "t1netsal, t1gross, t1net, t1paye, t1nssae, t1medaide, t1pensione, t1rtsalary, t1nstsalary, t1ben, t1roundall) "
                             "select 'XYZ', t1number, t1year, t1actyear, t1period, t1paydate, t1sem, t1zimorusd, 3 * t1salary, 3 * t1netsal, "
-                            "3 * t1gross, 3 * t1net, 3 * t1paye, 3 * t1nssae, 3 * t1medaide, 3 * t1pensione, 3 * t1rtsalary, 3 * t1nstsalary "
+                            "3 * t1gross, 3 * t1net, 3 * t1paye, 3 * t1nssae, 3 * t1medaide, 3 * t1pensione, 3 * t1rtsalary, 3 * t1nstsalary, "
+                            "3 * t1ben, 3 * t1roundall "
                             "from qvtran where t1comp = 'ABC'"));
+        // And the second company's employee, by hand for the same reason.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm) "
                             "values ('XYZ', '00012', ?, 'Other', 'Xy', 'Y', 'N', 0, 0)"),
              {ppt});
@@ -466,6 +472,43 @@ TEST_F(NstRunEnquiry, TheOtherViewsPrintTheirLayoutsOfTheStoredAndArchivedRows)
         }
     }
     EXPECT_EQ(history(), before);
+}
+
+// In its own currency alone the summarised print closes with the year's lines of the stored rows:
+// the net pay's roundings up and the benefits, each the sum of the employee's stored periods; no
+// US$ rounding line without a US$ rounding.
+TEST_F(NstRunEnquiry, OneCurrencyPrintsTheSummarisedLayoutWithTheYearsRoundingsAndBenefits)
+{
+    makeHistory(QStringLiteral("N"));
+    if (HasFatalFailure())
+        return;
+    const auto sum = [&](const char* column) {
+        return num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = '00010' and t1year = ?").arg(QLatin1String(column)),
+                   {year});
+    };
+    ASSERT_GT(sum("t1roundall"), 0) << "the net pay rounded up";
+    ASSERT_GT(sum("t1ben"), 0) << "the housing benefit";
+    ASSERT_EQ(cents(sum("t1uroundall")), 0);
+    QStringList pdf1, pdf2;
+    ctx().m1number = QStringLiteral("00010");
+    openFromMenu(kNstBoth, "qvnsttran", [&](QDialog* d) {
+        EXPECT_EQ(enquiry(d)->shownGrid(), QStringLiteral("dbgtran"));
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf1 = lastPdf();
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf2 = lastPdf();
+    });
+    const QString all = pdf1.join('\n');
+    EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Summarised Transaction Enquiry"))) << all.toStdString();
+    EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("YTD Rounding Up ZWG ") + nstAmount(sum("t1roundall")))) << all.toStdString();
+    EXPECT_FALSE(nstHasLine(pdf1, QStringLiteral("US$ 0.00"))) << "no US$ rounding line without US$ rounding";
+    EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Total Benefits ") + nstAmount(sum("t1ben")))) << all.toStdString();
+    EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Gross + Benefits 0.00"))) << "the ZWG gross with benefits of the pass (none in one currency)\n"
+                                                                          << all.toStdString();
+    EXPECT_FALSE(all.contains(nstAmount(3 * sum("t1ben")))) << "the other company's figures";
+    EXPECT_EQ(pdf1, pdf2);
 }
 
 // Tax year 2024 of a company paying in its own currency alone, period 1 paid in ZWL and period 2 in
