@@ -23,6 +23,7 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using qv::ctx;
@@ -46,6 +47,13 @@ bool nstHasLine(const QStringList& lines, const QString& part)
         if (l.contains(part))
             return true;
     return false;
+}
+
+// A print's lines without the line of the time it was run on.
+QStringList nstWithoutRunTime(QStringList lines)
+{
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QLatin1String("Run on ")); }), lines.end());
+    return lines;
 }
 
 class NstRunEnquiry : public PayRunMenuTest {
@@ -333,7 +341,7 @@ TEST_F(NstRunEnquiry, PrintsAndSpreadsheetHoldTheStoredFiguresAndLeaveTheHistory
     EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Summarised US$/ ZWG Transaction Enquiry"))) << pdf1.join('\n').toStdString();
     EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Employee Number 00010 Moyo00010 Tendai"))) << pdf1.join('\n').toStdString();
     EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("End of Report")));
-    EXPECT_EQ(pdf1, pdf2) << "printed twice, the same text";
+    EXPECT_EQ(nstWithoutRunTime(pdf1), nstWithoutRunTime(pdf2)) << "printed twice, the same text";
     const std::vector<QStringList> csv = csvCells(csvPath);
     // The title, the headings, one line a stored row, the totals.
     const int rows = storedRows("00010");
@@ -508,7 +516,7 @@ TEST_F(NstRunEnquiry, OneCurrencyPrintsTheSummarisedLayoutWithTheYearsRoundingsA
     EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Gross + Benefits 0.00"))) << "the ZWG gross with benefits of the pass (none in one currency)\n"
                                                                           << all.toStdString();
     EXPECT_FALSE(all.contains(nstAmount(3 * sum("t1ben")))) << "the other company's figures";
-    EXPECT_EQ(pdf1, pdf2);
+    EXPECT_EQ(nstWithoutRunTime(pdf1), nstWithoutRunTime(pdf2));
 }
 
 // Tax year 2024 of a company paying in its own currency alone, period 1 paid in ZWL and period 2 in
@@ -644,7 +652,7 @@ TEST_F(NstRunZwlEnquiry, TwoCurrencyYearShowsItsZwlPeriodsInZwgWithTheirOwnRates
     EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Just Z$ PAYE ") + nstAmount(inZwg("t1rtpaye")))) << all.toStdString();
     const double usdSalary = stored("00010", p1, "t1nstsalary") + stored("00010", p2, "t1nstsalary");
     EXPECT_TRUE(nstHasLine(pdf1, QStringLiteral("Totals ") + whole(usdSalary) + QLatin1Char(' '))) << "the US$ salaries as stored\n" << all.toStdString();
-    EXPECT_EQ(pdf1, pdf2) << "printed twice, the same text";
+    EXPECT_EQ(nstWithoutRunTime(pdf1), nstWithoutRunTime(pdf2)) << "printed twice, the same text";
     ASSERT_EQ(csv.size(), 5u);
     EXPECT_EQ(csv[2].value(4), QString::number(zwg(rt1), 'f', 2)) << "the ZWG salary, converted from ZWL";
     EXPECT_EQ(csv[1].value(12), QStringLiteral("Gross US$ Equiv"));
