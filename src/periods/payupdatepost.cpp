@@ -610,8 +610,10 @@ void postsystemearnings()
     const long double nstsal = fig("m3nstsal");
     if (nstsal != 0
         && (m == QLatin1String("C") || is(s.q1flag60, "Y") || is(s.q1flag57, "Y") || (m == QLatin1String("E") && is(s.q1flag25, "Y")))) {
+        // A US$ line: all of it in the US$ column, none in the local one.
         e.code = 100;
-        e.amt = nstsal;
+        e.amt = e.nst = nstsal;
+        e.rtgs = 0;
         e.qty = 0;
         e.seq = ++u.earnseq;
         addearnslot();
@@ -621,6 +623,7 @@ void postsystemearnings()
     if (netsal != 0) {
         e.code = 0;
         e.amt = e.rtgs = netsal;
+        e.nst = 0;
         e.qty = 0;
         e.seq = 0;
         addearnslot();

@@ -863,4 +863,69 @@ TEST_F(YeqRunBothCurrencies, EmployeesOfACodeAreThoseWithANonZeroTotalAndCodesAb
     EXPECT_TRUE(hasLine(p, QStringLiteral("1 Allowances Printed"))) << pt.toStdString();
 }
 
+// The employee's allowances in both currencies: each code's line carries the year total, its
+// local and US$ parts as the pay update split them (a local line all local, a US$ line and the US$
+// salary all US$), and the year's last cross rate and currency mark; the totals line the sums of
+// the lines, each currency's parts its own.
+TEST_F(YeqRunBothCurrencies, AllowancesByEmployeeCarryTheLocalAndUsdPartsAndTheYearsRate)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(earnTotal("00010", 16, "y7nstamt"), 0) << "the US$ car allowance";
+    ASSERT_GT(earnTotal("00010", 14, "y7rtgsamt"), 0) << "the local housing";
+    ASSERT_GT(earnTotal("00010", 100, "y7amt"), 0) << "the US$ salary";
+    ASSERT_GT(num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = '00010' and y1year = ? and y1allow = 99"),
+                  {year}),
+              0)
+        << "his net pay rounded up, a local line posted beside the US$ salary";
+    // Each line's parts: the local ones all local, the US$ ones all US$.
+    for (const auto& [code, usd] : {std::pair{0, false}, {14, false}, {3, false}, {16, true}, {100, true}}) {
+        SCOPED_TRACE(code);
+        const double amt = earnTotal("00010", code, "y7amt");
+        EXPECT_EQ(cents(earnTotal("00010", code, "y7rtgsamt")), usd ? 0 : cents(amt));
+        EXPECT_EQ(cents(earnTotal("00010", code, "y7nstamt")), usd ? cents(amt) : 0);
+    }
+    QSqlQuery last = dm().ibquorin.exec(QStringLiteral("select first 1 c7crossrate, c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and "
+                                                       "c7taxyear = ? order by c7period desc"),
+                                        {year});
+    ASSERT_TRUE(last.next());
+    const double rate = last.value(0).toDouble();
+    const QString mark = last.value(1).toString().trimmed();
+    ASSERT_EQ(mark, QStringLiteral("E"));
+    QStringList earnings;
+    bool pdf = false;
+    ctx().m1number = QStringLiteral("00010");
+    openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
+        earnings = gridColumn(w<QTableWidget>(d, "dbgytdearn"), 3);
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
+    });
+    ASSERT_TRUE(pdf) << dialogs->last().toStdString();
+    const QStringList lines = qvtest::pdfPageLines(qv::repvars().pdffile, 1);
+    const QString all = lines.join('\n');
+    // Whole amounts print without their cents, a part of 0 not at all.
+    const auto whole = [](double v) {
+        QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+        return t.endsWith(QLatin1String(".00")) ? t.chopped(3) : t;
+    };
+    const auto part = [&](double v) { return cents(v) == 0 ? QString() : whole(v) + QLatin1Char(' '); };
+    for (int code : {14, 16, 100}) {
+        SCOPED_TRACE(code);
+        const double amt = earnTotal("00010", code, "y7amt");
+        EXPECT_TRUE(earnings.contains(amountText(amt))) << earnings.join(',').toStdString();
+        const QString line = amountText(amt) + QLatin1Char(' ') + part(earnTotal("00010", code, "y7rtgsamt")) +
+                             part(earnTotal("00010", code, "y7nstamt")) + whole(rate) + QLatin1Char(' ') + mark;
+        EXPECT_TRUE(hasLine(lines, line)) << line.toStdString() << "\n" << all.toStdString();
+    }
+    const auto sum = [&](const char* col) {
+        return num(QStringLiteral("select sum(%1) from qvytdearn where y7comp = 'ABC' and y7number = '00010' and y7year = ?").arg(QLatin1String(col)),
+                   {year});
+    };
+    ASSERT_EQ(cents(sum("y7amt")), cents(sum("y7rtgsamt") + sum("y7nstamt"))) << "each line's parts add up to it";
+    const QString totals = QStringLiteral("Totals ") + amountText(sum("y7amt")) + QLatin1Char(' ') + whole(sum("y7rtgsamt")) + QLatin1Char(' ') +
+                           whole(sum("y7nstamt"));
+    EXPECT_TRUE(hasLine(lines, totals)) << totals.toStdString() << "\n" << all.toStdString();
+}
+
 } // namespace
