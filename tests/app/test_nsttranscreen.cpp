@@ -1,8 +1,7 @@
 // The two-currency transaction enquiry opened from its four items of the YTD Enquiries menu,
 // offscreen, over the cases no pay run of this program makes: a 2024 year whose period 1 was paid
-// in ZWL at its rate in ZWL per US$ and a period stored without a rate, a second semester, another
-// program's years, the per-code currency marks, the union columns, and the screen's own boxes and
-// switches. The views, prints and spreadsheet over the runs' own history are in
+// in ZWL at its rate in ZWL per US$ and a period stored without a rate, another program's years,
+// the per-code currency marks, the union columns, and the screen's own boxes and switches. The views, prints and spreadsheet over the runs' own history are in
 // test_payrunnsttran.cpp.
 #include "inputmenufixture.h"
 #include "../reports/pdftext.h"
@@ -233,21 +232,6 @@ TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
         }
     }
     EXPECT_EQ(history(), before);
-}
-
-TEST_F(NstTranEnquiry, TheFileNameOfASecondSemesterSplitView)
-{
-    twoCurrency2024();
-    row("00010", 2, 2500, 250, 100, "2");
-    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag91, q1flag93) values ('ABC', '0', 'N', 'N')"));
-    ctx().q1flag91 = ctx().q1flag93 = QStringLiteral("N");
-    QString name;
-    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
-        ctx().q1flag91 = ctx().q1flag93 = QStringLiteral("N");
-        c(d, "cmbsem")->setCurrentText(QStringLiteral("2"));
-        name = enquiry(d)->fileName();
-    });
-    EXPECT_TRUE(name.startsWith(QStringLiteral("ABC B YTD Trans Sem2Both All SplitSU-00010 Moyo00010-"))) << name.toStdString();
 }
 
 TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)

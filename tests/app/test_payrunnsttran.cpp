@@ -669,4 +669,90 @@ TEST_F(NstRunZwlEnquiry, TwoCurrencyYearShowsItsZwlPeriodsInZwgWithTheirOwnRates
     EXPECT_EQ(history(), before) << "browsing, printing and the spreadsheet change no stored row";
 }
 
+
+// Tax year 2024 has two semesters, the second from April: a company paying in both currencies,
+// period 1 paid in ZWL and periods 2 to 4 in ZWG. A semester holding the ZWL period is shown
+// converted, its local totals in ZWG; a semester of ZWG periods alone shows the stored split; each
+// semester's rows are those the pay update stored under it; the second semester's file name says
+// so.
+TEST_F(NstRunZwlEnquiry, EachSemesterOf2024ShowsItsOwnRowsConvertedOnlyWithAZwlPeriod)
+{
+    zwlCompany2024(
+        [&] {
+            setCurrencyMode(QStringLiteral("E"));
+            createEmployee(QStringLiteral("00010"), ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo00010"));
+        },
+        [&](double factor) {
+            setSalary(QStringLiteral("00010"), 20000 * factor, 40, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        },
+        1, 3);
+    if (HasFatalFailure())
+        return;
+    year = 2024;
+    ASSERT_EQ(zwlClosed.size(), 1u);
+    // The ZWL period's rate in ZWL per US$, by hand as in the case above: this program's pay run
+    // refuses a rate above 4,000.
+    exec(QStringLiteral("update qvcodates set c3crossrate = ? where c3comp = 'ABC' and c3year = 2024 and c3period = ?"),
+         {25 * kZwlPerZwg, zwlClosed.front()});
+    // The two-currency amounts split by currency rather than shown together, as the company's
+    // settings save the choice.
+    exec(QStringLiteral("update qvquest set q1flag91 = 'N', q1flag93 = 'N' where q1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    const auto semRows = [&](const char* sem) {
+        return int(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = '00010' and t1year = 2024 and t1sem = ?"),
+                       {QString::fromLatin1(sem)}));
+    };
+    const int first = semRows("1"), second = semRows("2");
+    ASSERT_GT(first, 1) << "the ZWL period and a ZWG one in the first semester";
+    ASSERT_GT(second, 0) << "a period of the second semester";
+    ASSERT_EQ(first + second, storedRows("00010"));
+    // The first semester's local gross with benefits in ZWG: each ZWL amount restated to cents.
+    long long gross1 = 0;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1period, t1rtgross, t1rtben from qvtran where t1comp = 'ABC' and t1number = '00010' "
+                                                        "and t1year = 2024 and t1sem = '1'"));
+        while (q.next()) {
+            const bool zwl = q.value(0).toInt() == zwlClosed.front();
+            for (int i : {1, 2})
+                gross1 += cents(zwl ? std::round(q.value(i).toDouble() / kZwlPerZwg * 100) / 100 : q.value(i).toDouble());
+        }
+    }
+    ASSERT_GT(gross1, 0);
+    openMenu([] { qv::installNstTranScreen(); });
+    if (HasFatalFailure())
+        return;
+    const QStringList before = history();
+    struct Seen {
+        QString grid;
+        bool combined = false;
+        size_t rows = 0;
+        long long totgrossben = 0;
+        QString file;
+    };
+    Seen all, sem1, sem2;
+    ctx().m1number = QStringLiteral("00010");
+    openFromMenu(kNstBoth, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        const auto look = [&] {
+            return Seen{t->shownGrid(), t->combined2024(), t->rows().size(), std::llround(double(t->totals().totgrossben) * 100), t->fileName()};
+        };
+        all = look();
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("1"));
+        sem1 = look();
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("2"));
+        sem2 = look();
+    });
+    EXPECT_EQ(all.grid, QStringLiteral("dbgconvtran"));
+    EXPECT_EQ(all.rows, size_t(first + second));
+    EXPECT_EQ(sem1.grid, QStringLiteral("dbgconvtran")) << "a semester holding the ZWL period: converted";
+    EXPECT_TRUE(sem1.combined);
+    EXPECT_EQ(sem1.rows, size_t(first));
+    EXPECT_EQ(sem1.totgrossben, gross1) << "its local gross with benefits summed in ZWG";
+    EXPECT_EQ(sem2.grid, QStringLiteral("dbgnsttran")) << "a semester of ZWG periods alone: the stored split";
+    EXPECT_FALSE(sem2.combined);
+    EXPECT_EQ(sem2.rows, size_t(second));
+    EXPECT_TRUE(sem2.file.startsWith(QStringLiteral("ABC B YTD Trans Sem2Both All SplitSU-00010 Moyo00010-"))) << sem2.file.toStdString();
+    EXPECT_EQ(history(), before) << "browsing changes no stored row";
+}
+
 } // namespace
