@@ -755,4 +755,48 @@ TEST_F(NstRunZwlEnquiry, EachSemesterOf2024ShowsItsOwnRowsConvertedOnlyWithAZwlP
     EXPECT_EQ(history(), before) << "browsing changes no stored row";
 }
 
+
+// Under enquiry-only access the enquiry over 2024, its ZWL period converted, shows, prints and
+// writes its spreadsheet as under full access; the context's ZiG rate stays as start-up loaded it
+// and the stored history as the runs left it.
+TEST_F(NstRunZwlEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)
+{
+    zwlCompany2024(
+        [&] {
+            setCurrencyMode(QStringLiteral("E"));
+            createEmployee(QStringLiteral("00010"), ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo00010"));
+        },
+        [&](double factor) {
+            setSalary(QStringLiteral("00010"), 20000 * factor, 40, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        });
+    if (HasFatalFailure())
+        return;
+    year = 2024;
+    openMenu([] { qv::installNstTranScreen(); });
+    if (HasFatalFailure())
+        return;
+    const QStringList before = history();
+    const double loaded = ctx().c3zigrate;
+    ASSERT_GT(loaded, 0) << "the rate start-up loads";
+    ctx().accesslevel = QStringLiteral("E");
+    ctx().m1number = QStringLiteral("00010");
+    size_t rows = 0;
+    bool combined = false, pdf = false, csv = false;
+    openFromMenu(kNstBoth, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        rows = t->rows().size();
+        combined = t->combined2024();
+        dialogs->answer(qv::Answer::Yes);
+        pdf = t->output(QStringLiteral("F"));
+        dialogs->answer(qv::Answer::Yes);
+        csv = t->output(QStringLiteral("E"));
+    });
+    EXPECT_EQ(rows, size_t(storedRows("00010")));
+    EXPECT_TRUE(combined);
+    EXPECT_TRUE(pdf) << dialogs->last().toStdString();
+    EXPECT_TRUE(csv) << dialogs->last().toStdString();
+    EXPECT_DOUBLE_EQ(ctx().c3zigrate, loaded) << "the context's ZiG rate stays as loaded";
+    EXPECT_EQ(history(), before);
+}
+
 } // namespace
