@@ -741,8 +741,8 @@ protected:
         addEarning(QStringLiteral("00011"), 2, 11, 70, 0, QStringLiteral("N"));
         addDeduction(QStringLiteral("00011"), 1, 13, 30, QStringLiteral("N"));
         payHistory(2, {}, [&](int) {
-            // Period 2 takes back 00011's commission and cell phone of period 1.
-            // (the pay update clears a line its code clears at each close: it is entered again)
+            // Period 2 takes back 00011's commission, travel and cell phone of period 1 (a line the
+            // pay update clears at the close, as its code says, is entered again).
             for (const auto& [seq, code, amt] : {std::tuple{1, 3, -100.0}, std::tuple{2, 11, -70.0}}) {
                 if (num(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = '00011' and e2allow = ?"), {code}) == 0)
                     addEarning(QStringLiteral("00011"), seq, code, amt, 0, QStringLiteral("N"));
