@@ -612,12 +612,11 @@ void postsystemearnings()
     const long double nstsal = fig("m3nstsal");
     if (nstsal != 0
         && (m == QLatin1String("C") || is(s.q1flag60, "Y") || is(s.q1flag57, "Y") || (m == QLatin1String("E") && is(s.q1flag25, "Y")))) {
-        // The line is the US$ salary alone: the local and US$ parts the roundings above left in
-        // the entry are theirs, posted on their own lines already.
+        // The line is the US$ salary alone, all of it in the US$ column: the local and US$ parts
+        // the roundings above left in the entry are theirs, posted on their own lines already.
         e.code = 100;
-        e.amt = nstsal;
+        e.amt = e.nst = nstsal;
         e.rtgs = 0;
-        e.nst = 0;
         e.qty = 0;
         e.seq = ++u.earnseq;
         addearnslot();
@@ -627,6 +626,7 @@ void postsystemearnings()
     if (netsal != 0) {
         e.code = 0;
         e.amt = e.rtgs = netsal;
+        e.nst = 0;
         e.qty = 0;
         e.seq = 0;
         addearnslot();

@@ -1,8 +1,8 @@
 // The two-currency transaction enquiry opened from its four items of the YTD Enquiries menu,
-// offscreen: the view of each item, the employee grid and navigator, the grid chosen afresh for
-// every employee, the 2024 rows paid in ZWL shown in ZWG, the prints read back with pdftotext,
-// the file name, and the stored history left exactly as it was by browsing, printing and the
-// spreadsheet (a second company with the same numbers included).
+// offscreen, over the cases no pay run of this program makes: a 2024 year whose period 1 was paid
+// in ZWL at its rate in ZWL per US$ and a period stored without a rate, another program's years,
+// the per-code currency marks, the union columns, and the screen's own boxes and switches. The views, prints and spreadsheet over the runs' own history are in
+// test_payrunnsttran.cpp.
 #include "inputmenufixture.h"
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
@@ -52,13 +52,18 @@ protected:
         c.p7flag122 = c.periodmode = QString::fromLatin1(mode);
         c.yearupdates = 3;
         for (int p : {1, 2, 3}) {
+            // The year's periods by hand: a ZWL period at its rate in ZWL per US$ (the pay run
+            // refuses a rate above 4,000) and a period without a rate (the run refuses one of 0).
             sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2024, ?, ?)"),
                 {p, QStringLiteral("28/0%1/2024").arg(p)});
             for (const char* comp : {"ABC", "XYZ"})
+                // The company rows of those periods, and a second company's (two companies in one
+                // file), by hand for the same reason.
                 sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear, c7usenostra, c7zigused, c7rel) "
                                    "values (?, '999', 2024, ?, 2024, ?, ?, ?)"),
                     {QString::fromLatin1(comp), p, QString::fromLatin1(mode), p == 1 ? QStringLiteral("N") : QStringLiteral("Y"),
                      QStringLiteral("R%1").arg(p)});
+            // The calendar of those periods with their rates: 62,468.105 ZWL per US$, 25, none.
             sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2024, ?, ?, ?, ?)"),
                 {p, QStringLiteral("28/0%1/2024").arg(p), QString::fromLatin1(mode), p == 3 ? 0.0 : p == 1 ? 62468.105 : 25.0});
         }
@@ -69,6 +74,8 @@ protected:
     {
         for (const char* comp : {"ABC", "XYZ"}) {
             const double k = QLatin1String(comp) == QLatin1String("ABC") ? 1 : 3;
+            // A row of those periods (no run pays them) for this company and a second one (two
+            // companies in one file), with the union columns of both currencies and union B.
             sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1sem, t1zimorusd, t1netsal, "
                                "t1allows, t1gross, t1ben, t1net, t1paye, t1rtsalary, t1rtearn, t1rtgross, t1rtben, t1rtpaye, t1rtnet, "
                                "t1nstsalary, t1nstgross, t1nstben, t1nstpaye, t1nstnet, t1nssae, t1nssai, t1usdnssae, t1medaide, "
@@ -116,46 +123,6 @@ protected:
     qvtest::TempRoot root;
 };
 
-TEST_F(NstTranEnquiry, TheFourItemsOpenTheirViews)
-{
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal, t1nssae, t1pensione, t1medaide) "
-                       "values ('ABC', '00010', 2025, 1, '28/01/2025', 1000, 40, 50, 60)"));
-    const struct {
-        const char* item;
-        int view;
-        const char* caption;
-        const char* grid;
-        int column;
-        const char* value;
-    } items[] = {{kBoth, 1, "Summarised Transactions for Combined Currencies", "dbgtran", 5, "1,000.00"},
-                 {kNssa, 2, "NSSA Transactions for Combined Currencies", "dbgntran", 3, "40.00"},
-                 {kMedAid, 4, "Medical Aid Transactions for Combined Currencies", "dbgmtran", 3, "60.00"},
-                 {kPension, 5, "Pension / Union Transactions for Combined Currencies", "dbgptran", 3, "50.00"}};
-    for (const auto& it : items) {
-        SCOPED_TRACE(it.item);
-        ctx().currcaption = QStringLiteral("Left by another screen");
-        int view = 0;
-        QString caption, grid, value;
-        bool excel = true, list = false, front = true;
-        openFromMenu(it.item, "qvnsttran", [&](QDialog* d) {
-            view = enquiry(d)->view();
-            caption = d->windowTitle();
-            grid = enquiry(d)->shownGrid();
-            value = cell(d, it.grid, 0, it.column);
-            excel = !w<QWidget>(d, "imgexcel")->isHidden() && !w<QWidget>(d, "edtfilename")->isHidden() && !w<QWidget>(d, "btnexcel")->isHidden();
-            list = !w<QWidget>(d, "dbgmaster")->isHidden() && w<QTableWidget>(d, "dbgmaster")->rowCount() == 2;
-            front = !w<QWidget>(d, "btnfront")->isHidden();
-        });
-        EXPECT_EQ(view, it.view);
-        EXPECT_EQ(caption, QString::fromLatin1(it.caption));
-        EXPECT_EQ(grid, QString::fromLatin1(it.grid)) << "a one-currency company";
-        EXPECT_EQ(value, QString::fromLatin1(it.value));
-        EXPECT_EQ(excel, it.view == 1) << "the spreadsheet is view 1's only";
-        EXPECT_TRUE(list) << "the employee grid";
-        EXPECT_FALSE(front) << "no grid to bring forward in one currency";
-    }
-}
-
 TEST_F(NstTranEnquiry, NoEmployeesNoScreen)
 {
     sql(QStringLiteral("delete from qvmaster where m1comp = 'ABC'"));
@@ -166,44 +133,6 @@ TEST_F(NstTranEnquiry, NoEmployeesNoScreen)
         menu->click(QString::fromLatin1(item));
         EXPECT_TRUE(opened.isEmpty());
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Please take on employees first")));
-    }
-}
-
-TEST_F(NstTranEnquiry, TheNavigatorWalksTheEmployeesAndTheGridFollowsEach)
-{
-    twoCurrency2024();
-    row("00010", 2, 2500, 250, 100);
-    // 00011 has only archived rows of 2024
-    sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net, x4pensione, x4nssae) "
-                       "values ('ABC', '00011', 2024, 1, '28/01/2024', 3000, 2500, 12, 33)"));
-    for (const char* item : {kBoth, kNssa}) {
-        SCOPED_TRACE(item);
-        QStringList seen;
-        openFromMenu(item, "qvnsttran", [&](QDialog* d) {
-            auto* t = enquiry(d);
-            auto step = [&](const char* button) {
-                w<QPushButton>(d, button)->click();
-                seen << t->shownEmployee() + QLatin1Char(':') + t->shownGrid() + QLatin1Char(':') + QString::number(t->rows().size());
-            };
-            step("dbnlast");
-            step("dbnfirst");
-            step("dbnnext");
-            step("dbnprior");
-            // a cell of the employee grid
-            w<QTableWidget>(d, "dbgmaster")->setCurrentCell(1, 1);
-            emit w<QTableWidget>(d, "dbgmaster")->cellClicked(1, 1);
-            seen << t->shownEmployee();
-            // a number typed
-            e(d, "edtempno")->setText(QStringLiteral("00010"));
-            emit e(d, "edtempno")->editingFinished();
-            seen << t->shownEmployee();
-        });
-        const bool view1 = QLatin1String(item) == QLatin1String(kBoth);
-        const QString current = view1 ? QStringLiteral("dbgconvtran") : QStringLiteral("dbgntran");
-        const QString archived = view1 ? QStringLiteral("dbgxtran") : QStringLiteral("dbgxntran");
-        EXPECT_EQ(seen, (QStringList{"00011:" + archived + ":0", "00010:" + current + ":1", "00011:" + archived + ":0",
-                                     "00010:" + current + ":1", "00011", "00010"}))
-            << "the current grid comes back after an employee with archived rows only";
     }
 }
 
@@ -251,56 +180,12 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
     EXPECT_EQ(history(), before) << "browsing changes no stored row";
 }
 
-TEST_F(NstTranEnquiry, PrintsAndSpreadsheetLeaveTheHistoryAsItWas)
-{
-    twoCurrency2024();
-    row("00010", 1, 2498724.20, 249872.42, 100);
-    row("00010", 2, 2500, 250, 100);
-    const QStringList before = history();
-    const QString lastrepno = text(QStringLiteral("select q1lastrepno from qvquest where q1comp = 'XYZ'"));
-    QStringList pdf1;
-    QString csvPath, fileName;
-    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
-        auto* t = enquiry(d);
-        fileName = t->fileName();
-        dialogs->answer(qv::Answer::Yes);
-        ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
-        pdf1 = lastPdf();
-        dialogs->answer(qv::Answer::Yes);
-        QTest::keyClick(e(d, "edtempno"), Qt::Key_F8);
-        QApplication::processEvents();
-        csvPath = qv::vars().outfilepath;
-        EXPECT_EQ(t->shownEmployee(), QStringLiteral("00010")) << "the employee shown again";
-    });
-    EXPECT_TRUE(fileName.startsWith(QStringLiteral("ABC B YTD TransBoth All AllU-00010 Moyo00010-"))) << fileName.toStdString();
-    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Summarised US$/ ZWG Transaction Enquiry"))) << pdf1.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Employee Number 00010 Moyo00010 Tendai")));
-    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("End of Report")));
-    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("1,000"))) << "the converted ZWG salary";
-    EXPECT_FALSE(hasLine(pdf1, QStringLiteral("2,498,724"))) << "no ZWL amount in the converted layout";
-    // one currency's totals of the two rows in ZWG: 1,000 + 2,500; PAYE 100 + 250; net 900 + 2,250
-    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Just Z$ Gross + Ben 3,500.00"))) << pdf1.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Just Z$ PAYE 350.00")));
-    EXPECT_TRUE(hasLine(pdf1, QStringLiteral("Just Z$ Net 3,150.00")));
-    EXPECT_FALSE(hasLine(pdf1, QStringLiteral("Actual US$"))) << "no US$ totals line without US$ amounts";
-    QFile f(csvPath);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << csvPath.toStdString();
-    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-    const QStringList heads = lines[1].split(QLatin1Char(','));
-    ASSERT_GE(heads.size(), 14);
-    EXPECT_EQ(heads[12], QStringLiteral("\"Gross US$ Equiv\""));
-    const QStringList first = lines[2].split(QLatin1Char(','));
-    EXPECT_EQ(first[4], QStringLiteral("\"1000.00\"")) << "the ZWG salary, converted from ZWL";
-    EXPECT_EQ(lines[3].split(QLatin1Char(','))[13], QStringLiteral("\"10.00\"")) << "PAYE 250 at 25 in US$";
-    EXPECT_EQ(history(), before) << "printing and the spreadsheet change no stored row";
-    EXPECT_EQ(text(QStringLiteral("select q1lastrepno from qvquest where q1comp = 'XYZ'")), lastrepno);
-}
-
 TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
 {
     twoCurrency2024();
     row("00010", 2, 2500, 250, 100);
+    // An archived row of the hand-made year above: the archive routine moves only rows the runs
+    // stored, and none are stored for that year.
     sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net, x4pensione, x4nssae, x4nssai, "
                        "x4medaide, x4union) values ('ABC', '00011', 2024, 1, '28/01/2024', 3000, 2500, 12, 33, 700, 21, 5)"));
     const QStringList before = history();
@@ -349,73 +234,12 @@ TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
     EXPECT_EQ(history(), before);
 }
 
-TEST_F(NstTranEnquiry, TheFileNameOfASecondSemesterSplitView)
-{
-    twoCurrency2024();
-    row("00010", 2, 2500, 250, 100, "2");
-    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag91, q1flag93) values ('ABC', '0', 'N', 'N')"));
-    ctx().q1flag91 = ctx().q1flag93 = QStringLiteral("N");
-    QString name;
-    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
-        ctx().q1flag91 = ctx().q1flag93 = QStringLiteral("N");
-        c(d, "cmbsem")->setCurrentText(QStringLiteral("2"));
-        name = enquiry(d)->fileName();
-    });
-    EXPECT_TRUE(name.startsWith(QStringLiteral("ABC B YTD Trans Sem2Both All SplitSU-00010 Moyo00010-"))) << name.toStdString();
-}
-
-TEST_F(NstTranEnquiry, OneCurrencyPrintsTheSummarisedLayoutWithThePassTotals)
-{
-    // a ZWG company: one year's rows with rounding and benefits
-    for (const auto& [period, roundall, ben] : {std::tuple{1, 1.25, 10.0}, {2, 0.5, 5.0}})
-        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1salary, t1netsal, t1gross, t1ben, t1net, "
-                           "t1paye, t1roundall) values ('ABC', '00010', 2025, ?, '28/01/2025', 1000, 1000, 1000, ?, 900, 100, ?)"),
-            {period, ben, roundall});
-    QStringList pdf;
-    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
-        EXPECT_EQ(enquiry(d)->shownGrid(), QStringLiteral("dbgtran"));
-        dialogs->answer(qv::Answer::Yes);
-        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
-        pdf = lastPdf();
-    });
-    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Summarised Transaction Enquiry"))) << pdf.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(pdf, QStringLiteral("YTD Rounding Up ZWG 1.75"))) << pdf.join('\n').toStdString();
-    EXPECT_FALSE(hasLine(pdf, QStringLiteral("US$ 0.00"))) << "no US$ rounding line without US$ rounding";
-    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Total Benefits 15.00")));
-    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Gross + Benefits 0.00"))) << "the ZWG gross with benefits of the pass (none here)";
-}
-
-TEST_F(NstTranEnquiry, AOneCurrencyYearPrintsItsZwlPeriodsInZwg)
-{
-    twoCurrency2024("N");
-    for (const auto& [period, salary] : {std::pair{1, 2498724.20}, {2, 1000.0}})
-        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1salary, t1netsal, t1gross, t1net, t1paye) "
-                           "values ('ABC', '00010', 2024, ?, '28/01/2024', ?, ?, ?, ?, 0)"),
-            {period, salary, salary, salary, salary});
-    QStringList pdf;
-    openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
-        EXPECT_EQ(enquiry(d)->shownGrid(), QStringLiteral("dbgtran"));
-        dialogs->answer(qv::Answer::Yes);
-        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("F"))) << dialogs->last().toStdString();
-        pdf = lastPdf();
-        dialogs->answer(qv::Answer::Yes);
-        ASSERT_TRUE(enquiry(d)->output(QStringLiteral("E"))) << dialogs->last().toStdString();
-        QFile f(qv::vars().outfilepath);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("\"Totals\",\"\",\"\",\"\",\"2000.00\""))) << lines[4].toStdString();
-    });
-    EXPECT_TRUE(hasLine(pdf, QStringLiteral("Totals 2,000.00"))) << "1,000 ZWG for the ZWL period and 1,000 ZWG\n"
-                                                                  << pdf.join('\n').toStdString();
-    EXPECT_FALSE(hasLine(pdf, QStringLiteral("2,498,724"))) << pdf.join('\n').toStdString();
-}
-
 TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)
 {
     twoCurrency2024();
     row("00010", 1, 2498724.20, 249872.42, 100);
     row("00010", 2, 2500, 250, 100);
+    // Another program's year (2023) before the take-on company's first: no run of this file pays it.
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal, t1rtsalary) "
                        "values ('ABC', '00010', 2023, 5, '28/05/2023', 777, 777)"));
     ctx().accesslevel = QStringLiteral("E");
@@ -471,16 +295,21 @@ TEST_F(NstTranEnquiry, APeriodStoredWithoutARateTakesTheCalendarsRate)
     // The calendar gives a period stored without a rate the current period's rate (26); a period
     // paid in ZWL does not take a ZiG rate, and another year takes none: those are named.
     twoCurrency2024();
+    // The calendar row of the current period at 26, beside the hand-made year above.
     sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2024, 4, "
                        "'30/04/2024', 'E', 26)"));
     // 2023: five updates, period 5 paid in both currencies, stored without a rate
     for (int p = 1; p <= 5; ++p)
+        // Another program's year: no run of this file pays 2023.
         sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2023, ?, ?)"),
             {p, QStringLiteral("28/0%1/2023").arg(p)});
+    // Its period 5 stored without a rate: the pay run refuses a rate of 0.
     sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values ('ABC', 2023, 5, "
                        "'28/05/2023', 'E', 0)"));
+    // The company row of that period of another program's year.
     sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear, c7usenostra) values ('ABC', '999', 2023, 5, "
                        "2023, 'E')"));
+    // And its history row, of another program's year.
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1sem, t1zimorusd, t1gross, "
                        "t1rtsalary, t1rtgross, t1rtpaye) values ('ABC', '00010', 2023, 2023, 5, '28/05/2023', '1', 'U', 5200, 5200, "
                        "5200, 520)"));
@@ -526,6 +355,8 @@ TEST_F(NstTranEnquiry, APeriodStoredWithoutARateTakesTheCalendarsRate)
 TEST_F(NstTranEnquiry, TheYearsPeriodTablesAndAllowanceFilterAreRefreshed)
 {
     twoCurrency2024();
+    // A control row of the hand-made year above (its period 2 paid allowance 5 in US$ and deduction
+    // 7 in ZWG): no run pays that year.
     sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, c6amoney, "
                        "c6dmoney) values ('ABC', '999', 2024, 2, 0, 5, 100, 7, 10, 'U', 'Z')"));
     sql(QStringLiteral("update qvcotots set c7bonusrun = 'Y' where c7comp = 'ABC' and c7period = 2"));
@@ -590,35 +421,6 @@ TEST_F(NstTranEnquiry, SeveralStationsSeeWhatTheOthersWroteBeforeTheNextEmployee
     }
 }
 
-TEST_F(NstTranEnquiry, TheCompanysSwitchDecidesWhetherAnEmployeeIsShownFirst)
-{
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal) values ('ABC', '00011', 2025, 1, "
-                       "'28/01/2025', 1000)"));
-    for (const auto& [showfirst, shown, rows] : {std::tuple{"Y", "00011", 1}, {"N", "", 0}}) {
-        SCOPED_TRACE(showfirst);
-        sql(QStringLiteral("update qvcompany set c2showfirst = ? where c2comp = 'ABC'"), {QString::fromLatin1(showfirst)});
-        ctx().m1number = QStringLiteral("00011");
-        QString number;
-        int gridRows = -1;
-        bool printed = true;
-        openFromMenu(kBoth, "qvnsttran", [&](QDialog* d) {
-            number = enquiry(d)->shownEmployee();
-            gridRows = w<QTableWidget>(d, "dbgtran")->rowCount();
-            if (!number.isEmpty())
-                dialogs->answer(qv::Answer::Yes);
-            printed = enquiry(d)->output(QStringLiteral("F"));
-            if (number.isEmpty()) {
-                // the operator picks one from the list
-                emit w<QTableWidget>(d, "dbgmaster")->cellClicked(1, 1);
-                EXPECT_EQ(enquiry(d)->shownEmployee(), QStringLiteral("00011"));
-            }
-        });
-        EXPECT_EQ(number, QString::fromLatin1(shown)) << "the company's current employee, unless the switch says none";
-        EXPECT_EQ(gridRows, rows);
-        EXPECT_EQ(printed, rows == 1) << "nothing to print without an employee";
-    }
-}
-
 TEST_F(NstTranEnquiry, ATypedNumberIsReadAsEveryNumberBoxReadsIt)
 {
     sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1exemp, m1rate, m1endyr, "
@@ -660,23 +462,6 @@ TEST_F(NstTranEnquiry, TheYearAndSemesterBoxesTakeDigitsOnly)
     });
     EXPECT_TRUE(refused);
     EXPECT_EQ(year, QStringLiteral("2025"));
-}
-
-TEST_F(NstTranEnquiry, PrintingWithNoEmployeeShownPrintsNothing)
-{
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1netsal) values ('ABC', '00010', 2025, 1, '28/01/2025', 1000)"));
-    bool printed = true;
-    openFromMenu(kNssa, "qvnsttran", [&](QDialog* d) {
-        qv::repvars().lastoutput.clear();
-        dialogs->clear();
-        // F8 belongs to view 1 only
-        QTest::keyClick(e(d, "edtempno"), Qt::Key_F8);
-        QApplication::processEvents();
-        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).isEmpty());
-        printed = enquiry(d)->output(QStringLiteral("E"));
-    });
-    EXPECT_FALSE(printed);
-    EXPECT_TRUE(qv::repvars().lastoutput.isEmpty());
 }
 
 } // namespace

@@ -402,9 +402,9 @@ TEST_F(CdlSwitch, PeriodLinesTakeThePeriodsCurrency)
     }
 }
 
-// In both currencies the update stores the US$ salary as a line of its own (code 100): its local
-// and US$ parts are its own, never the roundings of the period, which have their own lines; nor
-// are they in the year's totals of the code.
+// In both currencies the update stores the US$ salary as a line of its own (code 100), all of it
+// in the US$ column and none in the local one: never a part of the period's roundings, which have
+// their own lines, nor in the year's totals of the code.
 TEST_P(CdlBoth, UsSalaryLineCarriesNoPartOfTheRoundings)
 {
     ASSERT_FALSE(HasFatalFailure());
@@ -422,11 +422,11 @@ TEST_P(CdlBoth, UsSalaryLineCarriesNoPartOfTheRoundings)
         ++lines;
         EXPECT_EQ(cents(q.value(2).toDouble()), cents(200)) << q.value(0).toString().toStdString() << " " << q.value(1).toInt();
         EXPECT_EQ(cents(q.value(3).toDouble()), 0) << q.value(0).toString().toStdString() << " " << q.value(1).toInt();
-        EXPECT_EQ(cents(q.value(4).toDouble()), 0) << q.value(0).toString().toStdString() << " " << q.value(1).toInt();
+        EXPECT_EQ(cents(q.value(4).toDouble()), cents(200)) << q.value(0).toString().toStdString() << " " << q.value(1).toInt();
     }
     EXPECT_EQ(lines, 6);
-    // Each employee's year totals of the US$ salary: its amount the sum of his lines, no local or
-    // US$ part of a rounding in it.
+    // Each employee's year totals of the US$ salary: its amount and its US$ part the sum of his
+    // lines, no local part and no rounding in it.
     for (const CdlStaff& s : kCdlStaff) {
         const QString number = QString::fromLatin1(s.number);
         QSqlQuery t = dm().ibquorin.exec(QStringLiteral("select y7amt, coalesce(y7rtgsamt, 0), coalesce(y7nstamt, 0) from qvytdearn where "
@@ -435,7 +435,7 @@ TEST_P(CdlBoth, UsSalaryLineCarriesNoPartOfTheRoundings)
         ASSERT_TRUE(t.next()) << number.toStdString();
         EXPECT_EQ(cents(t.value(0).toDouble()), cents(2 * 200)) << number.toStdString();
         EXPECT_EQ(cents(t.value(1).toDouble()), 0) << number.toStdString();
-        EXPECT_EQ(cents(t.value(2).toDouble()), 0) << number.toStdString();
+        EXPECT_EQ(cents(t.value(2).toDouble()), cents(2 * 200)) << number.toStdString();
     }
 }
 

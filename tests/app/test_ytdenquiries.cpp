@@ -7,6 +7,7 @@
 #include "payrunmenufixture.h"
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
+#include "employees/employeeremoval.h"
 #include "reports/reportdefs.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QSqlQuery>
 #include <QTest>
 
 using qv::ctx;
@@ -51,6 +53,8 @@ protected:
         qv::installYtdEnquiryScreens();
         qv::rep::setReportViewer(std::make_unique<CapturedPreviews>(&previews));
         for (int p : {1, 2})
+            // The updated periods' control rows of this hand-made company (its money totals below
+            // are ones no run writes, so no run made the company either).
             sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, ?, ?)"),
                 {p, QStringLiteral("28/0%1/2025").arg(p)});
         for (const char* comp : {"ABC", "XYZ"})
@@ -133,211 +137,6 @@ TEST_F(YtdEnquiry, EmployeeTotalsShowTheSummaryOfTheShownEmployeeOfThisCompany)
     EXPECT_EQ(shown[1].net, QString());
     EXPECT_TRUE(closedPastTheEnd);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvytdmoney")), rowsBefore);
-}
-
-TEST_F(YtdEnquiry, EmployeeTotalsPreviewTakesTheLayoutOfTheEmployeeShown)
-{
-    // 00010 (current at opening) has only current history; 00011 only the older history
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1salary, t1allows, t1stamt, t1net, t1ben) "
-                       "values ('ABC', '00010', 2025, 2025, 1, '28/01/2025', 1000, 0, 0, 900, 0)"));
-    sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net) "
-                       "values ('ABC', '00011', 2025, 1, '28/01/2025', 3000, 2500)"));
-    bool first = false, second = false, secondArchive = false, firstArchive = true;
-    int tranRows = -1;
-    openFromMenu("ytdenquiries_othertransactions_employeetotals", "qvytd", [&](QDialog* d) {
-        auto* t = static_cast<qv::Tqvytd*>(d);
-        tranRows = w<QTableWidget>(d, "dbgtran")->rowCount();
-        qvtest::press(e(d, "edtsalary"), Qt::Key_F5);
-        first = previews.size() == 1;
-        firstArchive = t->archivePrinted();
-        w<QPushButton>(d, "btnnext")->click();
-        second = t->btnpreviewClick();
-        secondArchive = t->archivePrinted();
-    });
-    EXPECT_EQ(tranRows, 1);
-    ASSERT_TRUE(first) << dialogs->last().toStdString();
-    ASSERT_TRUE(second) << dialogs->last().toStdString();
-    EXPECT_FALSE(firstArchive);
-    EXPECT_TRUE(secondArchive);
-    const QStringList a = previewText(0), b = previewText(1);
-    EXPECT_FALSE(hasLine(a, QStringLiteral("Archived"))) << a.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(a, QStringLiteral("900.00"))) << a.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(b, QStringLiteral("Archived"))) << b.join('\n').toStdString();
-    EXPECT_TRUE(hasLine(b, QStringLiteral("2,500"))) << b.join('\n').toStdString();
-}
-
-TEST_F(YtdEnquiry, CompanyTotalsOfAYearWithoutARowStayEmptyAndWriteNothing)
-{
-    // A second company's totals, by hand: this file's company is no take-on company, and the
-    // take-on run makes one company in a file.
-    sql(QStringLiteral("insert into qvytdcomp (y4comp, y4year, y4salary, y4stamt, y4allows, y4ben, y4dedns, y4odedns, y4paye, y4nstpaye, y4cdedns) "
-                       "values ('XYZ', 2025, 7000, 0, 0, 0, 0, 0, 0, 0, 0)"));
-    for (int visit = 0; visit < 2; ++visit) {
-        SCOPED_TRACE(visit);
-        QString salary = QStringLiteral("?"), net = QStringLiteral("?");
-        openFromMenu("ytdenquiries_company_companytotals", "qvytdcomp", [&](QDialog* d) {
-            salary = e(d, "edtsalary")->text();
-            net = e(d, "edtnet")->text();
-        });
-        EXPECT_EQ(salary, QString());
-        EXPECT_EQ(net, QString());
-        EXPECT_EQ(count(QStringLiteral("select count(*) from qvytdcomp where y4comp = 'ABC'")), 0);
-    }
-    // with a row: every box in the company's mask, the company's own deductions too
-    sql(QStringLiteral("insert into qvytdcomp (y4comp, y4year, y4salary, y4stamt, y4allows, y4ben, y4dedns, y4odedns, y4paye, y4nstpaye, y4cdedns) "
-                       "values ('ABC', 2025, 1000, 100, 200, 50, 30, 20, 40, 10, 75)"));
-    QStringList boxes;
-    openFromMenu("ytdenquiries_company_companytotals", "qvytdcomp", [&](QDialog* d) {
-        for (const char* n : {"edtnetsal", "edtgross", "edtbengross", "edtpaye", "edttotdedns", "edtnet", "edtcdedns"})
-            boxes << e(d, n)->text();
-    });
-    EXPECT_EQ(boxes.join('|'), QStringLiteral("900.00|1,100.00|1,150.00|50.00|100.00|1,000.00|75.00"));
-}
-
-class YtdCodes : public YtdEnquiry {
-protected:
-    void SetUp() override
-    {
-        YtdEnquiry::SetUp();
-        const struct {
-            const char* comp;
-            int code;
-            const char* desc;
-            const char* tdesc;
-        } allows[] = {{"ABC", 0, "Salary", "Basic"}, {"ABC", 12, "Overtime", "Earnings"}, {"ABC", 30, "Housing", "Benefit"},
-                      {"ABC", 120, "Big Code", "Earnings"}, {"XYZ", 12, "Xyz Overtime", "Other"}};
-        for (const auto& a : allows)
-            sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1tdesc) values (?, ?, ?, ?)"),
-                {QString::fromLatin1(a.comp), a.code, QString::fromLatin1(a.desc), QString::fromLatin1(a.tdesc)});
-        for (const auto& [code, desc] : {std::pair{5, "Union Sub"}, {85, "Pension"}, {96, "Short Time"}, {98, "Canteen"}, {100, "PAYE"}})
-            sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', ?, ?)"), {code, QString::fromLatin1(desc)});
-        const struct {
-            const char* comp;
-            int code;
-            double qty, amt;
-        } callow[] = {{"ABC", 0, 0, 5000}, {"ABC", 12, 3, 300}, {"ABC", 30, 0, 50}, {"ABC", 40, 1, 0}, {"XYZ", 12, 9, 999}};
-        for (const auto& a : callow)
-            sql(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6qty, y6amt) values (?, 2025, ?, ?, ?)"),
-                {QString::fromLatin1(a.comp), a.code, a.qty, a.amt});
-        const struct {
-            const char* comp;
-            int code;
-            double amt;
-        } cdedn[] = {{"ABC", 5, 50}, {"ABC", 85, 80}, {"ABC", 96, 10}, {"ABC", 98, 7}, {"ABC", 100, 200}, {"ABC", 60, 0}, {"XYZ", 5, 555}};
-        for (const auto& a : cdedn)
-            sql(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7qty, y7amt) values (?, 2025, ?, 0, ?)"),
-                {QString::fromLatin1(a.comp), a.code, a.amt});
-    }
-};
-
-TEST_F(YtdCodes, TheOptionsChooseTheCodesShown)
-{
-    const struct {
-        const char* selection;
-        const char* codes;
-    } cases[] = {{"All Deductions", "5,85,96,98,100"},  {"Standard only", "85"},          {"Short Time only", "96"},
-                 {"All Except PAYE", "5,85,96,98"},      {"All Except Short Time", "5,85,98,100"}, {"Sundry only", "5,98"}};
-    QStringList allowYes, allowNo;
-    std::vector<QString> dedns;
-    QString refused;
-    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
-        allowYes = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
-        c(d, "cmbsalary")->setCurrentText(QStringLiteral("No"));
-        allowNo = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
-        for (const auto& k : cases) {
-            c(d, "cmbselect")->setCurrentText(QString::fromLatin1(k.selection));
-            dedns.push_back(gridColumn(w<QTableWidget>(d, "dbgdedn"), 0).join(','));
-        }
-        dialogs->clear();
-        QTest::keyClick(c(d, "cmbsalary"), Qt::Key_A);
-        refused = dialogs->last();
-    });
-    EXPECT_EQ(allowYes.join(','), QStringLiteral("12,30")) << "salary left out, zero lines never, the other company's never";
-    EXPECT_EQ(allowNo.join(','), QStringLiteral("0,12,30"));
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(dedns[i], QString::fromLatin1(cases[i].codes)) << cases[i].selection;
-    EXPECT_EQ(refused, QStringLiteral("Non Numeric Field"));
-}
-
-TEST_F(YtdCodes, EmployeesOfACodeAreThisCompanysWithANonZeroTotal)
-{
-    const struct {
-        const char* comp;
-        const char* number;
-        int code;
-        double qty, amt;
-    } earn[] = {{"ABC", "00010", 12, 2, 100}, {"ABC", "00011", 12, 1, 0}, {"XYZ", "00011", 12, 5, 777}, {"ABC", "00011", 30, 0, 40}};
-    for (const auto& r : earn)
-        sql(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values (?, ?, 2025, ?, ?, ?)"),
-            {QString::fromLatin1(r.comp), QString::fromLatin1(r.number), r.code, r.qty, r.amt});
-    QStringList codes, employees, refusedKept;
-    QString refused;
-    openFromMenu("ytdenquiries_company_allowancesbyemployee", "qvytdad", [&](QDialog* d) {
-        auto* s = static_cast<qv::YtdCodeEmployeesScreen*>(d);
-        codes = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
-        s->chooseCode(12);
-        employees = gridColumn(w<QTableWidget>(d, "dbgallp"), 0);
-        // a code above the list's limit is refused even though it exists
-        dialogs->clear();
-        e(d, "edtallow")->setText(QStringLiteral("120"));
-        QMetaObject::invokeMethod(e(d, "edtallow"), "editingFinished");
-        refused = dialogs->last();
-        refusedKept << e(d, "edtallow")->text() << QString::number(s->chosenCode());
-        EXPECT_TRUE(s->btnpreviewClick());
-    });
-    EXPECT_EQ(codes.join(','), QStringLiteral("0,12,30"));
-    EXPECT_EQ(employees.join(','), QStringLiteral("00010"));
-    EXPECT_EQ(refused, QStringLiteral("Invalid Allowance Code - Please re-enter"));
-    EXPECT_EQ(refusedKept.join('|'), QStringLiteral("12|12"));
-    const QStringList p = previewText(0);
-    const QString pt = p.join('\n');
-    EXPECT_TRUE(hasLine(p, QStringLiteral("Allowance by Employee Report"))) << pt.toStdString();
-    EXPECT_TRUE(hasLine(p, QStringLiteral("1 00010 Moyo00010 2 100"))) << pt.toStdString();
-    EXPECT_TRUE(hasLine(p, QStringLiteral("1 Allowances Printed"))) << pt.toStdString();
-    EXPECT_FALSE(pt.contains(QStringLiteral("777")));
-}
-
-TEST_F(YtdCodes, AllowancesAndDeductionsByEmployeeFromItsNewItemWriteAPdfOfItsOwnName)
-{
-    sql(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt, y7rtgsamt, y7nstamt) values "
-                       "('ABC', '00010', 2025, 12, 2, 100, 60, 40)"));
-    sql(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7qty, y7amt) values ('XYZ', '00010', 2025, 12, 2, 888)"));
-    sql(QStringLiteral("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8qty, y8amt) values ('ABC', '00010', 2025, 85, 0, 80)"));
-    // the viewed year's last company-total row gives the US$ rate and currency columns
-    for (const auto& [comp, period, rate, letter] : {std::tuple{"ABC", 1, 10.0, "N"}, {"ABC", 2, 25.0, "E"}, {"XYZ", 3, 99.0, "A"}})
-        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7crossrate, c7usenostra) values (?, '999', 2025, ?, ?, ?)"),
-            {QString::fromLatin1(comp), period, rate, QString::fromLatin1(letter)});
-    qv::vars().outfilename = QStringLiteral("ABC Another Report 310325.csv");   // left by an earlier report screen
-    QStringList earn, dedn;
-    bool pdf = false, closed = false;
-    QString asked;
-    QStringList told;
-    openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
-        earn = gridColumn(w<QTableWidget>(d, "dbgytdearn"), 3);
-        dedn = gridColumn(w<QTableWidget>(d, "dbgdedn"), 2);
-        dialogs->clear();
-        dialogs->answer(qv::Answer::Yes);
-        pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
-        const QStringList texts = dialogs->texts();
-        asked = texts.value(0);
-        told = texts.mid(1);
-        qvtest::press(w<QWidget>(d, "dbgytdearn"), Qt::Key_F4);   // before the first: closes
-        closed = !d->isVisible();
-    });
-    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to Create this PDF?"));
-    EXPECT_EQ(earn.join(','), QStringLiteral("100.00"));
-    EXPECT_EQ(dedn.join(','), QStringLiteral("80.00"));
-    ASSERT_TRUE(pdf) << dialogs->last().toStdString();
-    EXPECT_TRUE(closed);
-    const QString file = qv::repvars().pdffile;
-    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("ABC YTD Allowances 00010 310325.pdf"));
-    EXPECT_EQ(told, QStringList{qv::writtenNotice(file, false)}) << "the one message naming the file written";
-    const QStringList lines = qvtest::pdfPageLines(file, 1);
-    const QString all = lines.join('\n');
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee YTD Allowance Totals"))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee Number 00010 Tendai Moyo00010"))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("100.00 60 40 25 E"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("888")));
 }
 
 TEST_F(YtdEnquiry, EscLeavesEveryEnquiryAndAnsweringNoWritesNoPdf)
@@ -808,6 +607,324 @@ TEST_F(YtdRunEnquiry, AllowancesAndDeductionsByEmployeeWriteAPdfOfTheirOwnName)
                             + whole(last.value(0).toDouble()) + QLatin1Char(' ') + last.value(1).toString().trimmed();
     EXPECT_TRUE(hasLine(lines, housing)) << housing.toStdString() << "\n" << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("888")));
+}
+
+
+// The employee's totals preview (F5 the shown employee) over the runs' history: 00010 with his
+// stored periods prints the current layout, 00011, whose history the employee's archive routine
+// moved into the archive (as the archive of a later year moves it), the archived layout, each with
+// his own stored nets.
+TEST_F(YtdRunEnquiry, EmployeeTotalsPreviewTakesTheLayoutOfTheEmployeeShown)
+{
+    if (HasFatalFailure())
+        return;
+    {
+        qv::Context& c = ctx();
+        c.m1number = QStringLiteral("00011");
+        c.viewyear = year + 1;
+        ASSERT_TRUE(qv::m60archivetran()) << dialogs->last().toStdString();
+        c.viewyear = year;
+        dm().ibquorin.commit();
+    }
+    const int rows10 = int(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = '00010' and t1year = ?"), {year}));
+    ASSERT_GT(rows10, 0);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = '00011'")), 0);
+    const double net10 = num(QStringLiteral("select t1net from qvtran where t1comp = 'ABC' and t1number = '00010' and t1year = ? and t1period = 1"), {year});
+    const double net11 = num(QStringLiteral("select x4net from qvxtran where x4comp = 'ABC' and x4number = '00011' and x4taxyear = ? and x4period = 1"), {year});
+    ASSERT_GT(net10, 0);
+    ASSERT_GT(net11, 0) << "00011's archived net";
+    // The layout prints whole amounts without their cents.
+    const auto whole = [](double v) {
+        QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+        return t.endsWith(QLatin1String(".00")) ? t.chopped(3) : t;
+    };
+    bool first = false, second = false, secondArchive = false, firstArchive = true;
+    int tranRows = -1;
+    ctx().m1number = QStringLiteral("00010");   // the employee in hand when the enquiry opens
+    openFromMenu("ytdenquiries_othertransactions_employeetotals", "qvytd", [&](QDialog* d) {
+        auto* t = static_cast<qv::Tqvytd*>(d);
+        tranRows = w<QTableWidget>(d, "dbgtran")->rowCount();
+        qvtest::press(e(d, "edtsalary"), Qt::Key_F5);
+        first = previews.size() == 1;
+        firstArchive = t->archivePrinted();
+        w<QPushButton>(d, "btnnext")->click();
+        second = t->btnpreviewClick();
+        secondArchive = t->archivePrinted();
+    });
+    EXPECT_EQ(tranRows, rows10) << "one line a stored period";
+    ASSERT_TRUE(first) << dialogs->last().toStdString();
+    ASSERT_TRUE(second) << dialogs->last().toStdString();
+    EXPECT_FALSE(firstArchive);
+    EXPECT_TRUE(secondArchive);
+    const QStringList a = previewLines(0), b = previewLines(1);
+    EXPECT_FALSE(hasLine(a, QStringLiteral("Archived"))) << a.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(a, amountText(net10)) || hasLine(a, whole(net10))) << whole(net10).toStdString() << "\n" << a.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(b, QStringLiteral("Archived"))) << b.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(b, whole(net11))) << whole(net11).toStdString() << "\n" << b.join('\n').toStdString();
+}
+
+// A company made by the take-on run with its employees, before its first pay update: no totals of
+// the year stored yet.
+class YeqFreshCompany : public PayRunMenuTest {
+protected:
+    void SetUp() override
+    {
+        PayRunMenuTest::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        for (const char* number : {"00010", "00011"}) {
+            const QString n = QString::fromLatin1(number);
+            createEmployee(n, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo") + n);
+            setSalary(n, 20000, 0, QStringLiteral("m1pmethod = 'C'"));
+        }
+        // Two companies in one file: the second company's totals of the same year, by hand (the
+        // take-on gives each company a file of its own).
+        exec(QStringLiteral("insert into qvytdcomp (y4comp, y4year, y4salary, y4stamt, y4allows, y4ben, y4dedns, y4odedns, y4paye, y4nstpaye, "
+                            "y4cdedns) values ('XYZ', ?, 7000, 0, 0, 0, 0, 0, 0, 0, 0)"),
+             {qv::ctx().c2taxyear});
+        openMenu([] { qv::installYtdEnquiryScreens(); });
+    }
+};
+
+// The company's totals of a year the pay update has not yet closed a period of stay empty (the
+// second company's never stand in), and opening them writes no row, the second time too.
+TEST_F(YeqFreshCompany, CompanyTotalsOfAYearWithoutARowStayEmptyAndWriteNothing)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvytdcomp where y4comp = 'ABC'")), 0) << "no period closed yet";
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        QString salary = QStringLiteral("?"), net = QStringLiteral("?");
+        openFromMenu("ytdenquiries_company_companytotals", "qvytdcomp", [&](QDialog* d) {
+            salary = e(d, "edtsalary")->text();
+            net = e(d, "edtnet")->text();
+        });
+        EXPECT_EQ(salary, QString());
+        EXPECT_EQ(net, QString());
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdcomp where y4comp = 'ABC'")), 0);
+    }
+}
+
+// A company made by the take-on run paying in both currencies (cross rate 25): 00010 with a local
+// housing allowance, a US$ car allowance and commission, 00011 with commission, travel and a
+// cell-phone deduction in period 1 that period 2 takes back (his year totals of them 0, the
+// company's of travel and the cell phone too); two periods paid by pay generation and closed by
+// the pay update, the third generated.
+class YeqRunBothCurrencies : public PayRunMenuTest {
+protected:
+    int year = 0;
+    std::vector<qv::rep::Document> previews;
+
+    void SetUp() override
+    {
+        PayRunMenuTest::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        for (const auto& [number, salary, usd] : {std::tuple{"00010", 20000.0, 800.0}, std::tuple{"00011", 11000.0, 400.0}}) {
+            const QString n = QString::fromLatin1(number);
+            createEmployee(n, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Moyo") + n);
+            setSalary(n, salary, usd, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        // The car allowance paid in US$: the code's US$ mark, as the Allowance Code screen saves it.
+        exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 16"));
+        addEarning(QStringLiteral("00010"), 1, 14, 2500, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00010"), 2, 16, 40, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00010"), 3, 3, 300, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00011"), 1, 3, 100, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("00011"), 2, 11, 70, 0, QStringLiteral("N"));
+        addDeduction(QStringLiteral("00011"), 1, 13, 30, QStringLiteral("N"));
+        payHistory(2, {}, [&](int) {
+            // Period 2 takes back 00011's commission, travel and cell phone of period 1 (a line the
+            // pay update clears at the close, as its code says, is entered again).
+            for (const auto& [seq, code, amt] : {std::tuple{1, 3, -100.0}, std::tuple{2, 11, -70.0}}) {
+                if (num(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = '00011' and e2allow = ?"), {code}) == 0)
+                    addEarning(QStringLiteral("00011"), seq, code, amt, 0, QStringLiteral("N"));
+                else
+                    exec(QStringLiteral("update qvearn set e2amt = ? where e2comp = 'ABC' and e2number = '00011' and e2allow = ?"), {amt, code});
+            }
+            if (num(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = '00011' and l1dedn = 13")) == 0)
+                addDeduction(QStringLiteral("00011"), 1, 13, -30, QStringLiteral("N"));
+            else
+                exec(QStringLiteral("update qvless set l1amt = -30 where l1comp = 'ABC' and l1number = '00011' and l1dedn = 13"));
+        });
+        if (HasFatalFailure())
+            return;
+        year = historyYear;
+        openMenu([] { qv::installYtdEnquiryScreens(); });
+        if (HasFatalFailure())
+            return;
+        qv::rep::setReportViewer(std::make_unique<CapturedPreviews>(&previews));
+    }
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        PayRunMenuTest::TearDown();
+    }
+    static QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+    QStringList previewLines(size_t at)
+    {
+        EXPECT_LT(at, previews.size());
+        if (at >= previews.size())
+            return {};
+        const QString pdf = QDir(qv::filesFolder()).filePath(QStringLiteral("preview%1.pdf").arg(at));
+        EXPECT_TRUE(qv::rep::writePdf(previews[at], pdf));
+        return qvtest::pdfPageLines(pdf, 1);
+    }
+    double earnTotal(const char* number, int code, const char* col) const
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdearn where y7comp = 'ABC' and y7number = ? and y7year = ? and y7allow = ?")
+                       .arg(QLatin1String(col)),
+                   {QString::fromLatin1(number), year, code});
+    }
+};
+
+// The company's totals by code leave out a code whose year total the runs brought to 0 (the
+// travel and the cell phone paid and taken back), allowance and deduction alike, and show the
+// others the pay update wrote.
+TEST_F(YeqRunBothCurrencies, TotalsByCodeLeaveOutACodeOfAZeroTotal)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(cents(earnTotal("00011", 11, "y7amt")), 0) << "the travel paid and taken back";
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1year = ? and y1allow = 11"), {year}), 1)
+        << "both periods' travel lines stored";
+    ASSERT_EQ(cents(num(QStringLiteral("select coalesce(sum(y6amt), 0) from qvytdcallow where y6comp = 'ABC' and y6year = ? and y6allow = 11"), {year})),
+              0);
+    const double cell = num(QStringLiteral("select coalesce(sum(y7amt), 0) from qvytdcdedn where y7comp = 'ABC' and y7year = ? and y7dedn = 13"), {year});
+    ASSERT_EQ(cents(cell), 0) << "the cell phone deducted and refunded";
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvytdless where y8comp = 'ABC' and y8year = ? and y8dedn = 13"), {year}), 0)
+        << "the pay update stored the code's year total";
+    const auto codes = [&](const char* sql) {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QLatin1String(sql), {year});
+        while (q.next())
+            out << q.value(0).toString();
+        return out.join(QLatin1Char(','));
+    };
+    const QString allows = codes("select y6allow from qvytdcallow where y6comp = 'ABC' and y6year = ? and y6allow > 0 and y6amt <> 0 order by 1");
+    const QString dedns = codes("select y7dedn from qvytdcdedn where y7comp = 'ABC' and y7year = ? and y7amt <> 0 order by 1");
+    QStringList allowShown, dednShown;
+    openFromMenu("ytdenquiries_company_totalsbycode", "qvytdcodes", [&](QDialog* d) {
+        allowShown = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
+        c(d, "cmbselect")->setCurrentText(QStringLiteral("All Deductions"));
+        dednShown = gridColumn(w<QTableWidget>(d, "dbgdedn"), 0);
+    });
+    EXPECT_TRUE(allows.split(',').contains(QStringLiteral("3"))) << allows.toStdString();
+    EXPECT_FALSE(allowShown.contains(QStringLiteral("11"))) << allowShown.join(',').toStdString();
+    EXPECT_EQ(allowShown.join(','), allows) << "the salary left out, no zero line";
+    EXPECT_FALSE(dednShown.contains(QStringLiteral("13"))) << dednShown.join(',').toStdString();
+    EXPECT_EQ(dednShown.join(','), dedns);
+}
+
+// The employees of a code are those whose year total of it is not 0: the commission 00010's
+// alone, 00011's paid and taken back; a code above the list's limit (the take-on's total codes)
+// is refused though it exists, and the code chosen stays; the preview counts its lines.
+TEST_F(YeqRunBothCurrencies, EmployeesOfACodeAreThoseWithANonZeroTotalAndCodesAboveTheListAreRefused)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(cents(earnTotal("00011", 3, "y7amt")), 0);
+    const double commission = earnTotal("00010", 3, "y7amt");
+    ASSERT_GT(commission, 0);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvallow where a1comp = 'ABC' and a1allow = 198")), 1) << "the take-on's Total Benefits";
+    QStringList codes, employees, refusedKept;
+    QString refused;
+    bool previewed = false;
+    openFromMenu("ytdenquiries_company_allowancesbyemployee", "qvytdad", [&](QDialog* d) {
+        auto* s = static_cast<qv::YtdCodeEmployeesScreen*>(d);
+        codes = gridColumn(w<QTableWidget>(d, "dbgallow"), 0);
+        EXPECT_TRUE(s->chooseCode(3));
+        employees = gridColumn(w<QTableWidget>(d, "dbgallp"), 0);
+        dialogs->clear();
+        e(d, "edtallow")->setText(QStringLiteral("198"));
+        QMetaObject::invokeMethod(e(d, "edtallow"), "editingFinished");
+        refused = dialogs->last();
+        refusedKept << e(d, "edtallow")->text() << QString::number(s->chosenCode());
+        previewed = s->btnpreviewClick();
+    });
+    EXPECT_TRUE(codes.contains(QStringLiteral("3")) && codes.contains(QStringLiteral("16"))) << codes.join(',').toStdString();
+    EXPECT_FALSE(codes.contains(QStringLiteral("198"))) << "above the list's limit: " << codes.join(',').toStdString();
+    EXPECT_EQ(employees.join(','), QStringLiteral("00010"));
+    EXPECT_EQ(refused, QStringLiteral("Invalid Allowance Code - Please re-enter"));
+    EXPECT_EQ(refusedKept.join('|'), QStringLiteral("3|3"));
+    ASSERT_TRUE(previewed);
+    const QStringList p = previewLines(0);
+    const QString pt = p.join('\n');
+    EXPECT_TRUE(hasLine(p, QStringLiteral("Allowance by Employee Report"))) << pt.toStdString();
+    EXPECT_TRUE(hasLine(p, QStringLiteral("00010 Moyo00010"))) << pt.toStdString();
+    EXPECT_FALSE(hasLine(p, QStringLiteral("00011"))) << pt.toStdString();
+    EXPECT_TRUE(hasLine(p, QStringLiteral("1 Allowances Printed"))) << pt.toStdString();
+}
+
+// The employee's allowances in both currencies: each code's line carries the year total, its
+// local and US$ parts as the pay update split them (a local line all local, a US$ line and the US$
+// salary all US$), and the year's last cross rate and currency mark; the totals line the sums of
+// the lines, each currency's parts its own.
+TEST_F(YeqRunBothCurrencies, AllowancesByEmployeeCarryTheLocalAndUsdPartsAndTheYearsRate)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(earnTotal("00010", 16, "y7nstamt"), 0) << "the US$ car allowance";
+    ASSERT_GT(earnTotal("00010", 14, "y7rtgsamt"), 0) << "the local housing";
+    ASSERT_GT(earnTotal("00010", 100, "y7amt"), 0) << "the US$ salary";
+    ASSERT_GT(num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = '00010' and y1year = ? and y1allow = 99"),
+                  {year}),
+              0)
+        << "his net pay rounded up, a local line posted beside the US$ salary";
+    // Each line's parts: the local ones all local, the US$ ones all US$.
+    for (const auto& [code, usd] : {std::pair{0, false}, {14, false}, {3, false}, {16, true}, {100, true}}) {
+        SCOPED_TRACE(code);
+        const double amt = earnTotal("00010", code, "y7amt");
+        EXPECT_EQ(cents(earnTotal("00010", code, "y7rtgsamt")), usd ? 0 : cents(amt));
+        EXPECT_EQ(cents(earnTotal("00010", code, "y7nstamt")), usd ? cents(amt) : 0);
+    }
+    QSqlQuery last = dm().ibquorin.exec(QStringLiteral("select first 1 c7crossrate, c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and "
+                                                       "c7taxyear = ? order by c7period desc"),
+                                        {year});
+    ASSERT_TRUE(last.next());
+    const double rate = last.value(0).toDouble();
+    const QString mark = last.value(1).toString().trimmed();
+    ASSERT_EQ(mark, QStringLiteral("E"));
+    QStringList earnings;
+    bool pdf = false;
+    ctx().m1number = QStringLiteral("00010");
+    openFromMenu("ytdenquiries_othertransactions_ytdallowancesdeductions", "qvytdearn", [&](QDialog* d) {
+        earnings = gridColumn(w<QTableWidget>(d, "dbgytdearn"), 3);
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        pdf = static_cast<qv::Tqvytdearn*>(d)->output(QStringLiteral("F"));
+    });
+    ASSERT_TRUE(pdf) << dialogs->last().toStdString();
+    const QStringList lines = qvtest::pdfPageLines(qv::repvars().pdffile, 1);
+    const QString all = lines.join('\n');
+    // Whole amounts print without their cents, a part of 0 not at all.
+    const auto whole = [](double v) {
+        QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+        return t.endsWith(QLatin1String(".00")) ? t.chopped(3) : t;
+    };
+    const auto part = [&](double v) { return cents(v) == 0 ? QString() : whole(v) + QLatin1Char(' '); };
+    for (int code : {14, 16, 100}) {
+        SCOPED_TRACE(code);
+        const double amt = earnTotal("00010", code, "y7amt");
+        EXPECT_TRUE(earnings.contains(amountText(amt))) << earnings.join(',').toStdString();
+        const QString line = amountText(amt) + QLatin1Char(' ') + part(earnTotal("00010", code, "y7rtgsamt")) +
+                             part(earnTotal("00010", code, "y7nstamt")) + whole(rate) + QLatin1Char(' ') + mark;
+        EXPECT_TRUE(hasLine(lines, line)) << line.toStdString() << "\n" << all.toStdString();
+    }
+    const auto sum = [&](const char* col) {
+        return num(QStringLiteral("select sum(%1) from qvytdearn where y7comp = 'ABC' and y7number = '00010' and y7year = ?").arg(QLatin1String(col)),
+                   {year});
+    };
+    ASSERT_EQ(cents(sum("y7amt")), cents(sum("y7rtgsamt") + sum("y7nstamt"))) << "each line's parts add up to it";
+    const QString totals = QStringLiteral("Totals ") + amountText(sum("y7amt")) + QLatin1Char(' ') + whole(sum("y7rtgsamt")) + QLatin1Char(' ') +
+                           whole(sum("y7nstamt"));
+    EXPECT_TRUE(hasLine(lines, totals)) << totals.toStdString() << "\n" << all.toStdString();
 }
 
 } // namespace
