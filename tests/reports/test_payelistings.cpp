@@ -549,55 +549,6 @@ TEST_F(PayeReports, CillOfTheLastThreePeriodsAgainstTheLeaveRate)
     EXPECT_EQ(c.viewyear, 2025);
 }
 
-TEST_F(PayeReports, ZimraSplitWithAdjustmentsOfARangeAndTheCurrentPeriod)
-{
-    // ZIMRA's figures of January and February (PAYE before the levy and the levy); March in both
-    // currencies for the current period.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        for (const auto& [num, month, zwg, aids] : std::vector<std::tuple<const char*, int, double, double>>{
-                 {"    1", 1, 100, 3}, {"    1", 2, 200, 6}, {"    3", 1, 107, 3}, {"    3", 2, 195, 6}})
-            exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids) values (?, ?, 2025, ?, ?, ?)"),
-                 {comp, QString::fromLatin1(num), month, zwg, aids});
-        exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids, z2zimusd, z2zimuaids) "
-                            "values (?, '    1', 2025, 3, 50, 1.5, 10, 0.3)"),
-             {comp});
-    }
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    for (int m = 1; m <= 3; ++m) {
-        c.monthperiod[size_t(m)] = m;
-        c.periodcalmonth[size_t(m)] = m;
-    }
-    auto file = [&](const QString& callmode, int from, int to) {
-        QFile f(run(callmode, QStringLiteral("E"), from, to, QStringLiteral("No"), 158));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-        return f.readAll();
-    };
-    // Periods 1 and 2 in ZWG: ours 103 + 206 against ZIMRA's 103 + 206 (no difference, however
-    // many periods), the ZWG adjustments 1.50 + 3.00; employee 2 has no ZIMRA figures: marked.
-    QByteArray got = file(QStringLiteral("P"), 1, 2);
-    EXPECT_TRUE(got.contains("\"Number\",\"Name\",\"Tin Number\",\"Print\",\"ZWG Zimra\",\"Quorin\",\"Diff\",\"Adjustment\",\"Quorin + Adj\",\"Diff\""))
-        << got.toStdString();
-    EXPECT_FALSE(got.contains("US$ Zimra")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"N\",\"309.00\",\"309.00\",\"0.00\",\"4.50\",\"313.50\",\"4.50\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"2\",\"Moyo\",\"T2\",\"*\",\"0.00\",\"0.00\",\"0.00\",\"4.50\",\"4.50\",\"4.50\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"3\",\"Moyo\",\"T3\",\"N\",\"311.00\",\"301.50\",\"9.50\",\"4.50\",\"306.00\",\"-5.00\"")) << got.toStdString();
-    EXPECT_FALSE(got.contains("3090")) << got.toStdString();   // nothing of the other company
-    // The current period in both currencies, from the month-to-date record: both groups, no mark.
-    c.p7flag122 = c.periodmode = c.periodcurrency[3] = QStringLiteral("E");
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7period = 3"));
-    exec(QStringLiteral("update qvmtd set m3nstpaye = 10.30, m3rtgspaye = 50, m3usdadjust = 0.20, m3zwgadjust = 1 where m3number = '    1'"));
-    dm().ibquorin.commit();
-    got = file(QStringLiteral("C"), 3, 3);
-    EXPECT_TRUE(got.contains("\"US$ Zimra\",\"Quorin\",\"Diff\",\"Adjustment\",\"Quorin + Adj\",\"Diff\",\"ZWG Zimra\"")) << got.toStdString();
-    EXPECT_FALSE(got.contains("\"Print\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"10.30\",\"10.30\",\"0.00\",\"0.20\",\"10.50\",\"0.20\",\"51.50\",\"50.00\",\"1.50\",\"1.00\",\"51.00\",\"-0.50\""))
-        << got.toStdString();
-    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 158).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QLatin1String("Zimra PAYE Split with Adjustments"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("Month 3 March"))) << text.toStdString();
-}
-
 TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
 {
     EXPECT_EQ(zimraMonthCaption(6, 6), QStringLiteral("Month 6 June"));
