@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace qv;
@@ -885,6 +886,91 @@ TEST_P(PylLocal, ZimraComparisonsOfTheClosedPeriods)
         EXPECT_EQ(sheet(reportno, QStringLiteral("P"), p1, p2), got);
     }
     EXPECT_EQ(cents(stored(QStringLiteral("t1zwgadjust"), kPylFirst, p1, p2)), 1030);
+}
+
+// Report 158 of the current period in both currencies: ZIMRA's figures of the period's month, as
+// the ZIMRA PAYE screen saves them (the first employee's his own, the third's 0.25 US$ and 9.50 ZWG
+// above his own), against each employee's month-to-date US$ and ZWG PAYE and the adjustments
+// saved through Financial Details (the first employee's 0.20 US$ and 1.00 ZWG): the US$ group,
+// then the ZWG one, no print mark; the employee without ZIMRA figures at 0 against his own; the
+// totals the sums of the lines; run twice the same.
+TEST_P(PylBoth, ZimraSplitOfTheCurrentPeriod)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QDate payday = QDate::fromString(scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                                  {historyYear, openPeriod})
+                                               .toString()
+                                               .trimmed(),
+                                           QStringLiteral("dd/MM/yyyy"));
+    ASSERT_TRUE(payday.isValid());
+    // The first employee's PAYE adjustments of the month in both currencies, as Financial Details
+    // saves them, and the period generated again.
+    {
+        FinancialRecord r;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), kPylFirst, r));
+        r.usdadjust = 0.20;
+        r.zwgadjust = 1.00;
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), kPylFirst, r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
+    }
+    dialogs->setDefaultAnswer(Answer::Yes);
+    generatePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(cents(stored(QStringLiteral("m3usdadjust"), kPylFirst)), 20);
+    ASSERT_EQ(cents(stored(QStringLiteral("m3zwgadjust"), kPylFirst)), 100);
+    const std::pair<QString, std::pair<double, double>> above[] = {{kPylFirst, {0, 0}}, {QStringLiteral("    3"), {0.25, 9.50}}};
+    for (const auto& [n, more] : above) {
+        const double usd = stored(QStringLiteral("m3nstpaye"), n), zwg = stored(QStringLiteral("m3rtgspaye"), n);
+        ASSERT_GT(cents(usd), 0) << n.toStdString();
+        ASSERT_GT(cents(zwg), 0) << n.toStdString();
+        const double uaids = std::round(usd * 3 / 103 * 100) / 100, zaids = std::round(zwg * 3 / 103 * 100) / 100;
+        // ZIMRA's figures of the month, as the ZIMRA PAYE screen saves them (ZIMRA's, not a run's).
+        exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimusd, z2zimuaids, z2zimzwg, z2zimzaids) "
+                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?)"),
+             {n, historyYear, payday.month(), usd - uaids + more.first, uaids, zwg - zaids + more.second, zaids});
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const QStringList got = sheet(158, QStringLiteral("C"), openPeriod, openPeriod);
+    ASSERT_EQ(got.size(), 5) << got.join('\n').toStdString();   // the headings, a line for each employee, the totals
+    EXPECT_TRUE(got[0].startsWith(QLatin1String("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Tin Number\",\"US$ Zimra\",\"Quorin\",\"Diff\","
+                                                "\"Adjustment\",\"Quorin + Adj\",\"Diff\",\"ZWG Zimra\",\"Quorin\",\"Diff\",\"Adjustment\","
+                                                "\"Quorin + Adj\",\"Diff\"")))
+        << got[0].toStdString();
+    EXPECT_FALSE(got[0].contains(QLatin1String("\"Print\""))) << got[0].toStdString();
+    double sums[12] = {};
+    int listed = 0;
+    for (const QString& n : staff()) {
+        const auto it = std::find_if(std::begin(above), std::end(above), [&](const auto& a) { return a.first == n; });
+        const double usd = stored(QStringLiteral("m3nstpaye"), n), zwg = stored(QStringLiteral("m3rtgspaye"), n);
+        const double uadj = stored(QStringLiteral("m3usdadjust"), n), zadj = stored(QStringLiteral("m3zwgadjust"), n);
+        const double zusd = it == std::end(above) ? 0 : usd + it->second.first, zzwg = it == std::end(above) ? 0 : zwg + it->second.second;
+        const double v[12] = {zusd, usd, zusd - usd, uadj, usd + uadj, usd + uadj - zusd, zzwg, zwg, zzwg - zwg, zadj, zwg + zadj, zwg + zadj - zzwg};
+        const QString point = pointKey(n);
+        const QString start = pylQuoted({point.trimmed(), pointDesc(point), n.trimmed(), master(n, "m1name"), master(n, "m1tinno")});
+        const auto line = std::find_if(got.begin(), got.end(), [&](const QString& l) { return l.startsWith(start + QLatin1Char(',')); });
+        if (line == got.end()) {
+            ADD_FAILURE() << "no line of " << n.toStdString() << "\n" << got.join('\n').toStdString();
+            continue;
+        }
+        QStringList cells{point.trimmed(), pointDesc(point), n.trimmed(), master(n, "m1name"), master(n, "m1tinno")};
+        for (int k = 0; k < 12; ++k) {
+            cells << pylCell(v[k]);
+            sums[k] += v[k];
+        }
+        EXPECT_TRUE(line->startsWith(pylQuoted(cells))) << pylQuoted(cells).toStdString() << "\n" << line->toStdString();
+        ++listed;
+    }
+    QStringList totals{QStringLiteral("Company Totals"), QString::number(listed), QStringLiteral("Employees Printed"), {}, {}};
+    for (double v : sums)
+        totals << pylCell(v);
+    EXPECT_TRUE(got.last().startsWith(pylQuoted(totals))) << pylQuoted(totals).toStdString() << "\n" << got.last().toStdString();
+    EXPECT_EQ(cents(sums[1]), cents(stored(QStringLiteral("m3nstpaye"))));
+    EXPECT_EQ(cents(sums[7]), cents(stored(QStringLiteral("m3rtgspaye"))));
+    EXPECT_EQ(sheet(158, QStringLiteral("C"), openPeriod, openPeriod), got);
+    const QString text = pdf(158, QStringLiteral("C"), openPeriod, openPeriod).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Zimra PAYE Split with Adjustments"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Month %1 %2").arg(payday.month()).arg(QLocale(QLocale::English).monthName(payday.month()))))
+        << text.toStdString();
 }
 
 // Report 37, the NSSA employee master, over the closed periods: each employee's identity as his

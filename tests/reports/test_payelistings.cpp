@@ -2,7 +2,9 @@
 // split, the advice's due month, the WCIF return's period texts, the NSSA advice's WCIF over its
 // councils, the ZIMRA remittance advice totals, the PAYE calculation file's kind; report 1 run
 // through the Common Reports over a company beside a second company with the same employee
-// numbers and pay points and ten times the figures.
+// numbers and pay points and ten times the figures, for the rows no run makes (a PAYE row of
+// amount 0, a US$ period of a local-currency company, a working of an unknown mark). The listings
+// over the run-made history: tests/app/test_payrunpayelistings.cpp.
 #include "reports/commonrun.h"
 #include "reports/nssaadvice.h"
 #include "reports/payefigures.h"
@@ -21,6 +23,7 @@
 #include "support/fixtures.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -215,6 +218,8 @@ protected:
     void addCompany(const QString& comp, double k) override
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
+            // local-currency company: no run makes them.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bpno, p1print) values (?, ?, ?, ?, 'Y')"),
                  {comp, ppt, QStringLiteral("Point ") + ppt, QStringLiteral("BP") + ppt});
         const std::tuple<const char*, const char*, const char*, double, double, double> emps[] = {
@@ -222,20 +227,30 @@ protected:
         int seq = 0;
         for (const auto& [num, ppt, first, netsal, paye, gross] : emps) {
             const QString number = QString::fromLatin1(num);
+            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
+            // local-currency company: no run makes them.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1grade, m1idno, m1tinno) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'G1', ?, ?)"),
                  {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("63-%1").arg(number.trimmed()),
                   QStringLiteral("T%1").arg(number.trimmed())});
+            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
+            // local-currency company: no run makes them.
             exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
                                 "p5enddm, p5absent, p5paye) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?)"),
                  {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), paye * k});
+            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
+            // local-currency company: no run makes them.
             exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3paye, m3rtgspaye, m3aids, m3gross, m3ben, m3nontax) "
                                 "values (?, ?, ?, ?, ?, ?, ?, 50, 20)"),
                  {comp, number, netsal * k, paye * k, paye * k, double(a341(paye * k)), gross * k});
             for (int p = 1; p <= 2; ++p) {
+                // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
+                // local-currency company: no run makes them.
                 exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1paye, t1aids, t1zwgadjust, "
                                     "t1usdadjust) values (?, ?, 2025, ?, ?, ?, ?, ?, 0)"),
                      {comp, number, p, netsal * k * p, paye * k * p, double(a341(paye * k * p)), 1.5 * k * p});
+                // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
+                // local-currency company: no run makes them.
                 exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, ?, 2025, ?, ?, "
                                     "100, ?)"),
                      {comp, number, p, ++seq, paye * k * p});
@@ -243,6 +258,8 @@ protected:
         }
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString(), 25);
+            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
+            // local-currency company: no run makes them.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross, c7ben, c7payeamt, c7paye, "
                                 "c7count) values (?, '999', 2025, ?, 'N', ?, ?, ?, 2, 3)"),
                  {comp, period, 3600 * k * period, 150 * k, 1030 * k * period});
@@ -299,55 +316,10 @@ protected:
     }
 };
 
-TEST_F(PayeReports, CurrentSpreadsheetByteForByte)
-{
-    const QByteArray got = sheet(QStringLiteral("C"));
-    // Every line: the month-to-date PAYE, its levy, PAYE less the levy, net salary and gross +
-    // benefits - non-taxable; with "Print Staff with No PAYE" the employee without PAYE too, his
-    // PAYE less the levy blank; nothing of the other company.
-    const QByteArray want =
-        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"Tin Number\",\"PAYE\",\"AIDS\",\"PAYE excl Aids\","
-        "\"Salary\",\"Gross\"\r\n"
-        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"T1\",\"103.00\",\"3.00\",\"100.00\",\"1150.00\",\"2030.00\"\r\n"
-        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"G1\",\"63-2\",\"T2\",\"0.00\",\"0.00\",\"\",\"600.00\",\"730.00\"\r\n"
-        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"T3\",\"100.50\",\"2.93\",\"97.57\",\"300.00\",\"930.00\"\r\n"
-        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"203.50\",\"5.93\",\"197.57\",\"2050.00\",\"3690.00\"\r\n";
-    const int headAt = got.indexOf("\"Pay Point\"");
-    ASSERT_GE(headAt, 0) << got.toStdString();
-    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
-    EXPECT_TRUE(got.startsWith("\"Quorin\"")) << got.toStdString();
-    EXPECT_TRUE(got.left(headAt).contains("Current PAYE")) << got.toStdString();
-}
-
-TEST_F(PayeReports, CurrentPrintedLinesAndTotals)
-{
-    const QStringList lines = pdfLines(QStringLiteral("C"));
-    const QString text = lines.join(QLatin1Char('\n'));
-    QStringList listed;
-    for (const QString& l : lines)
-        if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
-            listed << l;
-    const QStringList want{QStringLiteral("1 Moyo Tendai G1 63-1 T1 103.00 3.00 100.00 1,150.00 2,030.00"),
-                           QStringLiteral("Pay Point Totals 103.00 3.00 100.00 1,150.00 2,030.00"),
-                           QStringLiteral("3 Moyo Farai G1 63-3 T3 100.50 2.93 97.57 300.00 930.00"),
-                           QStringLiteral("Pay Point Totals 100.50 2.93 97.57 300.00 930.00"),
-                           QStringLiteral("Company Totals 203.50 5.93 197.57 1,450.00 2,960.00")};
-    EXPECT_EQ(listed, want) << text.toStdString();
-    for (const char* t : {"Current PAYE Report", "Only Printed Staff paying PAYE", "ZIMRA Client No ZC12345", "Employees Printed 2"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("BP001"))) << text.toStdString();
-    // The company switch prints each pay point's BP number instead of the client number.
-    ctx().p7flag84 = QStringLiteral("Y");
-    const QString perPoint = pdfLines(QStringLiteral("C")).join(QLatin1Char('\n'));
-    EXPECT_TRUE(perPoint.contains(QLatin1String("Pay Point 001 Point 001 BP001"))) << perPoint.toStdString();
-    EXPECT_FALSE(perPoint.contains(QLatin1String("ZC12345"))) << perPoint.toStdString();
-    // Without the separate levy one PAYE column holds the PAYE with the levy.
-    ctx().c2sepaids = QStringLiteral("N");
-    const QString oneColumn = pdfLines(QStringLiteral("C")).join(QLatin1Char('\n'));
-    EXPECT_TRUE(oneColumn.contains(QLatin1String("1 Moyo Tendai G1 63-1 T1 103.00 1,150.00 2,030.00"))) << oneColumn.toStdString();
-    EXPECT_FALSE(oneColumn.contains(QLatin1String("less Aids"))) << oneColumn.toStdString();
-}
-
+// A range with "Print Staff with No PAYE": employee 2's PAYE rows of amount 0 count, so he is
+// listed. The pay update posts a PAYE row only when the PAYE is not 0, and no run pays one period
+// of a local-currency company in US$, so these rows stay the fixture's (the range sums of the
+// run-made history: app_payrunpayelistings).
 TEST_F(PayeReports, YtdRangeSumsTheHistory)
 {
     const QByteArray got = sheet(QStringLiteral("P"), 1, 2);
@@ -372,6 +344,7 @@ TEST_F(PayeReports, YtdRangeSumsTheHistory)
     EXPECT_TRUE(usd.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"0.25\",\"206.00\",\"206.25\""))
         << usd.toStdString() << dialogs->texts().join('|').toStdString();
 }
+
 
 // The run's two large reads (the year's PAYE rows and the range's history summed), made on
 // connections of their own while the walk goes on, give the lines the run's own reads give; so does
@@ -435,277 +408,7 @@ TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
     EXPECT_EQ(counts.taken + counts.failed + counts.differed, before.taken + before.failed + before.differed);
 }
 
-// The range's sums read as the run starts stand only for the company, year and range they were
-// read for: asked for another, they are dropped (and read again by the layout), never handed over.
-TEST_F(PayeReports, SeparateSumsOfAnotherCompanyYearOrRangeAreDropped)
-{
-    Context& c = ctx();
-    c.reportno = 1;
-    c.callmode = QStringLiteral("P");
-    c.fromperiod = 1;
-    c.toperiod = 2;
-    const PayeExec plainExec = [](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); };
-    const PayeRangeSumsByEmployee plain = readpayerangesums(plainExec, {}, QStringLiteral("ABC"), 2025, 1, 2);
-    ASSERT_EQ(plain.size(), 3);
-    EXPECT_EQ(cents(plain.value(QStringLiteral("1")).paye), 30900);
-    EXPECT_EQ(cents(plain.value(QStringLiteral("3")).zwgadjust), 450);
-    struct Case {
-        const char* comp;
-        int year, from, to;
-        bool same;
-    } cases[] = {{"ABC", 2025, 1, 2, true}, {"XYZ", 2025, 1, 2, false}, {"ABC", 2024, 1, 2, false}, {"ABC", 2025, 2, 2, false},
-                 {"ABC", 2025, 1, 3, false}};
-    const PayeReadCounts& counts = payereadcounts();
-    for (const Case& k : cases) {
-        const PayeReadCounts before = counts;
-        startpayereads();
-        const std::optional<PayeRangeSumsByEmployee> got = takepayerangesums(QLatin1String(k.comp), k.year, k.from, k.to);
-        EXPECT_EQ(got.has_value(), k.same) << k.comp << k.year << k.from << k.to;
-        if (got) {
-            EXPECT_TRUE(*got == plain);
-        }
-        EXPECT_EQ(counts.taken, before.taken + (k.same ? 1 : 0));
-        EXPECT_EQ(counts.differed, before.differed + (k.same ? 0 : 1));
-        // Taken or dropped, it is gone.
-        EXPECT_FALSE(takepayerangesums(QStringLiteral("ABC"), 2025, 1, 2).has_value());
-        droppayereads();
-    }
-}
-
-// The grade, identity number and TIN on each line are those of the employee's master row as the
-// run leaves it stored (the walk right-justifies a short grade and writes it back), and a master
-// row changed before the next run shows its new values there.
-TEST_F(PayeReports, YtdLinesShowTheMastersAsStored)
-{
-    // The company's first grade: the walk gives it to an employee without a grade and stores it.
-    exec(QStringLiteral("insert into qvgrade (g1comp, g1grade, g1desc) values ('ABC', '    A1', 'First')"));
-    const struct {
-        const char* grade;
-        const char* idno;
-        const char* tinno;
-        const char* printed;
-    } cases[] = {{"G1", "63-1", "T1", "G1"}, {"GRADE7", "  63-77 X", "TZ 9 ", "GRADE7"}, {"", "", "", "A1"}, {"0", "08-1", "T-0", "A1"}};
-    for (const auto& k : cases) {
-        exec(QStringLiteral("update qvmaster set m1grade = ?, m1idno = ?, m1tinno = ? where m1comp = 'ABC' and m1number = '    1'"),
-             {QString::fromLatin1(k.grade), QString::fromLatin1(k.idno), QString::fromLatin1(k.tinno)});
-        dm().ibquorin.commit();
-        const QByteArray got = sheet(QStringLiteral("P"), 1, 2);
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1grade, m1idno from qvmaster where m1comp = 'ABC' and m1number = '    1'"));
-        ASSERT_TRUE(q.next());
-        const QByteArray stored = "\"Tendai\",\"" + q.value(0).toString().trimmed().toLatin1() + "\",\"" + q.value(1).toString().trimmed().toLatin1()
-                                  + "\",\"4.50\",\"309.00\"";
-        EXPECT_TRUE(got.contains(stored)) << k.grade << '\n' << stored.toStdString() << '\n' << got.toStdString();
-        EXPECT_TRUE(got.contains("\"Tendai\",\"" + QByteArray(k.printed) + "\",")) << k.grade << '\n' << got.toStdString();
-    }
-    // The short grade is stored right-justified by the run and printed without its blanks.
-    exec(QStringLiteral("update qvmaster set m1grade = 'G2' where m1comp = 'ABC' and m1number = '    1'"));
-    dm().ibquorin.commit();
-    EXPECT_TRUE(sheet(QStringLiteral("P"), 1, 2).contains("\"Tendai\",\"G2\",\"08-1\",\"4.50\""));
-    EXPECT_TRUE(dm().ibquorin.scalar(QStringLiteral("select m1grade from qvmaster where m1comp = 'ABC' and m1number = '    1'"))
-                    .toString()
-                    .startsWith(QLatin1String("    G2")));
-    // The current listing prints the TIN as well.
-    exec(QStringLiteral("update qvmaster set m1tinno = 'T-NEW' where m1comp = 'ABC' and m1number = '    1'"));
-    dm().ibquorin.commit();
-    EXPECT_TRUE(sheet(QStringLiteral("C")).contains("\"Tendai\",\"G2\",\"08-1\",\"T-NEW\",\"103.00\""))
-        << dialogs->texts().join('|').toStdString();
-}
-
-TEST_F(PayeReports, OnePeriodReconciliationAndAMissingCompanyRow)
-{
-    // Period 2: the company row's PAYE 2060.00 holds the levy 60.00 (its 3/103).
-    QString text = pdfLines(QStringLiteral("P"), 2, 2).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QLatin1String("Gross 7,350.00 PAYE 2,060.00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("AIDS 60.00 less Aids 2,000.00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("Number of Staff 2"))) << text.toStdString();
-    // A period whose company row is missing shows 0.00, never the figures of another period.
-    exec(QStringLiteral("delete from qvcotots where c7comp = 'ABC' and c7taxyear = 2025 and c7period = 1"));
-    dm().ibquorin.commit();
-    text = pdfLines(QStringLiteral("P"), 1, 1).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QLatin1String("Gross 0.00 PAYE 0.00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("AIDS 0.00 less Aids 0.00"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("2,060.00"))) << text.toStdString();
-}
-
-TEST_F(PayeReports, ReconciliationConvertedToTheChosenCurrency)
-{
-    struct Case {
-        const char *choice, *periodCurrency;
-        long long gross, paye, aids;
-    } cases[] = {{"N", "N", 735000, 206000, 6000},          // as stored
-                 {"Y", "N", 29400, 8240, 240},              // US$ chosen, a ZWG period: divided by 25
-                 {"N", "A", 18375000, 5150000, 150000},     // ZWG chosen, a US$ period: multiplied by 25
-                 {"Y", "A", 735000, 206000, 6000}};
-    for (const Case& k : cases) {
-        const PayeReconciliation r = payeReconciliation(2025, 2, QLatin1String(k.choice), QLatin1String(k.periodCurrency), 25);
-        EXPECT_TRUE(r.found);
-        EXPECT_EQ(cents(r.gross), k.gross) << k.choice << k.periodCurrency;
-        EXPECT_EQ(cents(r.paye), k.paye) << k.choice << k.periodCurrency;
-        EXPECT_EQ(cents(r.aids), k.aids) << k.choice << k.periodCurrency;
-        EXPECT_EQ(cents(r.payeexcl), k.paye - k.aids) << k.choice << k.periodCurrency;
-    }
-    // A period without its company row: nothing found, every figure 0.
-    const PayeReconciliation none = payeReconciliation(2025, 9, QStringLiteral("N"), QStringLiteral("N"), 25);
-    EXPECT_FALSE(none.found);
-    EXPECT_EQ(cents(none.gross) + cents(none.paye) + cents(none.aids) + none.staff, 0);
-}
-
-// ---- report 1 with two currencies ------------------------------------------------------------------
-
-TEST_F(PayeReports, BothCurrenciesAndTheUsdLayout)
-{
-    Context& c = ctx();
-    c.p7flag122 = QStringLiteral("E");
-    c.periodmode = QStringLiteral("E");
-    c.periodrate.fill(25);
-    c.q1flag25 = QStringLiteral("Y");   // the US$ salaries too
-    for (int p = 1; p <= 3; ++p)
-        c.periodcurrency[size_t(p)] = QStringLiteral("E");
-    // One employee is paid a US$ net: the current period shows both currencies.
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'E', c7nstnonet = 1"));
-    exec(QStringLiteral("update qvmtd set m3nstpaye = 4, m3nstsal = 40 where m3comp = 'ABC' and m3number = '    1'"));
-    exec(QStringLiteral("update qvtran set t1nstallpaye = 50 * t1period, t1rtpaye = 30 * t1period, t1nstportion = 20 * t1period, "
-                        "t1rtsalary = 700, t1nstsalary = 35"));
-    dm().ibquorin.commit();
-    // Current, "ZWG": each currency's PAYE, the US$ converted at 25 and the total in ZWG.
-    QByteArray got = sheet(QStringLiteral("C"), 3, 3, QStringLiteral("No"));
-    EXPECT_TRUE(got.contains("\"ZWG PAYE\",\"US$ PAYE\",\"US$ Converted\",\"Total in ZWG\",\" ZWG Salary\",\"US$ Salary\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"G1\",\"63-1\",\"T1\",\"103.00\",\"4.00\",\"100.00\",\"203.00\",\"1150.00\",\"40.00\""))
-        << got.toStdString();
-    EXPECT_TRUE(got.contains("Current PAYE Both Currencies")) << got.toStdString();
-    // A range without the menu's switch: the YTD US$ layout from the history.
-    payeforms().bothpaye = QStringLiteral("N");
-    got = sheet(QStringLiteral("P"), 1, 2, QStringLiteral("No"));
-    EXPECT_TRUE(got.contains("\"Overall PAYE\",\"ZIG PAYE\",\"US$ Portion\",\"ZIG Salary\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"150.00\",\"90.00\",\"60.00\",\"1400.00\""))
-        << got.toStdString();
-    EXPECT_FALSE(got.contains("1500.00")) << got.toStdString();   // nothing of the other company
-    payeforms().bothpaye = QStringLiteral("Y");
-}
-
-TEST_F(PayeReports, UsdOnlyCompanyListsItsCurrentPaye)
-{
-    Context& c = ctx();
-    c.p7flag122 = QStringLiteral("A");
-    c.periodmode = QStringLiteral("A");
-    for (int p = 1; p <= 3; ++p)
-        c.periodcurrency[size_t(p)] = QStringLiteral("A");
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'A'"));
-    dm().ibquorin.commit();
-    const QByteArray got = sheet(QStringLiteral("C"), 3, 3, QStringLiteral("No"));
-    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"T1\",\"103.00\",\"3.00\",\"100.00\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"Company Totals\",\"2\"")) << got.toStdString();
-}
-
 // ---- reports 31, 46, 154 and 156 from the run's work rows ------------------------------------
-
-TEST_F(PayeReports, PayeOfTheLastThreePeriods)
-{
-    ctx().p7flag87 = QStringLiteral("Y");
-    ctx().c2sepaids = QStringLiteral("Y");
-    Context& c = ctx();
-    c.reportno = 31;
-    const QByteArray got = [&] {
-        QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 31));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-        return f.readAll();
-    }();
-    // Current (month-to-date) 103, period 2 206, period 1 103: the increases -103 and 103.
-    EXPECT_TRUE(got.contains("\"Current\",\"Per 2\",\"Incr\",\"Per 1\",\"Incr\",\"Salary\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\""))
-        << got.toStdString();
-    EXPECT_TRUE(got.contains("\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"100.50\",\"201.00\",\"-100.50\",\"100.50\",\"100.50\""))
-        << got.toStdString();
-    EXPECT_FALSE(got.contains("1030")) << got.toStdString();   // nothing of the other company
-}
-
-TEST_F(PayeReports, Report33OverARangeIsTheLastThreePaye)
-{
-    Context& c = ctx();
-    c.p7flag87 = QStringLiteral("Y");
-    auto file = [&](int reportno) {
-        QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), reportno));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << reportno << dialogs->texts().join('|').toStdString();
-        QByteArray bytes = f.readAll();
-        const int at = bytes.indexOf("\"Pay Point\"");
-        return at < 0 ? QByteArray() : bytes.mid(at);
-    };
-    const QByteArray thirtyOne = file(31);
-    const QByteArray thirtyThree = file(33);
-    // The same lines as report 31: the three periods' PAYE, never the medical-aid figures.
-    EXPECT_TRUE(thirtyThree.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\""))
-        << thirtyThree.toStdString() << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(thirtyThree.toStdString(), thirtyOne.toStdString());
-    // Printed, with its own title.
-    const QString text = pdfLines(QStringLiteral("P"), 3, 3, 33).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QLatin1String("PAYE for last 3 Periods"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("3 Moyo Farai G1 63-3 100.50 201.00 -100.50 100.50 100.50"))) << text.toStdString();
-}
-
-TEST_F(PayeReports, LastThreePayePrintedInBothCurrencies)
-{
-    Context& c = ctx();
-    c.p7flag87 = QStringLiteral("Y");
-    c.p7flag122 = QStringLiteral("E");
-    c.periodmode = QStringLiteral("E");
-    for (int p = 1; p <= 3; ++p)
-        c.periodcurrency[size_t(p)] = QStringLiteral("E");
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'E', c7nstnonet = 1"));
-    exec(QStringLiteral("update qvmtd set m3nstpaye = 7 where m3number = '    1'"));
-    exec(QStringLiteral("update qvtran set t1nstpaye = 2 * t1period where t1number = '    1'"));
-    exec(QStringLiteral("update qvmaster set m1salary = 1000, m1nstsal = 80 where m1number = '    1'"));
-    dm().ibquorin.commit();
-    // Each currency's current, last and previous PAYE side by side, then both salaries.
-    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 31).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QLatin1String("Current Per 2 Per 1 US$ Current US$ Per 2 US$ Per 1 Salary US$ Salary"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("1 Moyo G1 63-1 103.00 206.00 103.00 7.00 4.00 2.00 1,000.00 80.00"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("Incr"))) << text.toStdString();
-    // The spreadsheet keeps its one layout, the US$ columns beside the increases.
-    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 31));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    EXPECT_TRUE(got.contains("\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\",\"7.00\",\"4.00\",\"3.00\",\"2.00\",\"2.00\""))
-        << got.toStdString();
-}
-
-TEST_F(PayeReports, NssaEmployeeMasterSpreadsheetByteForByte)
-{
-    // Employee 1 married, from South Africa, on contract; employee 3 without a personal row (the
-    // defaults: single, Zimbabwe, permanent); employee 2 from elsewhere. Their first salaries are
-    // those of the earliest history row.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("update qvmaster set m1nssano = 'NS' || trim(m1number), m1sex = 'M' where m1comp = ?"), {comp});
-        exec(QStringLiteral("update qvmaster set m1sex = 'F' where m1comp = ? and m1number = '    2'"), {comp});
-        exec(QStringLiteral("update qvtran set t1salary = ? * t1period + cast(trim(t1number) as integer) where t1comp = ?"), {500 * k, comp});
-        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6flag1, p6etype) values (?, '    1', 'M', 'S', 'R')"), {comp});
-        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6flag1, p6etype) values (?, '    2', 'W', 'N', 'P')"), {comp});
-        for (const char* num : {"    1", "    2", "    3"})
-            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values (?, ?, ?, '01/02/2020')"),
-                 {comp, QString::fromLatin1(num), QStringLiteral("1%1/05/1980").arg(QString::fromLatin1(num).trimmed())});
-    }
-    dm().ibquorin.commit();
-    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 37));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    const QByteArray want =
-        "\"Pay Point\",\"Desc\",\"Number\",\"Surname\",\"First Name\",\"ID Number\",\"NSSA Number\",\"Date of Birth\",\"Start Date\",\"Sex\","
-        "\"Marital Status\",\"Home Country\",\"Country Listed\",\"Employment Type\",\"First Salary\"\r\n"
-        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-1\",\"NS1\",\"11/05/1980\",\"01/02/2020\",\"Male\",\"Married\",\"South Africa\","
-        "\"Yes\",\"Contract\",\"501.00\"\r\n"
-        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"63-2\",\"NS2\",\"12/05/1980\",\"01/02/2020\",\"Female\",\"Widowed\",\"Other\",\"No\","
-        "\"Permanent\",\"502.00\"\r\n"
-        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"63-3\",\"NS3\",\"13/05/1980\",\"01/02/2020\",\"Male\",\"Single\",\"Zimbabwe\",\"Yes\","
-        "\"Permanent\",\"503.00\"\r\n"
-        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1506.00\"\r\n";
-    const int headAt = got.indexOf("\"Pay Point\"");
-    ASSERT_GE(headAt, 0) << got.toStdString();
-    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
-    EXPECT_TRUE(got.left(headAt).contains("NSSA Employee Master")) << got.toStdString();
-    // Printed it is not served: the run is refused before anything runs.
-    EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("F"), 1, 2, QStringLiteral("No"), 37).isEmpty());
-    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("Report 37 is not in this version"))) << dialogs->texts().join('|').toStdString();
-}
 
 TEST_F(PayeReports, NssaP9ClaimFormsOfTheTerminatedStaff)
 {
@@ -751,67 +454,6 @@ TEST_F(PayeReports, NssaP9ClaimFormsOfTheTerminatedStaff)
     // Not served as a spreadsheet.
     EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 41).isEmpty());
     EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 41 is not available in Excel"))) << dialogs->texts().join('|').toStdString();
-}
-
-TEST_F(PayeReports, EarningsByEmployeeOfTheCurrentPeriod)
-{
-    // Employee 1: housing and overtime; employee 3: overtime; employee 2 has no lines.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 14, 'Housing', 'N')"), {comp});
-        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 20, 'Overtime', 'N')"), {comp});
-        const std::tuple<const char*, int, int, double, double> lines[] = {
-            {"    1", 1, 14, 0, 300}, {"    1", 2, 20, 4, 80.5}, {"    3", 1, 20, 2, 40.25}, {"    3", 2, 14, 0, 0}};
-        for (const auto& [num, seq, code, qty, amt] : lines)
-            exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2ntsamt) values (?, ?, ?, ?, ?, ?, 0)"),
-                 {comp, QString::fromLatin1(num), seq, code, qty, amt * k});
-    }
-    dm().ibquorin.commit();
-    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 69));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    const QByteArray want =
-        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"Code\",\"Description\",\"Qty\",\"Amount\"\r\n"
-        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"14\",\"Housing\",\"0.00\",\"300.00\"\r\n"
-        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"20\",\"Overtime\",\"4.00\",\"80.50\"\r\n"
-        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"20\",\"Overtime\",\"2.00\",\"40.25\"\r\n"
-        "\"Company Totals\",\"3\",\"Lines Printed\",\"\",\"\",\"\",\"\",\"\",\"\",\"420.75\"\r\n";
-    const int headAt = got.indexOf("\"Pay Point\"");
-    ASSERT_GE(headAt, 0) << got.toStdString();
-    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
-    // Printed: each employee's lines and total, the pay-point and company totals.
-    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 69).join(QLatin1Char('\n'));
-    for (const char* t : {"Earnings by Employee", "1 Moyo Tendai G1", "14 Housing 0.00 300.00", "20 Overtime 4.00 80.50", "Employee Total 380.50",
-                          "Pay Point Totals 380.50", "Pay Point Totals 40.25", "Company Totals 420.75"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("Rudo"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("3,000.00"))) << text.toStdString();
-}
-
-TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
-{
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 14, 'Housing', 'N')"), {comp});
-        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty) values (?, '    1', 1, 14, ?, 0)"), {comp, 300 * k});
-        for (int p = 1; p <= 2; ++p)
-            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2025, ?, ?, 14, ?)"),
-                 {comp, p, p, (200 + 25 * p) * k});
-    }
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    c.allowcode = 14;
-    c.p7flag87 = QStringLiteral("Y");
-    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 46));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    // The current allowance 300 beside the last periods the run found (the current one, not yet in
-    // the history, and period 2's 250), with the increases.
-    EXPECT_TRUE(got.contains("\"Current\",\"Per 3\",\"Incr\",\"Per 2\",\"Incr\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"300.00\",\"0.00\",\"300.00\",\"250.00\",\"-250.00\""))
-        << got.toStdString();
-    EXPECT_FALSE(got.contains("3000")) << got.toStdString();
-    EXPECT_FALSE(got.contains("\"3\",\"Moyo\",\"Farai\"")) << got.toStdString();   // no allowance, not listed
 }
 
 // Report 58, the cash in lieu of leave (allowance 8) of the last three periods against what each
@@ -907,107 +549,6 @@ TEST_F(PayeReports, CillOfTheLastThreePeriodsAgainstTheLeaveRate)
     EXPECT_EQ(c.viewyear, 2025);
 }
 
-TEST_F(PayeReports, YtdRoundingOverARange)
-{
-    // Employee 1's rounding amounts of periods 1 and 2: allowance 99, deductions 99 and 85.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        for (int p = 1; p <= 2; ++p) {
-            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2025, ?, ?, 99, ?)"),
-                 {comp, p, 50 + p, 0.75 * k});
-            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, ?, ?, 99, ?)"),
-                 {comp, p, 60 + p, 1.25 * k});
-            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, ?, ?, 85, ?)"),
-                 {comp, p, 70 + p, 0.10 * k});
-        }
-    }
-    dm().ibquorin.commit();
-    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 20));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    // Both periods summed, nothing of the other company.
-    EXPECT_TRUE(got.contains("\"Code 99 Allow\",\"Code 95 Allow\",\"Code 99 Dedn\",\"Code 95 Dedn\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-1\",\"1.50\",\"0.00\",\"2.50\",\"0.20\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"Company Totals\",\"1\"")) << got.toStdString();
-}
-
-TEST_F(PayeReports, ZimraComparisonOfARange)
-{
-    // ZIMRA's figures (PAYE before the levy and the levy) of January and February; employee 3's
-    // are 9.50 above his own PAYE of those months.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
-        for (const auto& [num, month, zwg, aids] : std::vector<std::tuple<const char*, int, double, double>>{
-                 {"    1", 1, 100, 3}, {"    1", 2, 200, 6}, {"    3", 1, 107, 3}, {"    3", 2, 195, 6}})
-            exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids) values (?, ?, 2025, ?, ?, ?)"),
-                 {comp, QString::fromLatin1(num), month, zwg, aids});
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    for (int m = 1; m <= 3; ++m) {
-        c.monthperiod[size_t(m)] = m;
-        c.periodcalmonth[size_t(m)] = m;
-    }
-    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 154));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    // A ZWG period: the "ZWG" group alone, with the print mark of a range.
-    EXPECT_TRUE(got.contains("\"Number\",\"Name\",\"Tin Number\",\"Print\",\"ZWG Zimra\",\"Quorin\",\"Diff\"")) << got.toStdString();
-    EXPECT_FALSE(got.contains("Just US$")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"N\",\"309.00\",\"309.00\",\"0.00\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"3\",\"Moyo\",\"T3\",\"N\",\"311.00\",\"301.50\",\"9.50\"")) << got.toStdString();
-    // The printed report's month caption.
-    const QString text = pdfLines(QStringLiteral("P"), 1, 2, 154).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QLatin1String("Month 1 January to Month 2 February"))) << text.toStdString();
-}
-
-TEST_F(PayeReports, ZimraSplitWithAdjustmentsOfARangeAndTheCurrentPeriod)
-{
-    // ZIMRA's figures of January and February (PAYE before the levy and the levy); March in both
-    // currencies for the current period.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        for (const auto& [num, month, zwg, aids] : std::vector<std::tuple<const char*, int, double, double>>{
-                 {"    1", 1, 100, 3}, {"    1", 2, 200, 6}, {"    3", 1, 107, 3}, {"    3", 2, 195, 6}})
-            exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids) values (?, ?, 2025, ?, ?, ?)"),
-                 {comp, QString::fromLatin1(num), month, zwg, aids});
-        exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids, z2zimusd, z2zimuaids) "
-                            "values (?, '    1', 2025, 3, 50, 1.5, 10, 0.3)"),
-             {comp});
-    }
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    for (int m = 1; m <= 3; ++m) {
-        c.monthperiod[size_t(m)] = m;
-        c.periodcalmonth[size_t(m)] = m;
-    }
-    auto file = [&](const QString& callmode, int from, int to) {
-        QFile f(run(callmode, QStringLiteral("E"), from, to, QStringLiteral("No"), 158));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-        return f.readAll();
-    };
-    // Periods 1 and 2 in ZWG: ours 103 + 206 against ZIMRA's 103 + 206 (no difference, however
-    // many periods), the ZWG adjustments 1.50 + 3.00; employee 2 has no ZIMRA figures: marked.
-    QByteArray got = file(QStringLiteral("P"), 1, 2);
-    EXPECT_TRUE(got.contains("\"Number\",\"Name\",\"Tin Number\",\"Print\",\"ZWG Zimra\",\"Quorin\",\"Diff\",\"Adjustment\",\"Quorin + Adj\",\"Diff\""))
-        << got.toStdString();
-    EXPECT_FALSE(got.contains("US$ Zimra")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"N\",\"309.00\",\"309.00\",\"0.00\",\"4.50\",\"313.50\",\"4.50\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"2\",\"Moyo\",\"T2\",\"*\",\"0.00\",\"0.00\",\"0.00\",\"4.50\",\"4.50\",\"4.50\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"3\",\"Moyo\",\"T3\",\"N\",\"311.00\",\"301.50\",\"9.50\",\"4.50\",\"306.00\",\"-5.00\"")) << got.toStdString();
-    EXPECT_FALSE(got.contains("3090")) << got.toStdString();   // nothing of the other company
-    // The current period in both currencies, from the month-to-date record: both groups, no mark.
-    c.p7flag122 = c.periodmode = c.periodcurrency[3] = QStringLiteral("E");
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7period = 3"));
-    exec(QStringLiteral("update qvmtd set m3nstpaye = 10.30, m3rtgspaye = 50, m3usdadjust = 0.20, m3zwgadjust = 1 where m3number = '    1'"));
-    dm().ibquorin.commit();
-    got = file(QStringLiteral("C"), 3, 3);
-    EXPECT_TRUE(got.contains("\"US$ Zimra\",\"Quorin\",\"Diff\",\"Adjustment\",\"Quorin + Adj\",\"Diff\",\"ZWG Zimra\"")) << got.toStdString();
-    EXPECT_FALSE(got.contains("\"Print\"")) << got.toStdString();
-    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"10.30\",\"10.30\",\"0.00\",\"0.20\",\"10.50\",\"0.20\",\"51.50\",\"50.00\",\"1.50\",\"1.00\",\"51.00\",\"-0.50\""))
-        << got.toStdString();
-    const QString text = pdfLines(QStringLiteral("C"), 3, 3, 158).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QLatin1String("Zimra PAYE Split with Adjustments"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("Month 3 March"))) << text.toStdString();
-}
-
 TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
 {
     EXPECT_EQ(zimraMonthCaption(6, 6), QStringLiteral("Month 6 June"));
@@ -1023,56 +564,6 @@ TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
         EXPECT_EQ(zimraGroupShown(3, m), k.conv) << k.mode;
         EXPECT_EQ(zimraGroupShown(4, m), k.total) << k.mode;
     }
-}
-
-TEST_F(PayeReports, YtdPayeAndAdjustmentsOfReport156)
-{
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
-        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, 2, 99, 131, ?)"),
-             {comp, comp == QLatin1String("ABC") ? 10.30 : 103.0});
-    dm().ibquorin.commit();
-    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 156));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    // Employee 1: PAYE 103 + 206 (levy 3 + 6), adjustment 10.30 (levy 0.30), total 319.30.
-    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"300.00\",\"9.00\",\"309.00\",\"10.00\",\"0.30\",\"10.30\",\"310.00\",\"9.30\",\"319.30\""))
-        << got.toStdString();
-    EXPECT_FALSE(got.contains("103.00\",\"3.00\",\"100.00")) << got.toStdString();
-}
-
-// ---- report 22, the ZIMRA PAYE remittance advice ------------------------------------------------
-
-TEST_F(PayeReports, ZimraAdviceOfTheCurrentPeriod)
-{
-    ctx().q1tinnumber = QStringLiteral("TIN-77");
-    exec(QStringLiteral("update qvcotots set c7zwgadjust = 20.60 where c7comp = 'ABC' and c7period = 3"));
-    dm().ibquorin.commit();
-    QString text = pdfLines(QStringLiteral("C"), 3, 3, 22).join(QLatin1Char('\n'));
-    // Period 3: PAYE 3090.00 holds the levy 90.00; gross 10800 + 150; two of three staff pay PAYE.
-    for (const char* t : {"PAYE Remittance Advice P2", "For the Month of March 2025", "Due Date 10 / 4 / 2025", "Zimra Tin Number TIN-77",
-                          "Actual Paid ZWG 3,000 90 3,090", "Gross Remuneration 10,950", "Number of Staff 2"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-    // Without the adjustment switch only the paid amounts show, whatever the adjustments hold.
-    EXPECT_FALSE(text.contains(QLatin1String("Adjustments"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("30,900"))) << text.toStdString();
-    ctx().q1flag96 = QStringLiteral("Y");
-    text = pdfLines(QStringLiteral("C"), 3, 3, 22).join(QLatin1Char('\n'));
-    for (const char* t : {"Adjustments ZWG 20 0.6 20.6", "Total PAYE ZWG 3,020 90.6 3,110.6"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-}
-
-TEST_F(PayeReports, ZimraAdviceRangeAndMissingRow)
-{
-    // Periods 1 to 3: PAYE 1030 + 2060 + 3090 and the gross of all three; the staff of period 3.
-    QString text = pdfLines(QStringLiteral("P"), 1, 3, 22).join(QLatin1Char('\n'));
-    for (const char* t : {"Actual Paid ZWG 6,000 180 6,180", "Gross Remuneration 22,050", "For the Month of March 2025"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-    // The current period without its company row: 0 throughout, nothing of another period.
-    exec(QStringLiteral("delete from qvcotots where c7comp = 'ABC' and c7period = 3"));
-    dm().ibquorin.commit();
-    text = pdfLines(QStringLiteral("C"), 3, 3, 22).join(QLatin1Char('\n'));
-    for (const char* t : {"Actual Paid ZWG 0 0 0", "Gross Remuneration 0", "Number of Staff 0"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
 }
 
 // ---- report 23, the NSSA remittance advice, over the work rows a run left -------------------------
@@ -1284,8 +775,10 @@ protected:
         c.periodcurrency[3] = QStringLiteral("E");
         vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
         for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            // The employees of a working of a mark no run writes (below), two companies in one file.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Farm')"), {comp});
             for (const char* num : {"    1", "    2"})
+                // The employees of a working of a mark no run writes (below), two companies in one file.
                 exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1tinno) values (?, ?, '001', 'Moyo', 'Rudo', ?)"),
                      {comp, QString::fromLatin1(num), QStringLiteral("T") + QString::fromLatin1(num).trimmed()});
         }
@@ -1294,6 +787,7 @@ protected:
     // A working of period 3: PAYE 10, US$ PAYE 2, ZWG PAYE 8, salary 500, US$ salary 20, ZWG salary 300.
     void working(const QString& comp, const char* number, const char* mark)
     {
+        // A working of a mark pay generation never writes ("Q"): no run makes it.
         exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2zimorusd, p2paye, p2nstpaye, p2zpaye, p2salary, p2nstsal, "
                             "p2rtgssal, p2pdaysleft) values (?, ?, 2025, 3, ?, 10, 2, 8, 500, 20, 300, 9)"),
              {comp, QString::fromLatin1(number), QString::fromLatin1(mark)});
@@ -1307,72 +801,16 @@ protected:
     }
 };
 
-TEST_F(PayeCalcFile, EachLineByItsOwnMark)
+// A working marked with none of "Z", "U" and "A": the message names the mark, and no file. Pay
+// generation marks each working with one of the three, so the mark is the fixture's (each mark's
+// line of the generated period: app_payrunpayelistings).
+TEST_F(PayeCalcFile, AMarkOfNoneOfTheThreeIsNamedAndNoFile)
 {
-    working(QStringLiteral("ABC"), "    1", "Z");
-    working(QStringLiteral("ABC"), "    2", "U");
-    working(QStringLiteral("XYZ"), "    1", "U");
-    ASSERT_TRUE(preppayeexcel()) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(vars().outfilepath, out.filePath(QStringLiteral("ABC PAYE Calc Both.csv")));
-    const QStringList l = lines(vars().outfilepath);
-    ASSERT_EQ(l.size(), 4) << l.join('\n').toStdString();
-    EXPECT_TRUE(l[0].startsWith(QLatin1String("\"Toskane\",\"Version 9\",\"Abc Farming (Pvt) Ltd\",\"25/03/2025\",\"-----\",\"Period 3\",\"PAYE Calculation Figures\"")));
-    EXPECT_EQ(l[1].count(QLatin1Char(',')), 55);
-    // "Z": no US$ PAYE, the ZWG PAYE is P2PAYE, no US$ or ZWG salary, the converted salary, no combined.
-    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"1\",\"Rudo Moyo\",\"T1\",\"000\",\"10.00\",\"000\",\"000\",\"500.00\",\"000\"")))
-        << l[2].toStdString();
-    // "U": US$ 2, ZWG 8, US$ salary 20, ZWG salary 300, converted 500, combined 520.
-    EXPECT_TRUE(l[3].startsWith(QLatin1String("\"001\",\"Farm\",\"2\",\"Rudo Moyo\",\"T2\",\"2.00\",\"8.00\",\"20.00\",\"300.00\",\"500.00\",\"520.00\"")))
-        << l[3].toStdString();
-    EXPECT_EQ(l[3].count(QLatin1Char(',')), 55);
-}
-
-TEST_F(PayeCalcFile, TaxNumberOrderFromTheEmployeesRecords)
-{
-    working(QStringLiteral("ABC"), "    1", "Z");
-    working(QStringLiteral("ABC"), "    2", "Z");
-    exec(QStringLiteral("update qvmaster set m1tinno = 'Z9' where m1comp = 'ABC' and m1number = '    1'"));
-    dm().ibquorin.commit();
-    ASSERT_TRUE(preppayeexcel(true)) << dialogs->texts().join('|').toStdString();
-    QStringList l = lines(vars().outfilepath);
-    ASSERT_EQ(l.size(), 4);
-    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"2\","))) << l[2].toStdString();
-    EXPECT_TRUE(l[3].contains(QLatin1String("\"Z9\""))) << l[3].toStdString();
-    vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
-    ASSERT_TRUE(preppayeexcel(false));
-    l = lines(vars().outfilepath);
-    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"1\","))) << l[2].toStdString();
-}
-
-TEST_F(PayeCalcFile, UsdPeriodZwgOnlyAndRefusals)
-{
-    working(QStringLiteral("ABC"), "    1", "A");
-    ctx().periodcurrency[3] = QStringLiteral("A");
-    ASSERT_TRUE(preppayeexcel()) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(vars().outfilepath, out.filePath(QStringLiteral("ABC PAYE Calc US$.csv")));
-    QStringList l = lines(vars().outfilepath);
-    ASSERT_EQ(l.size(), 3);
-    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"1\",\"Rudo Moyo\",\"T1\",\"10.00\",\"000\",\"500.00\",\"000\",\"000\",\"000\"")))
-        << l[2].toStdString();
-    // Every working "Z": " ZWG".
-    exec(QStringLiteral("update qvpaye set p2zimorusd = 'Z' where p2comp = 'ABC'"));
-    dm().ibquorin.commit();
-    ctx().periodcurrency[3] = QStringLiteral("N");
-    vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
-    ASSERT_TRUE(preppayeexcel());
-    EXPECT_EQ(vars().outfilepath, out.filePath(QStringLiteral("ABC PAYE Calc ZWG.csv")));
-    // A mark of none of the three: the message names it, and no file.
-    exec(QStringLiteral("update qvpaye set p2zimorusd = 'Q' where p2comp = 'ABC'"));
-    dm().ibquorin.commit();
+    working(QStringLiteral("ABC"), "    1", "Q");
     vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
     EXPECT_FALSE(preppayeexcel());
     EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("\"Q\""))) << dialogs->texts().join('|').toStdString();
-    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("ABC PAYE Calc Both.csv"))));
-    // No workings: a message, no file.
-    exec(QStringLiteral("delete from qvpaye where p2comp = 'ABC'"));
-    dm().ibquorin.commit();
-    EXPECT_FALSE(preppayeexcel());
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("There are no PAYE workings for this period "))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("ABC PAYE Calc*")}, QDir::Files), QStringList()) << "no file";
 }
 
 } // namespace
