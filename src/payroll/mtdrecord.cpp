@@ -55,9 +55,14 @@ int pptslot()
     return i < 1 || i > 201 ? 1 : i;
 }
 
+// The benefits of the month-to-date record's own figures: the local part of an employee paid in
+// both currencies; an employee paid wholly in US$ has every benefit in them, as his gross has every
+// earning (the US$ twin keeps the US$ parts beside).
 long double zwgbenefits()
 {
     const PayEmployee& e = payemp();
+    if (ctx().usdmode)
+        return e.p2ben;
     return (long double)e.p2ben - e.t1nstben;
 }
 

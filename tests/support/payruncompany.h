@@ -200,7 +200,9 @@ protected:
 
     // The period the pay update moved the company to, started through the Start of Pay screen at
     // the cross rate `rate`, its questions answered Yes. A failure fails the test: the caller
-    // stops on HasFatalFailure().
+    // stops on HasFatalFailure(). The screen offers no start for a tax year three or more years
+    // before today's: such a company's later periods cannot be started by the clerk, and the
+    // test fails here, not at the refused pay generation after it.
     void startNextPeriod(const QString& rate = QStringLiteral("25"))
     {
         const int next = qv::ctx().c2period;
@@ -211,6 +213,8 @@ protected:
             start->show();
             QApplication::processEvents();
             ASSERT_EQ(start->editperiod(), next) << dialogs->texts().join('\n').toStdString();
+            ASSERT_TRUE(startOfPayOffersStart(*start))
+                << "Start of Pay offers no start for tax year " << qv::ctx().c2taxyear << " in " << QDate::currentDate().year();
             start->edtcrossrateEnter();
             start->edtcrossrate->setText(rate);
             start->edtcrossrateExit();
@@ -219,6 +223,9 @@ protected:
         qv::dm().ibquorin.commit();
         ASSERT_TRUE(qv::a003startup());
         ASSERT_EQ(qv::ctx().c2period, next) << dialogs->texts().join('\n').toStdString();
+        // Started: the period is neither updated nor generated any more.
+        ASSERT_EQ(scalar(QStringLiteral("select p7flag88 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"))
+            << dialogs->texts().join('\n').toStdString();
         ASSERT_EQ(cents(num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
                             {qv::ctx().c2taxyear, next})),
                   cents(rate.toDouble()))
@@ -347,6 +354,13 @@ protected:
             EXPECT_EQ(cents(money(x.table, x.prefix, number, x.name)), cents(x.value))
                 << number.toStdString() << " " << x.table << "." << x.name << ": run " << money(x.table, x.prefix, number, x.name)
                 << ", by hand " << x.value;
+    }
+
+    // Whether the Start of Pay screen shows its start button for the period it shows.
+    static bool startOfPayOffersStart(QWidget& screen)
+    {
+        auto* button = screen.findChild<QWidget*>(QStringLiteral("btnstart"));
+        return button && button->isVisible();
     }
 };
 
