@@ -4,6 +4,7 @@
 // for Start of Pay; two years back the clerk starts the next period and generates it.
 #include "payroll/runchecks.h"
 #include "screens/periods/qvcodatesscr.h"
+#include "platform/clock.h"
 #include "support/payruncompany.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ class NtcStartOfPayYears : public qvtest::PayRunCompany<::testing::TestWithParam
 TEST_P(NtcStartOfPayYears, StartOfPayOffersAStartOnlyForARecentYear)
 {
     const NtcYearCase k = GetParam();
-    const int year = QDate::currentDate().year() - k.yearsBack;
+    const int year = qv::today().year() - k.yearsBack;
     takeOnCompany(QStringLiteral("M"), year);
     ASSERT_FALSE(HasFatalFailure());
     createEmployee(QStringLiteral("    1"), ppt);

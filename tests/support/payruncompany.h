@@ -16,6 +16,7 @@
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
 #include "periods/payupdate.h"
+#include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
 #include "screens/periods/qvcodatesscr.h"
@@ -45,13 +46,19 @@ protected:
     qv::ScopedSession session;
     QString ppt, cost;   // the take-on's own pay point and its first cost centre
 
+    // The day the company is taken on and its periods started: pinned, so that a company of 2024
+    // or 2025 stays within the years Start of Pay starts whatever the day the tests run on.
+    static QDate fixtureToday() { return QDate(2026, 12, 14); }
+
     void SetUp() override
     {
         QDir().mkpath(qv::filesFolder());
         qv::progress().setProcessEvents(false);
+        qv::pinToday(fixtureToday());
     }
     void TearDown() override
     {
+        qv::pinToday(QDate());
         qv::dm().closeAll();
         if (qv::dm().ibquorin.isOpen())
             qv::dm().ibquorin.rollback();
@@ -75,7 +82,7 @@ protected:
         base.taxYear = taxYear;
         base.name = QStringLiteral("Acme Trading");
         base.password = QStringLiteral("Se cret");
-        const QDate today(2026, 12, 14);
+        const QDate today = fixtureToday();
         qv::TakeOnChoices ch = qv::setdefaults(base, qv::takeOnPayDate(taxYear, paid, today));
         // The defaults pay monthly.
         ch.paid = paid;
@@ -214,7 +221,7 @@ protected:
             QApplication::processEvents();
             ASSERT_EQ(start->editperiod(), next) << dialogs->texts().join('\n').toStdString();
             ASSERT_TRUE(startOfPayOffersStart(*start))
-                << "Start of Pay offers no start for tax year " << qv::ctx().c2taxyear << " in " << QDate::currentDate().year();
+                << "Start of Pay offers no start for tax year " << qv::ctx().c2taxyear << " in " << qv::today().year();
             start->edtcrossrateEnter();
             start->edtcrossrate->setText(rate);
             start->edtcrossrateExit();

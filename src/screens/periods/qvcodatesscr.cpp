@@ -16,6 +16,7 @@
 #include "payroll/nssa.h"
 #include "payroll/runchecks.h"
 #include "periods/firstperiod.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
@@ -751,7 +752,7 @@ void Tqvcodates::setstartmode()
     Context& c = ctx();
     StartModeInput in;
     in.viewyear = viewyear_;
-    in.todayYear = QDate::currentDate().year();
+    in.todayYear = qv::today().year();
     in.editperiod = editperiod_;
     in.yearupdates = c.yearupdates;
     in.latestyear = c.latestyear;
