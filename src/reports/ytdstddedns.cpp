@@ -400,6 +400,8 @@ std::array<double, 17> ytdStdRowAmounts(const YtdStdOptions& o, const YtdStdEmpl
 namespace {
 
 QString ytdStdTrimmed(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+// An employee's number as the walks key him: as stored, "9" and "    9" being two employees.
+QString ytdStdNumber(const QSqlQuery& q, int i) { return reportshared::numberKey(q.value(i)); }
 
 // A statement run often in the walk: prepared once, bound by position; a failure throws.
 void runPrepared(Database& db, const QString& sql, const QVariantList& binds)
@@ -640,7 +642,7 @@ private:
         QList<QVariant> values;   // as stored, in the order of kColumns
         bool posted = false;
     };
-    static QString key(const QString& ppt, const QString& number) { return withoutTrailingBlanks(ppt) + QLatin1Char('|') + number.trimmed(); }
+    static QString key(const QString& ppt, const QString& number) { return withoutTrailingBlanks(ppt) + QLatin1Char('|') + reportshared::numberKey(number); }
     inline static const QStringList kColumns = {
         QStringLiteral("p6total1"), QStringLiteral("p6total2"), QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2"),
         QStringLiteral("p5amt1"),   QStringLiteral("p5amt2"),   QStringLiteral("p5amt3"),    QStringLiteral("p5amt4"),
@@ -752,7 +754,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                                                  "where m.m1comp = ? and m.m1number <> '99999'"),
                                   {comp});
             while (q.next())
-                masters.insert(ytdStdTrimmed(q, 0), Master{q.value(1).toString(), ytdStdTrimmed(q, 2), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4), ytdStdTrimmed(q, 5),
+                masters.insert(ytdStdNumber(q, 0), Master{q.value(1).toString(), ytdStdTrimmed(q, 2), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4), ytdStdTrimmed(q, 5),
                                                      ytdStdTrimmed(q, 6), ytdStdTrimmed(q, 7), ytdStdTrimmed(q, 8), ytdStdTrimmed(q, 9), ytdStdTrimmed(q, 10),
                                                      ytdStdTrimmed(q, 11)});
         }
@@ -763,7 +765,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
             QSqlQuery q = db.exec(QStringLiteral("select m1number from qvmaster where m1comp = ? and (") + o.currentcondition + QStringLiteral(")"),
                                   {comp});
             while (q.next())
-                current.insert(ytdStdTrimmed(q, 0));
+                current.insert(ytdStdNumber(q, 0));
         }
         QHash<QString, Master> archived;
         {
@@ -771,7 +773,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                                                  "from qvxmaster where x2comp = ?"),
                                   {comp});
             while (q.next())
-                archived.insert(ytdStdTrimmed(q, 0), Master{q.value(1).toString(), ytdStdTrimmed(q, 2), QString(), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4),
+                archived.insert(ytdStdNumber(q, 0), Master{q.value(1).toString(), ytdStdTrimmed(q, 2), QString(), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4),
                                                       ytdStdTrimmed(q, 5), ytdStdTrimmed(q, 6), ytdStdTrimmed(q, 7), ytdStdTrimmed(q, 8), QString(), QString()});
         }
         QHash<QString, double> wcifRates;
@@ -803,7 +805,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                                                  "and y1year = ? and y1period >= ? and y1period <= ? and y1allow = ? group by y1number"),
                                   {comp, o.year, o.fromperiod, o.toperiod, o.allowcode});
             while (q.next())
-                allowance.insert(ytdStdTrimmed(q, 0), {q.value(1).toDouble(), q.value(2).toDouble()});
+                allowance.insert(ytdStdNumber(q, 0), {q.value(1).toDouble(), q.value(2).toDouble()});
         }
         const QStringList& fields = ytdStdTranFields();
         const QList<int> needed = neededFields(o);
@@ -847,7 +849,7 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
                 return;
             if (taken && o.reportno == 5 && !o.marksonly) {
                 // The chosen allowance's amount and quantity in the employee's pay-master row.
-                const auto a = allowance.constFind(e.number.trimmed());
+                const auto a = allowance.constFind(reportshared::numberKey(e.number));
                 if (a != allowance.constEnd() && (a->first != 0 || a->second != 0)) {
                     pmaster.post(e.ppt, e.number, {QStringLiteral("p5amt1"), QStringLiteral("p5amt2")}, {a->first, a->second});
                     pptCounts[pointKey(e.ppt)] += 1;
@@ -878,9 +880,9 @@ bool runYtdStdWorkTable(const YtdStdOptions& o, YtdStdResult& out, Progress* pro
         QList<double> v(fields.size(), 0.0);
         QDate endDate;   // e.end as a date, read once per employee
         while (t.next()) {
-            const QString number = ytdStdTrimmed(t, 0);
+            const QString number = ytdStdNumber(t, 0);
             const int period = t.value(1).toInt();
-            if (!inHand || number != e.number.trimmed()) {
+            if (!inHand || number != reportshared::numberKey(e.number)) {
                 finish();
                 // A new employee: his own record, or the archive's name, or his number alone.
                 e = YtdStdEmployee{};
@@ -1038,14 +1040,14 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
                                                  "from qvxmaster where x2comp = ?"),
                                   {comp});
             while (q.next())
-                people.insert(ytdStdTrimmed(q, 0), Person{q.value(1).toString(), ytdStdTrimmed(q, 2), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4), ytdStdTrimmed(q, 5),
+                people.insert(ytdStdNumber(q, 0), Person{q.value(1).toString(), ytdStdTrimmed(q, 2), ytdStdTrimmed(q, 3), ytdStdTrimmed(q, 4), ytdStdTrimmed(q, 5),
                                                     ytdStdTrimmed(q, 6), ytdStdTrimmed(q, 7), ytdStdTrimmed(q, 8), ytdStdTrimmed(q, 9), true});
             QSqlQuery m = db.exec(QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1idno, m.m1job, m.m1nec, m.m1blind, "
                                                  "m.m1disabled, d.d3birth from qvmaster m left join qvdates d on d.d3comp = m.m1comp "
                                                  "and d.d3number = m.m1number where m.m1comp = ?"),
                                   {comp});
             while (m.next())
-                people.insert(ytdStdTrimmed(m, 0), Person{m.value(1).toString(), ytdStdTrimmed(m, 2), ytdStdTrimmed(m, 3), ytdStdTrimmed(m, 4), ytdStdTrimmed(m, 5),
+                people.insert(ytdStdNumber(m, 0), Person{m.value(1).toString(), ytdStdTrimmed(m, 2), ytdStdTrimmed(m, 3), ytdStdTrimmed(m, 4), ytdStdTrimmed(m, 5),
                                                     ytdStdTrimmed(m, 6), ytdStdTrimmed(m, 7), ytdStdTrimmed(m, 8), ytdStdTrimmed(m, 9), true});
         }
         // Per employee: medical aid and the count of history rows of the range; medical expenses.
@@ -1059,7 +1061,7 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
                                                  "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
                                   {comp, o.year, o.fromperiod, o.toperiod});
             while (q.next()) {
-                Medical& md = medical[ytdStdTrimmed(q, 0)];
+                Medical& md = medical[ytdStdNumber(q, 0)];
                 md.rows = q.value(1).toInt();
                 md.aid = q.value(2).toDouble();
                 md.usdaid = q.value(3).toDouble();
@@ -1068,7 +1070,7 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
                                                  "and m5period >= ? and m5period <= ? group by m5number, m5curr"),
                                   {comp, o.year, o.fromperiod, o.toperiod});
             while (e.next()) {
-                Medical& md = medical[ytdStdTrimmed(e, 0)];
+                Medical& md = medical[ytdStdNumber(e, 0)];
                 const QString cur = ytdStdTrimmed(e, 1);
                 if (cur.isEmpty() || cur == QLatin1String("R"))
                     md.exp += e.value(2).toDouble();
@@ -1105,8 +1107,8 @@ bool runYtdStdZimra(const YtdStdOptions& o, YtdStdResult& out, Progress* progres
         if (progress)
             progress->start(0, QStringLiteral("Reading YTD Allowances"));
         while (a.next()) {
-            const QString n = ytdStdTrimmed(a, 0);
-            if (!inHand || n != number.trimmed()) {
+            const QString n = ytdStdNumber(a, 0);
+            if (!inHand || n != reportshared::numberKey(number)) {
                 finish();
                 inHand = true;
                 number = a.value(0).toString();

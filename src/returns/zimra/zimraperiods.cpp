@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/release.h"
 #include "db/database.h"
+#include "reports/reportshared.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -62,13 +63,8 @@ bool restatedInZig(const YearPeriod& period, bool allowance, const QString& type
            || (usdFlag != QLatin1String("Y") && (l == QLatin1String("E") || l == QLatin1String("C")));
 }
 
-QString numberText(const QVariant& v)
-{
-    QString t = v.toString();
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t;
-}
+// The one key of every report's employee walk.
+QString numberText(const QVariant& v) { return reportshared::numberKey(v); }
 
 std::map<QString, QString> payMasterPayPoints(Database& db, const QString& comp)
 {
