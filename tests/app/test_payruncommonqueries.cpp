@@ -229,13 +229,14 @@ TEST_F(CqRun, FillsByKindModeAndMark)
                      {"t1amt9", 3, "t1nstben + t1nstgross", false}}},
         // Pension over periods 1 .. 1: the last period still in ZWL, so period 1 is divided.
         {4, 1, "N", {{"t1amt1", 1, "t1pensione", true}, {"t1amt2", 1, "t1pensionc", true}, {"t1amt3", 1, "t1salary", true}}},
-        // Pension over periods 1 .. 3: the last period paid with ZiG, so nothing is divided.
-        {10, 3, "N", {{"t1amt1", 1, "t1pensione", false}, {"t1amt3", 3, "t1salary", false}}},
+        // Pension over periods 1 .. 3: the last period paid with ZiG, and period 1 divided all the
+        // same (a range over the changeover is printed in ZWG); period 3 copied.
+        {10, 3, "N", {{"t1amt1", 1, "t1pensione", true}, {"t1amt3", 3, "t1salary", false}}},
         // Funeral: always divided where the period allows; never in a US$-only period.
         {25, 3, "N", {{"t1amt1", 1, "t1salary", true}, {"t1amt2", 1, "t1fune", true}, {"t1amt3", 1, "t1func", true},
                       {"t1amt2", 2, "t1fune", false}, {"t1amt3", 3, "t1func", false}}},
-        // Pension and NSSA: the NSSA amounts overwrite t1amt4 and t1amt5, always divided in period 1.
-        {91, 2, "N", {{"t1amt1", 1, "t1pensione", false}, {"t1amt4", 1, "t1nssae", true}, {"t1amt4", 2, "t1nssae", false}}},
+        // Pension and NSSA: the NSSA amounts overwrite t1amt4 and t1amt5, both divided in period 1.
+        {91, 2, "N", {{"t1amt1", 1, "t1pensione", true}, {"t1amt4", 1, "t1nssae", true}, {"t1amt4", 2, "t1nssae", false}}},
         // Medical aid with the switch the screen left.
         {93, 2, "Y", {{"t1amt1", 1, "t1medaide", true}, {"t1amt2", 1, "t1medaidc", true}, {"t1amt1", 2, "t1medaide", false}}},
         {93, 2, "N", {{"t1amt1", 1, "t1medaide", false}}},
