@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
 #include "payroll/earninglines.h"
+#include "payroll/netrounding.h"
 #include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
@@ -147,6 +148,14 @@ void buildstatlines()
             addLine(item ? 118 : 0, usdnegbf, QStringLiteral("US$ Neg B/F"), true, false, Limit::None);
             control(118, usdnegbf, true);
         }
+    }
+    // The net rounded last period comes back off this one (the net took it off): the control
+    // totals count it as the rounding deduction, so that their net pay is the gross less the
+    // deductions, the nets stored. The US$ one, where the US$ net took it, as deduction 85.
+    if (runroundsnet() && !is(c.c3finalfds, "Y") && hasperiodpay()) {
+        control(99, cents(e.m2roundbf), false);
+        if (c.bothmode || c.pcentmode)
+            control(85, cents(e.m2uroundbf), true);
     }
     const QString kind = linesregs().payslipkind;
     if (!is(kind, "Y") && !is(kind, "M") && (c.bothmode || c.pcentmode)) {

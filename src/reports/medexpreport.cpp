@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "common/textfield.h"
+#include "common/texthelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "reports/engineframe.h"
@@ -50,11 +51,19 @@ QHash<QString, std::vector<Expense>> expensesOf(const MedExpOptions& o, QList<in
     const int year = yearOf(o);
     QHash<int, QString> modes;
     QHash<int, double> rates;
-    QSqlQuery d = db().exec(QStringLiteral("select c3period, c3usenostra, c3crossrate from qvcodates where c3comp = ? and c3year = ?"), {comp, year});
+    // A period's currency is the letter the pay run marked it with on its company totals; a period
+    // without them by its calendar row (the take-on's letter, which a later change of the payment
+    // currency leaves as it was).
+    QSqlQuery d = db().exec(QStringLiteral("select d.c3period, t.c7usenostra, d.c3usenostra, d.c3crossrate from qvcodates d left join qvcotots t on "
+                                           "t.c7comp = d.c3comp and t.c7taxyear = d.c3year and t.c7period = d.c3period and t.c7ppt = ? "
+                                           "where d.c3comp = ? and d.c3year = ?"),
+                            {texthelpers::kCompanyTotal, comp, year});
     while (d.next()) {
-        const QString l = d.value(1).toString().trimmed();
+        QString l = d.value(1).toString().trimmed();
+        if (l.isEmpty())
+            l = d.value(2).toString().trimmed();
         modes.insert(d.value(0).toInt(), l.isEmpty() ? QStringLiteral("N") : l);
-        rates.insert(d.value(0).toInt(), d.value(2).toDouble());
+        rates.insert(d.value(0).toInt(), d.value(3).toDouble());
     }
     QString sql = QStringLiteral("select e.m5number, e.m5period, e.m5datefrom, e.m5refer, e.m5medaid, coalesce(a.m4name, ''), e.m5curr, e.m5amt "
                                  "from qvmedexp e left join qvmedaid a on a.m4comp = e.m5comp and a.m4medaid = e.m5medaid "

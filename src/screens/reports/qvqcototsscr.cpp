@@ -9,6 +9,7 @@
 #include "common/paystate.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "common/texthelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "reports/controlbypoint.h"
@@ -279,9 +280,14 @@ void Tqvqcotots::periodlist()
     cmbperiod->setCurrentText(QString::number(c.toperiod));
     c.viewperiod = c.toperiod;
     dbgcodate->setRowCount(0);
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c3period, c3payday, c3usenostra from qvcodates where c3comp = ? and "
-                                                    "c3year = ? order by c3period"),
-                                     {c.c2comp, c.viewyear});
+    // The currency of a paid period is the letter the pay run marked it with on its company totals;
+    // a period without them shows its calendar row's (the take-on's letter, which a later change
+    // of the payment currency leaves as it was).
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select d.c3period, d.c3payday, coalesce(nullif(trim(t.c7usenostra), ''), d.c3usenostra) "
+                                                    "from qvcodates d left join qvcotots t on t.c7comp = d.c3comp and t.c7taxyear = d.c3year "
+                                                    "and t.c7period = d.c3period and t.c7ppt = ? where d.c3comp = ? and d.c3year = ? "
+                                                    "order by d.c3period"),
+                                     {texthelpers::kCompanyTotal, c.c2comp, c.viewyear});
     while (q.next()) {
         const int row = dbgcodate->rowCount();
         dbgcodate->insertRow(row);

@@ -1,0 +1,148 @@
+// The arrears report (54) over what the pay run stored: a company made by the take-on run whose
+// arrears are kept from its first period (saved as the Company Flags screen saves the start), two
+// employees through their own routine paid in cash, the initial arrears and the amounts paid back
+// taken on through the arrears routine, two periods paid by pay generation and closed by the pay
+// update and a third generated. Each line is its employee's stored figures: arrears brought
+// forward, paid back and net pay of the history from the arrears start, this period's net and
+// what is paid now, carried forward.
+#include "common/sharedvars.h"
+#include "company/companyflags.h"
+#include "input/arrears.h"
+#include "reports/commonrun.h"
+#include "reports/periodlistings.h"
+#include "reports/reportrequest.h"
+#include "support/payruncompany.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class CtlArrears : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        setSalary(QStringLiteral("    1"), 20000, 0, QStringLiteral("m1pmethod = 'C', m1grade = 'G4'"));
+        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Rudo"));
+        setSalary(QStringLiteral("    2"), 9000, 0, QStringLiteral("m1pmethod = 'C', m1grade = 'B2'"));
+        // Arrears recorded in wage payments from the first period, as the Company Flags screen
+        // saves its switch and the start.
+        readCompanyFlags();
+        ctx().p7flag114 = QStringLiteral("Y");
+        ASSERT_TRUE(takeArrearsStart(ctx().c2period, ctx().c2taxyear));
+        ASSERT_EQ(saveCompanyFlags(false), FlagSave::Written) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        // Tendai is owed 100.00 and is paid back 40.00 in the first period.
+        ASSERT_EQ(saveArrears(QStringLiteral("    1"), 100, 40), QString()) << dialogs->texts().join('|').toStdString();
+        payHistory(2, {}, [this](int closed) {
+            // And 30.00 in the period now being paid.
+            if (closed == 2)
+                ASSERT_EQ(saveArrears(QStringLiteral("    1"), 100, 30), QString()) << dialogs->texts().join('|').toStdString();
+        });
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // Report 54 of the current period to the spreadsheet: its rows after the title and headings,
+    // each split into its cells.
+    QList<QStringList> ctlRows(QString& all)
+    {
+        Context& c = ctx();
+        c.reportno = 54;
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("E");
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("List");
+        vars().outfilename = QStringLiteral("ABC List.csv");
+        vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
+        QFile::remove(vars().outfilepath);
+        dialogs->clear();
+        if (!runCommonReport({})) {
+            all = dialogs->texts().join(QLatin1Char('|'));
+            return {};
+        }
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        all = QString::fromLatin1(f.readAll());
+        QList<QStringList> rows;
+        for (const QString& line : all.split(QStringLiteral("\r\n")).mid(2))
+            if (!line.isEmpty())
+                rows << line.mid(1, line.size() - 2).split(QStringLiteral("\",\""));
+        return rows;
+    }
+    // The employee's sum of `expr` over the history from the arrears start.
+    static double ctlHistory(const char* expr, const QString& number)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ?").arg(QLatin1String(expr)), {number});
+    }
+};
+
+TEST_F(CtlArrears, EachLineIsTheStoredArrearsHistoryAndThisPeriod)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    // Two companies in one file (by hand): another company's employee "    1" with arrears, a
+    // history from the arrears start and a net this period changes nothing here.
+    exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, m1arrears, "
+                        "m1pdnow, m1exemp) values ('XYZ', '    1', ?, 'Dube', 'Nyasha', 'Y', 'N', 0, 0, 1000, 300, 'N')"),
+         {ppt});
+    // Two companies in one file (by hand): the other company's history row of the period closed first.
+    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1payback, t1net) values ('XYZ', '    1', ?, ?, ?, 400, 9999)"),
+         {historyYear, historyYear, closedPeriods.front()});
+    // Two companies in one file (by hand): the other company's month-to-date record.
+    exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3net) values ('XYZ', '    1', 7777)"));
+    dm().ibquorin.commit();
+    // The pay update booked what was paid back in each period it closed.
+    EXPECT_EQ(cents(ctlHistory("t1payback", QStringLiteral("    1"))), 4000);
+    QString all;
+    const QList<QStringList> rows = ctlRows(all);
+    EXPECT_FALSE(all.contains(QLatin1String("Nyasha"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID No\",\"Arrears B/Fwd\","
+                                           "\"Paid Back\",\"Net Pay Owed\",\"This Period\",\"Paid Now\",\"Arrears C/Fwd\"\r\n")))
+        << all.toStdString();
+    // The two employees and the company totals.
+    ASSERT_EQ(rows.size(), 3) << all.toStdString();
+    ASSERT_EQ(rows.last().value(0), QStringLiteral("Company Totals")) << all.toStdString();
+    EXPECT_EQ(rows.last().value(1), QStringLiteral("2")) << all.toStdString();
+    std::vector<long long> sums(13, 0);
+    for (const QStringList& r : rows.mid(0, 2)) {
+        ASSERT_EQ(r.size(), 13) << r.join('|').toStdString();
+        for (int k = 7; k < 13; ++k)
+            sums[size_t(k)] += cents(r[k].toDouble());
+        const QString number = r[2].rightJustified(5, QLatin1Char(' '));
+        SCOPED_TRACE(number.toStdString());
+        const bool owed = number == QLatin1String("    1");
+        const double bf = owed ? 100 : 0, paidback = ctlHistory("t1payback", number), net = ctlHistory("t1net", number);
+        const double now = num(QStringLiteral("select m3net from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
+        const double paidnow = owed ? 30 : 0;
+        ASSERT_GT(now, 0);
+        EXPECT_EQ(r[5], owed ? QStringLiteral("G4") : QStringLiteral("B2"));
+        EXPECT_EQ(cents(r[7].toDouble()), cents(bf));
+        EXPECT_EQ(cents(r[8].toDouble()), cents(paidback));
+        EXPECT_EQ(cents(r[9].toDouble()), cents(net));
+        EXPECT_EQ(cents(r[10].toDouble()), cents(now));
+        EXPECT_EQ(cents(r[11].toDouble()), cents(paidnow));
+        EXPECT_EQ(cents(r[12].toDouble()), cents(bf - paidback + net - paidnow + now));
+    }
+    // The company totals are the sums of the lines.
+    ASSERT_EQ(rows.last().size(), 13) << all.toStdString();
+    for (int k = 7; k < 13; ++k)
+        EXPECT_EQ(cents(rows.last()[k].toDouble()), sums[size_t(k)]) << k << "\n" << all.toStdString();
+    QString again;
+    EXPECT_EQ(ctlRows(again), rows);
+}
+
+} // namespace
