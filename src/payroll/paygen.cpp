@@ -1005,9 +1005,11 @@ void choosecurrency()
             c.zwgonly = false;
         }
     }
+    // The pays left of a 2024 year count by the employee's own tax currency: it is his before
+    // they are worked out, not the one the previous employee (or the previous run) left.
+    c.taxcurrency = g.usdpaye == kY ? QStringLiteral("U") : QStringLiteral("Z");
     a60pdaysleft();
     paystep::readytdamounts();
-    c.taxcurrency = g.usdpaye == kY ? QStringLiteral("U") : QStringLiteral("Z");
     if (!ordinary)
         g.linecurrency = c.c3zfinalfds != QLatin1String("U") ? QStringLiteral("Z") : (c.usdmode ? QStringLiteral("A") : QStringLiteral("U"));
     else if (c.zwgonly)
