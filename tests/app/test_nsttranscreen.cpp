@@ -1,7 +1,7 @@
 // The two-currency transaction enquiry opened from its four items of the YTD Enquiries menu,
 // offscreen, over the cases no pay run of this program makes: a 2024 year whose period 1 was paid
 // in ZWL at its rate in ZWL per US$ and a period stored without a rate, another program's years,
-// the per-code currency marks, the union columns, and the screen's own boxes and switches. The views, prints and spreadsheet over the runs' own history are in
+// the per-code currency marks, and the screen's own boxes and switches. The views, prints and spreadsheet over the runs' own history are in
 // test_payrunnsttran.cpp.
 #include "inputmenufixture.h"
 #include "../reports/pdftext.h"
@@ -106,13 +106,6 @@ protected:
         return out;
     }
 
-    QStringList lastPdf()
-    {
-        const QString pdf = qv::repvars().pdffile;
-        EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
-        return qvtest::pdfLines(pdf);
-    }
-
     static qv::Tqvnsttran* enquiry(QDialog* d) { return static_cast<qv::Tqvnsttran*>(d); }
     static QString cell(QDialog* d, const char* grid, int r, int col)
     {
@@ -178,60 +171,6 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
     EXPECT_TRUE(semConverted) << "semester 1 with a ZWL period: converted";
     EXPECT_TRUE(semStored) << "semester 2: the stored split";
     EXPECT_EQ(history(), before) << "browsing changes no stored row";
-}
-
-TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
-{
-    twoCurrency2024();
-    row("00010", 2, 2500, 250, 100);
-    // An archived row of the hand-made year above: the archive routine moves only rows the runs
-    // stored, and none are stored for that year.
-    sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net, x4pensione, x4nssae, x4nssai, "
-                       "x4medaide, x4union) values ('ABC', '00011', 2024, 1, '28/01/2024', 3000, 2500, 12, 33, 700, 21, 5)"));
-    const QStringList before = history();
-    const struct {
-        const char* item;
-        const char* title;
-        const char* value;
-        const char* archived;
-    } views[] = {{kNssa, "NSSA / NEC Transaction Enquiry", "800.00", "NSSA Transaction Enquiry"},
-                 {kMedAid, "Medical Aid Transaction Enquiry", "Transactions Printed 1", "Medical Aid Transaction Enquiry"},
-                 {kPension, "Pension / Union Transaction Enquiry", "50.00", "Standard Deduction Transactions"}};
-    for (const auto& v : views) {
-        SCOPED_TRACE(v.item);
-        QStringList current, archived;
-        QString rate;
-        ctx().m1number = QStringLiteral("00010");   // the screen starts on the company's current employee
-        openFromMenu(v.item, "qvnsttran", [&](QDialog* d) {
-            auto* t = enquiry(d);
-            dialogs->answer(qv::Answer::Yes);
-            ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
-            current = lastPdf();
-            if (t->view() == 4)
-                rate = cell(d, "dbgmtran", 0, 9);
-            if (t->view() == 5) {
-                // each union column under the caption of its currency
-                auto* g = w<QTableWidget>(d, "dbgptran");
-                EXPECT_EQ(g->horizontalHeaderItem(9)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 9), QStringLiteral("ZWG Union=7.00"));
-                EXPECT_EQ(g->horizontalHeaderItem(10)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 10), QStringLiteral("US$ Union=0.50"));
-                EXPECT_EQ(g->horizontalHeaderItem(11)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 11), QStringLiteral("ZWG Union=6.00"));
-            }
-            w<QPushButton>(d, "dbnnext")->click();
-            EXPECT_TRUE(t->archivedOnly());
-            dialogs->answer(qv::Answer::Yes);
-            ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
-            archived = lastPdf();
-        });
-        EXPECT_TRUE(hasLine(current, QString::fromLatin1(v.title))) << current.join('\n').toStdString();
-        EXPECT_TRUE(hasLine(current, QString::fromLatin1(v.value))) << current.join('\n').toStdString();
-        EXPECT_FALSE(hasLine(current, QStringLiteral("Archived")));
-        EXPECT_TRUE(hasLine(archived, QString::fromLatin1(v.archived))) << archived.join('\n').toStdString();
-        EXPECT_TRUE(hasLine(archived, QStringLiteral("Archived")));
-        if (QLatin1String(v.item) == QLatin1String(kMedAid)) {
-            EXPECT_EQ(rate, QStringLiteral("25")) << "the medical-aid grid's Rate is the period's cross rate";
-        }
-    }
-    EXPECT_EQ(history(), before);
 }
 
 TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)

@@ -61,8 +61,11 @@ protected:
     int year = 0;
 
     // The company in payment currency `mode` ("N" or "E") and its history; the enquiry's menu over
-    // it. A failure fails the test: the caller stops on HasFatalFailure().
-    void makeHistory(const QString& mode)
+    // it. With `unions` the company deducts union dues (the first union 1% of pay, the second
+    // 0.5%, as Company Parameters sets them), 00010 a member of the first union and 00011 of the
+    // second, chosen on Financial Details. A failure fails the test: the caller stops on
+    // HasFatalFailure().
+    void makeHistory(const QString& mode, bool unions = false)
     {
         takeOnCompany();
         if (HasFatalFailure())
@@ -75,7 +78,20 @@ protected:
         s.autopension = QStringLiteral("Y");
         s.pense = 5;
         s.pensc = 7;
+        if (unions) {
+            s.f7 = QStringLiteral("Y");
+            s.unionpcent = 1;
+            s.flag75 = QStringLiteral("Y");
+            s.unionbpcent = 0.5;
+        }
         ASSERT_EQ(qv::saveSystemSettings(s), qv::SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        // Each union's deduction code kept in both currencies, as Deduction Codes keeps it, so each
+        // salary pays its dues in its own currency.
+        if (unions)
+            for (const auto& [code, desc] : {std::pair{94, "Union"}, std::pair{125, "Union B"}})
+                exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', ?, ?, 'B') "
+                                    "matching (d1comp, d1dedn)"),
+                     {code, QString::fromLatin1(desc)});
         const bool both = mode == QLatin1String("E");
         for (const auto& [number, salary, usd] : {std::tuple{"00010", 20000.37, 800.0}, std::tuple{"00011", 11000.0, 400.0}}) {
             const QString n = QString::fromLatin1(number);
@@ -98,6 +114,10 @@ protected:
             ASSERT_TRUE(qv::readFinancialRecord(QStringLiteral("ABC"), QString::fromLatin1(number), r));
             r.penfl = member ? QStringLiteral("Y") : QStringLiteral("N");
             r.autopen = qv::autopenCode(member, member, false);
+            if (unions) {
+                r.unionfl = QStringLiteral("Y");
+                r.whichunion = member ? QStringLiteral("A") : QStringLiteral("B");
+            }
             ASSERT_TRUE(qv::saveFinancialRecord(QStringLiteral("ABC"), QString::fromLatin1(number), r, qv::FinancialSaveParts{}))
                 << dialogs->texts().join('\n').toStdString();
             dm().ibquorin.commit();
@@ -480,6 +500,53 @@ TEST_F(NstRunEnquiry, TheOtherViewsPrintTheirLayoutsOfTheStoredAndArchivedRows)
         }
     }
     EXPECT_EQ(history(), before);
+}
+
+// In both currencies the pension and union view shows each union column under the caption of its
+// currency, each holding what the pay update stored for the period: the first union's dues in the
+// local currency and in US$ of a member of the first union, the second union's local dues of a
+// member of the second; the print holds them too.
+TEST_F(NstRunEnquiry, ThePensionViewShowsEachUnionColumnUnderItsCurrency)
+{
+    makeHistory(QStringLiteral("E"), true);
+    if (HasFatalFailure())
+        return;
+    const int first = closedPeriods.front();
+    ASSERT_GT(stored("00010", first, "t1union"), 0) << "the first union's local dues";
+    ASSERT_GT(stored("00010", first, "t1usdunion"), 0) << "the first union's US$ dues";
+    ASSERT_GT(stored("00011", first, "t1zunionb"), 0) << "the second union's local dues";
+    const QStringList before = history();
+    QStringList heads, first10, first11, pdf10, pdf11;
+    ctx().m1number = QStringLiteral("00010");
+    openFromMenu(kNstPension, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        auto* g = w<QTableWidget>(d, "dbgptran");
+        ASSERT_TRUE(g);
+        for (int col : {9, 10, 11})
+            heads << g->horizontalHeaderItem(col)->text();
+        ASSERT_EQ(t->shownEmployee(), QStringLiteral("00010"));
+        for (int col : {9, 10, 11})
+            first10 << cell(d, "dbgptran", 0, col);
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf10 = lastPdf();
+        w<QPushButton>(d, "dbnnext")->click();
+        ASSERT_EQ(t->shownEmployee(), QStringLiteral("00011"));
+        for (int col : {9, 10, 11})
+            first11 << cell(d, "dbgptran", 0, col);
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf11 = lastPdf();
+    });
+    EXPECT_EQ(heads, QStringList({QStringLiteral("ZWG Union"), QStringLiteral("US$ Union"), QStringLiteral("ZWG Union")}));
+    EXPECT_EQ(first10, QStringList({nstAmount(stored("00010", first, "t1union")), nstAmount(stored("00010", first, "t1usdunion")),
+                                    nstAmount(stored("00010", first, "t1zunionb"))}));
+    EXPECT_EQ(first11, QStringList({nstAmount(stored("00011", first, "t1union")), nstAmount(stored("00011", first, "t1usdunion")),
+                                    nstAmount(stored("00011", first, "t1zunionb"))}));
+    EXPECT_TRUE(nstHasLine(pdf10, nstAmount(stored("00010", first, "t1union")))) << pdf10.join('\n').toStdString();
+    EXPECT_TRUE(nstHasLine(pdf10, nstAmount(stored("00010", first, "t1usdunion")))) << pdf10.join('\n').toStdString();
+    EXPECT_TRUE(nstHasLine(pdf11, nstAmount(stored("00011", first, "t1zunionb")))) << pdf11.join('\n').toStdString();
+    EXPECT_EQ(history(), before) << "the view and its print change no stored row";
 }
 
 // In its own currency alone the summarised print closes with the year's lines of the stored rows:
