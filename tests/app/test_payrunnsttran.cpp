@@ -549,6 +549,73 @@ TEST_F(NstRunEnquiry, ThePensionViewShowsEachUnionColumnUnderItsCurrency)
     EXPECT_EQ(history(), before) << "the view and its print change no stored row";
 }
 
+// Opening a view loads the year's tables from what the runs stored: each paid code's currency mark
+// of each period from the pay run's control totals, each period's bonus-run mark from its
+// company-total row, the allowance captions from the codes; the year-to-date allowances follow the
+// year shown.
+TEST_F(NstRunEnquiry, TheYearsPeriodTablesAndAllowanceFilterFollowTheStoredRows)
+{
+    makeHistory(QStringLiteral("E"));
+    if (HasFatalFailure())
+        return;
+    struct Mark {
+        int period, code;
+        char letter;
+        bool allowance;
+    };
+    // the marks of the periods the pay update closed (the year's table holds those)
+    std::vector<Mark> marks;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c6period, c6acode, c6amoney, c6dcode, c6dmoney from qvcontrol where c6comp = 'ABC' "
+                                                    "and c6taxyear = ? and c6ppt = '999' and c6period <= ? order by c6period, c6seq"),
+                                     {year, closedPeriods.back()});
+    while (q.next()) {
+        const QString a = q.value(2).toString(), dd = q.value(4).toString();
+        if (q.value(1).toInt() > 0 && !a.isEmpty())
+            marks.push_back({q.value(0).toInt(), q.value(1).toInt(), a.at(0).toLatin1(), true});
+        if (q.value(3).toInt() > 0 && !dd.isEmpty())
+            marks.push_back({q.value(0).toInt(), q.value(3).toInt(), dd.at(0).toLatin1(), false});
+    }
+    ASSERT_FALSE(marks.empty()) << "the pay run stored its control totals";
+    ASSERT_TRUE(std::any_of(marks.begin(), marks.end(), [](const Mark& m) { return m.allowance; }));
+    ASSERT_TRUE(std::any_of(marks.begin(), marks.end(), [](const Mark& m) { return !m.allowance; }));
+    // The tables as another company or year left them.
+    qv::Context& x = ctx();
+    for (const Mark& m : marks)
+        (m.allowance ? x.allowmoney : x.dednmoney)[size_t(m.code)][size_t(m.period)] = 'Q';
+    for (int p : closedPeriods)
+        x.periodbonusrun[size_t(p)] = QStringLiteral("Q");
+    x.allowdesc[15] = QStringLiteral("Left by another company");
+    dm().qvytdallowtbl.setFilter(QStringLiteral("y1year = 1999"));
+    QStringList loaded, bonus;
+    QString caption, filterYear, filterBefore;
+    openFromMenu(kNstMedAid, "qvnsttran", [&](QDialog* d) {
+        for (const Mark& m : marks)
+            loaded << QString(QChar::fromLatin1((m.allowance ? ctx().allowmoney : ctx().dednmoney)[size_t(m.code)][size_t(m.period)]));
+        for (int p : closedPeriods)
+            bonus << ctx().periodbonusrun[size_t(p)].trimmed();
+        caption = ctx().allowdesc[15].trimmed();
+        filterYear = dm().qvytdallowtbl.filter();
+        enquiry(d)->changeYear(year - 1);
+        filterBefore = dm().qvytdallowtbl.filter();
+    });
+    QStringList expected, expectedBonus;
+    for (const Mark& m : marks)
+        expected << QString(QChar::fromLatin1(m.letter));
+    for (int p : closedPeriods)
+        expectedBonus << scalar(QStringLiteral("select c7bonusrun from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? "
+                                               "and c7period = ?"),
+                                {year, p})
+                             .toString()
+                             .trimmed();
+    EXPECT_EQ(loaded, expected) << "each paid code's currency mark of its period";
+    EXPECT_EQ(bonus, expectedBonus) << "each period's bonus-run mark";
+    EXPECT_FALSE(expectedBonus.contains(QStringLiteral("Q")));
+    EXPECT_EQ(caption, scalar(QStringLiteral("select a1desc from qvallow where a1comp = 'ABC' and a1allow = 15")).toString().trimmed());
+    EXPECT_NE(caption, QStringLiteral("Left by another company"));
+    EXPECT_EQ(filterYear, QStringLiteral("y1year = %1").arg(year));
+    EXPECT_EQ(filterBefore, QStringLiteral("y1year = %1").arg(year - 1)) << "the year-to-date allowances follow the year";
+}
+
 // In its own currency alone the summarised print closes with the year's lines of the stored rows:
 // the net pay's roundings up and the benefits, each the sum of the employee's stored periods; no
 // US$ rounding line without a US$ rounding.
