@@ -4,11 +4,8 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/formatting.h"
-#include "common/runtransaction.h"
-#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/inputhelpers.h"
-#include "platform/dialogs.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -311,30 +308,27 @@ QString tranFileName(const TranFileParts& p)
     return name;
 }
 
-bool a37convertnssa(const QString& number, int year, std::span<const double> periodrates)
+std::unique_ptr<rep::MemoryRows> a37convertnssa(const TranSelection& s, std::span<const double> periodrates)
 {
-    const Context& c = ctx();
-    try {
-        RunTransaction run;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1period, t1medaide, t1medaiddep from qvtran where t1comp = ? and t1number = ? "
-                                                        "and t1year = ? order by t1period"),
-                                         {c.c2comp, number, year});
-        std::vector<std::pair<int, double>> rows;
-        while (q.next())
-            rows.emplace_back(q.value(0).toInt(), q.value(1).toDouble() + q.value(2).toDouble());
-        for (const auto& [period, amount] : rows) {
-            const double converted = double(b05frate(amount, periodRate(periodrates, period)));
-            dm().ibquorin.exec(QStringLiteral("update qvtran set t1amt1 = ?, t1amt2 = 0, t1amt3 = 0 where t1comp = ? and t1number = ? and "
-                                              "t1year = ? and t1period = ?"),
-                               {converted, c.c2comp, number, year, period});
-        }
-        run.commit();
-    } catch (const DbError& err) {
-        dialogs().error(QStringLiteral("Medical Aid Transactions could not be prepared for Employee Number ") + number + QLatin1Char('\n') +
-                        err.message());
-        return false;
+    const QStringList fields = fieldsOf(medAidCols(), {QStringLiteral("t1medaide"), QStringLiteral("t1medaiddep")});
+    std::unique_ptr<rep::MemoryRows> stored = tranRows(s, fields);
+    auto work = std::make_unique<rep::MemoryRows>(stored->fields());
+    const int amt1 = work->fieldIndex(QStringLiteral("t1amt1"));
+    const int amt2 = work->fieldIndex(QStringLiteral("t1amt2"));
+    const int amt3 = work->fieldIndex(QStringLiteral("t1amt3"));
+    const int n = int(stored->fields().size());
+    for (stored->first(); !stored->eof(); stored->next()) {
+        QVariantList row;
+        for (int i = 0; i < n; ++i)
+            row << stored->valueAt(i);
+        const double amount = num(*stored, "t1medaide") + num(*stored, "t1medaiddep");
+        const int period = stored->value(QStringLiteral("t1period")).toInt();
+        row[amt1] = double(b05frate(amount, periodRate(periodrates, period)));
+        row[amt2] = 0.0;
+        row[amt3] = 0.0;
+        work->append(std::move(row));
     }
-    return true;
+    return work;
 }
 
 TranEnquiryForm::TranEnquiryForm() : LayoutForm(QStringLiteral("Tqvqtran"))
@@ -443,6 +437,13 @@ void TranPrintsForm::open(const TranSelection& s, const TranPrintHead& h)
     QuickRep4->rows = rows4_.get();
     for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3, QuickRep4})
         head(*l, h);
+}
+
+void TranPrintsForm::openMedAid(const TranSelection& s, const TranPrintHead& h, std::span<const double> periodrates)
+{
+    open(s, h);
+    rows3_ = a37convertnssa(s, periodrates);
+    QuickRep3->rows = rows3_.get();
 }
 
 } // namespace qv

@@ -30,11 +30,11 @@ struct TranFileParts {
 // character of the surname that would make a folder or an invalid name ("/", "\", ":") is "_".
 QString tranFileName(const TranFileParts& p);
 
-// The medical-aid working amounts of every QVTRAN row of the employee and year: T1AMT1 :=
-// (T1MEDAIDE + T1MEDAIDDEP) in US$ at the rate of the row's period from `periodrates` (no division
-// at a rate of 1 or less), rounded to cents; T1AMT2 and T1AMT3 := 0. One run; false when it
-// failed (reported, nothing kept).
-bool a37convertnssa(const QString& number, int year, std::span<const double> periodrates);
+// The medical-aid working amounts of the selection's QVTRAN rows, in memory (the stored rows are
+// left as the pay run wrote them): the medical-aid layout's fields of each row with T1AMT1 :=
+// (T1MEDAIDE + T1MEDAIDDEP) in US$ at the rate of the row's period from `periodrates` (no
+// division at a rate of 1 or less), rounded to cents, and T1AMT2 and T1AMT3 := 0.
+std::unique_ptr<rep::MemoryRows> a37convertnssa(const TranSelection& s, std::span<const double> periodrates);
 
 struct TranPrintHead {
     QString number, first, surname, ppt;
@@ -66,6 +66,9 @@ class TranPrintsForm : public LayoutForm {
 public:
     TranPrintsForm();
     void open(const TranSelection& s, const TranPrintHead& h);
+    // As open, the medical-aid layout of QVTRAN (QuickRep3) over the working amounts of
+    // a37convertnssa at `periodrates`.
+    void openMedAid(const TranSelection& s, const TranPrintHead& h, std::span<const double> periodrates);
     // The two-currency enquiry's prints: QuickRep3, QuickRep5 and QuickRep7 over `work` (its rows
     // in memory, every field under its lower-case QVTRAN name), the archived layouts over QVXTRAN.
     void openWork(std::unique_ptr<rep::MemoryRows> work, const TranSelection& s, const TranPrintHead& h);

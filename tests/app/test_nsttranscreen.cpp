@@ -1,7 +1,7 @@
 // The two-currency transaction enquiry opened from its four items of the YTD Enquiries menu,
 // offscreen, over the cases no pay run of this program makes: a 2024 year whose period 1 was paid
 // in ZWL at its rate in ZWL per US$ and a period stored without a rate, another program's years,
-// the per-code currency marks, the union columns, and the screen's own boxes and switches. The views, prints and spreadsheet over the runs' own history are in
+// a bonus run's mark, and the screen's own boxes and switches. The views, prints and spreadsheet over the runs' own history are in
 // test_payrunnsttran.cpp.
 #include "inputmenufixture.h"
 #include "../reports/pdftext.h"
@@ -106,13 +106,6 @@ protected:
         return out;
     }
 
-    QStringList lastPdf()
-    {
-        const QString pdf = qv::repvars().pdffile;
-        EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
-        return qvtest::pdfLines(pdf);
-    }
-
     static qv::Tqvnsttran* enquiry(QDialog* d) { return static_cast<qv::Tqvnsttran*>(d); }
     static QString cell(QDialog* d, const char* grid, int r, int col)
     {
@@ -178,60 +171,6 @@ TEST_F(NstTranEnquiry, Year2024RowsPaidInZwlAreShownInZwgAndConverted)
     EXPECT_TRUE(semConverted) << "semester 1 with a ZWL period: converted";
     EXPECT_TRUE(semStored) << "semester 2: the stored split";
     EXPECT_EQ(history(), before) << "browsing changes no stored row";
-}
-
-TEST_F(NstTranEnquiry, TheOtherViewsPrintTheirLayouts)
-{
-    twoCurrency2024();
-    row("00010", 2, 2500, 250, 100);
-    // An archived row of the hand-made year above: the archive routine moves only rows the runs
-    // stored, and none are stored for that year.
-    sql(QStringLiteral("insert into qvxtran (x4comp, x4number, x4taxyear, x4period, x4paydate, x4netsal, x4net, x4pensione, x4nssae, x4nssai, "
-                       "x4medaide, x4union) values ('ABC', '00011', 2024, 1, '28/01/2024', 3000, 2500, 12, 33, 700, 21, 5)"));
-    const QStringList before = history();
-    const struct {
-        const char* item;
-        const char* title;
-        const char* value;
-        const char* archived;
-    } views[] = {{kNssa, "NSSA / NEC Transaction Enquiry", "800.00", "NSSA Transaction Enquiry"},
-                 {kMedAid, "Medical Aid Transaction Enquiry", "Transactions Printed 1", "Medical Aid Transaction Enquiry"},
-                 {kPension, "Pension / Union Transaction Enquiry", "50.00", "Standard Deduction Transactions"}};
-    for (const auto& v : views) {
-        SCOPED_TRACE(v.item);
-        QStringList current, archived;
-        QString rate;
-        ctx().m1number = QStringLiteral("00010");   // the screen starts on the company's current employee
-        openFromMenu(v.item, "qvnsttran", [&](QDialog* d) {
-            auto* t = enquiry(d);
-            dialogs->answer(qv::Answer::Yes);
-            ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
-            current = lastPdf();
-            if (t->view() == 4)
-                rate = cell(d, "dbgmtran", 0, 9);
-            if (t->view() == 5) {
-                // each union column under the caption of its currency
-                auto* g = w<QTableWidget>(d, "dbgptran");
-                EXPECT_EQ(g->horizontalHeaderItem(9)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 9), QStringLiteral("ZWG Union=7.00"));
-                EXPECT_EQ(g->horizontalHeaderItem(10)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 10), QStringLiteral("US$ Union=0.50"));
-                EXPECT_EQ(g->horizontalHeaderItem(11)->text() + QLatin1Char('=') + cell(d, "dbgptran", 0, 11), QStringLiteral("ZWG Union=6.00"));
-            }
-            w<QPushButton>(d, "dbnnext")->click();
-            EXPECT_TRUE(t->archivedOnly());
-            dialogs->answer(qv::Answer::Yes);
-            ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
-            archived = lastPdf();
-        });
-        EXPECT_TRUE(hasLine(current, QString::fromLatin1(v.title))) << current.join('\n').toStdString();
-        EXPECT_TRUE(hasLine(current, QString::fromLatin1(v.value))) << current.join('\n').toStdString();
-        EXPECT_FALSE(hasLine(current, QStringLiteral("Archived")));
-        EXPECT_TRUE(hasLine(archived, QString::fromLatin1(v.archived))) << archived.join('\n').toStdString();
-        EXPECT_TRUE(hasLine(archived, QStringLiteral("Archived")));
-        if (QLatin1String(v.item) == QLatin1String(kMedAid)) {
-            EXPECT_EQ(rate, QStringLiteral("25")) << "the medical-aid grid's Rate is the period's cross rate";
-        }
-    }
-    EXPECT_EQ(history(), before);
 }
 
 TEST_F(NstTranEnquiry, WorksUnderEnquiryAccessAndKeepsTheSharedRate)
@@ -352,37 +291,20 @@ TEST_F(NstTranEnquiry, APeriodStoredWithoutARateTakesTheCalendarsRate)
     EXPECT_EQ(history(), before);
 }
 
-TEST_F(NstTranEnquiry, TheYearsPeriodTablesAndAllowanceFilterAreRefreshed)
+// A bonus run's period carries the bonus-run mark of its company-total row into the year's table.
+// The per-code currency marks, the allowance captions and the year-to-date allowances' filter are
+// tested over the runs' own history (test_payrunnsttran.cpp); the bonus mark stays here because
+// the runs those tests drive pay ordinary periods only (the pay update clears the company's
+// bonus-run switch), so no run there stores a "Y".
+TEST_F(NstTranEnquiry, ABonusRunsPeriodIsMarkedFromItsCompanyRow)
 {
     twoCurrency2024();
-    // A control row of the hand-made year above (its period 2 paid allowance 5 in US$ and deduction
-    // 7 in ZWG): no run pays that year.
-    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, c6amoney, "
-                       "c6dmoney) values ('ABC', '999', 2024, 2, 0, 5, 100, 7, 10, 'U', 'Z')"));
+    // The bonus-run mark of period 2 of the hand-made year above: no run pays that year.
     sql(QStringLiteral("update qvcotots set c7bonusrun = 'Y' where c7comp = 'ABC' and c7period = 2"));
-    qv::Context& x = ctx();
-    x.allowmoney[5][2] = 'Q';
-    x.dednmoney[7][2] = 'Q';
-    x.periodbonusrun[2] = QStringLiteral("Q");
-    qv::dm().qvytdallowtbl.setFilter(QStringLiteral("y1year = 1999"));
-    sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type) values ('ABC', 5, 'Housing', 'Hse', 'T')"));
-    x.allowdesc[5] = QStringLiteral("Left by another company");
-    QString allow, dedn, bonus, filter2024, filter2023, caption;
-    openFromMenu(kMedAid, "qvnsttran", [&](QDialog* d) {
-        caption = ctx().allowdesc[5];
-        allow = QString(QChar::fromLatin1(ctx().allowmoney[5][2]));
-        dedn = QString(QChar::fromLatin1(ctx().dednmoney[7][2]));
-        bonus = ctx().periodbonusrun[2];
-        filter2024 = qv::dm().qvytdallowtbl.filter();
-        enquiry(d)->changeYear(2023);
-        filter2023 = qv::dm().qvytdallowtbl.filter();
-    });
-    EXPECT_EQ(caption, QStringLiteral("Housing")) << "the allowance captions are loaded";
-    EXPECT_EQ(allow, QStringLiteral("U")) << "the allowance's currency in period 2";
-    EXPECT_EQ(dedn, QStringLiteral("Z"));
+    ctx().periodbonusrun[2] = QStringLiteral("Q");
+    QString bonus;
+    openFromMenu(kMedAid, "qvnsttran", [&](QDialog*) { bonus = ctx().periodbonusrun[2]; });
     EXPECT_EQ(bonus, QStringLiteral("Y")) << "period 2 was a bonus run";
-    EXPECT_EQ(filter2024, QStringLiteral("y1year = 2024"));
-    EXPECT_EQ(filter2023, QStringLiteral("y1year = 2023")) << "the year-to-date allowances follow the year";
 }
 
 TEST_F(NstTranEnquiry, SeveralStationsSeeWhatTheOthersWroteBeforeTheNextEmployee)

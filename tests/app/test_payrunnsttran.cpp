@@ -61,8 +61,11 @@ protected:
     int year = 0;
 
     // The company in payment currency `mode` ("N" or "E") and its history; the enquiry's menu over
-    // it. A failure fails the test: the caller stops on HasFatalFailure().
-    void makeHistory(const QString& mode)
+    // it. With `unions` the company deducts union dues (the first union 1% of pay, the second
+    // 0.5%, as Company Parameters sets them), 00010 a member of the first union and 00011 of the
+    // second, chosen on Financial Details. A failure fails the test: the caller stops on
+    // HasFatalFailure().
+    void makeHistory(const QString& mode, bool unions = false)
     {
         takeOnCompany();
         if (HasFatalFailure())
@@ -75,7 +78,20 @@ protected:
         s.autopension = QStringLiteral("Y");
         s.pense = 5;
         s.pensc = 7;
+        if (unions) {
+            s.f7 = QStringLiteral("Y");
+            s.unionpcent = 1;
+            s.flag75 = QStringLiteral("Y");
+            s.unionbpcent = 0.5;
+        }
         ASSERT_EQ(qv::saveSystemSettings(s), qv::SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        // Each union's deduction code kept in both currencies, as Deduction Codes keeps it, so each
+        // salary pays its dues in its own currency.
+        if (unions)
+            for (const auto& [code, desc] : {std::pair{94, "Union"}, std::pair{125, "Union B"}})
+                exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', ?, ?, 'B') "
+                                    "matching (d1comp, d1dedn)"),
+                     {code, QString::fromLatin1(desc)});
         const bool both = mode == QLatin1String("E");
         for (const auto& [number, salary, usd] : {std::tuple{"00010", 20000.37, 800.0}, std::tuple{"00011", 11000.0, 400.0}}) {
             const QString n = QString::fromLatin1(number);
@@ -98,6 +114,10 @@ protected:
             ASSERT_TRUE(qv::readFinancialRecord(QStringLiteral("ABC"), QString::fromLatin1(number), r));
             r.penfl = member ? QStringLiteral("Y") : QStringLiteral("N");
             r.autopen = qv::autopenCode(member, member, false);
+            if (unions) {
+                r.unionfl = QStringLiteral("Y");
+                r.whichunion = member ? QStringLiteral("A") : QStringLiteral("B");
+            }
             ASSERT_TRUE(qv::saveFinancialRecord(QStringLiteral("ABC"), QString::fromLatin1(number), r, qv::FinancialSaveParts{}))
                 << dialogs->texts().join('\n').toStdString();
             dm().ibquorin.commit();
@@ -480,6 +500,120 @@ TEST_F(NstRunEnquiry, TheOtherViewsPrintTheirLayoutsOfTheStoredAndArchivedRows)
         }
     }
     EXPECT_EQ(history(), before);
+}
+
+// In both currencies the pension and union view shows each union column under the caption of its
+// currency, each holding what the pay update stored for the period: the first union's dues in the
+// local currency and in US$ of a member of the first union, the second union's local dues of a
+// member of the second; the print holds them too.
+TEST_F(NstRunEnquiry, ThePensionViewShowsEachUnionColumnUnderItsCurrency)
+{
+    makeHistory(QStringLiteral("E"), true);
+    if (HasFatalFailure())
+        return;
+    const int first = closedPeriods.front();
+    ASSERT_GT(stored("00010", first, "t1union"), 0) << "the first union's local dues";
+    ASSERT_GT(stored("00010", first, "t1usdunion"), 0) << "the first union's US$ dues";
+    ASSERT_GT(stored("00011", first, "t1zunionb"), 0) << "the second union's local dues";
+    const QStringList before = history();
+    QStringList heads, first10, first11, pdf10, pdf11;
+    ctx().m1number = QStringLiteral("00010");
+    openFromMenu(kNstPension, "qvnsttran", [&](QDialog* d) {
+        auto* t = enquiry(d);
+        auto* g = w<QTableWidget>(d, "dbgptran");
+        ASSERT_TRUE(g);
+        for (int col : {9, 10, 11})
+            heads << g->horizontalHeaderItem(col)->text();
+        ASSERT_EQ(t->shownEmployee(), QStringLiteral("00010"));
+        for (int col : {9, 10, 11})
+            first10 << cell(d, "dbgptran", 0, col);
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf10 = lastPdf();
+        w<QPushButton>(d, "dbnnext")->click();
+        ASSERT_EQ(t->shownEmployee(), QStringLiteral("00011"));
+        for (int col : {9, 10, 11})
+            first11 << cell(d, "dbgptran", 0, col);
+        dialogs->answer(qv::Answer::Yes);
+        ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+        pdf11 = lastPdf();
+    });
+    EXPECT_EQ(heads, QStringList({QStringLiteral("ZWG Union"), QStringLiteral("US$ Union"), QStringLiteral("ZWG Union")}));
+    EXPECT_EQ(first10, QStringList({nstAmount(stored("00010", first, "t1union")), nstAmount(stored("00010", first, "t1usdunion")),
+                                    nstAmount(stored("00010", first, "t1zunionb"))}));
+    EXPECT_EQ(first11, QStringList({nstAmount(stored("00011", first, "t1union")), nstAmount(stored("00011", first, "t1usdunion")),
+                                    nstAmount(stored("00011", first, "t1zunionb"))}));
+    EXPECT_TRUE(nstHasLine(pdf10, nstAmount(stored("00010", first, "t1union")))) << pdf10.join('\n').toStdString();
+    EXPECT_TRUE(nstHasLine(pdf10, nstAmount(stored("00010", first, "t1usdunion")))) << pdf10.join('\n').toStdString();
+    EXPECT_TRUE(nstHasLine(pdf11, nstAmount(stored("00011", first, "t1zunionb")))) << pdf11.join('\n').toStdString();
+    EXPECT_EQ(history(), before) << "the view and its print change no stored row";
+}
+
+// Opening a view loads the year's tables from what the runs stored: each paid code's currency mark
+// of each period from the pay run's control totals, each period's bonus-run mark from its
+// company-total row, the allowance captions from the codes; the year-to-date allowances follow the
+// year shown.
+TEST_F(NstRunEnquiry, TheYearsPeriodTablesAndAllowanceFilterFollowTheStoredRows)
+{
+    makeHistory(QStringLiteral("E"));
+    if (HasFatalFailure())
+        return;
+    struct Mark {
+        int period, code;
+        char letter;
+        bool allowance;
+    };
+    // the marks of the periods the pay update closed (the year's table holds those)
+    std::vector<Mark> marks;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c6period, c6acode, c6amoney, c6dcode, c6dmoney from qvcontrol where c6comp = 'ABC' "
+                                                    "and c6taxyear = ? and c6ppt = '999' and c6period <= ? order by c6period, c6seq"),
+                                     {year, closedPeriods.back()});
+    while (q.next()) {
+        const QString a = q.value(2).toString(), dd = q.value(4).toString();
+        if (q.value(1).toInt() > 0 && !a.isEmpty())
+            marks.push_back({q.value(0).toInt(), q.value(1).toInt(), a.at(0).toLatin1(), true});
+        if (q.value(3).toInt() > 0 && !dd.isEmpty())
+            marks.push_back({q.value(0).toInt(), q.value(3).toInt(), dd.at(0).toLatin1(), false});
+    }
+    ASSERT_FALSE(marks.empty()) << "the pay run stored its control totals";
+    ASSERT_TRUE(std::any_of(marks.begin(), marks.end(), [](const Mark& m) { return m.allowance; }));
+    ASSERT_TRUE(std::any_of(marks.begin(), marks.end(), [](const Mark& m) { return !m.allowance; }));
+    // The tables as another company or year left them.
+    qv::Context& x = ctx();
+    for (const Mark& m : marks)
+        (m.allowance ? x.allowmoney : x.dednmoney)[size_t(m.code)][size_t(m.period)] = 'Q';
+    for (int p : closedPeriods)
+        x.periodbonusrun[size_t(p)] = QStringLiteral("Q");
+    x.allowdesc[15] = QStringLiteral("Left by another company");
+    dm().qvytdallowtbl.setFilter(QStringLiteral("y1year = 1999"));
+    QStringList loaded, bonus;
+    QString caption, filterYear, filterBefore;
+    openFromMenu(kNstMedAid, "qvnsttran", [&](QDialog* d) {
+        for (const Mark& m : marks)
+            loaded << QString(QChar::fromLatin1((m.allowance ? ctx().allowmoney : ctx().dednmoney)[size_t(m.code)][size_t(m.period)]));
+        for (int p : closedPeriods)
+            bonus << ctx().periodbonusrun[size_t(p)].trimmed();
+        caption = ctx().allowdesc[15].trimmed();
+        filterYear = dm().qvytdallowtbl.filter();
+        enquiry(d)->changeYear(year - 1);
+        filterBefore = dm().qvytdallowtbl.filter();
+    });
+    QStringList expected, expectedBonus;
+    for (const Mark& m : marks)
+        expected << QString(QChar::fromLatin1(m.letter));
+    for (int p : closedPeriods)
+        expectedBonus << scalar(QStringLiteral("select c7bonusrun from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? "
+                                               "and c7period = ?"),
+                                {year, p})
+                             .toString()
+                             .trimmed();
+    EXPECT_EQ(loaded, expected) << "each paid code's currency mark of its period";
+    EXPECT_EQ(bonus, expectedBonus) << "each period's bonus-run mark";
+    EXPECT_FALSE(expectedBonus.contains(QStringLiteral("Q")));
+    EXPECT_EQ(caption, scalar(QStringLiteral("select a1desc from qvallow where a1comp = 'ABC' and a1allow = 15")).toString().trimmed());
+    EXPECT_NE(caption, QStringLiteral("Left by another company"));
+    EXPECT_EQ(filterYear, QStringLiteral("y1year = %1").arg(year));
+    EXPECT_EQ(filterBefore, QStringLiteral("y1year = %1").arg(year - 1)) << "the year-to-date allowances follow the year";
 }
 
 // In its own currency alone the summarised print closes with the year's lines of the stored rows:

@@ -163,12 +163,12 @@ TEST_F(TranEnquiry, AYearOnlyInTheOlderHistoryShowsItsGridAndPrintsArchived)
     }
 }
 
-TEST_F(TranEnquiry, MedicalAidPrintStoresTheWorkingAmountsAtThePeriodsRate)
+TEST_F(TranEnquiry, MedicalAidPrintShowsTheWorkingAmountsAtThePeriodsRate)
 {
     tran("00010", 2025, 1, 1000, 900, 30, 10);
     sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) "
                        "values ('ABC', 2025, 1, '28/01/2025', 'E', 25)"));
-    sql(QStringLiteral("update qvtran set t1amt2 = 5, t1amt3 = 5"));
+    sql(QStringLiteral("update qvtran set t1amt1 = 9, t1amt2 = 5, t1amt3 = 5"));
     ctx().enquirykind = 4;
     ctx().calledfrom = QStringLiteral("N");
     std::unique_ptr<QDialog> d(qv::screens().create(QStringLiteral("Tqvtran"), nullptr));
@@ -180,8 +180,9 @@ TEST_F(TranEnquiry, MedicalAidPrintStoresTheWorkingAmountsAtThePeriodsRate)
     EXPECT_FALSE(w<QWidget>(d.get(), "dbgmtran")->isHidden());
     dialogs->answer(qv::Answer::Yes);
     ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+    // the print works in memory: the stored row keeps its figures
     EXPECT_EQ(cells(QStringLiteral("select t1amt1, t1amt2, t1amt3 from qvtran where t1comp = 'ABC' and t1number = '00010'"), {}),
-              QStringLiteral("1.6|0|0"));
+              QStringLiteral("9|5|5"));
     const QStringList lines = lastPdf();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Medical Aid Transaction Enquiry")));
     EXPECT_TRUE(hasLine(lines, QStringLiteral("1.60"))) << lines.join('\n').toStdString();

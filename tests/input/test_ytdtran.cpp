@@ -89,11 +89,21 @@ TEST_F(TranHistory, MedicalAidWorkingAmountsAreConvertedAtThePeriodsRate)
     std::array<double, 101> rates{};
     rates[1] = 25;   // period 1 paid at 25 to the US$
     rates[2] = 1;    // period 2: no conversion
-    ASSERT_TRUE(a37convertnssa(QStringLiteral("00001"), 2024, rates));
-    EXPECT_EQ(amts("ABC", "00001", 2024, 1), QStringLiteral("1.6|0|0"));
-    EXPECT_EQ(amts("ABC", "00001", 2024, 2), QStringLiteral("40|0|0"));
-    for (const auto& [comp, number, year] : {std::tuple{"ABC", "00001", 2023}, {"ABC", "00002", 2024}, {"XYZ", "00001", 2024}})
-        EXPECT_EQ(amts(comp, number, year, 1), QStringLiteral("9|5|5")) << comp << number << year;
+    const auto work = a37convertnssa({QStringLiteral("00001"), 2024, 0}, rates);
+    ASSERT_EQ(work->count(), 2) << "the employee's rows of the year";
+    const auto amts1 = [&](int row) {
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(work->at(row, QStringLiteral("t1period")).toInt())
+            .arg(work->at(row, QStringLiteral("t1amt1")).toDouble())
+            .arg(work->at(row, QStringLiteral("t1amt2")).toDouble())
+            .arg(work->at(row, QStringLiteral("t1amt3")).toDouble());
+    };
+    EXPECT_EQ(amts1(0), QStringLiteral("1|1.6|0|0"));
+    EXPECT_EQ(amts1(1), QStringLiteral("2|40|0|0"));
+    // The working amounts are the print's own: every stored row keeps its figures.
+    for (const auto& [comp, number, year, period] :
+         {std::tuple{"ABC", "00001", 2024, 1}, {"ABC", "00001", 2024, 2}, {"ABC", "00001", 2023, 1}, {"ABC", "00002", 2024, 1}, {"XYZ", "00001", 2024, 1}})
+        EXPECT_EQ(amts(comp, number, year, period), QStringLiteral("9|5|5")) << comp << number << year << period;
 }
 
 TEST_F(TranHistory, AYearOnlyInTheOlderHistoryIsOldFormat)

@@ -553,12 +553,10 @@ bool Tqvtran::print(const QString& mode)
         form.selectPrinted(oldFormat_ ? form.QuickRep2 : form.QuickRep1, QString());
         ok = n114pdatehds();
     } else {
-        if (a37convertnssa(remembered, c.viewyear, c.periodrate)) {
-            TranPrintsForm form;
-            form.open(sel, head);
-            form.selectPrinted(oldFormat_ ? form.QuickRep4 : form.QuickRep3, QString());
-            ok = n114pdatehds();
-        }
+        TranPrintsForm form;
+        form.openMedAid(sel, head, c.periodrate);
+        form.selectPrinted(oldFormat_ ? form.QuickRep4 : form.QuickRep3, QString());
+        ok = n114pdatehds();
     }
     return ok;
 }
