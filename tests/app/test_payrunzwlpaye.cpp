@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        zwlCompany2024([&] { createEmployee(kZwpPaid, ppt); },
-                       [&](double factor) { setSalary(kZwpPaid, kZwpSalary * factor, 0, QStringLiteral("m1pmethod = 'C'")); }, 3, 2);
+        zwlChangeover2024([&] { createEmployee(kZwpPaid, ppt); },
+                          [&](double factor) { setSalary(kZwpPaid, kZwpSalary * factor, 0, QStringLiteral("m1pmethod = 'C'")); }, 2);
         if (HasFatalFailure())
             return;
         ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3, 4, 5}));
