@@ -54,16 +54,19 @@ bool forecast() { return paygen().forecastpay == Y; }
 bool inTaxSemester(int p, int sem) { return !ctx().twosem || numAt(ctx().periodsemester, p) == sem; }
 bool isBonusIndex(int p) { return p >= 0 && p < PayEmployee::kBonusPeriods; }
 
-// The semester of the tax tables for the year-to-date reads.
+// The semester of the tax tables for the year-to-date reads: in an ordinary period the semester of
+// the pay date as the run's tax-table choice worked it (2 from the year's semester start date, so
+// from 6 April 2024 the ZWL periods of the first semester stay out of the ZWG working).
 int taxsemester(bool allowances)
 {
     const Context& c = ctx();
+    const int paysem = c.semester == 2 ? 2 : 1;
     if (!trimmedFinalFds())
-        return c.paydatesem;
+        return paysem;
     if (allowances && trimmedIs(c.c3zfinalfds, "U"))
         return 1;
     const int s = c.c3sem.trimmed().toInt();
-    return s > 0 ? s : c.paydatesem;
+    return s > 0 ? s : paysem;
 }
 
 // Cuts the two bonus amounts of a period to the cap: the US$ part from the four-decimal ratio and

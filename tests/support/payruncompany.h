@@ -369,6 +369,30 @@ protected:
         auto* button = screen.findChild<QWidget*>(QStringLiteral("btnstart"));
         return button && button->isVisible();
     }
+
+    // A 2024 history as the changeover really ran: zwlCompany2024 with every period whose pay day
+    // falls before 6 April 2024 (the start of the year's second semester, when ZiG came in) paid in
+    // ZWL and `zwgPeriods` after them in ZWG. zwlCompany2024's own counts may put a ZWG period in
+    // the first semester, where the year-to-date of PAYE adds the semester's stored ZWL amounts as
+    // they stand (no 2024 period paid ZWG before April); this helper never does. Monthly: January
+    // to March in ZWL. A failure fails the test: the caller stops on HasFatalFailure().
+    void zwlChangeover2024(const std::function<void()>& staff, const std::function<void(double factor)>& month, int zwgPeriods = 1)
+    {
+        zwlCompany2024(staff, month, 3, zwgPeriods);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const auto payday = [](int period) {
+            return QDate::fromString(scalar(QStringLiteral("select c3endday from qvcodates where c3comp = 'ABC' and c3year = 2024 and c3period = ?"),
+                                            {period})
+                                         .toString()
+                                         .trimmed(),
+                                     QStringLiteral("dd/MM/yyyy"));
+        };
+        const QDate zig(2024, 4, 6);
+        ASSERT_LT(payday(zwlClosed.back()), zig) << "the last ZWL period is paid after ZiG came in";
+        if (zwgPeriods > 0)
+            ASSERT_GE(payday(zwlClosed.back() + 1), zig) << "a ZWG period is paid before ZiG came in";
+    }
 };
 
 } // namespace qvtest
