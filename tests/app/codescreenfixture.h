@@ -132,12 +132,7 @@ protected:
         EXPECT_EQ(screenName, QString::fromLatin1(screen));
     }
     template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    static W* w(QDialog* d, const char* name) { return qvtest::childNamed<W>(d, name); }
     static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
     static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
     // Entering an edit, typing, leaving it.

@@ -112,12 +112,7 @@ protected:
         });
     }
     template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    static W* w(QDialog* d, const char* name) { return qvtest::childNamed<W>(d, name); }
     static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
     static void type(QLineEdit* edit, const QString& text)
     {

@@ -86,12 +86,7 @@ protected:
         EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
     }
     template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    static W* w(QDialog* d, const char* name) { return qvtest::childNamed<W>(d, name); }
     static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
     // A company's layout as stored: "name|letter|kinds|widths" (only the listed positions).
     QString layout(const char* comp, int number)
