@@ -26,12 +26,13 @@ protected:
         row("ABC", "  1", 1, 5000, 4000);  // a pay point's row
         row("XYZ", "999", 1, 7000, 6000);  // another company
     }
-    // Every field follows from the gross, so each printed figure names its field. By hand: the
-    // run's fields are tied to one another (carried forward = brought forward + current, and the
-    // ZWL split fields equal the plain ones outside 2024), so over its rows a column read from the
-    // wrong field would print the right figure; tests/app/test_payrunbfcf.cpp reads the run's own.
+    // Every field follows from the gross, so each printed figure names its field.
     void row(const char* comp, const char* ppt, int period, double gross, double net)
     {
+        // By hand: the run's fields are tied to one another (carried forward = brought forward +
+        // current, the ZWL split fields equal to the plain ones outside 2024), so over its rows a
+        // column read from the wrong field would print the right figure; app_payrunbfcf reads the
+        // run's own rows.
         exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7rel, c7gross, c7net, c7bfgross, c7cfgross, c7payeamt, "
                             "c7allows, c7dedns, c7odedns, c7bfnet, c7cfnet, c7zwlbfgross, c7zgross, c7zwlcfgross, c7rtpaye, c7rtallows, "
                             "c7rtdedns, c7rtodedns, c7zwlbfnet, c7znet, c7zwlcfnet, c7nstbfgross, c7nstgr, c7nstcfgross, c7nstpaye, c7nstallow, "
