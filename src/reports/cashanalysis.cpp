@@ -202,7 +202,10 @@ std::unique_ptr<rep::MemoryRows> coinageRows(const QString& mode)
         sql += QStringLiteral(", sum(coalesce(k.c4") + QString::fromLatin1(kCounts[i]) + QStringLiteral(", 0))");
     for (int i = 1; i <= 7; ++i)
         sql += QStringLiteral(", sum(coalesce(k.c4zamt%1, 0))").arg(i);
-    sql += QStringLiteral(", sum(coalesce(k.c4rem, 0)), sum(coalesce(k.c4zother, 0)) from qvppt p "
+    // The file's loose change: C4REM, which the pay run writes, or for a row that has none (written
+    // before the column came) its C4ZOTHER; read from C4ZOTHER alone it was always 0 and the
+    // file's totals fell short of the cash paid.
+    sql += QStringLiteral(", sum(coalesce(k.c4rem, 0)), sum(coalesce(k.c4rem, k.c4zother, 0)) from qvppt p "
                           "left join qvpmaster w on w.p5comp = p.p1comp and w.p5ppt = p.p1ppt and w.p5current = 'Y' and w.p5pmethod = 'C' "
                           "and coalesce(w.p5net, 0) <> 0 and w.p5herenow = ? "
                           "left join qvcoin k on k.c4comp = w.p5comp and k.c4number = w.p5number "

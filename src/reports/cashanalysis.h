@@ -5,7 +5,7 @@
 // - "Cash Analysis by Pay Point": per pay point the sums of the coinage rows (QVCOIN) of its
 //   current cash-paid employees with a net pay, chosen by their early-paid mark (P5HERENOW "Y" not
 //   paid yet, "P" already paid early, "E" early paid only), and the totals; as a preview or a
-//   comma-separated file. The preview's loose change is C4REM, the file's C4ZOTHER.
+//   comma-separated file. The loose change is C4REM (the file's, of a row without one, C4ZOTHER).
 #include "reports/reportlayout.h"
 
 #include <QString>

@@ -1,7 +1,8 @@
 // The cash analyses on a company beside a second company: every printed figure is its QVCASH or
 // QVCOIN field or their sums, "$100" and "$50" left out by the company setting, only the current
 // cash-paid employees with a net pay and the early-paid mark of the choice are counted, the
-// preview's loose change is C4REM and the file's C4ZOTHER, and the file follows the choice shown.
+// loose change is C4REM (the file's, of a row without one, C4ZOTHER), and the file follows the
+// choice shown.
 #include "reports/cashanalysis.h"
 
 #include "common/companytest.h"
@@ -28,9 +29,14 @@ protected:
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString k = QString::fromLatin1(comp);
             const double f = k == QLatin1String("ABC") ? 1 : 1000;
+            // By hand: each slot holds a count and value of its own, so that a column read from
+            // the wrong slot shows; a run's breakdown of real nets leaves most slots 0 or 1
+            // (app_payruncash reads the run's own rows).
             exec(QStringLiteral("insert into qvcash (c5comp, c5z50k, c5zamt1, c5z20k, c5zamt2, c5z10k, c5zamt3, c5z5k, c5zamt4, c5z1k, c5zamt5, "
                                 "c5z5c, c5zamt6, c5z1c, c5zamt7, c5zother) values (?, ?, ?, 2, 100, 3, 60, 4, 40, 5, 25, 6, 12, 7, 7, 0.55)"),
                  {k, 1 * f, 100 * f});
+            // The run's count of cash-paid employees, set apart from the staff below so that the
+            // analysis is seen to print the stored count, not one of its own.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7cash) values (?, '999', 2024, 6, 9)"), {k});
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Office')"), {k});
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '002', 'Field')"), {k});
@@ -43,6 +49,8 @@ protected:
                 exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5current, p5pmethod, p5net, p5herenow, p5fmedaid, p5endyr, "
                                     "p5enddm) values (?, ?, ?, 'N', 'Y', ?, ?, ?, 'N', 0, 0)"),
                      {k, QString::fromLatin1(ppt), QString::fromLatin1(n), QString::fromLatin1(method), net * f, QString::fromLatin1(here)});
+                // By hand: loose change with C4REM and C4ZOTHER apart (an earlier version's
+                // column), beside the early-paid marks and a cash employee without a net.
                 exec(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z50k, c4zamt1, c4z1c, c4zamt7, c4rem, c4zother) "
                                     "values (?, ?, ?, ?, 2, 2, ?, ?)"),
                      {k, QString::fromLatin1(n), notes * f, 100.0 * notes * f, rem, other});
@@ -122,20 +130,29 @@ TEST_F(Cash, CoinageSumsTheChosenCashPaidEmployeesPerPayPoint)
     EXPECT_TRUE(early.contains(QStringLiteral("Print Early Paid Only"))) << early.toStdString();
 }
 
-TEST_F(Cash, TheFileFollowsTheChoiceShownAndTakesC4Zother)
+TEST_F(Cash, TheFileFollowsTheChoiceShownAndTakesTheLooseChange)
 {
     qvtest::TempRoot root;
+    // 1002's row as written before C4REM came: its loose change is C4ZOTHER.
+    exec(QStringLiteral("update qvcoin set c4rem = null, c4zother = 0.45 where c4comp = 'ABC' and c4number = '1002'"));
     ctx().printmode = QStringLiteral("E");
     vars().outfilepath = root.file(QStringLiteral("Cash by Pay Point.csv"));
     ASSERT_TRUE(coinageReport(QStringLiteral("Already Paid Early")));
     QFile f(vars().outfilepath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
-    // Already paid early: 1003 alone in the Office, loose change C4ZOTHER 0.3.
+    // Already paid early: 1003 alone in the Office, loose change C4REM 0.3.
     EXPECT_TRUE(text.contains(QStringLiteral("\"Pay Point\",\"001\",\"Office\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"2\",\"2\",\"0.3\",\"2.3\"")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Already Paid Early"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"Totals\""))) << text.toStdString();
+    // Not paid yet: 1001 (C4REM 0.25, not its C4ZOTHER 0.5) and 1002 (C4ZOTHER 0.45).
+    vars().outfilepath = root.file(QStringLiteral("Cash not paid.csv"));
+    ASSERT_TRUE(coinageReport(QStringLiteral("Staff Not Paid Yet")));
+    QFile g(vars().outfilepath);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QString notPaid = QString::fromLatin1(g.readAll());
+    EXPECT_TRUE(notPaid.contains(QStringLiteral("\"4\",\"4\",\"0.7\",\"404.7\""))) << notPaid.toStdString();
 }
 
 } // namespace
