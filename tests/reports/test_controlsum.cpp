@@ -280,6 +280,9 @@ TEST_F(ControlSumRun, ZwlPeriodOf2024KeepsItsStoredCurrencyAndTheRate)
 {
     Context& c = ctx();
     c.c2taxyear = c.viewyear = 2024;
+    // The period's company-total row with its ZWL marks, beside the control rows of the
+    // correction: those carry total lines with wrong figures, which no run leaves, so the period
+    // they belong to is made by hand too.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values ('ABC', '999', "
                         "2024, 1, 'N', 'N')"));
     addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("001"), 2498.7242);
