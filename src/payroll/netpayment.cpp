@@ -231,9 +231,9 @@ long double receiverheld(const QString& master, const QString& without)
     // The rule of paysintoreceiver, on the stored methods.
     const QVariant held = dm().ibquorin.scalar(
         QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1current = 'Y' and m1herenow = 'Y' and"
-                       " coalesce(trim(m1pmethod), '') not in ('C', 'Q') and ((upper(m1number) = upper(?)) or"
-                       " (upper(m1masterman) = upper(?) and upper(m1number) <> upper(?))) and upper(m1number) <> upper(?)"),
-        {ctx().c2comp, master, master, master, without});
+                       " coalesce(trim(m1pmethod), '') not in ('C', 'Q') and ((upper(trim(m1number)) = upper(?)) or"
+                       " (upper(trim(m1masterman)) = upper(?) and upper(trim(m1number)) <> upper(?))) and upper(trim(m1number)) <> upper(?)"),
+        {ctx().c2comp, master.trimmed(), master.trimmed(), master.trimmed(), without.trimmed()});
     return (long double)held.toDouble();
 }
 
@@ -245,11 +245,11 @@ long double receiverbankamount(const QString& receiver, long double stored, long
 void creditreceiver(const QString& master, const QString& payer, long double net, bool fullrun)
 {
     if (fullrun)
-        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
-                           {double(b10cents(net)), ctx().c2comp, master});
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(trim(m1number)) = upper(?)"),
+                           {double(b10cents(net)), ctx().c2comp, master.trimmed()});
     else
-        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
-                           {double(b10cents(receiverheld(master, payer) + net)), ctx().c2comp, master});
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(trim(m1number)) = upper(?)"),
+                           {double(b10cents(receiverheld(master, payer) + net)), ctx().c2comp, master.trimmed()});
 }
 
 bool f280cellacnt()
@@ -272,11 +272,13 @@ void paytomaster()
 {
     Context& c = ctx();
     const QString number = c.m1number;
+    // Numbers are stored right-justified: the receiver is found by his number without its blanks,
+    // or every employee paid through another lost his receiver (and his link) in the run.
     const QString master = c.m1masterman.trimmed();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1acnt, m.m1bank, m.m1branch, m.m1absent, m.m1pmethod,"
                                                     " m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell from qvmaster m"
                                                     " left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number"
-                                                    " where m.m1comp = ? and upper(m.m1number) = upper(?)"),
+                                                    " where m.m1comp = ? and upper(trim(m.m1number)) = upper(?)"),
                                      {c.c2comp, master});
     if (!q.next()) {
         c.m1masterman.clear();
@@ -478,7 +480,7 @@ void withdrawtransfers()
                                          " e.m1nstbranch, e.m1nstacnt, e.m1masterman, r.m1number, r.m1bank, r.m1branch, r.m1acnt,"
                                          " r.m1masterman, (select max(m3nstnet) from qvmtd where m3comp = e.m1comp and m3number ="
                                          " e.m1number), p.p5pmethod, p.p5nstpmethod, p.p5number from qvmaster e left join qvmaster r"
-                                         " on r.m1comp = e.m1comp and upper(r.m1number) = upper(e.m1masterman) left join qvpmaster p"
+                                         " on r.m1comp = e.m1comp and upper(trim(r.m1number)) = upper(trim(e.m1masterman)) left join qvpmaster p"
                                          " on p.p5comp = e.m1comp and p.p5number = e.m1number where e.m1comp = ? and e.m1number = ?"),
                           {c.c2comp, number});
     if (!q.next())

@@ -134,7 +134,7 @@ void payothermaster()
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1net, m.m1current, m.m1herenow, m.m1acnt, m.m1bank, m.m1branch, "
                                                     "m.m1absent, m.m1pmethod, m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell "
                                                     "from qvmaster m left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
-                                                    "where m.m1comp = ? and m.m1number = ?"),
+                                                    "where m.m1comp = ? and trim(m.m1number) = ?"),
                                      {c.c2comp, payee});
     if (!q.next()) {
         // No such employee: nothing is paid over.

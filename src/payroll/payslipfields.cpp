@@ -140,7 +140,7 @@ PayReceiver payreceiver()
     PayReceiver out;
     const QString who = c.m1masterman.trimmed();
     if (who.isEmpty() || who == QLatin1String("99999")) return out;
-    QSqlQuery q = db().exec(QStringLiteral("select M1BANK, M1BRANCH, M1NAME, M1FIRST from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
+    QSqlQuery q = db().exec(QStringLiteral("select M1BANK, M1BRANCH, M1NAME, M1FIRST from QVMASTER where M1COMP = ? and trim(M1NUMBER) = ?"),
                             {c.c2comp, who});
     out.found = true;
     out.account = c.m1masteracnt.trimmed();

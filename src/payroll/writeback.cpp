@@ -135,7 +135,9 @@ bool writemaster()
         c.paybank = c.m1bank;
         c.paybranch = c.m1branch;
         c.m1masteracnt = c.m1acnt;
-        c.payeesurname = c.m1name;
+        // The payee is the employee himself, unless his pay goes to someone else: then the surname
+        // the banking screen keeps stays (taking his own lost the payee's name at the first run).
+        c.payeesurname = c.m1masterman.trimmed().isEmpty() ? c.m1name : c.m1payeename;
     } else {
         c.paybank = 0;
         c.paybranch = 0;
