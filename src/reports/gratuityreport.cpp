@@ -198,7 +198,7 @@ void GratuityForm::open(bool byCost)
                                                         "on d.d3comp = m.m1comp and d.d3number = m.m1number where m.m1comp = ?"),
                                          {c.c2comp});
         while (q.next())
-            extra.insert(q.value(0).toString().trimmed(), {q.value(1).toString().trimmed(), q.value(3).toString().trimmed(), q.value(2).toDouble()});
+            extra.insert(reportshared::numberKey(q.value(0)), {q.value(1).toString().trimmed(), q.value(3).toString().trimmed(), q.value(2).toDouble()});
     }
     QHash<QString, QString> costNames;
     if (byCost) {
@@ -219,8 +219,10 @@ void GratuityForm::open(bool byCost)
         for (pm.first(); !pm.eof(); pm.next()) {
             if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp || pm.field(QStringLiteral("p5ppt")).asString().trimmed() != code)
                 continue;
-            const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
-            const Extra e = extra.value(number);
+            // Keyed by the stored number: "9" and "    9" are two employees.
+            const QString stored = pm.field(QStringLiteral("p5number")).asString();
+            const QString number = stored.trimmed();
+            const Extra e = extra.value(reportshared::numberKey(stored));
             const QString grp = byCost ? e.cost : code;
             const QString grpdesc = byCost ? costNames.value(e.cost) : desc;
             list.push_back({grp, grpdesc, code, desc, number, pm.field(QStringLiteral("p5name")).asString().trimmed(),

@@ -7,6 +7,7 @@
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
+#include "platform/folders.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
 
