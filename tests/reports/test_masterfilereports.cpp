@@ -385,6 +385,8 @@ TEST_F(MasterFileRun, AnniversariesOfAMonthWithTheirLeaveDueWorkedOutInMemory)
     ctx().yearupdates = 2;
     ctx().c2paydate = QStringLiteral("31/03/2024");
     exec(QStringLiteral("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values ('ABC', 'LE', 'Normal Leave', 0)"));
+    // By hand: a period of tax year 2023, which Start of Pay no longer starts (three years back), so
+    // no run of this program can leave its history row.
     exec(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1LVEALLOW, T1CILL, T1PAYDATE) "
                         "values ('ABC', '00001', 2023, 12, 2023, 10, 0, '25/12/2023')"));
     exec(QStringLiteral("insert into QVLTRAN (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM, L3QTY, L3ACTYEAR) "
