@@ -87,6 +87,10 @@ std::unique_ptr<rep::MemoryRows> stdDednLines(const StdDednOptions& o)
     }
     QSqlQuery q = db().exec(sql + QStringLiteral(" order by w.p5ppt, w.p5number"), binds);
     const int n = int(std::size(kAmounts));
+    // In a period paid in both currencies the code 83 medical aid is a US$ amount: it keeps its
+    // column but stays out of the local total, as the US$ rounding does (added in, the total was
+    // neither currency's).
+    const bool usdApart = reportshared::twoCurrencies(reportshared::modeOf(ctx().c2period));
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < 6; ++i)
@@ -102,8 +106,8 @@ std::unique_ptr<rep::MemoryRows> stdDednLines(const StdDednOptions& o)
         const double pension = a("pensione") + a("pension2e");
         const double medaid93 = a("medaide") + a("medaiddep");
         const double medaid83 = a("nstmedaide") + a("umedaiddep");
-        const double total = a("pensione") + a("nssae") + a("pension2e") + a("penue") + a("medaide") + a("medaiddep") + a("nstmedaide")
-                             + a("umedaiddep") + a("nece") + a("union") + a("roundbf") + a("fune");
+        const double total = a("pensione") + a("nssae") + a("pension2e") + a("penue") + a("medaide") + a("medaiddep") + (usdApart ? 0 : medaid83)
+                             + a("nece") + a("union") + a("roundbf") + a("fune");
         const double totalpd = a("pensionc") + a("pension2c") + a("nssac") + a("medaidc") + a("necc") + a("mandev") + a("stds") + a("wcifamt");
         const double leave = 0, bonus = 0;
         row << pension << medaid93 << medaid83 << total << a("pensione") + a("pensionc") << totalpd << leave << bonus << totalpd + leave + bonus;

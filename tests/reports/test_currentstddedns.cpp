@@ -57,6 +57,9 @@ protected:
                                     "values (?, '001', ?, ?, ?, 'N', 500, 600, 0, 0)"),
                      {k, n, QStringLiteral("Name") + n, QString::fromLatin1(current)});
                 const double f = scale * (1 + i++);
+                // By hand: every field a figure of its own, so that a column read from the wrong
+                // field shows; a run leaves most of these 0 or equal to one another
+                // (app_payruncurrentstddedns reads the run's own rows).
                 exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3nssae, m3nece, m3pensione, m3pension2e, m3penue, m3medaide, "
                                     "m3medaiddep, m3nstmedaide, m3umedaiddep, m3union, m3fune, m3roundbf, m3uroundbf, m3pensionc, m3pension2c, "
                                     "m3nssac, m3necc, m3medaidc, m3func, m3mandev, m3stds, m3wcifamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
