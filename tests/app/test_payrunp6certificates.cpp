@@ -1,6 +1,6 @@
 // The P6 certificates over the P6 rows the ITF16 run writes from what the pay run stored: a company
 // made by the take-on run paying the local currency, two pay points, employees through their own
-// routine (one of them O'Neil with a typographic apostrophe), two periods paid by pay generation
+// routine (one of them O'Neil with a typographic apostrophe, the other paid a Christmas bonus), two periods paid by pay generation
 // and closed by the pay update and a third generated, the year-to-date totals and the ITF16 run
 // over the closed periods. A page per P6 row of the return (this company, its year code, the pay
 // point and employee ranges) with his figures as the row holds them, then the totals page with
@@ -47,6 +47,8 @@ protected:
         setSalary(oneil, 20000, 0, QStringLiteral("m1pmethod = 'C', m1job = 'Clerk'"));
         createEmployee(banda, second, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Banda"));
         setSalary(banda, 15000, 0, QStringLiteral("m1pmethod = 'C', m1job = 'Miner'"));
+        // A Christmas bonus (the take-on's code 4) each period for Banda.
+        addEarning(banda, 1, 4, 500, 0, QStringLiteral("N"));
         exec(QStringLiteral("update qvmaster set m1idno = '63-123456A78' where m1comp = 'ABC' and m1number = ?"), {oneil});
         payHistory(2);
         if (HasFatalFailure())
@@ -121,7 +123,9 @@ TEST_F(Rt2P6Run, APagePerRowThenTheTotals)
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_EQ(r.certificates, 2);
     ASSERT_EQ(r.document.pages.size(), 3u);
-    double salaries = 0, paye = 0;
+    double salaries = 0, paye = 0, bonuses = 0;
+    ASSERT_GT(row(banda, "p8bonus"), 0) << "Banda's bonus on his row";
+    EXPECT_EQ(cents(row(oneil, "p8bonus")), 0);
     for (const auto& [page, number] : {std::pair{0, oneil}, std::pair{1, banda}}) {
         SCOPED_TRACE(number.toStdString());
         const QStringList lines = rep::pageLines(r.document, page);
@@ -135,12 +139,14 @@ TEST_F(Rt2P6Run, APagePerRowThenTheTotals)
         for (const QString& l : {QStringLiteral("Employer's Name   Acme Trading"), QStringLiteral("Employer's TIN Number 2000123456"),
                                  QStringLiteral("Employee Number %1/%2").arg(point, number),
                                  QStringLiteral("Job Title ") + text("qvmaster", "m1", number, "m1job"),
-                                 QStringLiteral("Salaries,Wages,Overtime ") + amount(salary), QStringLiteral("P.A.Y.E. ") + amount(tax)})
+                                 QStringLiteral("Salaries,Wages,Overtime ") + amount(salary), QStringLiteral("P.A.Y.E. ") + amount(tax),
+                                 QStringLiteral("Bonus Including Non-taxed ") + amount(row(number, "p8bonus"))})
             EXPECT_TRUE(lines.contains(l)) << l.toStdString() << "\n" << lines.join('\n').toStdString();
         EXPECT_FALSE(lines.join('\n').contains(QLatin1String("Other Return")) || lines.join('\n').contains(QLatin1String("Other Company")))
             << lines.join('\n').toStdString();
         salaries += salary;
         paye += tax;
+        bonuses += row(number, "p8bonus");
     }
     const QStringList first = rep::pageLines(r.document, 0);
     EXPECT_TRUE(first.contains(QString::fromUtf8("Employee's Name O\u2019Neil"))) << first.join('\n').toStdString();
@@ -149,7 +155,8 @@ TEST_F(Rt2P6Run, APagePerRowThenTheTotals)
         << first.join('\n').toStdString();
     const QStringList totals = rep::pageLines(r.document, 2);
     for (const QString& l : {QStringLiteral("P6 Totals"), QStringLiteral("Employer's BP Number 200012"), QStringLiteral("Employer's Address P O Box 1"),
-                             QStringLiteral("Salaries,Wages,Overtime ") + amount(salaries), QStringLiteral("P.A.Y.E. ") + amount(paye)})
+                             QStringLiteral("Salaries,Wages,Overtime ") + amount(salaries), QStringLiteral("P.A.Y.E. ") + amount(paye),
+                             QStringLiteral("Bonus Including Non-taxed ") + amount(bonuses)})
         EXPECT_TRUE(totals.contains(l)) << l.toStdString() << "\n" << totals.join('\n').toStdString();
     EXPECT_FALSE(totals.join('\n').contains(amount(7777))) << totals.join('\n').toStdString();
 }
