@@ -1,10 +1,10 @@
 // The P6 certificates over the P6 rows the ITF16 run writes from what the pay run stored: a company
 // made by the take-on run paying the local currency, two pay points, employees through their own
-// routine (one of them O'Neil with a typographic apostrophe, the other paid a Christmas bonus), two periods paid by pay generation
-// and closed by the pay update and a third generated, the year-to-date totals and the ITF16 run
-// over the closed periods. A page per P6 row of the return (this company, its year code, the pay
-// point and employee ranges) with his figures as the row holds them, then the totals page with
-// their sums; the pay points' marks follow the rows.
+// routine (one of them O'Neil with a typographic apostrophe, the other paid a Christmas bonus),
+// two periods paid by pay generation and closed by the pay update and a third generated, the
+// year-to-date totals and the ITF16 run over the closed periods. A page per P6 row of the return
+// (this company, its year code, the pay point and employee ranges) with his figures as the row
+// holds them, then the totals page with their sums; the pay points' marks follow the rows.
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimrap6.h"
 #include "returns/zimra/zimraytdtotals.h"
