@@ -37,6 +37,9 @@ protected:
             exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc) values (?, 5, 'Overtime')"), {k});
             exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 20, 'Union')"), {k});
             exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 30, 'Funeral')"), {k});
+            // By hand: the schedule's exclusions need control rows of codes 89 and 96 to 99 and a
+            // line of nothing to pay, which the take-on company's run does not leave; the run's own
+            // rows are read by app_payrunpaymentschedule.
             // seq, code, description, employee deduction, company contribution
             const std::tuple<int, int, const char*, double, double> lines[] = {
                 {1, 20, "Union", 10, 5}, {2, 21, "Nothing", 0, 0}, {3, 22, "Pension", 7.5, 0}, {89, 89, "Eighty nine", 3, 3},
@@ -45,6 +48,8 @@ protected:
                 exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dednname, c6damt, c6dqty) "
                                     "values (?, '999', 2024, 6, ?, ?, ?, ?, ?)"),
                      {k, seq, code, QString::fromLatin1(desc), amt * f, qty * f});
+            // One pay point's levies with a figure of their own each, so that each printed figure
+            // names its field (a run's levies follow from one another).
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7mandevamt, c7mandev, c7stdsamt, "
                                 "c7stds, c7wcifamt, c7wcif) values (?, '001', 2024, 6, 100, 80, 1000, 10, 2000, 20, 3000, 30)"),
                  {k});
