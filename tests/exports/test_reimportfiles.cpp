@@ -53,11 +53,18 @@ protected:
         less("    1", 1, 21, 80);
         less("    1", 2, 3, 0.5);
         less("    1", 12, 21, 7);        // no slot
+        // By hand: figures no run stores (a gross to a tenth of a cent, a PAYE of -50), so that
+        // each column is seen to be its own field and the rounding of the file shows;
+        // app_payrunreimport reads the run's own rows.
         exec("insert into QVMTD (M3COMP, M3NUMBER, M3SALARY, M3EARNINGS, M3GROSS, M3PAYE, M3NET, M3NSSAE, M3ROUNDBF) "
              "values ('ABC', '    1', 1040, 0.5, 1234.567, -50, 1000, 12, 3)");
+        // Two companies in one file: the other company's row under the same number.
         exec("insert into QVMTD (M3COMP, M3NUMBER, M3SALARY) values ('XYZ', '    1', 999)");
         // Two updated periods of 2024.
         for (int p : {1, 2}) {
+            // By hand like the current rows above: a history the update never writes alone (a
+            // salary and PAYE without the rest of the period's figures, one allowance and one
+            // deduction line each).
             exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY, T1PAYE, T1NET) values ('ABC', '    1', 2024, ?, ?, 10, 900)",
                  {p, 1000 + p});
             exec("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY, Y1AMT) values ('ABC', '    1', 2024, ?, 1, 12, 0, ?)",
@@ -65,6 +72,7 @@ protected:
             exec("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values ('ABC', '    1', 2024, ?, 1, 21, ?)",
                  {p, 10 * p});
         }
+        // Two companies in one file: the other company's history under the same number.
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('XYZ', '    1', 2024, 2, 5)");
         commit();
     }
