@@ -1,7 +1,8 @@
 // The NSSA report by period: the per-period conversion, a whole run beside a second company with
 // the same numbers (its year-to-date rows, its q1flag52 and its pay points untouched), the rows
-// written (QVYTDTOTALS, QVPPT; the history's t1insure left as stored), the printed totals against the rows, and the runs that
-// must stop and leave everything as it was (a rate of 0, a sixth council).
+// written (QVYTDTOTALS, QVPPT; the history's t1insure left as stored), the printed totals against
+// the rows, and the rate caption of a 2019 period. The conversion to US$ and the runs that must
+// stop are over a history the pay run made, in the app tests (app_payrunnssabyperiod).
 #include "returns/nssa/nssabyperiod.h"
 
 #include "reports/reportoutput.h"
@@ -209,96 +210,12 @@ TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
     EXPECT_EQ(r.councils, (std::vector<QString>{"E01", "ZZ9"}));
 }
 
-// "Convert Amts to US$": the ZWG period divided by its rate, the US$ period as it is; the pay points'
-// p1btotal1 holds their US$ WCIF salary, and a local run sets it back to 0 (never an earlier
-// report's figure).
-TEST(NssaByPeriodRun, AmountsConvertedToUsd)
-{
-    NssaByPeriodFixture f;
-    f.books("A01");
-    f.exec("update qvppt set p1btotal1 = 77 where p1comp = 'A01'");
-    ByPeriodOptions o = f.options("A01");
-    o.toUsd = true;
-    ByPeriodResult r = runNssaByPeriod(f.db(), o);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    ASSERT_EQ(r.lines.size(), 3u);
-    // 00001: 1100 / 25 + 50 WCIF salary; NSSA 45 / 25 + 2.25 each way; insurable as stored.
-    EXPECT_DOUBLE_EQ(double(r.lines[0].wcifSalary), 94);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].employeeNssa), 4.05);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].employerNssa), 4.05);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].insurable), 1050);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].wcif), 1.41);
-    EXPECT_DOUBLE_EQ(double(r.lines[2].employeeNssa), -0.2);
-    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
-    EXPECT_DOUBLE_EQ(f.one("select y10a2amt from qvytdtotals where y10comp = 'A01' and y10number = '00002'").toDouble(), 3.6);
-    EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '001'").toDouble(), 94);
-    EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '002'").toDouble(), 80);
-    EXPECT_DOUBLE_EQ(f.one("select p1total2 from qvppt where p1comp = 'A01' and p1ppt = '001'").toDouble(), 94);
-    // The printed heading says so.
-    Tqvqgnssaform form;
-    ByPeriodCaptions cap;
-    cap.usd = true;
-    form.build(r, cap);
-    EXPECT_TRUE(qv::rep::pageLines(qv::rep::render(*form.QuickRep1), 0).join('\n').contains("Amounts in US$"));
-    // A local run: no US$ total is left behind.
-    r = runNssaByPeriod(f.db(), f.options("A01"));
-    ASSERT_TRUE(r.ok);
-    EXPECT_DOUBLE_EQ(f.one("select sum(p1btotal1) from qvppt where p1comp = 'A01'").toDouble(), 0);
-    // A ZWG period without a rate stops a US$ run and leaves the rows as they were.
-    f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 3");
-    r = runNssaByPeriod(f.db(), o);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("00001")) << r.failure.toStdString();
-    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
-}
-
-TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
-{
-    struct Case {
-        const char* what;
-        void (*spoil)(NssaByPeriodFixture&);
-        const char* message;
-    } cases[] = {
-        {"rate 0", [](NssaByPeriodFixture& f) { f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 4"); },
-         "Employee 00001, period 4"},
-        {"write refused at the second employee",
-         [](NssaByPeriodFixture& f) {
-             f.exec("create exception qv_test_refused 'refused'");
-             f.db().commit();
-             f.exec("create trigger qv_test_refuse for qvytdtotals before insert as begin "
-                    "if (new.y10number = '00002') then exception qv_test_refused; end");
-             f.db().commit();
-         },
-         "refused"},
-        {"sixth council",
-         [](NssaByPeriodFixture& f) {
-             for (const char* c : {"C2", "C3", "C4", "C5", "C6"}) {
-                 const QString n = QStringLiteral("0%1").arg(c).right(5).rightJustified(5, '0');
-                 f.employee("A01", n, "001", QString::fromLatin1(c));
-                 f.tran("A01", n, 3, 100, 0, 100, 1, 1);
-             }
-         },
-         "a sixth council"},
-    };
-    for (const auto& c : cases) {
-        NssaByPeriodFixture f;
-        f.books("A01");
-        c.spoil(f);
-        const ByPeriodResult r = runNssaByPeriod(f.db(), f.options("A01"));
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_TRUE(r.failure.contains(c.message)) << r.failure.toStdString();
-        EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'A01'").toInt(), 1) << c.what;
-        EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'A01'").toString().trimmed(), "A") << c.what;
-        EXPECT_EQ(f.rewrittenInsure("A01"), 0) << c.what;
-        EXPECT_EQ(f.one("select count(*) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'").toInt(), 0) << c.what;
-        EXPECT_DOUBLE_EQ(f.one("select sum(p1total1) from qvppt where p1comp = 'A01'").toDouble(), 198) << c.what;
-    }
-}
-
 TEST(NssaByPeriodRun, RateCaptionOfOne2019Period)
 {
     NssaByPeriodFixture f;
     for (int p = 1; p <= 2; ++p) {
+        // A 2019 year: Start of Pay offers no start for a tax year three or more years before
+        // today's, so no run of this program pays a 2019 period; its periods are written here.
         f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('A01', '999', 2019, ?, ?)",
                {p, p == 1 ? "A" : "N"});
         f.exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('A01', 2019, ?, 2.5)", {p});
