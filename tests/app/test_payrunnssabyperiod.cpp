@@ -130,9 +130,9 @@ protected:
     struct Stored {
         long double wcifSalary = 0, insurable = 0, employee = 0, employer = 0;
     };
-    // The employee's history over periods 1 and 2: the WCIF base (net salary and back pay) and the
-    // two NSSA shares of the US$ period at its rate (in a US$ report those of the local period
-    // divided by its rate instead), the insurable earnings as stored.
+    // The employee's history over periods 1 and 2: the WCIF base (net salary and back pay), the
+    // insurable earnings and the two NSSA shares of the US$ period at its rate (in a US$ report
+    // those of the local period divided by its rate instead).
     Stored stored(const QString& number, bool toUsd = false)
     {
         Stored s;
@@ -148,7 +148,7 @@ protected:
                 return usdPeriod ? b04nstamt(v, rateOf(p)) : v;
             };
             s.wcifSalary += conv(q.value(1).toDouble());
-            s.insurable += q.value(2).toDouble();
+            s.insurable += conv(q.value(2).toDouble());
             s.employee += conv(q.value(3).toDouble());
             s.employer += conv(q.value(4).toDouble());
         }
@@ -170,8 +170,8 @@ protected:
     }
 };
 
-// Each line is its employee's stored history over the range, the US$ period at its rate of 20, the
-// WCIF at his council's rate; Banda (type "N") is not on it. The work rows hold the lines, the pay
+// Each line is its employee's stored history over the range, the US$ period's WCIF salary,
+// insurable earnings and contributions at its rate of 20, the WCIF at his council's rate; Banda (type "N") is not on it. The work rows hold the lines, the pay
 // points their WCIF (each council's salary at its rate) and counts, and the printed pay-point and
 // company totals are the sums of the lines; run twice, the same text.
 TEST_F(PayRunNssaByPeriod, EachLineIsTheStoredHistoryAndTheTotalsTheirSums)
@@ -270,7 +270,8 @@ TEST_F(PayRunNssaByPeriod, EachLineIsTheStoredHistoryAndTheTotalsTheirSums)
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'")), 1.0);
 }
 
-// "Convert Amts to US$": the local period divided by its rate of 25, the US$ period as it is; the
+// "Convert Amts to US$": the local period divided by its rate of 25 (its insurable earnings too),
+// the US$ period as it is; the
 // pay points' first running total holds their US$ WCIF salary, and a local run sets it back to 0.
 TEST_F(PayRunNssaByPeriod, AmountsConvertedToUsd)
 {

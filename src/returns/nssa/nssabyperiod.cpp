@@ -165,9 +165,10 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
                 const int p = t.value(0).toInt();
                 const PeriodFacts f = facts(p);
                 auto d = [&](int i) { return (long double)t.value(i).toDouble(); };
-                long double base = d(1) + d(2), ee = d(4), er = d(5);
+                long double base = d(1) + d(2), insured = d(3), ee = d(4), er = d(5);
                 try {
                     base = byPeriodAmount(base, f.mode, f.rate, o.toUsd);
+                    insured = byPeriodAmount(insured, f.mode, f.rate, o.toUsd);
                     ee = byPeriodAmount(ee, f.mode, f.rate, o.toUsd);
                     er = byPeriodAmount(er, f.mode, f.rate, o.toUsd);
                 } catch (const std::runtime_error& err) {
@@ -178,7 +179,7 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
                                                  .toStdString());
                 }
                 wcifSalary += base;
-                insurable += d(3);
+                insurable += insured;
                 employee += ee;
                 employer += er;
             }
