@@ -302,6 +302,7 @@ TEST_F(PayRunNssaP4c, RateOfZeroStopsTheListAndStoresNothing)
 {
     // Each period here was started at its rate: a calendar row without its rate is written here.
     exec(QStringLiteral("update qvcodates set c3crossrate = 0 where c3comp = 'ABC' and c3year = ? and c3period = 1"), {historyYear});
+    // Amounts no list stores, so that any amount the stopped run stored shows.
     exec(QStringLiteral("update qvmaster set m1amount1 = -1, m1amount2 = -1 where m1comp = 'ABC'"));
     const nssa::P4cResult r = nssa::runP4c(dm().ibquorin, options(2));   // the US$ period 2 needs period 1's rate
     EXPECT_FALSE(r.ok);
