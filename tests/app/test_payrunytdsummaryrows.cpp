@@ -6,6 +6,7 @@
 // the same history leaves the history rows as the pay update stored them. The preview prints the employees' year-to-date sums as the pay update posted
 // them, and run twice prints the same text.
 #include "companytables.h"
+#include "common/amounts.h"
 #include "common/sharedvars.h"
 #include "reports/reportoutput.h"
 #include "returns/nssa/nssabyperiod.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace qv;
@@ -191,15 +193,19 @@ TEST_F(PayRunYtdSummaryRows, TheNssaReportByPeriodLeavesTheHistoryAsStored)
         const nssa::ByPeriodResult r = nssa::runNssaByPeriod(dm().ibquorin, o);
         ASSERT_TRUE(r.ok) << r.failure.toStdString();
         // Each employee of the take-on ("    1", "    2") found by his stored number: his insurable
-        // earnings are his history's.
+        // earnings are his history's, in a US$ run each local period's at its own rate.
         ASSERT_EQ(r.lines.size(), 2u) << toUsd;
         const QString numbers[] = {kSummaryEarner, kSummaryMedical};
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(r.lines[i].number, numbers[i].trimmed());
-            EXPECT_EQ(cents(double(r.lines[i].insurable)),
-                      cents(num(QStringLiteral("select sum(t1nssai) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?"),
-                                {numbers[i], historyYear, o.fromPeriod, o.toPeriod})))
-                << toUsd;
+            long double insurable = 0;
+            QSqlQuery t = dm().ibquorin.exec(QStringLiteral("select t.t1nssai, d.c3crossrate from qvtran t join qvcodates d on d.c3comp = t.t1comp "
+                                                            "and d.c3year = t.t1year and d.c3period = t.t1period where t.t1comp = 'ABC' "
+                                                            "and t.t1number = ? and t.t1year = ? and t.t1period between ? and ?"),
+                                             {numbers[i], historyYear, o.fromPeriod, o.toPeriod});
+            while (t.next())
+                insurable += toUsd ? b05frate(t.value(0).toDouble(), t.value(1).toDouble()) : (long double)t.value(0).toDouble();
+            EXPECT_EQ(cents(double(r.lines[i].insurable)), cents(double(insurable))) << toUsd;
             EXPECT_NE(cents(double(r.lines[i].insurable)), 0);
         }
         EXPECT_EQ(qvtest::tableRows(QStringLiteral("QVTRAN"), false), before) << (toUsd ? "US$" : "local");

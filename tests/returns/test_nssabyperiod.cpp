@@ -1,7 +1,8 @@
-// The NSSA report by period: the per-period conversion, a whole run beside a second company with
-// the same numbers (its year-to-date rows, its q1flag52 and its pay points untouched), the rows
-// written (QVYTDTOTALS, QVPPT; the history's t1insure left as stored), the printed totals against the rows, and the runs that
-// must stop and leave everything as it was (a rate of 0, a sixth council).
+// The NSSA report by period: the per-period conversion, the states no run makes (a council kept in
+// other letters, a contribution paid back without pay) and the rate caption of a 2019 period. The
+// runs over a history the pay run made (the lines, work rows, pay points and printed totals beside
+// a second company, the conversion to US$, the runs that must stop) are in the app tests
+// (app_payrunnssabyperiod).
 #include "returns/nssa/nssabyperiod.h"
 
 #include "reports/reportoutput.h"
@@ -49,52 +50,22 @@ struct NssaByPeriodFixture {
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
     QVariant one(const QString& sql, const QVariantList& binds = {}) { return db().scalar(sql, binds); }
 
-    void employee(const QString& comp, const QString& number, const QString& ppt, const QString& council,
-                  const QString& etype = "P")
+    void employee(const QString& comp, const QString& number, const QString& ppt, const QString& council)
     {
         exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1nssano, m1idno, m1nec) "
              "values (?, ?, ?, ?, 'First', 'N1', 'ID1', ?)",
              {comp, number, ppt, "Name" + number.trimmed(), council});
-        exec("insert into qvpersonal (p6comp, p6number, p6etype) values (?, ?, ?)", {comp, number, etype});
+        exec("insert into qvpersonal (p6comp, p6number, p6etype) values (?, ?, 'P')", {comp, number});
         exec("insert into qvpmaster (p5comp, p5ppt, p5number) values (?, ?, ?)", {comp, ppt, number});
     }
-    // netsal, backpay, nssai, nssae, nssac; t1insure holds the insurable earnings, as the pay
-    // update stores them.
-    void tran(const QString& comp, const QString& number, int p, double netsal, double backpay, double nssai, double e,
-              double c)
+    // netsal, nssai, nssae, nssac; t1insure holds the insurable earnings, as the pay update stores them.
+    void tran(const QString& comp, const QString& number, int p, double netsal, double nssai, double e, double c)
     {
-        // Each case's history, by hand: two companies in one file and figures no one run makes.
+        // The history of a council kept in other letters and of a refund without pay, states no run
+        // of this program makes (see the case below).
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1backpaysal, t1nssai, t1nssae, t1nssac, t1insure) "
-             "values (?, ?, 2025, ?, ?, ?, ?, ?, ?, ?)",
-             {comp, number, p, netsal, backpay, nssai, e, c, nssai});
-    }
-    // The history rows of `comp` whose t1insure is no longer the insurable earnings stored.
-    int rewrittenInsure(const char* comp)
-    {
-        return one("select count(*) from qvtran where t1comp = ? and t1insure is distinct from t1nssai", {QString::fromLatin1(comp)}).toInt();
-    }
-    void books(const QString& comp)
-    {
-        exec("insert into qvquest (q1comp, q1seq, q1flag52) values (?, '0', 'A')", {comp});
-        for (const char* p : {"001", "002"})
-            exec("insert into qvppt (p1comp, p1ppt, p1desc, p1total1) values (?, ?, 'Pay point', 99)", {comp, QString::fromLatin1(p)});
-        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, 3, 'N')", {comp});
-        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, 4, 'A')", {comp});
-        exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values (?, 2025, 3, 25)", {comp});
-        exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values (?, 2025, 4, 20)", {comp});
-        // The Complete YTD Totals' row of an earlier run.
-        exec("insert into qvytdtotals (y10comp, y10number, y10seq, y10a1amt) values (?, '00099', 1, 5)", {comp});
-        employee(comp, "00001", "001", "E01");
-        tran(comp, "00001", 3, 1000, 100, 1000, 45, 45);        // ZWG period
-        tran(comp, "00001", 4, 50, 0, 50, 2.25, 2.25);          // US$ period at 20
-        tran(comp, "00001", 5, 777, 0, 777, 9, 9);              // outside the range
-        employee(comp, "00002", "002", "e01");                  // the same council in other letters
-        tran(comp, "00002", 3, 2000, 0, 2000, 90, 90);
-        employee(comp, "00003", "002", "T02");                  // NSSA only, no WCIF salary
-        tran(comp, "00003", 3, 0, 0, 0, -5, -5);
-        employee(comp, "00004", "001", "E01", "N");             // employment type "N": never computed
-        tran(comp, "00004", 3, 3000, 0, 3000, 135, 135);
-        exec("insert into qvnec (n2nec, n2name, n2wcif) values ('E01', 'Engineering', 1.5)");
+             "values (?, ?, 2025, ?, ?, 0, ?, ?, ?, ?)",
+             {comp, number, p, netsal, nssai, e, c, nssai});
     }
     ByPeriodOptions options(const QString& comp)
     {
@@ -103,202 +74,64 @@ struct NssaByPeriodFixture {
         o.companyMode = "N";
         o.year = 2025;
         o.fromPeriod = 3;
-        o.toPeriod = 4;
+        o.toPeriod = 3;
         o.companyCouncil = "E01";
         return o;
     }
 };
 
-TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
+// Two states no run of this program makes, on hand rows: an employee's council kept in other
+// letters ("e01"; the employee screen stores the code picked from the council list, so only a file
+// of another release holds it so) counts as that council, at its WCIF rate and in its slot; and a
+// contribution paid back without pay (the run works each share out of the period's earnings) puts
+// its employee on the report as paying NSSA, with no WCIF salary and no WCIF. The rest of the run
+// (the lines, work rows, pay points and printed totals of a run-made history, a second company, a
+// specific council, a council without its record) is in app_payrunnssabyperiod.
+TEST(NssaByPeriodRun, CouncilInOtherLettersAndNssaWithoutPay)
 {
     NssaByPeriodFixture f;
-    f.books("A01");
-    f.exec("delete from qvnec");
-    f.books("B01");
-    f.exec("insert into qvnec (n2nec, n2name, n2wcif) values ('T02', 'Transport', 2)");
-    ByPeriodResult r = runNssaByPeriod(f.db(), f.options("A01"));
+    f.exec("insert into qvquest (q1comp, q1seq, q1flag52) values ('A01', '0', 'A')");
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '  1', 'Pay point')");
+    // The period of the history above, written with it.
+    f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('A01', '999', 2025, 3, 'N')");
+    f.exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('A01', 2025, 3, 25)");
+    f.exec("insert into qvnec (n2nec, n2name, n2wcif) values ('E01', 'Engineering', 1.5)");
+    f.employee("A01", "    1", "  1", "E01");
+    f.tran("A01", "    1", 3, 1000, 1000, 45, 45);
+    f.employee("A01", "    2", "  1", "e01");
+    f.tran("A01", "    2", 3, 2000, 2000, 90, 90);
+    f.employee("A01", "    3", "  1", "E01");
+    f.tran("A01", "    3", 3, 0, 0, -5, -5);
+    const ByPeriodResult r = runNssaByPeriod(f.db(), f.options("A01"));
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     ASSERT_EQ(r.lines.size(), 3u);
-    // 00001: 1100 + 50 x 20 WCIF salary, insurable unconverted 1050, NSSA 45 + 45 x 20 each way.
-    const ByPeriodLine& a = r.lines[0];
-    EXPECT_EQ(a.number, "00001");
-    EXPECT_DOUBLE_EQ(double(a.wcifSalary), 2100);
-    EXPECT_DOUBLE_EQ(double(a.insurable), 1050);
-    EXPECT_DOUBLE_EQ(double(a.employeeNssa), 90);
-    EXPECT_DOUBLE_EQ(double(a.employerNssa), 90);
-    EXPECT_DOUBLE_EQ(double(a.wcif), 31.5);
-    EXPECT_DOUBLE_EQ(double(r.lines[1].wcif), 30);  // "e01" takes E01's 1.5 %
-    EXPECT_EQ(r.lines[2].number, "00003");
-    EXPECT_TRUE(r.lines[2].paysNssa);
+    EXPECT_DOUBLE_EQ(double(r.lines[0].wcif), 15);
+    EXPECT_DOUBLE_EQ(double(r.lines[1].wcif), 30);   // "e01" takes E01's 1.5 %
     EXPECT_EQ(r.councils, (std::vector<QString>{"E01"}));
     EXPECT_TRUE(r.missingCouncils.isEmpty());
-
-    // QVYTDTOTALS holds this run's rows of A01 only; B01's earlier row stays.
-    QSqlQuery q = f.db().exec("select y10number, y10a1amt, y10a1qty, y10a2amt, y10a2qty, y10d1amt, y10d2amt from qvytdtotals "
-                              "where y10comp = 'A01' order by y10number");
-    std::vector<QString> seen;
-    while (q.next())
-        seen.push_back(q.value(0).toString().trimmed() + ":" + QString::number(q.value(1).toDouble()) + "/"
-                       + QString::number(q.value(2).toDouble()) + "/" + QString::number(q.value(3).toDouble()) + "/"
-                       + QString::number(q.value(4).toDouble()) + "/" + QString::number(q.value(5).toDouble()) + "/"
-                       + QString::number(q.value(6).toDouble()));
-    EXPECT_EQ(seen, (std::vector<QString>{"00001:2100/1050/90/90/180/31.5", "00002:2000/2000/90/90/180/30",
-                                          "00003:0/0/-5/-5/-10/0"}));
-    EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'B01' and y10number = '00099'").toInt(), 1);
-    // The year-to-date totals of A01 are not ready for the ITF16 file any more; B01's still are.
-    EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'A01'").toString().trimmed(), "N");
-    EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'B01'").toString().trimmed(), "A");
-    // The history is only read: t1insure keeps the insurable earnings stored, in both companies.
-    EXPECT_GT(f.one("select count(*) from qvtran where t1comp = 'A01'").toInt(), 0);
-    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
-    EXPECT_EQ(f.rewrittenInsure("B01"), 0);
-    // The pay points' WCIF and counts; B01's pay points keep their figures.
-    QSqlQuery p = f.db().exec("select p1ppt, p1print, p1count1, p1count2, p1total1 from qvppt where p1comp = 'A01' order by p1ppt");
-    ASSERT_TRUE(p.next());
-    EXPECT_EQ(p.value(1).toString(), "Y");
-    EXPECT_EQ(p.value(2).toInt(), 1);
-    EXPECT_EQ(p.value(3).toInt(), 1);
-    EXPECT_DOUBLE_EQ(p.value(4).toDouble(), 31.5);
-    ASSERT_TRUE(p.next());
-    EXPECT_EQ(p.value(2).toInt(), 2);
-    EXPECT_EQ(p.value(3).toInt(), 2);
-    EXPECT_DOUBLE_EQ(p.value(4).toDouble(), 30);
-    EXPECT_DOUBLE_EQ(f.one("select sum(p1total1) from qvppt where p1comp = 'B01'").toDouble(), 198);
-    EXPECT_EQ(f.one("select count(*) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'").toInt(), 3);
-    EXPECT_EQ(f.one("select count(*) from qvpmaster where p5comp = 'B01' and p5fmedaid = 'Y'").toInt(), 0);
-
-    // Printed: each pay point's totals and the company totals are the sums of its lines.
+    EXPECT_EQ(r.lines[2].number, "3");
+    EXPECT_TRUE(r.lines[2].paysNssa);
+    EXPECT_DOUBLE_EQ(double(r.lines[2].wcifSalary), 0);
+    EXPECT_DOUBLE_EQ(double(r.lines[2].wcif), 0);
+    EXPECT_EQ(r.payingNssa, 3);
+    EXPECT_DOUBLE_EQ(f.one("select y10d1amt from qvytdtotals where y10comp = 'A01' and y10number = '    3'").toDouble(), -10);
+    EXPECT_DOUBLE_EQ(f.one("select y10d2amt from qvytdtotals where y10comp = 'A01' and y10number = '    3'").toDouble(), 0);
+    // The pay point: one WCIF slot, 45.00 of WCIF, three paying NSSA of three printed.
+    EXPECT_DOUBLE_EQ(f.one("select p1total1 from qvppt where p1comp = 'A01' and p1ppt = '  1'").toDouble(), 45);
+    EXPECT_EQ(f.one("select p1count2 from qvppt where p1comp = 'A01' and p1ppt = '  1'").toInt(), 3);
     Tqvqgnssaform form;
-    ByPeriodCaptions cap;
-    cap.company = "A01 Test";
-    form.build(r, cap);
-    const qv::rep::Document doc = qv::rep::render(*form.QuickRep1);
-    const QString text = qv::rep::pageLines(doc, 0).join('\n');
-    EXPECT_TRUE(text.contains("Pay Point Totals 2,100.00 1,050.00 90.00 90.00 180.00")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Pay Point Totals 2,000.00 2,000.00 85.00 85.00 170.00")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Company Totals 4,100.00 3,050.00 175.00 175.00 350.00")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Total for Workmen's Comp 61.50")) << text.toStdString();
+    form.build(r, ByPeriodCaptions{});
+    const QString text = qv::rep::pageLines(qv::rep::render(*form.QuickRep1), 0).join('\n');
     EXPECT_TRUE(text.contains("Employees Paying NSSA 3")) << text.toStdString();
-    // "Print Totals Only": no employee lines, the same totals.
-    Tqvqgnssaform totals;
-    cap.totalsOnly = true;
-    totals.build(r, cap);
-    const QString totalsText = qv::rep::pageLines(qv::rep::render(*totals.QuickRep1), 0).join('\n');
-    EXPECT_TRUE(totalsText.contains("Only Totals Printed")) << totalsText.toStdString();
-    EXPECT_FALSE(totalsText.contains("Name00001")) << totalsText.toStdString();
-    EXPECT_TRUE(totalsText.contains("Company Totals 175.00 175.00 350.00")) << totalsText.toStdString();
-
-    // The second company with the same numbers gives the same figures plus its own council.
-    const ByPeriodResult b = runNssaByPeriod(f.db(), f.options("B01"));
-    ASSERT_TRUE(b.ok) << b.failure.toStdString();
-    EXPECT_EQ(b.lines.size(), 3u);
-    EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'A01'").toInt(), 3);
-    // Specific council only: the council compared without regard to case.
-    ByPeriodOptions only = f.options("A01");
-    only.chosenCouncil = "e01";
-    r = runNssaByPeriod(f.db(), only);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.lines.size(), 2u);
-    EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'A01'").toInt(), 2);
-    // A council without a record is named, not passed over in silence.
-    f.employee("A01", "00005", "001", "ZZ9");
-    f.tran("A01", "00005", 3, 100, 0, 100, 1, 1);
-    r = runNssaByPeriod(f.db(), f.options("A01"));
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.missingCouncils, QStringList{"ZZ9"});
-    EXPECT_EQ(r.councils, (std::vector<QString>{"E01", "ZZ9"}));
-}
-
-// "Convert Amts to US$": the ZWG period divided by its rate, the US$ period as it is; the pay points'
-// p1btotal1 holds their US$ WCIF salary, and a local run sets it back to 0 (never an earlier
-// report's figure).
-TEST(NssaByPeriodRun, AmountsConvertedToUsd)
-{
-    NssaByPeriodFixture f;
-    f.books("A01");
-    f.exec("update qvppt set p1btotal1 = 77 where p1comp = 'A01'");
-    ByPeriodOptions o = f.options("A01");
-    o.toUsd = true;
-    ByPeriodResult r = runNssaByPeriod(f.db(), o);
-    ASSERT_TRUE(r.ok) << r.failure.toStdString();
-    ASSERT_EQ(r.lines.size(), 3u);
-    // 00001: 1100 / 25 + 50 WCIF salary; NSSA 45 / 25 + 2.25 each way; insurable as stored.
-    EXPECT_DOUBLE_EQ(double(r.lines[0].wcifSalary), 94);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].employeeNssa), 4.05);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].employerNssa), 4.05);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].insurable), 1050);
-    EXPECT_DOUBLE_EQ(double(r.lines[0].wcif), 1.41);
-    EXPECT_DOUBLE_EQ(double(r.lines[2].employeeNssa), -0.2);
-    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
-    EXPECT_DOUBLE_EQ(f.one("select y10a2amt from qvytdtotals where y10comp = 'A01' and y10number = '00002'").toDouble(), 3.6);
-    EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '001'").toDouble(), 94);
-    EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '002'").toDouble(), 80);
-    EXPECT_DOUBLE_EQ(f.one("select p1total2 from qvppt where p1comp = 'A01' and p1ppt = '001'").toDouble(), 94);
-    // The printed heading says so.
-    Tqvqgnssaform form;
-    ByPeriodCaptions cap;
-    cap.usd = true;
-    form.build(r, cap);
-    EXPECT_TRUE(qv::rep::pageLines(qv::rep::render(*form.QuickRep1), 0).join('\n').contains("Amounts in US$"));
-    // A local run: no US$ total is left behind.
-    r = runNssaByPeriod(f.db(), f.options("A01"));
-    ASSERT_TRUE(r.ok);
-    EXPECT_DOUBLE_EQ(f.one("select sum(p1btotal1) from qvppt where p1comp = 'A01'").toDouble(), 0);
-    // A ZWG period without a rate stops a US$ run and leaves the rows as they were.
-    f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 3");
-    r = runNssaByPeriod(f.db(), o);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains("00001")) << r.failure.toStdString();
-    EXPECT_EQ(f.rewrittenInsure("A01"), 0);
-}
-
-TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
-{
-    struct Case {
-        const char* what;
-        void (*spoil)(NssaByPeriodFixture&);
-        const char* message;
-    } cases[] = {
-        {"rate 0", [](NssaByPeriodFixture& f) { f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 4"); },
-         "Employee 00001, period 4"},
-        {"write refused at the second employee",
-         [](NssaByPeriodFixture& f) {
-             f.exec("create exception qv_test_refused 'refused'");
-             f.db().commit();
-             f.exec("create trigger qv_test_refuse for qvytdtotals before insert as begin "
-                    "if (new.y10number = '00002') then exception qv_test_refused; end");
-             f.db().commit();
-         },
-         "refused"},
-        {"sixth council",
-         [](NssaByPeriodFixture& f) {
-             for (const char* c : {"C2", "C3", "C4", "C5", "C6"}) {
-                 const QString n = QStringLiteral("0%1").arg(c).right(5).rightJustified(5, '0');
-                 f.employee("A01", n, "001", QString::fromLatin1(c));
-                 f.tran("A01", n, 3, 100, 0, 100, 1, 1);
-             }
-         },
-         "a sixth council"},
-    };
-    for (const auto& c : cases) {
-        NssaByPeriodFixture f;
-        f.books("A01");
-        c.spoil(f);
-        const ByPeriodResult r = runNssaByPeriod(f.db(), f.options("A01"));
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_TRUE(r.failure.contains(c.message)) << r.failure.toStdString();
-        EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'A01'").toInt(), 1) << c.what;
-        EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'A01'").toString().trimmed(), "A") << c.what;
-        EXPECT_EQ(f.rewrittenInsure("A01"), 0) << c.what;
-        EXPECT_EQ(f.one("select count(*) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'").toInt(), 0) << c.what;
-        EXPECT_DOUBLE_EQ(f.one("select sum(p1total1) from qvppt where p1comp = 'A01'").toDouble(), 198) << c.what;
-    }
+    EXPECT_TRUE(text.contains("Company Totals 3,000.00 3,000.00 130.00 130.00 260.00")) << text.toStdString();
 }
 
 TEST(NssaByPeriodRun, RateCaptionOfOne2019Period)
 {
     NssaByPeriodFixture f;
     for (int p = 1; p <= 2; ++p) {
+        // A 2019 year: Start of Pay offers no start for a tax year three or more years before
+        // today's, so no run of this program pays a 2019 period; its periods are written here.
         f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('A01', '999', 2019, ?, ?)",
                {p, p == 1 ? "A" : "N"});
         f.exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('A01', 2019, ?, 2.5)", {p});

@@ -259,6 +259,8 @@ struct NssaP4Fixture {
 
     void period(const QString& comp, int p, const QString& letter, double rate, const QString& payday)
     {
+        // The periods of a history laid down out of period order (below), which no run does: the
+        // pay update closes each period after the one before it, so its periods are written with it.
         exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, ?)",
              {comp, p, letter});
         exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3payday) values (?, 2025, ?, ?, ?)",
@@ -278,6 +280,8 @@ struct NssaP4Fixture {
     // nssae, nssac, nssai, usdnssae, usdnssac, salary, netsal, usdsalary
     void tran(const QString& comp, const QString& number, int p, const QString& payday, QVariantList f)
     {
+        // A history row written out of period order: the pay update writes each period's history
+        // after the period before it, so no run lays the rows down in another order.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, "
              "t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary) values (?, ?, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
              QVariantList{comp, number, p, payday} + f);

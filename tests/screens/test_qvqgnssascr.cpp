@@ -181,8 +181,9 @@ TEST_F(NssaPeriodScreen, ConvertAmountsToUsd)
     s->findChild<QPushButton*>("btnpreview")->click();
     const QString text = seen.join('\n');
     EXPECT_TRUE(text.contains("Amounts in US$")) << text.toStdString();
-    // 00001: 2 x 1000 / 25 WCIF salary, 2 x 45 / 25 NSSA each way; 00002: 1500 / 25, 60 / 25.
-    EXPECT_TRUE(text.contains("Company Totals 140.00 3,500.00 6.00 6.00 12.00")) << text.toStdString();
+    // 00001: 2 x 1000 / 25 WCIF salary and insurable earnings, 2 x 45 / 25 NSSA each way; 00002:
+    // 1500 / 25, 60 / 25.
+    EXPECT_TRUE(text.contains("Company Totals 140.00 140.00 6.00 6.00 12.00")) << text.toStdString();
     EXPECT_DOUBLE_EQ(value("select P1BTOTAL1 from QVPPT where P1COMP = 'ABC' and P1PPT = '001'").toDouble(), 80);
     EXPECT_DOUBLE_EQ(value("select P1BTOTAL1 from QVPPT where P1COMP = 'ABC' and P1PPT = '002'").toDouble(), 60);
 }

@@ -393,6 +393,34 @@ protected:
         if (zwgPeriods > 0)
             ASSERT_GE(payday(zwlClosed.back() + 1), zig) << "a ZWG period is paid before ZiG came in";
     }
+
+    // After the last period of a tax year is closed: period 1 of the next tax year started through
+    // the Start of Pay screen (which offers it once the year's last pay date is closed) at the cross
+    // rate `rate`, its questions answered Yes. A failure fails the test: the caller stops on
+    // HasFatalFailure().
+    void startNextTaxYear(const QString& rate = QStringLiteral("25"))
+    {
+        const int year = qv::ctx().c2taxyear;
+        dialogs->clear();
+        dialogs->setDefaultAnswer(qv::Answer::Yes);
+        {
+            auto start = std::make_unique<qv::Tqvcodates>();
+            start->show();
+            QApplication::processEvents();
+            ASSERT_EQ(start->editperiod(), 1) << dialogs->texts().join('\n').toStdString();
+            ASSERT_TRUE(startOfPayOffersStart(*start)) << "Start of Pay offers no start of tax year " << year + 1;
+            start->edtcrossrateEnter();
+            start->edtcrossrate->setText(rate);
+            start->edtcrossrateExit();
+            start->btnstartClick();
+        }
+        qv::dm().ibquorin.commit();
+        ASSERT_TRUE(qv::a003startup());
+        ASSERT_EQ(qv::ctx().c2taxyear, year + 1) << dialogs->texts().join('\n').toStdString();
+        ASSERT_EQ(qv::ctx().c2period, 1) << dialogs->texts().join('\n').toStdString();
+        ASSERT_EQ(scalar(QStringLiteral("select p7flag88 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"))
+            << dialogs->texts().join('\n').toStdString();
+    }
 };
 
 } // namespace qvtest

@@ -96,11 +96,14 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
 
         std::map<QString, ByPeriodPayPoint> ppts;
         std::vector<QString> pptOrder;
+        // Each pay point's code as stored ("  1"), by the trimmed code the lines carry.
+        std::map<QString, QString> storedPpt;
         QSqlQuery tq = db.exec(QStringLiteral("select p1ppt, p1desc, p1nssano from qvppt where p1comp = ? order by p1ppt"), {o.comp});
         while (tq.next()) {
             const QString code = tq.value(0).toString().trimmed();
             ppts[code] = ByPeriodPayPoint{code, tq.value(1).toString().trimmed(), tq.value(2).toString().trimmed()};
             pptOrder.push_back(code);
+            storedPpt[code] = tq.value(0).toString();
         }
         // WCIF salary per pay point and council slot.
         std::map<QString, std::array<long double, kCouncilSlots + 1>> slotTotals;
@@ -162,9 +165,10 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
                 const int p = t.value(0).toInt();
                 const PeriodFacts f = facts(p);
                 auto d = [&](int i) { return (long double)t.value(i).toDouble(); };
-                long double base = d(1) + d(2), ee = d(4), er = d(5);
+                long double base = d(1) + d(2), insured = d(3), ee = d(4), er = d(5);
                 try {
                     base = byPeriodAmount(base, f.mode, f.rate, o.toUsd);
+                    insured = byPeriodAmount(insured, f.mode, f.rate, o.toUsd);
                     ee = byPeriodAmount(ee, f.mode, f.rate, o.toUsd);
                     er = byPeriodAmount(er, f.mode, f.rate, o.toUsd);
                 } catch (const std::runtime_error& err) {
@@ -175,7 +179,7 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
                                                  .toStdString());
                 }
                 wcifSalary += base;
-                insurable += d(3);
+                insurable += insured;
                 employee += ee;
                 employer += er;
             }
@@ -191,6 +195,7 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             if (pp.ppt.isEmpty()) {  // a pay point missing from the list still gets its totals
                 pp.ppt = l.ppt;
                 pptOrder.push_back(l.ppt);
+                storedPpt[l.ppt] = e.storedPpt;
             }
             if (marked) {
                 l.wcif = b10cents(l.wcifSalary * percentOf(l.council) / 100);
@@ -251,7 +256,7 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             pp.usdWcifSalary = o.toUsd ? salary : 0;
             db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ?, p1count2 = ?, p1total1 = ?, p1total2 = ?, "
                                    "p1btotal1 = ? where p1comp = ? and p1ppt = ?"),
-                    {pp.printed, pp.payingNssa, double(pp.wcif), double(salary), double(pp.usdWcifSalary), o.comp, code});
+                    {pp.printed, pp.payingNssa, double(pp.wcif), double(salary), double(pp.usdWcifSalary), o.comp, storedPpt[code]});
             r.payPoints.push_back(pp);
         }
         tx.commit();

@@ -11,7 +11,8 @@
 // t1insure keeps the insurable earnings the pay update stored. The printed and spreadsheet layouts
 // are built from the figures of that committed run; nothing is written to a file here.
 //
-// Periods in US$ only ("A") or "B" are converted to the local currency at their own rate; a rate
+// Periods in US$ only ("A") or "B" are converted to the local currency at their own rate, each
+// row's WCIF base, insurable earnings and both NSSA shares alike (their amounts are US$); a rate
 // of 0 there stops the run (naming the employee and period), as does a sixth council, whose WCIF
 // would otherwise fall out of the pay points' totals. With "Convert Amts to US$" the report is in
 // US$ instead: the periods of the other modes are divided by their own rate, the US$ periods are

@@ -81,6 +81,8 @@ P4cResult runP4c(Database& db, const P4cOptions& o, Progress* progress)
                                    + yr + QStringLiteral(" = ? and ") + dm + QStringLiteral(" > ? and ") + dm
                                    + QStringLiteral(" <= ? order by m.m1number"),
                                {o.comp, o.year, r.firstDay, r.lastDay});
+        // The employee numbers as stored ("    9" and "9" are two employees); the lines print them trimmed.
+        std::vector<QString> keys;
         while (eq.next()) {
             P4cLine l;
             QString* texts[] = {&l.ppt, &l.number, &l.surname, &l.first, &l.nssaNumber, &l.idNumber, &l.birth, &l.start, &l.end};
@@ -88,13 +90,16 @@ P4cResult runP4c(Database& db, const P4cOptions& o, Progress* progress)
                 *texts[i] = eq.value(i).toString().trimmed();
             l.mtd = (long double)eq.value(9).toDouble();
             r.lines.push_back(l);
+            keys.push_back(eq.value(1).toString());
         }
-        for (P4cLine& l : r.lines) {
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            P4cLine& l = r.lines[i];
+            const QString& key = keys[i];
             if (progress)
                 progress->breathe();
             QSqlQuery t = db.exec(QStringLiteral("select t1period, t1nssae, t1nssac from qvtran where t1comp = ? and t1number = ? "
                                                  "and t1year = ? and t1period >= 0 and t1period <= ?"),
-                                  {o.comp, l.number, o.year, o.period});
+                                  {o.comp, key, o.year, o.period});
             long double ytd = 0;
             while (t.next()) {
                 const int p = t.value(0).toInt();
@@ -114,7 +119,7 @@ P4cResult runP4c(Database& db, const P4cOptions& o, Progress* progress)
             }
             l.ytd = b10cents(ytd);
             db.exec(QStringLiteral("update qvmaster set m1amount1 = ?, m1amount2 = ? where m1comp = ? and m1number = ?"),
-                    {double(l.mtd), double(l.ytd), o.comp, l.number});
+                    {double(l.mtd), double(l.ytd), o.comp, key});
         }
         tx.commit();
     } catch (const DbError& e) {
