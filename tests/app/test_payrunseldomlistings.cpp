@@ -366,4 +366,65 @@ TEST_F(PrlUsdPeriod, NegativePayOfAPeriodPaidInUsdAloneIsInUsd)
     EXPECT_TRUE(text.contains(QStringLiteral("Rudo Moyo"))) << text.toStdString();
 }
 
+// Employees "    9" and "9", two employees whose numbers differ only by blanks: "    9" with a
+// salary paid in cash and short time entered, "9" with neither, one period generated.
+class PrlBlankSeldom : public qvtest::PayRunCompany<> {
+protected:
+    const QString justified = QStringLiteral("    9"), bare = QStringLiteral("9");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(justified, ppt, QStringLiteral("Rudo"));
+        setSalary(justified, 20000, 0, QStringLiteral("m1pmethod = 'C', m1stime = 1"));
+        createEmployee(bare, ppt, QStringLiteral("Farai"));
+        setSalary(bare, 0, 0, QStringLiteral("m1pmethod = 'C'"));
+        generatePeriod();
+    }
+    // The stored numbers of the employees the last run marked, each in brackets.
+    static QStringList prlMarkedAsStored()
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' order by p5number"));
+        while (q.next()) {
+            // The column's padding after the number goes; the blanks before it stay.
+            QString number = q.value(0).toString();
+            while (number.endsWith(QLatin1Char(' ')))
+                number.chop(1);
+            out << QLatin1Char('[') + number + QLatin1Char(']');
+        }
+        return out;
+    }
+};
+
+// The rounding and short-time listings mark each employee by his stored number: "9", who has no
+// rounding and no short time, is not marked with "    9".
+TEST_F(PrlBlankSeldom, RoundingAndShortTimeMarkEachEmployeeByHisStoredNumber)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(cents(money("qvmtd", "m3", justified, "m3roundall")), 0);
+    ASSERT_EQ(cents(num(QStringLiteral("select coalesce(sum(m3roundall), 0) + coalesce(sum(m3roundbf), 0) from qvmtd where m3comp = 'ABC' and m3number = ?"),
+                        {bare})),
+              0);
+    FrameOptions o;
+    o.fromppt = ppt;
+    o.toppt = QStringLiteral("999");
+    FrameCounts n;
+    ASSERT_TRUE(roundingRun(o, n));
+    EXPECT_EQ(prlMarkedAsStored(), QStringList{QStringLiteral("[    9]")});
+    auto rows = roundingRows(o);
+    EXPECT_FALSE(prlRendered(*roundingLayout(QStringLiteral("P"), false, rows.get())).join('\n').contains(QLatin1String("Farai")));
+    ASSERT_TRUE(shortTimeRun(n));
+    EXPECT_EQ(prlMarkedAsStored(), QStringList{QStringLiteral("[    9]")});
+    rows = shortTimeRows();
+    const QString text = prlRendered(*shortTimeLayout(QStringLiteral("P"), false, rows.get())).join('\n');
+    EXPECT_TRUE(text.contains(QLatin1String("Rudo"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Farai"))) << text.toStdString();
+}
+
 } // namespace
