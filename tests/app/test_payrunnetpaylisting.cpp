@@ -300,4 +300,57 @@ TEST_P(PrlNetPay, MonthEndNetPaySpreadsheetIsTheStoredNets)
 
 INSTANTIATE_TEST_SUITE_P(Modes, PrlNetPay, ::testing::Values("N", "E"));
 
+// Employees "    9" and "9", two employees whose numbers differ only by blanks, paid in cash
+// with different salaries, one period generated.
+class PrlBlankNet : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(QStringLiteral("    9"), ppt, QStringLiteral("Rudo"));
+        setSalary(QStringLiteral("    9"), 20000, 0, QStringLiteral("m1pmethod = 'C', m1grade = 'R9', m1job = 'Driver'"));
+        createEmployee(QStringLiteral("9"), ppt, QStringLiteral("Farai"));
+        setSalary(QStringLiteral("9"), 9000, 0, QStringLiteral("m1pmethod = 'C', m1grade = 'F9', m1job = 'Guard'"));
+        generatePeriod();
+    }
+};
+
+// Report 48 prints each of them with his own grade, job and net pay, and the company total is the
+// sum of the two.
+TEST_F(PrlBlankNet, EachNumberPrintsHisOwnNetPay)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const double justified = money("qvmtd", "m3", QStringLiteral("    9"), "m3net"), bare = money("qvmtd", "m3", QStringLiteral("9"), "m3net");
+    ASSERT_GT(justified, bare);
+    ASSERT_GT(bare, 0);
+    Context& c = ctx();
+    c.netpaykind = QStringLiteral("N");
+    c.reportno = 48;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("F");
+    c.outfileext = QStringLiteral("csv");
+    c.outfiletitle = QStringLiteral("Net Pay");
+    vars().outfilename = QStringLiteral("ABC Net Pay.csv");
+    vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
+    CommonRunBoxes b;
+    b.cmbpmethod = QStringLiteral("All");
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = qvtest::pdfLines(repvars().pdffile);
+    const QString all = lines.join(QLatin1Char('\n'));
+    QStringList rudo = lines.filter(QStringLiteral("Rudo")), farai = lines.filter(QStringLiteral("Farai"));
+    ASSERT_EQ(rudo.size(), 1) << all.toStdString();
+    ASSERT_EQ(farai.size(), 1) << all.toStdString();
+    EXPECT_TRUE(rudo[0].contains(QLatin1String(" R9 Driver "))) << rudo[0].toStdString();
+    EXPECT_TRUE(rudo[0].endsWith(QLatin1Char(' ') + reporttest::money(justified))) << rudo[0].toStdString();
+    EXPECT_TRUE(farai[0].contains(QLatin1String(" F9 Guard "))) << farai[0].toStdString();
+    EXPECT_TRUE(farai[0].endsWith(QLatin1Char(' ') + reporttest::money(bare))) << farai[0].toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed 2 Company Totals ") + reporttest::money(justified + bare))) << all.toStdString();
+}
+
 } // namespace
