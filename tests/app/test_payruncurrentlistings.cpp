@@ -289,4 +289,43 @@ TEST_F(PrlCurrent, SummarisedPayrollByDepartmentIsTheStoredMonthToDate)
     EXPECT_EQ(prlRun(39, QStringLiteral("F"), &again).filter(QStringLiteral("Moyo")), printed.filter(QStringLiteral("Moyo")));
 }
 
+// Employees "    9" and "9", two employees whose numbers differ only by blanks, paid in cash
+// with different salaries, one period generated.
+class PrlBlankCurrent : public PrlCurrent {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        point2 = ppt;
+        createEmployee(QStringLiteral("    9"), ppt, QStringLiteral("Rudo"));
+        setSalary(QStringLiteral("    9"), 20000, 0, QStringLiteral("m1pmethod = 'C'"));
+        createEmployee(QStringLiteral("9"), ppt, QStringLiteral("Farai"));
+        setSalary(QStringLiteral("9"), 9000, 0, QStringLiteral("m1pmethod = 'C'"));
+        generatePeriod();
+    }
+};
+
+// Report 13's spreadsheet gives each of them his own stored figures, and the totals are their sums.
+TEST_F(PrlBlankCurrent, EachNumberHasHisOwnFigures)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const double justified = prlMtd(QStringLiteral("    9"), "m3net"), bare = prlMtd(QStringLiteral("9"), "m3net");
+    ASSERT_GT(justified, bare);
+    ASSERT_GT(bare, 0);
+    QString all;
+    const QStringList lines = prlRun(13, QStringLiteral("E"), &all);
+    const QStringList rudo = lines.filter(QStringLiteral("\"Rudo\"")), farai = lines.filter(QStringLiteral("\"Farai\""));
+    ASSERT_EQ(rudo.size(), 1) << all.toStdString();
+    ASSERT_EQ(farai.size(), 1) << all.toStdString();
+    EXPECT_TRUE(rudo[0].endsWith(QLatin1Char('"') + reporttest::sheetMoney(justified) + QLatin1Char('"'))) << rudo[0].toStdString();
+    EXPECT_TRUE(farai[0].endsWith(QLatin1Char('"') + reporttest::sheetMoney(bare) + QLatin1Char('"'))) << farai[0].toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QLatin1Char('"') + reporttest::sheetMoney(justified + bare) + QLatin1Char('"'))) << all.toStdString();
+}
+
 } // namespace
