@@ -23,6 +23,17 @@ namespace qv {
 namespace {
 
 using payhelp::is;
+
+// The receiving employee's number as it is stored: the padding after it goes, the blanks before
+// it stay (the number "    1" is not the number "1").
+QString receiverNumber(const QString& masterman)
+{
+    QString n = masterman;
+    while (n.endsWith(QLatin1Char(' ')))
+        n.chop(1);
+    return n;
+}
+
 bool oneOf(const QString& s, std::initializer_list<const char*> list)
 {
     for (const char* v : list)
@@ -272,7 +283,7 @@ void paytomaster()
 {
     Context& c = ctx();
     const QString number = c.m1number;
-    const QString master = c.m1masterman.trimmed();
+    const QString master = receiverNumber(c.m1masterman);
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1acnt, m.m1bank, m.m1branch, m.m1absent, m.m1pmethod,"
                                                     " m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell from qvmaster m"
                                                     " left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number"
@@ -435,7 +446,7 @@ void settlepayment()
                 // cheque after all, as the stored methods say in a one-employee run.
                 if (paysintoreceiver(c.m1pmethod)) {
                     try {
-                        creditreceiver(c.m1masterman.trimmed(), c.m1number, g.netpay, g.fullrun);
+                        creditreceiver(receiverNumber(c.m1masterman), c.m1number, g.netpay, g.fullrun);
                     } catch (const DbError&) {
                         noteRunFailure(c.m1number, QStringLiteral("Master File Posting Error Employee Number ") + c.m1number);
                     }

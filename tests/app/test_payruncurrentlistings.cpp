@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -326,6 +327,55 @@ TEST_F(PrlBlankCurrent, EachNumberHasHisOwnFigures)
     EXPECT_TRUE(rudo[0].endsWith(QLatin1Char('"') + reporttest::sheetMoney(justified) + QLatin1Char('"'))) << rudo[0].toStdString();
     EXPECT_TRUE(farai[0].endsWith(QLatin1Char('"') + reporttest::sheetMoney(bare) + QLatin1Char('"'))) << farai[0].toStdString();
     EXPECT_TRUE(lines.last().endsWith(QLatin1Char('"') + reporttest::sheetMoney(justified + bare) + QLatin1Char('"'))) << all.toStdString();
+}
+
+// A company paying net pay to another employee (the company flag saved so), four employees through
+// their routine: Tendai by transfer, Rudo in cash, Farai by transfer paid through Tendai, whom the
+// employee screen links by his stored number "    1", and Chipo by transfer; one period generated.
+class PrlReceiver : public PrlCurrent {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag99 = 'Y' where p7comp = 'ABC'"));
+        // The bank branch of the transfers, as the banks screen keeps it.
+        exec(QStringLiteral("update or insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', 7, 1, 'Main', '12345') "
+                            "matching (b1comp, b1bank, b1branch)"));
+        // The second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {point2});
+        const std::tuple<const char*, const char*, bool, const char*, const char*, double> staff[] = {
+            {"    1", "Tendai", false, "B", "1001", 20000}, {"    2", "Rudo", false, "C", "", 9000},
+            {"    3", "Farai", true, "B", "3003", 16000},   {"    4", "Chipo", true, "B", "4004", 12000}};
+        for (const auto& [number, first, second, method, acnt, salary] : staff) {
+            createEmployee(QLatin1String(number), second ? point2 : ppt, QLatin1String(first));
+            setSalary(QLatin1String(number), salary, 0,
+                      QStringLiteral("m1pmethod = '%1', m1nstpmethod = 'C', m1acnt = '%2'").arg(QLatin1String(method), QLatin1String(acnt)) +
+                          (QLatin1String(method) == QLatin1String("B") ? QStringLiteral(", m1bank = 7, m1branch = 1") : QString()));
+        }
+        // Farai is paid through Tendai, as the employee screen links them (by Tendai's stored number).
+        exec(QStringLiteral("update qvmaster set m1masterman = '    1' where m1comp = 'ABC' and m1number = '    3'"));
+        generatePeriod();
+    }
+};
+
+// Pay generation pays Farai's net into Tendai's account: the link to Tendai's stored number
+// "    1" is kept and Tendai's bank amount is his own net and Farai's.
+TEST_F(PrlReceiver, NetPayGoesIntoTheReceiverKnownByHisStoredNumber)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    QString link = field("qvmaster", "m1", QStringLiteral("    3"), "m1masterman").toString();
+    while (link.endsWith(QLatin1Char(' ')))
+        link.chop(1);
+    EXPECT_EQ(link, QStringLiteral("    1"));
+    const double own = money("qvmaster", "m1", QStringLiteral("    1"), "m1net"), farai = money("qvmaster", "m1", QStringLiteral("    3"), "m1net");
+    ASSERT_GT(farai, 0);
+    EXPECT_EQ(cents(money("qvmaster", "m1", QStringLiteral("    1"), "m1bankamt")), cents(own + farai));
 }
 
 } // namespace
