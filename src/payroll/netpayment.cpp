@@ -23,6 +23,17 @@ namespace qv {
 namespace {
 
 using payhelp::is;
+
+// The receiving employee's number as it is stored: the padding after it goes, the blanks before
+// it stay (the number "    1" is not the number "1").
+QString receiverNumber(const QString& masterman)
+{
+    QString n = masterman;
+    while (n.endsWith(QLatin1Char(' ')))
+        n.chop(1);
+    return n;
+}
+
 bool oneOf(const QString& s, std::initializer_list<const char*> list)
 {
     for (const char* v : list)
@@ -231,9 +242,9 @@ long double receiverheld(const QString& master, const QString& without)
     // The rule of paysintoreceiver, on the stored methods.
     const QVariant held = dm().ibquorin.scalar(
         QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1current = 'Y' and m1herenow = 'Y' and"
-                       " coalesce(trim(m1pmethod), '') not in ('C', 'Q') and ((upper(trim(m1number)) = upper(?)) or"
-                       " (upper(trim(m1masterman)) = upper(?) and upper(trim(m1number)) <> upper(?))) and upper(trim(m1number)) <> upper(?)"),
-        {ctx().c2comp, master.trimmed(), master.trimmed(), master.trimmed(), without.trimmed()});
+                       " coalesce(trim(m1pmethod), '') not in ('C', 'Q') and ((upper(m1number) = upper(?)) or"
+                       " (upper(m1masterman) = upper(?) and upper(m1number) <> upper(?))) and upper(m1number) <> upper(?)"),
+        {ctx().c2comp, master, master, master, without});
     return (long double)held.toDouble();
 }
 
@@ -245,11 +256,11 @@ long double receiverbankamount(const QString& receiver, long double stored, long
 void creditreceiver(const QString& master, const QString& payer, long double net, bool fullrun)
 {
     if (fullrun)
-        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(trim(m1number)) = upper(?)"),
-                           {double(b10cents(net)), ctx().c2comp, master.trimmed()});
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
+                           {double(b10cents(net)), ctx().c2comp, master});
     else
-        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(trim(m1number)) = upper(?)"),
-                           {double(b10cents(receiverheld(master, payer) + net)), ctx().c2comp, master.trimmed()});
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
+                           {double(b10cents(receiverheld(master, payer) + net)), ctx().c2comp, master});
 }
 
 bool f280cellacnt()
@@ -272,13 +283,11 @@ void paytomaster()
 {
     Context& c = ctx();
     const QString number = c.m1number;
-    // Numbers are stored right-justified: the receiver is found by his number without its blanks,
-    // or every employee paid through another lost his receiver (and his link) in the run.
-    const QString master = c.m1masterman.trimmed();
+    const QString master = receiverNumber(c.m1masterman);
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1acnt, m.m1bank, m.m1branch, m.m1absent, m.m1pmethod,"
                                                     " m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell from qvmaster m"
                                                     " left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number"
-                                                    " where m.m1comp = ? and upper(trim(m.m1number)) = upper(?)"),
+                                                    " where m.m1comp = ? and upper(m.m1number) = upper(?)"),
                                      {c.c2comp, master});
     if (!q.next()) {
         c.m1masterman.clear();
@@ -437,7 +446,7 @@ void settlepayment()
                 // cheque after all, as the stored methods say in a one-employee run.
                 if (paysintoreceiver(c.m1pmethod)) {
                     try {
-                        creditreceiver(c.m1masterman.trimmed(), c.m1number, g.netpay, g.fullrun);
+                        creditreceiver(receiverNumber(c.m1masterman), c.m1number, g.netpay, g.fullrun);
                     } catch (const DbError&) {
                         noteRunFailure(c.m1number, QStringLiteral("Master File Posting Error Employee Number ") + c.m1number);
                     }
@@ -480,7 +489,7 @@ void withdrawtransfers()
                                          " e.m1nstbranch, e.m1nstacnt, e.m1masterman, r.m1number, r.m1bank, r.m1branch, r.m1acnt,"
                                          " r.m1masterman, (select max(m3nstnet) from qvmtd where m3comp = e.m1comp and m3number ="
                                          " e.m1number), p.p5pmethod, p.p5nstpmethod, p.p5number from qvmaster e left join qvmaster r"
-                                         " on r.m1comp = e.m1comp and upper(trim(r.m1number)) = upper(trim(e.m1masterman)) left join qvpmaster p"
+                                         " on r.m1comp = e.m1comp and upper(r.m1number) = upper(e.m1masterman) left join qvpmaster p"
                                          " on p.p5comp = e.m1comp and p.p5number = e.m1number where e.m1comp = ? and e.m1number = ?"),
                           {c.c2comp, number});
     if (!q.next())

@@ -5,6 +5,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/text.h"
 #include "common/notebreakdown.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
@@ -130,11 +131,12 @@ void coinage(long double amount)
 void payothermaster()
 {
     Context& c = ctx();
-    const QString payer = c.m1number, payee = c.m1masterman.trimmed();
+    // The receiver by his number as stored (right-justified: "    1" is not "1").
+    const QString payer = c.m1number, payee = withoutTrailingSpace(c.m1masterman);
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1net, m.m1current, m.m1herenow, m.m1acnt, m.m1bank, m.m1branch, "
                                                     "m.m1absent, m.m1pmethod, m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell "
                                                     "from qvmaster m left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
-                                                    "where m.m1comp = ? and trim(m.m1number) = ?"),
+                                                    "where m.m1comp = ? and m.m1number = ?"),
                                      {c.c2comp, payee});
     if (!q.next()) {
         // No such employee: nothing is paid over.

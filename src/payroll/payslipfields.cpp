@@ -2,6 +2,7 @@
 
 #include "common/runkind.h"
 #include "common/context.h"
+#include "common/text.h"
 #include "common/paymethods.h"
 #include "payroll/netpayment.h"
 #include "common/worktables.h"
@@ -140,8 +141,9 @@ PayReceiver payreceiver()
     PayReceiver out;
     const QString who = c.m1masterman.trimmed();
     if (who.isEmpty() || who == QLatin1String("99999")) return out;
-    QSqlQuery q = db().exec(QStringLiteral("select M1BANK, M1BRANCH, M1NAME, M1FIRST from QVMASTER where M1COMP = ? and trim(M1NUMBER) = ?"),
-                            {c.c2comp, who});
+    // The receiver by his number as stored (right-justified: "    1" is not "1").
+    QSqlQuery q = db().exec(QStringLiteral("select M1BANK, M1BRANCH, M1NAME, M1FIRST from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
+                            {c.c2comp, withoutTrailingSpace(c.m1masterman)});
     out.found = true;
     out.account = c.m1masteracnt.trimmed();
     if (q.next()) {

@@ -400,8 +400,9 @@ void PeriodListingForm::open()
     QHash<QString, QVariantList> extra;
     {
         QSqlQuery q = dm().ibquorin.exec(src.sql, {c.c2comp});
+        // By the stored number: "9" and "    9" are two employees.
         while (q.next())
-            extra.insert(q.value(0).toString().trimmed(), extraOf(kind_, q));
+            extra.insert(reportshared::numberKey(q.value(0)), extraOf(kind_, q));
     }
     QStringList fields = kCurrentLeadFields;
     fields << src.fields;
@@ -421,7 +422,7 @@ void PeriodListingForm::open()
             if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp || pm.field(QStringLiteral("p5ppt")).asString().trimmed() != code)
                 continue;
             const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
-            const auto it = extra.constFind(number);
+            const auto it = extra.constFind(reportshared::numberKey(pm.field(QStringLiteral("p5number")).value()));
             // An employee without a month-to-date row has nothing to list.
             if (it == extra.constEnd())
                 continue;

@@ -33,9 +33,9 @@ const QStringList kNetPayFields{QStringLiteral("p5ppt"),   QStringLiteral("p1des
                           QStringLiteral("m1job"),   QStringLiteral("m1acnt"),   QStringLiteral("m1idno"),   QStringLiteral("m1pmethod"),
                           QStringLiteral("m3net"),   QStringLiteral("m3nstnet")};
 
-using reportshared::trimmed;
 
-// This company's rows of a table by employee number (the first column), the others in order.
+// This company's rows of a table by the stored employee number (the first column, reportshared's
+// numberKey: "9" and "    9" are two employees), the others in order.
 QHash<QString, QVariantList> byNumber(const QString& sql)
 {
     QHash<QString, QVariantList> out;
@@ -47,7 +47,7 @@ QHash<QString, QVariantList> byNumber(const QString& sql)
             const QVariant v = q.value(i);
             row << (v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v);
         }
-        out.insert(trimmed(q.value(0)), row);
+        out.insert(reportshared::numberKey(q.value(0)), row);
     }
     return out;
 }
@@ -223,7 +223,8 @@ void Tqvqknet::open()
             if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp || pm.field(QStringLiteral("p5ppt")).asString().trimmed() != code)
                 continue;
             const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
-            const QVariantList m = master.value(number), t = mtd.value(number), dt = dates.value(number);
+            const QString key = reportshared::numberKey(pm.field(QStringLiteral("p5number")).value());
+            const QVariantList m = master.value(key), t = mtd.value(key), dt = dates.value(key);
             rows->append({code, desc, number, pm.field(QStringLiteral("p5name")).asString().trimmed(),
                           pm.field(QStringLiteral("p5firstname")).asString().trimmed(), pm.field(QStringLiteral("p5grade")).asString().trimmed(),
                           at(dt, 0), at(m, 0), at(m, 1), at(m, 2), at(m, 3), at(m, 4), at(t, 0).toDouble(), at(t, 1).toDouble()});

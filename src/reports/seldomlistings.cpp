@@ -204,9 +204,10 @@ bool roundingRun(const FrameOptions& ranges, FrameCounts& out, Progress* progres
         QSqlQuery q = db().exec(QStringLiteral("select m3number from qvmtd where m3comp = ? and (coalesce(m3roundbf, 0) <> 0 or coalesce(m3roundall, 0) <> 0)"),
                                 {ctx().c2comp});
         while (q.next())
-            rounding.insert(q.value(0).toString().trimmed(), true);
+            rounding.insert(reportshared::numberKey(q.value(0)), true);
     };
-    steps.employee = [&](const FrameEmployee& e) { return rounding.contains(e.number); };
+    // By the stored number: "9" and "    9" are two employees.
+    steps.employee = [&](const FrameEmployee& e) { return rounding.contains(e.key); };
     return runWorkRows(o, steps, out, progress);
 }
 
@@ -278,9 +279,9 @@ bool shortTimeRun(FrameCounts& out, Progress* progress)
                                                "and (coalesce(m1salary, 0) <> 0 or coalesce(m1nstsal, 0) <> 0)"),
                                 {c.c2comp});
         while (q.next())
-            staff.insert(q.value(0).toString().trimmed(), true);
+            staff.insert(reportshared::numberKey(q.value(0)), true);
     };
-    steps.employee = [&](const FrameEmployee& e) { return staff.contains(e.number); };
+    steps.employee = [&](const FrameEmployee& e) { return staff.contains(e.key); };
     return runWorkRows(o, steps, out, progress);
 }
 

@@ -2,9 +2,9 @@
 // a second company whose employees have the same numbers and ten times the figures: savings (18,
 // with extra savings, code 26, which no take-on company has), the comparison of a history that disagrees
 // with the year's rows (19), the leavers' payroll by period (45, leavers of earlier years) and
-// arrears (54). Every printed line against the rows worked by hand, totals the sums of the
+// the arrears of all staff (54, a leaver of an earlier year). Every printed line against the rows worked by hand, totals the sums of the
 // lines, spreadsheets byte for byte. The listings the runs' own history makes are tested over it in
-// app_payrunperiodlistings.
+// app_payrunperiodlistings, and the arrears of the current staff in app_payrunarrears.
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/periodlistings.h"
@@ -29,7 +29,6 @@ namespace {
 
 // 1234.5 -> "1,234.50".
 using reporttest::money;
-using reporttest::sheetMoney;
 
 // One history row: netsal, allows, gross, ben, paye, nstpaye, dedns, odedns (net worked out).
 struct ListingTran {
@@ -460,49 +459,6 @@ TEST_F(PeriodListings, LeaversPayrollByPeriodOfTheChangeoverYear)
     EXPECT_EQ(num("select t1gross from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 24987.24);
     EXPECT_EQ(num("select t1amt3 from qvtran where t1comp = 'ABC' and t1number = '    5' and t1year = 2024"), 10);
     EXPECT_EQ(num("select coalesce(t1amt3, 0) from qvtran where t1comp = 'XYZ' and t1number = '    5' and t1year = 2024"), 0);
-}
-
-// Report 54: arrears brought forward, paid back and net pay of the history from the arrears start,
-// this period's net of a working employee once pay is generated, paid now and carried forward.
-TEST_F(PeriodListings, ArrearsFromTheArrearsStart)
-{
-    exec(QStringLiteral("delete from qvtran where t1period = 3"));
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("update qvmaster set m1arrears = ?, m1pdnow = ?, m1exemp = 'N' where m1comp = ? and m1number = '    1'"),
-             {100 * k, 30 * k, comp});
-        exec(QStringLiteral("update qvtran set t1payback = ? where t1comp = ? and t1number = '    1' and t1period = 2"), {40 * k, comp});
-        exec(QStringLiteral("update qvmtd set m3net = ? where m3comp = ? and m3number = '    1'"), {1100 * k, comp});
-    }
-    dm().ibquorin.commit();
-    ctx().p7startarr = 125;   // period 1 of 2025
-    const QString pdf = runReport(54, QStringLiteral("C"), QStringLiteral("F"));
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    QString all;
-    const QStringList l = lines(pdf, all);
-    EXPECT_TRUE(all.contains(kArrearsTitle)) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("After Generation"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Current Staff Only"))) << all.toStdString();
-    const double net1 = kListingHistory[0].net() + kListingHistory[1].net();
-    EXPECT_TRUE(l.contains(line(QStringLiteral("1 Moyo Tendai G4 ID1"), {100, 40, net1, 1100, 30, 100 - 40 + net1 - 30 + 1100})))
-        << all.toStdString();
-    // Employee 2 is not exempt-coded: his history net alone.
-    EXPECT_TRUE(l.contains(line(QStringLiteral("2 Moyo Rudo B2 ID2"), {0, 0, 600, 0, 0, 600}))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
-    // The spreadsheet byte for byte after its title line.
-    const QList<QByteArray> rows = sheetRows(runReport(54, QStringLiteral("C"), QStringLiteral("E")));
-    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(rows[0], quoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
-                               QStringLiteral("First Name"), QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Arrears B/Fwd"),
-                               QStringLiteral("Paid Back"), QStringLiteral("Net Pay Owed"), QStringLiteral("This Period"), QStringLiteral("Paid Now"),
-                               QStringLiteral("Arrears C/Fwd")}));
-    const double cf1 = 100 - 40 + net1 - 30 + 1100;
-    EXPECT_EQ(rows[1], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("1"), QStringLiteral("Moyo"), QStringLiteral("Tendai"),
-                               QStringLiteral("G4"), QStringLiteral("ID1"), sheetMoney(100), sheetMoney(40), sheetMoney(net1), sheetMoney(1100),
-                               sheetMoney(30), sheetMoney(cf1)}));
-    EXPECT_EQ(rows[2], quoted({QStringLiteral("001"), QStringLiteral("Point 001"), QStringLiteral("2"), QStringLiteral("Moyo"), QStringLiteral("Rudo"),
-                               QStringLiteral("B2"), QStringLiteral("ID2"), sheetMoney(0), sheetMoney(0), sheetMoney(600), sheetMoney(0), sheetMoney(0),
-                               sheetMoney(600)}));
 }
 
 // Report 54 with "All Staff": a leaver's arrears too; without it only the current staff.
