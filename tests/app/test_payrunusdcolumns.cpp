@@ -4,10 +4,13 @@
 // the pay update posts that PAYE, and his one net is analysed once in the payments. Over companies
 // made by the take-on run, their periods paid by pay generation and closed by the pay update: a
 // 2024 year whose first three months were paid in ZWL before the company paid in US$ only, and a
-// 2025 year in US$ only.
+// 2025 year in US$ only. In the 2024 year the old pay generation, too, taxes the US$ month as a
+// month of a year that mixes currencies, whatever run came before it in the session.
 #include "common/context.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
+#include "payroll/oldpaygen.h"
+#include "app/paystepwiring.h"
 #include "support/payruncompany.h"
 
 #include <QString>
@@ -105,7 +108,7 @@ protected:
     }
 };
 
-class UsdOnlyUsdColumns : public UgrCompany<::testing::TestWithParam<UgrYear>> {
+class UgrUsdOnlyColumns : public UgrCompany<::testing::TestWithParam<UgrYear>> {
 protected:
     void SetUp() override
     {
@@ -117,7 +120,33 @@ protected:
     }
 };
 
-TEST_P(UsdOnlyUsdColumns, UsdFiguresAreTheWholePayAndAddUp)
+// The 2024 year: January to March in ZWL, April generated in US$ only.
+class UgrOldRun2024 : public UgrCompany<::testing::Test> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        zwlThenUsd();
+    }
+    // The old pay generation of everyone, as its screen starts it, committed; `fresh`: in a session
+    // where no pay generation ran before it.
+    void oldRun(bool fresh)
+    {
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        installPaySteps();
+        if (fresh)
+            resetPayGen();
+        oldpay::resetOldRun();
+        oldpay::oldrun().fullrun = true;
+        dialogs->clear();
+        ASSERT_EQ(oldpay::startOldPayGeneration(), oldpay::Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+TEST_P(UgrUsdOnlyColumns, UsdFiguresAreTheWholePayAndAddUp)
 {
     if (HasFatalFailure())
         return;
@@ -191,8 +220,46 @@ TEST_P(UsdOnlyUsdColumns, UsdFiguresAreTheWholePayAndAddUp)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Years, UsdOnlyUsdColumns, ::testing::Values(UgrYear::ZwlThenUsd2024, UgrYear::UsdOnly2025), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Years, UgrUsdOnlyColumns, ::testing::Values(UgrYear::ZwlThenUsd2024, UgrYear::UsdOnly2025), [](const auto& info) {
     return info.param == UgrYear::ZwlThenUsd2024 ? std::string("ZwlThenUsd2024") : std::string("UsdOnly2025");
 });
+
+// The old pay generation takes the year as mixing currencies (ZWL months, then US$ only) whatever
+// ran before it in the session: started in a session of its own it stores for each employee the
+// PAYE, the net and the US$ PAYE it stores straight after a pay generation, and the month's PAYE is
+// an ordinary month's tax on his US$ pay (the ZWL months' amounts taken as US$ made it many times his
+// pay and his net 0): above 0, below the top band's 40 per cent (with the 3 per cent levy) of his
+// gross, and the net his gross less every deduction.
+TEST_F(UgrOldRun2024, FreshSessionTaxesTheUsdMonthAsAfterPayGeneration)
+{
+    if (HasFatalFailure())
+        return;
+    struct Got {
+        long long gross, paye, usdpaye, net, totdedns;
+    };
+    const auto got = [](const QString& number) {
+        return Got{mtd(number, "m3gross"), mtd(number, "m3paye"), mtd(number, "m3nstpaye"), mtd(number, "m3net"), mtd(number, "m3totdedns")};
+    };
+    oldRun(false);
+    if (HasFatalFailure())
+        return;
+    const Got afterGeneration[] = {got(kUgrMoyo), got(kUgrBanda)};
+    oldRun(true);
+    if (HasFatalFailure())
+        return;
+    size_t i = 0;
+    for (const QString& number : {kUgrMoyo, kUgrBanda}) {
+        SCOPED_TRACE(number.toStdString());
+        const Got fresh = got(number), before = afterGeneration[i++];
+        EXPECT_EQ(fresh.paye, before.paye);
+        EXPECT_EQ(fresh.usdpaye, before.usdpaye);
+        EXPECT_EQ(fresh.net, before.net);
+        EXPECT_GE(fresh.gross, 100000);
+        EXPECT_GT(fresh.paye, 0);
+        EXPECT_LT(fresh.paye, fresh.gross * 40 * 103 / 10000);
+        EXPECT_GT(fresh.net, 0);
+        EXPECT_EQ(fresh.gross - fresh.totdedns, fresh.net);
+    }
+}
 
 } // namespace
