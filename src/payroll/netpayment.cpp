@@ -190,17 +190,19 @@ void analysepayment()
         });
     }
     const bool statusN = is(statusOf(), "N");
-    // 4. The US$ side.
-    if (e.usdnet > 0 && statusN) usdanalysis();
+    // 4. The US$ side. An employee paid wholly in US$ is paid his one net on the local side's
+    //    methods (his US$ figures are that same pay): it is analysed and coined once, there.
+    const long double usdsidenet = c.usdmode && !c.zwgonly ? 0 : e.usdnet;
+    if (usdsidenet > 0 && statusN) usdanalysis();
     // 5. The local side.
     if (statusN && (g.netpay > 0 || e.usdnet > 0)) zwganalysis();
     // 6. Coinage, the first matching case.
     const bool cashPaid = is(c.m1pmethod, "C");
     const bool coinOn = !is(c.c2coinall, "Z");
-    if (cashPaid && e.usdnet > 0 && coinOn && is(c.q1flag37, "Y"))
-        coinage(double(e.usdnet));
-    else if (is(c.q1flag37, "A") && e.usdnet > 0 && !oneOf(c.m1pmethod, {"C", "Q"}))
-        coinage(double(e.usdnet));
+    if (cashPaid && usdsidenet > 0 && coinOn && is(c.q1flag37, "Y"))
+        coinage(double(usdsidenet));
+    else if (is(c.q1flag37, "A") && usdsidenet > 0 && !oneOf(c.m1pmethod, {"C", "Q"}))
+        coinage(double(usdsidenet));
     else if (cashPaid && g.netpay > 0 && coinOn)
         coinage(g.netpay);
     // 7. The company's net.

@@ -401,7 +401,10 @@ void paye()
         w.totrtgs = share.totrtgs;
         w.totzwl = share.totzwl;
         MixedSplitInput m;
-        m.expregpaye = w.tax.p2expregpaye;
+        // The split is worked in US$ (its local part goes back to local currency at the cross rate).
+        // A percentage split's PAYE is worked on his pay in local currency, the local share of his
+        // salary at the cross rate: it is brought to US$ first, not taken as US$ as it stands.
+        m.expregpaye = c.pcentmode ? b05frate(w.tax.p2expregpaye, c.c3crossrate) : w.tax.p2expregpaye;
         m.nstprata = w.p2nstprata;
         m.forecast = forecasting();
         m.zmedcred = w.cred.zmedcred;

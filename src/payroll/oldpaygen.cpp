@@ -307,6 +307,10 @@ QString startchecks()
     if (!setup.isEmpty() && setup != QLatin1String("\x01"))
         return setup;
     pickedEndDay();
+    // Whether the year mixes currencies, from the company context the set-up has just read (the
+    // modes its periods were paid in beside the company's present one), as pay generation has it:
+    // the run's conversion of the year's amounts goes by it, whatever run came before in the session.
+    paygen().mixedyear = mixedCurrencyYear();
 
     StartCheckInput in;
     in.paydate = c.c2paydate;

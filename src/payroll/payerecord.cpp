@@ -230,13 +230,15 @@ bool writepayerow()
         amt("p2gross", e.p2gross);
         amt("p2net", e.zwgnet);
         amt("p2nstnet", e.usdnet);
-        // US$ PAYE and the negative PAYE added back
-        const long double nstaddback = e.p2nstpaye < 0 ? -e.p2nstpaye : 0;
+        // US$ PAYE and the negative PAYE added back. An employee paid wholly in US$ has his whole
+        // PAYE in US$, beside the US$ gross and net of his whole pay.
+        const long double nstpaye = c.usdmode && !c.zwgonly ? (long double)e.usdpayeamt : (long double)e.p2nstpaye;
+        const long double nstaddback = nstpaye < 0 ? -nstpaye : 0;
         const long double zwladdback = e.p2zpaye < 0 ? -e.p2zpaye : 0;
-        amt("p2nstpaye", e.p2nstpaye);
+        amt("p2nstpaye", nstpaye);
         amt("p2nstaddback", nstaddback);
         amt("p2zwladdback", zwladdback);
-        amt("p2preaddback", e.p2nstpaye + nstaddback);
+        amt("p2preaddback", nstpaye + nstaddback);
         amt("p2prezwladdback", e.p2zpaye + zwladdback);
         // Gross forecast
         amt("p2ytdgross", e.p2ytdgross);

@@ -442,6 +442,31 @@ void settlepaye()
     }
 }
 
+// An employee paid wholly in US$ has his pay in the company's own figures (his salary, his lines,
+// his deductions, his PAYE, all in US$) and his US$ PAYE in the US$ figures, which the pay update
+// posts as his PAYE. His US$ side is his whole pay: the gross, deductions and net beside that PAYE,
+// so that it adds up as every other currency's does (a US$ gross of his US$-flagged lines alone, less
+// his whole PAYE, left a negative US$ net). His loan repayments are his US$ other deductions
+// already; the other deductions of the period join them.
+namespace {
+
+void usdsideofwholeusdpay()
+{
+    const Context& c = ctx();
+    PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    if (!c.usdmode || c.zwgonly)
+        return;
+    e.usdgross = e.p2gross;
+    e.usddedns = e.zwgdedns;
+    e.usdotherdedns += e.zwgotherdedns;
+    e.usdnet = b10cents(e.usdgross - e.usddedns - e.usdotherdedns - e.usdpayeamt);
+    e.usddedntotal = e.usddedns + e.usdotherdedns + e.usdpayeamt;
+    g.usdgross = double(e.usdgross);
+}
+
+} // namespace
+
 void calcnetpay()
 {
     const Context& c = ctx();
@@ -576,6 +601,7 @@ void calcnetpay()
         g.usdgross = double(e.usdgross);
         g.zwggross = double(e.zwggross);
     }
+    usdsideofwholeusdpay();
 }
 
 void regulargross()

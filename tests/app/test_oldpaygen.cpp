@@ -881,12 +881,16 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             continue;
         }
         // The bonus: US$ in US$-only pay, else local; 400 of it tax-free, 600 taxed at the margin.
+        // A year paid by percentage split ("C") mixes currencies: his bonus (he has a US$ salary)
+        // is measured against the year's US$ bonus limit of 700, not the tax table's 400, so 700 of
+        // it is tax-free and 300 taxed at the margin.
+        const bool mixedBonus = k.mode == std::string("C");
         EXPECT_DOUBLE_EQ(g.bonus, 1000.0);
         EXPECT_DOUBLE_EQ(g.usdbonus, k.mode == std::string("A") ? 1000.0 : 0.0);
         EXPECT_DOUBLE_EQ(g.localbonus, k.mode == std::string("A") ? 0.0 : 1000.0);
-        EXPECT_DOUBLE_EQ(g.ctaxfree, 400.0);
-        EXPECT_DOUBLE_EQ(g.ctbonus, 600.0);
-        EXPECT_DOUBLE_EQ(g.irreg, 600.0);
+        EXPECT_DOUBLE_EQ(g.ctaxfree, mixedBonus ? 700.0 : 400.0);
+        EXPECT_DOUBLE_EQ(g.ctbonus, mixedBonus ? 300.0 : 600.0);
+        EXPECT_DOUBLE_EQ(g.irreg, mixedBonus ? 300.0 : 600.0);
         // The year: this pay and the regular income of the pays after it, the bonus in none of them.
         EXPECT_EQ(g.divisor, 12);
         EXPECT_NEAR(g.regincome, g.gross - 1000, 0.001);
@@ -905,7 +909,7 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             EXPECT_DOUBLE_EQ(g.expgross, 3012.0);       // 1,251 + 11 x 251 - 1,000
             EXPECT_DOUBLE_EQ(g.iregpaye, 0.0) << "the bonus still falls in the first band";
         } else {
-            EXPECT_DOUBLE_EQ(g.iregpaye, 247.20);
+            EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 300 at the 40 % margin, with its 3 % levy
         }
     }
 }
