@@ -1,0 +1,465 @@
+// The Common Reports run over what the pay run stored: a company made by the take-on run paying in
+// both currencies, its employees made through their own routine (one with a pension typed on his
+// money record in both currencies and funeral insurance worked automatically, one with neither,
+// one at a second pay point with a local pension and funeral insurance), two periods paid by pay
+// generation and closed by the pay update and a third generated. The pay-master rows each report
+// leaves are the sums of the stored history (by period) or of the month-to-date rows (current),
+// the employees counted are those the rows select, the filter texts select the rows the runs
+// wrote, a refused or failed run keeps nothing, and a second company's rows under the same
+// numbers are never read or changed.
+#include "common/filters.h"
+#include "db/filter.h"
+#include "db/table.h"
+#include "reports/commonrun.h"
+#include "reports/reportrequest.h"
+#include "support/payruncompany.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString kCmrPaid = QStringLiteral("    1");   // pension in both currencies and funeral insurance
+const QString kCmrNone = QStringLiteral("    2");   // neither
+const QString kCmrFarm = QStringLiteral("    3");   // at the second pay point: local pension and funeral
+const QString kCmrSecond = QStringLiteral("  2");
+
+// The pay-master amounts of an employee as cents: rowamt1 .. 6 and rowamt10 as the row writer
+// places them (p6btotal1, p6btotal2, p6total1, p6total2, p5amt1, p5amt2, p5amt8), and the mark.
+struct CmrRow {
+    long long r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r6 = 0, r10 = 0;
+    QString mark = QStringLiteral("N");
+    bool operator==(const CmrRow& o) const
+    {
+        return r1 == o.r1 && r2 == o.r2 && r3 == o.r3 && r4 == o.r4 && r5 == o.r5 && r6 == o.r6 && r10 == o.r10 && mark == o.mark;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const CmrRow& r)
+{
+    return os << "{" << r.r1 << "," << r.r2 << "," << r.r3 << "," << r.r4 << "," << r.r5 << "," << r.r6 << "," << r.r10 << ","
+              << r.mark.toStdString() << "}";
+}
+
+// One read of an employee's pay as the run stored it: a closed period's history row or the
+// generated period's month-to-date row.
+struct CmrRead {
+    double salary, nstsal, nststamt, pensione, pensionc, penue, penuc, fune, func;
+};
+
+class CmrRun : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        // Pensions as typed on the money record; funeral insurance worked out by the run.
+        exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
+        // A second pay point as the Pay Points screen saves one (a code table row).
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
+                            "select p1comp, ?, 'Farm', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
+             {kCmrSecond, ppt});
+        createEmployee(kCmrPaid, ppt);
+        createEmployee(kCmrNone, ppt, QStringLiteral("Rudo"));
+        createEmployee(kCmrFarm, kCmrSecond, QStringLiteral("Farai"));
+        for (const QString& n : {kCmrPaid, kCmrNone, kCmrFarm})
+            if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {n}) == 0)
+                // The money record Monetary Details makes on its first save, where the salary routine made none.
+                exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {n});
+        setSalary(kCmrPaid, 1000, 40, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y'"));
+        setSalary(kCmrNone, 700, 20, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'N', m1deductfun = 'N'"));
+        setSalary(kCmrFarm, 600, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y'"));
+        exec(QStringLiteral("update qvmoney set m2pensione = 80, m2pensionc = 160, m2penue = 4, m2penuc = 8 where m2comp = 'ABC' and m2number = ?"),
+             {kCmrPaid});
+        exec(QStringLiteral("update qvmoney set m2pensione = 30, m2pensionc = 60 where m2comp = 'ABC' and m2number = ?"), {kCmrFarm});
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(closedPeriods.size(), 2u);
+        cmrOtherCompany();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        Context& c = ctx();
+        c.viewyear = historyYear;
+        // The pensionable salary is the salary, not the net salary.
+        ASSERT_NE(c.p7flag41.trimmed(), QStringLiteral("Y"));
+    }
+
+    // A second company "XYZ" in the same file with this company's employees, pay masters, history
+    // and month-to-date rows under the same numbers, its figures ten times these and each pay-master
+    // row holding 77 and the mark "Q": two companies in one file, which no run makes (the take-on
+    // gives each company a database file of its own).
+    static void cmrOtherCompany()
+    {
+        static const QStringList tens{"salary", "nstsalary", "nstsal", "nststamt", "pensione", "pensionc", "penue", "penuc", "fune", "func"};
+        for (const auto& [table, prefix] : {std::pair{"qvmaster", "m1"}, {"qvpmaster", "p5"}, {"qvmtd", "m3"}, {"qvtran", "t1"}}) {
+            QStringList cols, picks;
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ?"),
+                                             {QString::fromLatin1(table).toUpper()});
+            while (q.next())
+                cols << q.value(0).toString().toLower();
+            const QString pre = QLatin1String(prefix);
+            for (const QString& col : cols) {
+                if (col == pre + QLatin1String("comp"))
+                    picks << QStringLiteral("'XYZ'");
+                else if (pre == QLatin1String("p5") && (col == QLatin1String("p6btotal1") || col == QLatin1String("p6total1")))
+                    picks << QStringLiteral("77");
+                else if (pre == QLatin1String("p5") && (col == QLatin1String("p6btotal2") || col == QLatin1String("p6total2") || col == QLatin1String("p5amt1")
+                                                        || col == QLatin1String("p5amt2") || col == QLatin1String("p5amt8")))
+                    picks << QStringLiteral("0");
+                else if (pre == QLatin1String("p5") && col == QLatin1String("p5fmedaid"))
+                    picks << QStringLiteral("'Q'");
+                else if (col.startsWith(pre) && tens.contains(col.mid(2)))
+                    picks << col + QStringLiteral(" * 10");
+                else
+                    picks << col;
+            }
+            // Two companies in one file: no run writes another company's rows here.
+            exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4comp = 'ABC'")
+                     .arg(QLatin1String(table), cols.join(QStringLiteral(", ")), picks.join(QStringLiteral(", ")), pre));
+        }
+    }
+
+    static CmrRow payMaster(const QString& number, const QString& comp = QStringLiteral("ABC"))
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p6total1, p6total2, p5amt1, p5amt2, p5amt8, p5fmedaid "
+                                                        "from qvpmaster where p5comp = ? and p5number = ?"),
+                                         {comp, number});
+        if (!q.next())
+            return {-1, -1, -1, -1, -1, -1, -1, QStringLiteral("missing")};
+        auto c = [&](int i) { return std::llround(q.value(i).toDouble() * 100); };
+        return {c(0), c(1), c(2), c(3), c(4), c(5), c(6), q.value(7).toString().trimmed()};
+    }
+    static CmrRow otherCompanysRow() { return {7700, 0, 7700, 0, 0, 0, 0, QStringLiteral("Q")}; }
+
+    // The employee's reads as the run stored them: the closed periods' history rows ("P", the
+    // salary the master's, as the period reader takes it) or the generated period's month-to-date
+    // row ("C").
+    std::vector<CmrRead> reads(const QString& number, const QString& scope) const
+    {
+        std::vector<CmrRead> out;
+        const bool current = scope == QLatin1String("C");
+        QSqlQuery q = current
+                          ? dm().ibquorin.exec(QStringLiteral("select m3salary, m3nstsal, m3nststamt, m3pensione, m3pensionc, m3penue, m3penuc, m3fune, "
+                                                              "m3func from qvmtd where m3comp = 'ABC' and m3number = ?"),
+                                               {number})
+                          : dm().ibquorin.exec(QStringLiteral("select m1salary, t1nstsalary, t1nststamt, t1pensione, t1pensionc, t1penue, t1penuc, "
+                                                              "t1fune, t1func from qvtran join qvmaster on m1comp = t1comp and m1number = t1number "
+                                                              "where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ? "
+                                                              "order by t1period"),
+                                               {number, historyYear, closedPeriods.front(), closedPeriods.back()});
+        while (q.next()) {
+            auto v = [&](int i) { return q.value(i).toDouble(); };
+            out.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)});
+        }
+        return out;
+    }
+
+    // The row each report's rule makes of the stored reads, at the cross rate 25 of the periods,
+    // every period of the company paid in both currencies.
+    static CmrRow expectedRow(int reportno, const std::vector<CmrRead>& list)
+    {
+        CmrRow row;
+        bool selected = false;
+        for (const CmrRead& p : list) {
+            switch (reportno) {
+            case 4:
+                if (cents(p.pensione) || cents(p.pensionc) || cents(p.penue) || cents(p.penuc)) {
+                    selected = true;
+                    row.r3 += cents(p.pensione);
+                    row.r4 += cents(p.pensionc);
+                    // The local fund's two contributions together.
+                    row.r2 += cents(p.pensione) + cents(p.pensionc);
+                    row.r5 += cents(p.penue);
+                    row.r6 += cents(p.penuc);
+                    // The pensionable salary: the local salary and the US$ salary at the cross rate.
+                    row.r10 += cents(p.salary) + cents((p.nstsal + p.nststamt) * 25);
+                }
+                break;
+            case 64:
+                if (cents(p.penue) || cents(p.penuc)) {
+                    selected = true;
+                    row.r1 += cents(p.nstsal);
+                    row.r3 += cents(p.penue);
+                    row.r4 += cents(p.penuc);
+                }
+                break;
+            case 7:
+                if (cents(p.salary)) {
+                    selected = true;
+                    row.r1 += cents(p.salary);
+                }
+                break;
+            case 25:
+                if (cents(p.fune) || cents(p.func)) {
+                    selected = true;
+                    row.r1 += cents(p.fune);
+                    row.r2 += cents(p.func);
+                }
+                break;
+            default:
+                ADD_FAILURE() << "no rule for report " << reportno;
+            }
+        }
+        row.mark = selected ? QStringLiteral("Y") : QStringLiteral("N");
+        return row;
+    }
+
+    bool runReport(int reportno, const QString& scope, const CommonRunBoxes& boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = scope;
+        c.viewyear = historyYear;
+        c.fromperiod = closedPeriods.front();
+        c.toperiod = closedPeriods.back();
+        dialogs->clear();
+        return preparerun(boxes);
+    }
+    static QStringList employees() { return {kCmrPaid, kCmrNone, kCmrFarm}; }
+};
+
+// Each report's pay-master rows are its rule over the figures the runs stored: over the closed
+// periods the history, in the current period the generated month-to-date rows; an employee the
+// rule does not select gets an empty row marked "N". The employees counted are those selected,
+// and the second company's rows keep their figures and marks.
+TEST_F(CmrRun, EachReportsRowsAreItsRuleOverTheStoredPay)
+{
+    if (HasFatalFailure())
+        return;
+    // The runs stored what the rules read: both pensions and the funeral premium of the first
+    // employee, the local pension and premium of the farm employee, nothing of either for the
+    // second; the US$ salaries in a period of both currencies.
+    for (const char* scope : {"P", "C"}) {
+        SCOPED_TRACE(scope);
+        const std::vector<CmrRead> paid = reads(kCmrPaid, QLatin1String(scope)), none = reads(kCmrNone, QLatin1String(scope)),
+                                   farm = reads(kCmrFarm, QLatin1String(scope));
+        ASSERT_EQ(paid.size(), QLatin1String(scope) == QLatin1String("P") ? 2u : 1u);
+        ASSERT_EQ(farm.size(), paid.size());
+        ASSERT_EQ(none.size(), paid.size());
+        for (const CmrRead& p : paid) {
+            ASSERT_NE(cents(p.pensione), 0);
+            ASSERT_NE(cents(p.penue), 0);
+            ASSERT_NE(cents(p.fune), 0);
+            ASSERT_NE(cents(p.nstsal), 0);
+        }
+        for (const CmrRead& p : farm) {
+            ASSERT_NE(cents(p.pensione), 0);
+            ASSERT_EQ(cents(p.penue) + cents(p.penuc), 0);
+            ASSERT_NE(cents(p.fune), 0);
+        }
+        for (const CmrRead& p : none)
+            ASSERT_EQ(cents(p.pensione) + cents(p.pensionc) + cents(p.penue) + cents(p.penuc) + cents(p.fune) + cents(p.func), 0);
+    }
+    struct Case {
+        int reportno;
+        const char* scope;
+        int count;   // the employees the rule selects, by the figures above
+    };
+    // The funeral report over past periods prints the history itself (no walk): current only.
+    const Case cases[] = {{4, "P", 2}, {4, "C", 2}, {64, "P", 1}, {64, "C", 1}, {7, "P", 3}, {25, "C", 2}};
+    for (const Case& k : cases) {
+        const QString scope = QLatin1String(k.scope);
+        SCOPED_TRACE(QStringLiteral("report %1 scope %2").arg(k.reportno).arg(scope).toStdString());
+        ASSERT_TRUE(runReport(k.reportno, scope)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, k.count);
+        EXPECT_EQ(commonrun().emptyrun, k.count > 0 ? QStringLiteral("N") : QStringLiteral("Y"));
+        int selected = 0;
+        for (const QString& e : employees()) {
+            const CmrRow expected = expectedRow(k.reportno, reads(e, scope));
+            EXPECT_EQ(payMaster(e), expected) << e.toStdString();
+            selected += expected.mark == QLatin1String("Y");
+            EXPECT_EQ(payMaster(e, QStringLiteral("XYZ")), otherCompanysRow()) << e.toStdString();
+        }
+        EXPECT_EQ(selected, k.count);
+        // Run again: the same rows, not added to the first run's.
+        std::vector<CmrRow> first;
+        for (const QString& e : employees())
+            first.push_back(payMaster(e));
+        ASSERT_TRUE(runReport(k.reportno, scope)) << dialogs->texts().join('|').toStdString();
+        for (size_t i = 0; i < first.size(); ++i)
+            EXPECT_EQ(payMaster(employees()[int(i)]), first[i]);
+    }
+}
+
+// The filter texts the run builds select, on each company's rows, the rows the runs wrote for the
+// report: the pay masters the pay generation marked for the fund, the history rows of the closed
+// periods with a contribution, a salary or a premium; never the other company's.
+TEST_F(CmrRun, FilterTextsSelectTheRowsTheRunsWrote)
+{
+    if (HasFatalFailure())
+        return;
+    ctx().mixedcurrency = true;
+    commonrun() = CommonRun{};
+    commonrun().allflag = QStringLiteral("N");
+    const QString p1 = QString::number(closedPeriods.front()), p2 = QString::number(closedPeriods.back());
+    const auto numbers = [](const QStringList& list) {
+        QStringList out;
+        for (const QString& n : list)
+            out << n.trimmed();
+        return out;
+    };
+    struct Case {
+        int reportno;
+        QStringList pmaster;   // numbers ("" when the report has no pay-master text of its own)
+        QStringList tran;      // number/period
+    };
+    const Case cases[] = {
+        {4, numbers({kCmrPaid, kCmrFarm}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+        {64, numbers({kCmrPaid}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+        {7, {}, {"1/" + p1, "1/" + p2, "2/" + p1, "2/" + p2, "3/" + p1, "3/" + p2}},
+        {25, {}, {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reportno);
+        ctx().reportno = k.reportno;
+        ctx().filtertext.clear();
+        const QString p = pmasterFilterText(k.reportno);
+        const QString t = tranFilterText(k.reportno, QString());
+        ASSERT_FALSE(t.isEmpty());
+        EXPECT_EQ(p.isEmpty(), k.pmaster.isEmpty()) << p.toStdString();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            ctx().c2comp = comp;
+            if (!p.isEmpty()) {
+                Table& pm = dm().qvpmastertbl.ensureOpen();
+                pm.applyFilter(withCompany(p, QStringLiteral("p5")));
+                QStringList found;
+                for (pm.first(); !pm.eof(); pm.next()) {
+                    EXPECT_EQ(pm.field("p5comp").asString(), comp);
+                    found << pm.field("p5number").asString().trimmed();
+                }
+                found.sort();
+                EXPECT_EQ(found, k.pmaster) << comp.toStdString() << " " << p.toStdString();
+            }
+            Table& tr = dm().qvtrantbl.ensureOpen();
+            tr.applyFilter(withCompany(t, QStringLiteral("t1")));
+            QStringList found;
+            for (tr.first(); !tr.eof(); tr.next()) {
+                EXPECT_EQ(tr.field("t1comp").asString(), comp);
+                found << tr.field("t1number").asString().trimmed() + QLatin1Char('/') + tr.field("t1period").asString().trimmed();
+            }
+            found.sort();
+            EXPECT_EQ(found, k.tran) << comp.toStdString() << " " << t.toStdString();
+        }
+        ctx().c2comp = QStringLiteral("ABC");
+    }
+}
+
+// A current report whose deduction codes the generated period's control totals do not hold stops
+// before anything is written: one code named in the message, several said as a whole.
+TEST_F(CmrRun, AMissingCodeOfThePeriodStopsTheRunBeforeAnythingIsWritten)
+{
+    if (HasFatalFailure())
+        return;
+    const QVariantList period{historyYear, openPeriod};
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6dcode = 90"), period), 0);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6dcode in (88, 94, 115, 125)"),
+                  period),
+              0);
+    // A mark no run leaves, so that any row the refused run wrote would show.
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q' where p5comp = 'ABC'"));
+    dm().ibquorin.commit();
+    struct Case {
+        int reportno;
+        const char* message;
+    };
+    const Case cases[] = {{10, "No Deductions for Code 88 Pension in this Current Pay Period"},
+                          {14, "No Deductions for This Code in this Current Pay Period"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reportno);
+        EXPECT_FALSE(runReport(k.reportno, QStringLiteral("C")));
+        EXPECT_EQ(dialogs->texts(), QStringList{QLatin1String(k.message)});
+        for (const QString& e : employees())
+            EXPECT_EQ(payMaster(e).mark, QStringLiteral("Q")) << e.toStdString();
+    }
+    // The code the period holds lets the run go on.
+    EXPECT_TRUE(runReport(4, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
+}
+
+// A failure part way through the walk keeps nothing of the run and is reported once: the rows
+// written before the failing employee are rolled back with the rest.
+TEST_F(CmrRun, AFailurePartWayKeepsNothingAndIsReportedOnce)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(runReport(7, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    std::vector<CmrRow> before;
+    for (const QString& e : employees())
+        before.push_back(payMaster(e));
+    ASSERT_EQ(before[0].mark, QStringLiteral("Y"));
+    // The walk reaches the farm employee last (his pay point after the first): his row refuses
+    // the write.
+    exec(QStringLiteral("create exception qv_cmr_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qv_cmr_refuse for qvpmaster before update as begin "
+                        "if (new.p5number = '    3' and new.p5comp = 'ABC') then exception qv_cmr_refused; end"));
+    dm().ibquorin.commit();
+    EXPECT_FALSE(runReport(4, QStringLiteral("P")));
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(commonrun().anyrows, QStringLiteral("N"));
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(payMaster(employees()[int(i)]), before[i]) << employees()[int(i)].toStdString();
+    for (const QString& e : employees())
+        EXPECT_EQ(payMaster(e, QStringLiteral("XYZ")), otherCompanysRow());
+}
+
+// The payroll summary over the closed periods posts the year's staff of each pay point from the
+// pay points of the history rows the update wrote, the company-total row the whole, and marks the
+// pay points with staff; in the current period with the cost order chosen it marks the cost
+// centres of the current pay masters. The other company's pay points and cost centres stay.
+TEST_F(CmrRun, PayrollSummaryCountsTheStaffOfEachPayPoint)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(scalar(QStringLiteral("select count(distinct t1number) from qvtran where t1comp = 'ABC' and t1ppt = ?"), {kCmrSecond}).toInt(), 1);
+    const QString unused = QStringLiteral("C2");
+    // A second cost centre that no one is on, as the Cost Centres screen saves it (a code table row).
+    exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1print) values ('ABC', ?, 'Q')"), {unused});
+    for (const QString& code : {cost, unused})
+        // The other company's cost centres: two companies in one file.
+        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1print) values ('XYZ', ?, 'Q')"), {code});
+    // The other company's pay points, their counts and marks left at values no run writes: two
+    // companies in one file.
+    exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1print, p7ytdemp) select 'XYZ', p1ppt, p1desc, 'Q', 9 from qvppt where p1comp = 'ABC'"));
+    exec(QStringLiteral("update qvppt set p1print = 'Q', p7ytdemp = 9 where p1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(runReport(2, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    const auto point = [&](const char* comp, const QString& code, const char* col) {
+        return scalar(QStringLiteral("select %1 from qvppt where p1comp = ? and p1ppt = ?").arg(QLatin1String(col)), {QLatin1String(comp), code})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(point("ABC", ppt, "p7ytdemp"), QStringLiteral("2"));
+    EXPECT_EQ(point("ABC", kCmrSecond, "p7ytdemp"), QStringLiteral("1"));
+    EXPECT_EQ(point("ABC", QStringLiteral("999"), "p7ytdemp"), QStringLiteral("3"));
+    EXPECT_EQ(point("ABC", ppt, "p1print"), QStringLiteral("Y"));
+    EXPECT_EQ(point("ABC", kCmrSecond, "p1print"), QStringLiteral("Y"));
+    for (const QString& code : {ppt, kCmrSecond}) {
+        EXPECT_EQ(point("XYZ", code, "p7ytdemp"), QStringLiteral("9"));
+        EXPECT_EQ(point("XYZ", code, "p1print"), QStringLiteral("Q"));
+    }
+
+    ctx().q1flag87 = QStringLiteral("Y");
+    CommonRunBoxes b;
+    b.boxes.cmbpptorder = QStringLiteral("Yes");
+    ASSERT_TRUE(runReport(2, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+    const auto mark = [&](const char* comp, const QString& code) {
+        return scalar(QStringLiteral("select c1print from qvcost where c1comp = ? and c1cost = ?"), {QLatin1String(comp), code}).toString().trimmed();
+    };
+    EXPECT_EQ(mark("ABC", cost), QStringLiteral("Y"));
+    EXPECT_EQ(mark("ABC", unused), QStringLiteral("N"));
+    EXPECT_EQ(mark("XYZ", cost), QStringLiteral("Q"));
+    EXPECT_EQ(mark("XYZ", unused), QStringLiteral("Q"));
+}
+
+} // namespace
