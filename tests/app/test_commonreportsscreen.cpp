@@ -284,10 +284,20 @@ TEST_F(CommonReportsScreen, CodePanelGridsFollowReportAndPayGeneration)
     exec(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn in (20, 30)"));
     exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 20, 'Drawings')"));
     exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 30, 'Canteen')"));
+    // The housing allowance and the canteen deduction of the first employee, as the earnings and
+    // deductions screens keep them, and the pay generated again: the period's control totals
+    // carry the codes as the run wrote them.
+    addEarning(QStringLiteral("00001"), 1, 25, 500, 0, QStringLiteral("N"));
+    addDeduction(QStringLiteral("00001"), 1, 30, 20, QStringLiteral("N"));
+    generateAgain();
+    if (HasFatalFailure())
+        return;
     const Context& c0 = ctx();
-    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6dcode) values ('ABC', ?, ?, ?, 901, 25, 30)"),
-         {ppt, c0.c2taxyear, c0.c2period});
-    // The same code of another company's control totals is no row of this one's grid.
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6acode = 25"),
+                  {c0.c2taxyear, c0.c2period}),
+              0);
+    // The same code of another company's control totals is no row of this one's grid: two
+    // companies in one file, which no run makes.
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6dcode) values ('XYZ', ?, ?, ?, 901, 26, 31)"),
          {ppt, c0.c2taxyear, c0.c2period});
     dm().ibquorin.commit();
@@ -624,8 +634,10 @@ TEST_F(CommonReportsScreen, SumUpControlTotalsFromTheMenu)
     // No other allowance than the net rounding.
     ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6seq < 408 and c6aamt <> 0 and "
                                  "c6acode not in (0, 101)")), 0);
-    // Wrong totals, and another company's rows under the same keys.
+    // Wrong totals, as a damaged file holds them: no run writes totals that are not the sums of
+    // their detail rows.
     exec(QStringLiteral("update qvcontrol set c6azwl = 12345, c6dzwl = 12345, c6ausd = 12345 where c6comp = 'ABC' and c6seq >= 408"));
+    // Another company's rows under the same keys: two companies in one file, which no run makes.
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6azwl) "
                         "select 'XYZ', c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, 777 from qvcontrol where c6comp = 'ABC'"));
     // The period counts as updated, so that past periods can be reported.
@@ -1565,12 +1577,21 @@ TEST_F(CommonReportsScreen, CurrentPensionPdfFromTheMenuEqualsTheOpener)
 {
     if (HasFatalFailure())
         return;
-    const Context& c = ctx();
-    exec(QStringLiteral("update qvmtd set m3pensione = 150.25, m3pensionc = 225.5 where m3comp = ? and m3number in ('00001', '00003')"),
-         {c.c2comp});
-    exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode, c6damt) values (?, ?, ?, ?, 901, 90, 300.5)"),
-         {c.c2comp, c.c2taxyear, c.c2period, ppt});
-    dm().ibquorin.commit();
+    // The contributions typed for the two members (the company's pension not worked out by the
+    // run), as the company and Financial Details screens keep them, and the pay generated again:
+    // their month-to-date rows and the period's control total of code 90 are the run's.
+    exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+    for (const char* number : {"00001", "00003"}) {
+        exec(QStringLiteral("update qvmaster set m1penfl = 'Y' where m1comp = 'ABC' and m1number = ?"), {QLatin1String(number)});
+        if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {QLatin1String(number)}) == 0)
+            exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {QLatin1String(number)});
+        exec(QStringLiteral("update qvmoney set m2pensione = 150.25, m2pensionc = 225.5 where m2comp = 'ABC' and m2number = ?"), {QLatin1String(number)});
+    }
+    generateAgain();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3pensione = 150.25 and m3pensionc = 225.5")), 2);
+    ASSERT_EQ(cents(num(QStringLiteral("select sum(c6damt) from qvcontrol where c6comp = 'ABC' and c6dcode = 90 and c6ppt = ?"), {ppt})), 30050);
     QString pdf;
     QStringList screenText;
     screens().setModalRunner([&](QDialog* d) {
