@@ -462,4 +462,118 @@ TEST_F(CmrRun, PayrollSummaryCountsTheStaffOfEachPayPoint)
     EXPECT_EQ(mark("XYZ", unused), QStringLiteral("Q"));
 }
 
+// Every row the walk writes carries the print mark "N", never a mark an earlier layout left; an
+// employee without a pay-master row gets one with his names.
+TEST_F(CmrRun, EveryRowWrittenStartsFromItsOwnMarks)
+{
+    if (HasFatalFailure())
+        return;
+    // The farm employee's pay-master row removed by hand: the employee routine makes one for
+    // every employee, so no run leaves a current employee without it.
+    exec(QStringLiteral("delete from qvpmaster where p5comp = 'ABC' and p5number = ?"), {kCmrFarm});
+    // A print mark an earlier layout left on the employees' rows, which no pay run writes.
+    exec(QStringLiteral("update qvpmaster set p6print = 'Y' where p5comp = 'ABC' and p5number <> '99999'"));
+    dm().ibquorin.commit();
+    for (const char* scope : {"P", "C"}) {
+        SCOPED_TRACE(scope);
+        ctx().repprint = QStringLiteral("Y");
+        ASSERT_TRUE(runReport(7, QLatin1String(scope))) << dialogs->texts().join('|').toStdString();
+        // The employees' rows (the company-total row "99999" is no employee's).
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select p5number, p6print from qvpmaster where p5comp = 'ABC' and p5number <> '99999' order by p5number"));
+        QStringList marks;
+        while (q.next())
+            marks << q.value(0).toString().trimmed() + QLatin1Char('=') + q.value(1).toString().trimmed();
+        EXPECT_EQ(marks.join(QLatin1Char(' ')), QStringLiteral("1=N 2=N 3=N"));
+        EXPECT_EQ(scalar(QStringLiteral("select trim(p5name) || '|' || trim(p5firstname) || '|' || trim(p5fmedaid) from qvpmaster "
+                                        "where p5comp = 'ABC' and p5number = ?"),
+                         {kCmrFarm})
+                      .toString(),
+                  QStringLiteral("Moyo|Farai|Y"));
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ' and p6print = 'N'")).toInt(), 0);
+    }
+}
+
+// A print mark left on a pay-master row the walk does not reach (a row of the employee at a pay
+// point he is not at) is cleared; the other company's marks stay.
+TEST_F(CmrRun, MarksOutsideTheWalkAreCleared)
+{
+    if (HasFatalFailure())
+        return;
+    const QString gone = QStringLiteral("  9");
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        // A row of the first employee at a pay point he is not at, as a release before this one
+        // left it when an employee moved: the pay-master routine now removes the old row, so no
+        // run of this program makes it.
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values (?, ?, ?, 'Moyo', 'Y')"), {comp, gone, kCmrPaid});
+    for (const char* scope : {"P", "C"}) {
+        SCOPED_TRACE(scope);
+        exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5ppt = ?"), {gone});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(runReport(4, QLatin1String(scope))) << dialogs->texts().join('|').toStdString();
+        const auto mark = [&](const char* comp) {
+            return scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5comp = ? and p5ppt = ?"), {QLatin1String(comp), gone}).toString().trimmed();
+        };
+        EXPECT_EQ(mark("ABC"), QStringLiteral("N"));
+        EXPECT_EQ(mark("XYZ"), QStringLiteral("Y"));
+        EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
+    }
+}
+
+// The costs per employee (29) without US$ amounts take a grey-market rate of 1 for the run only:
+// the company's rate and currency mode come back. A rate of 0, grey-market or cross, is refused
+// before anything is written.
+TEST_F(CmrRun, TheRunsOwnRatesComeBackAndARateOfZeroIsRefused)
+{
+    if (HasFatalFailure())
+        return;
+    // The grey-market rate of the company's settings row.
+    exec(QStringLiteral("update qvquest set q1greyrate = 30 where q1comp = 'ABC' and q1seq = '0'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(ctx().q1greyrate, 30);
+    ASSERT_EQ(ctx().p7flag122, QStringLiteral("E"));
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("No");
+    b.boxes.cmbsalary = QStringLiteral("No");
+    ASSERT_TRUE(runReport(29, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ctx().q1greyrate, 30);
+    EXPECT_EQ(ctx().p7flag122, QStringLiteral("E"));
+    // A mark no run leaves, so that any row a refused run wrote would show.
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q' where p5comp = 'ABC'"));
+    dm().ibquorin.commit();
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    ctx().q1greyrate = 0;
+    EXPECT_FALSE(runReport(29, QStringLiteral("C"), b));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("The Grey Market Rate and the Cross Rate must not be 0 for the Costs per Employee")});
+    EXPECT_EQ(ctx().q1greyrate, 0);
+    ctx().q1greyrate = 30;
+    ctx().c3crossrate = 0;
+    EXPECT_FALSE(runReport(29, QStringLiteral("C"), b));
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    for (const QString& e : employees())
+        EXPECT_EQ(payMaster(e).mark, QStringLiteral("Q")) << e.toStdString();
+}
+
+// A report not in this version is refused before anything runs.
+TEST_F(CmrRun, AReportNotInThisVersionIsRefusedBeforeAnythingRuns)
+{
+    if (HasFatalFailure())
+        return;
+    // A mark no run leaves, so that any row the refused run wrote would show.
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q' where p5comp = 'ABC'"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.reportno = 8;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("P");
+    c.fromperiod = closedPeriods.front();
+    c.toperiod = closedPeriods.back();
+    dialogs->clear();
+    EXPECT_FALSE(runCommonReport({}));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 8 is not in this version")});
+    for (const QString& e : employees())
+        EXPECT_EQ(payMaster(e).mark, QStringLiteral("Q")) << e.toStdString();
+}
+
 } // namespace
