@@ -8,6 +8,7 @@
 // wrote, a refused or failed run keeps nothing, and a second company's rows under the same
 // numbers are never read or changed.
 #include "common/filters.h"
+#include "company/systemsettings.h"
 #include "db/filter.h"
 #include "db/table.h"
 #include "reports/commonrun.h"
@@ -47,20 +48,33 @@ std::ostream& operator<<(std::ostream& os, const CmrRow& r)
 // One read of an employee's pay as the run stored it: a closed period's history row or the
 // generated period's month-to-date row.
 struct CmrRead {
-    double salary, nstsal, nststamt, pensione, pensionc, penue, penuc, fune, func;
+    double salary, nstsal, nststamt, pensione, pensionc, penue, penuc, fune, func, netsal;
 };
 
 class CmrRun : public qvtest::PayRunCompany<> {
 protected:
+    // The company's payment currency ("E" both, "N" local only) and its net-salary switch (the
+    // pensionable salary the net salary), as Currency Flags and System Settings save them.
+    virtual QString cmrMode() const { return QStringLiteral("E"); }
+    virtual bool cmrNetSalary() const { return false; }
+
     void SetUp() override
     {
         PayRunCompany::SetUp();
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("E"));
+        setCurrencyMode(cmrMode());
         if (HasFatalFailure())
             return;
+        if (cmrNetSalary()) {
+            SystemSettings settings;
+            ASSERT_TRUE(readSystemSettings(settings));
+            settings.flag41 = QStringLiteral("Y");
+            ASSERT_EQ(saveSystemSettings(settings), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+        }
         // Pensions as typed on the money record; funeral insurance worked out by the run.
         exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
         exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
@@ -75,13 +89,20 @@ protected:
             if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {n}) == 0)
                 // The money record Monetary Details makes on its first save, where the salary routine made none.
                 exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {n});
-        setSalary(kCmrPaid, 1000, 40, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y'"));
+        // The first employee loses a day to short time each period.
+        setSalary(kCmrPaid, 1000, 40, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y', m1stime = 1"));
         setSalary(kCmrNone, 700, 20, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'N', m1deductfun = 'N'"));
         setSalary(kCmrFarm, 600, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y'"));
         exec(QStringLiteral("update qvmoney set m2pensione = 80, m2pensionc = 160, m2penue = 4, m2penuc = 8 where m2comp = 'ABC' and m2number = ?"),
              {kCmrPaid});
         exec(QStringLiteral("update qvmoney set m2pensione = 30, m2pensionc = 60 where m2comp = 'ABC' and m2number = ?"), {kCmrFarm});
-        payHistory(2);
+        // A raise for the first employee from the third period on, given once the two periods are
+        // closed: the closed periods' history keeps the salary they were paid.
+        payHistory(2, {}, [&](int closed) {
+            if (closed == 2)
+                setSalary(kCmrPaid, 1100, 40,
+                          QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y', m1stime = 1"));
+        });
         if (HasFatalFailure())
             return;
         ASSERT_EQ(closedPeriods.size(), 2u);
@@ -90,8 +111,8 @@ protected:
         ASSERT_TRUE(a003startup());
         Context& c = ctx();
         c.viewyear = historyYear;
-        // The pensionable salary is the salary, not the net salary.
-        ASSERT_NE(c.p7flag41.trimmed(), QStringLiteral("Y"));
+        ASSERT_EQ(c.p7flag41.trimmed() == QLatin1String("Y"), cmrNetSalary());
+        ASSERT_EQ(c.p7flag122, cmrMode());
     }
 
     // A second company "XYZ" in the same file with this company's employees, pay masters, history
@@ -150,24 +171,25 @@ protected:
         const bool current = scope == QLatin1String("C");
         QSqlQuery q = current
                           ? dm().ibquorin.exec(QStringLiteral("select m3salary, m3nstsal, m3nststamt, m3pensione, m3pensionc, m3penue, m3penuc, m3fune, "
-                                                              "m3func from qvmtd where m3comp = 'ABC' and m3number = ?"),
+                                                              "m3func, m3netsal from qvmtd where m3comp = 'ABC' and m3number = ?"),
                                                {number})
                           : dm().ibquorin.exec(QStringLiteral("select m1salary, t1nstsalary, t1nststamt, t1pensione, t1pensionc, t1penue, t1penuc, "
-                                                              "t1fune, t1func from qvtran join qvmaster on m1comp = t1comp and m1number = t1number "
+                                                              "t1fune, t1func, t1netsal from qvtran join qvmaster on m1comp = t1comp and m1number = t1number "
                                                               "where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ? "
                                                               "order by t1period"),
                                                {number, historyYear, closedPeriods.front(), closedPeriods.back()});
         while (q.next()) {
             auto v = [&](int i) { return q.value(i).toDouble(); };
-            out.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)});
+            out.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
         }
         return out;
     }
 
     // The row each report's rule makes of the stored reads, at the cross rate 25 of the periods,
-    // every period of the company paid in both currencies.
-    static CmrRow expectedRow(int reportno, const std::vector<CmrRead>& list)
+    // every period of the company paid in its one currency mode.
+    CmrRow expectedRow(int reportno, const std::vector<CmrRead>& list) const
     {
+        const bool both = cmrMode() == QLatin1String("E"), net = cmrNetSalary();
         CmrRow row;
         bool selected = false;
         for (const CmrRead& p : list) {
@@ -181,8 +203,10 @@ protected:
                     row.r2 += cents(p.pensione) + cents(p.pensionc);
                     row.r5 += cents(p.penue);
                     row.r6 += cents(p.penuc);
-                    // The pensionable salary: the local salary and the US$ salary at the cross rate.
-                    row.r10 += cents(p.salary) + cents((p.nstsal + p.nststamt) * 25);
+                    // The pensionable salary: the local salary (the net salary under the switch) and,
+                    // in a period of both currencies, the US$ salary (with its short time unless
+                    // under the switch) at the cross rate.
+                    row.r10 += cents(net ? p.netsal : p.salary) + (both ? cents((p.nstsal + (net ? 0 : p.nststamt)) * 25) : 0);
                 }
                 break;
             case 64:
@@ -226,6 +250,32 @@ protected:
         return preparerun(boxes);
     }
     static QStringList employees() { return {kCmrPaid, kCmrNone, kCmrFarm}; }
+
+    // The pension report (4) over the closed periods and in the current one: each employee's row
+    // the rule over his stored pay, the two contributing employees counted, the other company's
+    // rows as they were.
+    void expectPensionRows()
+    {
+        for (const char* scope : {"P", "C"}) {
+            const QString s = QLatin1String(scope);
+            SCOPED_TRACE(scope);
+            const std::vector<CmrRead> paid = reads(kCmrPaid, s);
+            ASSERT_FALSE(paid.empty());
+            for (const CmrRead& p : paid) {
+                ASSERT_NE(cents(p.pensione), 0);
+                // Over the closed periods the period reader's salary is the master's, since raised,
+                // and the history's net salary the one paid then: the switch makes a difference.
+                if (s == QLatin1String("P"))
+                    ASSERT_LT(cents(p.netsal), cents(p.salary));
+            }
+            ASSERT_TRUE(runReport(4, s)) << dialogs->texts().join('|').toStdString();
+            EXPECT_EQ(commonrun().printcount, 2);
+            for (const QString& e : employees()) {
+                EXPECT_EQ(payMaster(e), expectedRow(4, reads(e, s))) << e.toStdString();
+                EXPECT_EQ(payMaster(e, QStringLiteral("XYZ")), otherCompanysRow()) << e.toStdString();
+            }
+        }
+    }
 };
 
 // Each report's pay-master rows are its rule over the figures the runs stored: over the closed
@@ -574,6 +624,47 @@ TEST_F(CmrRun, AReportNotInThisVersionIsRefusedBeforeAnythingRuns)
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Report 8 is not in this version")});
     for (const QString& e : employees())
         EXPECT_EQ(payMaster(e).mark, QStringLiteral("Q")) << e.toStdString();
+}
+
+// A company paying in the local currency only; one with the net-salary switch on, in both
+// currencies and in the local currency only.
+class CmrRunLocal : public CmrRun {
+protected:
+    QString cmrMode() const override { return QStringLiteral("N"); }
+};
+class CmrRunNetSalary : public CmrRun {
+protected:
+    bool cmrNetSalary() const override { return true; }
+};
+class CmrRunLocalNetSalary : public CmrRun {
+protected:
+    QString cmrMode() const override { return QStringLiteral("N"); }
+    bool cmrNetSalary() const override { return true; }
+};
+
+// In the local currency alone without the switch the history is read summed per employee: the
+// master salary once for every period with a contribution, the contributions to the cent.
+TEST_F(CmrRunLocal, PensionRowsTakeTheSalaryOnceForEveryPeriodWithAContribution)
+{
+    if (HasFatalFailure())
+        return;
+    expectPensionRows();
+}
+
+// Under the net-salary switch the pensionable salary is each period's net salary, in a period of
+// both currencies with the US$ salary at the cross rate beside it.
+TEST_F(CmrRunNetSalary, ThePensionableSalaryIsTheNetSalaryUnderTheSwitch)
+{
+    if (HasFatalFailure())
+        return;
+    expectPensionRows();
+}
+
+TEST_F(CmrRunLocalNetSalary, ThePensionableSalaryIsTheNetSalaryUnderTheSwitch)
+{
+    if (HasFatalFailure())
+        return;
+    expectPensionRows();
 }
 
 } // namespace
