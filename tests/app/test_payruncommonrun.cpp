@@ -11,10 +11,13 @@
 #include "company/systemsettings.h"
 #include "db/filter.h"
 #include "db/table.h"
+#include "common/sharedvars.h"
 #include "reports/commonrun.h"
 #include "reports/reportrequest.h"
 #include "support/payruncompany.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -28,6 +31,7 @@ const QString kCmrPaid = QStringLiteral("    1");   // pension in both currencie
 const QString kCmrNone = QStringLiteral("    2");   // neither
 const QString kCmrFarm = QStringLiteral("    3");   // at the second pay point: local pension and funeral
 const QString kCmrSecond = QStringLiteral("  2");
+constexpr int kCmrDedn = 21;
 
 // The pay-master amounts of an employee as cents: rowamt1 .. 6 and rowamt10 as the row writer
 // places them (p6btotal1, p6btotal2, p6total1, p6total2, p5amt1, p5amt2, p5amt8), and the mark.
@@ -96,6 +100,11 @@ protected:
         exec(QStringLiteral("update qvmoney set m2pensione = 80, m2pensionc = 160, m2penue = 4, m2penuc = 8 where m2comp = 'ABC' and m2number = ?"),
              {kCmrPaid});
         exec(QStringLiteral("update qvmoney set m2pensione = 30, m2pensionc = 60 where m2comp = 'ABC' and m2number = ?"), {kCmrFarm});
+        // A deduction line of code 21 each period for the first employee and the farm employee,
+        // the farm employee's at his own pay point, as the deductions screen keeps them.
+        addDeduction(kCmrPaid, 1, kCmrDedn, 5, QStringLiteral("N"));
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) values ('ABC', ?, 1, ?, 2, 'N', ?, ?)"),
+             {kCmrFarm, kCmrDedn, cost, kCmrSecond});
         // A raise for the first employee from the third period on, given once the two periods are
         // closed: the closed periods' history keeps the salary they were paid.
         payHistory(2, {}, [&](int closed) {
@@ -665,6 +674,110 @@ TEST_F(CmrRunLocalNetSalary, ThePensionableSalaryIsTheNetSalaryUnderTheSwitch)
     if (HasFatalFailure())
         return;
     expectPensionRows();
+}
+
+// Report 6 over the closed periods as the spreadsheet of "Specific Deduction by Period": each
+// employee's lines of the code in the range as the pay update stored them, the company total
+// their sum; the employee without the code and the other company's lines not in it.
+TEST_F(CmrRun, SpecificDeductionByPeriodSheetSumsTheStoredLines)
+{
+    if (HasFatalFailure())
+        return;
+    const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {kCmrDedn}).toString().trimmed();
+    const auto stored = [&](const QString& comp, const QString& number) {
+        return num(QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = ? and y2number = ? and y2dedn = ? and y2year = ? "
+                                  "and y2period between ? and ?"),
+                   {comp, number, kCmrDedn, historyYear, closedPeriods.front(), closedPeriods.back()});
+    };
+    ASSERT_GT(stored(QStringLiteral("ABC"), kCmrPaid), 0);
+    ASSERT_GT(stored(QStringLiteral("ABC"), kCmrFarm), 0);
+    ASSERT_EQ(stored(QStringLiteral("ABC"), kCmrNone), 0);
+    // The other company's lines of the code under the same numbers: two companies in one file,
+    // which no run makes.
+    exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2ppt, y2dedn, y2amt) "
+                        "select 'XYZ', y2number, y2year, y2period, y2seq, y2ppt, y2dedn, y2amt * 10 from qvytddedn where y2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    c.dedncode = kCmrDedn;
+    vars().outfilepath = QDir(filesFolder()).filePath(QStringLiteral("ABC Dedn.csv"));
+    QFile::remove(vars().outfilepath);
+    c.reportno = 6;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = closedPeriods.front();
+    c.toperiod = closedPeriods.back();
+    dialogs->clear();
+    ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("\"Specific Deduction by Period\",\"Deduction Code %1 %2\"").arg(kCmrDedn).arg(desc))) << all.toStdString();
+    const auto money = [](double v) { return QStringLiteral("\"%1\"").arg(v, 0, 'f', 2); };
+    // Each employee's line: his pay point, his number and surname, the stored sum.
+    const auto lineOf = [&](const QString& number) {
+        const QStringList found = lines.filter(QStringLiteral("\",\"%1\",\"Moyo\",").arg(number.trimmed()));
+        return found.size() == 1 ? found.first() : QStringLiteral("<%1 lines>").arg(found.size());
+    };
+    const QString paid = lineOf(kCmrPaid), farm = lineOf(kCmrFarm);
+    EXPECT_TRUE(paid.startsWith(QLatin1Char('"') + ppt.trimmed() + QLatin1Char('"'))) << paid.toStdString();
+    EXPECT_TRUE(paid.contains(money(stored(QStringLiteral("ABC"), kCmrPaid)))) << paid.toStdString();
+    EXPECT_TRUE(farm.startsWith(QLatin1Char('"') + kCmrSecond.trimmed() + QLatin1Char('"'))) << farm.toStdString();
+    EXPECT_TRUE(farm.contains(money(stored(QStringLiteral("ABC"), kCmrFarm)))) << farm.toStdString();
+    EXPECT_EQ(lineOf(kCmrNone), QStringLiteral("<0 lines>")) << all.toStdString();
+    const QStringList total = lines.filter(QStringLiteral("\"Company Totals\""));
+    ASSERT_EQ(total.size(), 1) << all.toStdString();
+    EXPECT_TRUE(total.first().startsWith(QStringLiteral("\"Company Totals\",\"2\",\"Employees Printed\""))) << total.first().toStdString();
+    EXPECT_TRUE(total.first().contains(money(stored(QStringLiteral("ABC"), kCmrPaid) + stored(QStringLiteral("ABC"), kCmrFarm))))
+        << total.first().toStdString();
+}
+
+// Report 55 run without the screen writes its service's transfer file from the payments the pay
+// generation posted for the period: the employee paid into his account, at the run's net.
+TEST_F(CmrRunLocal, TransferFileOfReport55IsThePaymentsTheRunPosted)
+{
+    if (HasFatalFailure())
+        return;
+    // The bank and its branch (code table rows), the company's paying account at it, as their
+    // screens save them.
+    exec(QStringLiteral("update or insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 1, 'CBZ Bank') matching (b3comp, b3bank)"));
+    exec(QStringLiteral("update or insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 1, 1, '06101') matching (b1comp, b1bank, b1branch)"));
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 1, 1, '777', 'N')"));
+    // Rudo paid into her account at CBZ, as the employee screen saves it; the pay generated again.
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'B', m1bank = 1, m1branch = 1, m1acnt = '123' where m1comp = 'ABC' and m1number = ?"), {kCmrNone});
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    QSqlQuery row = dm().ibquorin.exec(QStringLiteral("select b7net, trim(b7fullname), trim(b7longsortcode) from qvbtransfer where b7comp = 'ABC'"));
+    ASSERT_TRUE(row.next());
+    const double net = row.value(0).toDouble();
+    const QString name = row.value(1).toString(), longcode = row.value(2).toString();
+    ASSERT_FALSE(row.next()) << "one payment only";
+    ASSERT_GT(net, 0);
+    EXPECT_EQ(cents(net), cents(num(QStringLiteral("select m3net from qvmtd where m3comp = 'ABC' and m3number = ?"), {kCmrNone})));
+    Context& c = ctx();
+    c.reportno = 55;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.fromppt.clear();
+    c.toppt.clear();
+    c.m1pmethod = QStringLiteral("B");
+    request().serviceletter = QStringLiteral("B");
+    request().pmethodcaption = QStringLiteral("Bank Transfer");
+    vars().outfilepath = QDir(filesFolder()).filePath(QStringLiteral("cbz.csv"));
+    QFile::remove(vars().outfilepath);
+    CommonRunBoxes b;
+    b.cmbbank = QStringLiteral("First Bank");
+    b.cmbpmethod = QStringLiteral("Bank Transfer");
+    dialogs->clear();
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(lines[1], c.c2paydate.toLatin1() + ",CBZ Bank," + longcode.toLatin1() + ",123," + name.toLatin1() + "," + QByteArray::number(net, 'f', 2)
+                            + ",ZWG," + c.c2name.toLatin1() + ",777\r");
 }
 
 } // namespace
