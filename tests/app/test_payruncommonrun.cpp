@@ -8,6 +8,7 @@
 // wrote, a refused or failed run keeps nothing, and a second company's rows under the same
 // numbers are never read or changed.
 #include "common/filters.h"
+#include "common/outputnotices.h"
 #include "company/systemsettings.h"
 #include "db/filter.h"
 #include "db/table.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -778,6 +780,256 @@ TEST_F(CmrRunLocal, TransferFileOfReport55IsThePaymentsTheRunPosted)
     ASSERT_EQ(lines.size(), 4) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(lines[1], c.c2paydate.toLatin1() + ",CBZ Bank," + longcode.toLatin1() + ",123," + name.toLatin1() + "," + QByteArray::number(net, 'f', 2)
                             + ",ZWG," + c.c2name.toLatin1() + ",777\r");
+}
+
+// The work tables a report starts from empty are emptied on this company's rows only, inside the
+// run; the cost-centre table of report 63 only with its cost-centre order chosen.
+TEST_F(CmrRun, WorkTablesAreEmptiedForThisCompanyOnly)
+{
+    if (HasFatalFailure())
+        return;
+    struct Case {
+        int reportno;
+        const char* aids;   // "Print Aids Levy" box (report 63's cost-centre order)
+        const char* table;
+        const char* comp;   // company column
+        bool emptied;
+    };
+    const Case cases[] = {{51, "No", "qvtemp", "t4comp", true},
+                          {57, "No", "qvalpha", "a9comp", true},
+                          {63, "Yes", "qvcmaster", "e3comp", true},
+                          {63, "No", "qvcmaster", "e3comp", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("report %1 %2").arg(k.reportno).arg(QLatin1String(k.aids)).toStdString());
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {comp});
+            exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {comp});
+            exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {comp});
+            // Work rows as an earlier run of the reports left them, under keys this run does not
+            // write again (and the other company's: two companies in one file).
+            exec(QStringLiteral("insert into qvtemp (t4comp, t4number, t4seq) values (?, ?, 1)"), {comp, kCmrPaid});
+            exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq) values (?, 'AB', 1)"), {comp});
+            exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, 'C1', ?)"), {comp, kCmrPaid});
+        }
+        dm().ibquorin.commit();
+        CommonRunBoxes b;
+        b.boxes.cmbaids = QLatin1String(k.aids);
+        ASSERT_TRUE(runReport(k.reportno, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+        // Report 57 writes its own index rows afresh: the rows counted are those left before it.
+        const QString before = k.reportno == 57 ? QStringLiteral(" and a9alpha = 'AB'") : QString();
+        const auto rows = [&](const char* comp) {
+            return scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.comp)) + before,
+                          {QLatin1String(comp)})
+                .toInt();
+        };
+        EXPECT_EQ(rows("ABC"), k.emptied ? 0 : 1);
+        EXPECT_EQ(rows("XYZ"), 1);
+    }
+}
+
+// Every filter text the run can build, for every report number and the switches that change the
+// texts, parses on its table and, narrowed to the company, never reaches the other company's rows.
+TEST_F(CmrRun, EveryFilterTextParsesAndKeepsToTheCompany)
+{
+    if (HasFatalFailure())
+        return;
+    struct Switches {
+        const char* all;
+        const char* nec;
+        const char* fds;
+        const char* finalfds;
+        int from, to;
+        const char* menuoption;
+        bool mixed;
+        const char* pmethod;
+        const char* flag99;
+    };
+    const Switches variants[] = {
+        {"N", "No", "", "N", 1, 2, "Y", false, "A", "N"},
+        {"Y", "Yes", "Just Positive", "Y", 2, 2, "N", true, "T", "Y"},
+        {"Y", "Yes", "Just Negative", "Y", 1, 2, "Y", false, "C", "Y"},
+        {"N", "No", "Just Non-Zero", "Y", 2, 2, "N", true, "T", "N"},
+    };
+    Context& c = ctx();
+    Table& pm = dm().qvpmastertbl.ensureOpen();
+    Table& tr = dm().qvtrantbl.ensureOpen();
+    int texts = 0, pmasterRows = 0, tranRows = 0;
+    for (const Switches& v : variants) {
+        for (int r = 1; r <= 160; ++r) {
+            SCOPED_TRACE(QStringLiteral("report %1 all %2 nec %3 fds '%4'").arg(r).arg(QLatin1String(v.all), QLatin1String(v.nec), QLatin1String(v.fds)).toStdString());
+            c.reportno = r;
+            c.c3finalfds = QLatin1String(v.finalfds);
+            c.fromperiod = v.from;
+            c.toperiod = v.to;
+            c.mixedcurrency = v.mixed;
+            c.p7flag83 = QLatin1String(v.pmethod);
+            c.p7flag99 = QLatin1String(v.flag99);
+            c.filtertext.clear();
+            request().menuoption = QLatin1String(v.menuoption);
+            CommonRun& run = commonrun();
+            run.allflag = QLatin1String(v.all);
+            run.boxes.boxes.cmbnec = QLatin1String(v.nec);
+            run.boxes.boxes.cmbfdsfilter = QLatin1String(v.fds);
+            run.chosennec = QStringLiteral("NE'A");
+            run.chosenmedaid = QStringLiteral("CIM");
+            const QString p = pmasterFilterText(r);
+            const QString t = tranFilterText(r, QString());
+            texts += int(!p.isEmpty()) + int(!t.isEmpty());
+            EXPECT_EQ(p.count(QLatin1Char('(')), p.count(QLatin1Char(')'))) << p.toStdString();
+            EXPECT_EQ(t.count(QLatin1Char('(')), t.count(QLatin1Char(')'))) << t.toStdString();
+            ASSERT_NO_THROW(pm.applyFilter(withCompany(p, QStringLiteral("p5")))) << p.toStdString();
+            for (pm.first(); !pm.eof(); pm.next(), ++pmasterRows)
+                ASSERT_EQ(pm.field("p5comp").asString(), QStringLiteral("ABC")) << p.toStdString();
+            ASSERT_NO_THROW(tr.applyFilter(withCompany(t, QStringLiteral("t1")))) << t.toStdString();
+            for (tr.first(); !tr.eof(); tr.next(), ++tranRows)
+                ASSERT_EQ(tr.field("t1comp").asString(), QStringLiteral("ABC")) << t.toStdString();
+        }
+    }
+    // The texts were built (not every report fell through to an empty text), and they selected
+    // rows the runs wrote.
+    EXPECT_GT(texts, 100);
+    EXPECT_GT(pmasterRows, 0);
+    EXPECT_GT(tranRows, 0);
+}
+
+// The walk's load puts a missing pension number (and a short grade, right-justified) on the
+// employee's own master row; the other company's masters, which the walk never reads, keep theirs.
+TEST_F(CmrRun, TheLoadsRepairsReachTheWalkedMastersOnly)
+{
+    if (HasFatalFailure())
+        return;
+    // The second employee's pension number and the farm employee's grade as the employee screen
+    // saves them, in both companies.
+    exec(QStringLiteral("update qvmaster set m1pensionno = 'P-77' where m1number = ?"), {kCmrNone});
+    exec(QStringLiteral("update qvmaster set m1grade = 'G4' where m1number = ?"), {kCmrFarm});
+    exec(QStringLiteral("update qvmaster set m1pensionno = '' where m1number <> ?"), {kCmrNone});
+    dm().ibquorin.commit();
+    const auto masters = [](const char* comp) {
+        QStringList seen;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1pensionno, m1grade from qvmaster where m1comp = ? order by m1number"),
+                                         {QLatin1String(comp)});
+        while (q.next())
+            seen << q.value(0).toString().trimmed() + QLatin1Char('=') + q.value(1).toString().trimmed() + QLatin1Char('/')
+                        + QString(q.value(2).toString()).replace(QRegularExpression(QStringLiteral(" +$")), QString());
+        return seen;
+    };
+    const QStringList other = masters("XYZ"), before = masters("ABC");
+    ASSERT_EQ(other, before);
+    // The employees' grades as the take-on left them, beside the one typed short.
+    const QString grade = field("qvmaster", "m1", kCmrPaid, "m1grade").toString().replace(QRegularExpression(QStringLiteral(" +$")), QString());
+    ASSERT_EQ(before, (QStringList{QStringLiteral("1=/") + grade, QStringLiteral("2=P-77/") + grade, QStringLiteral("3=/G4"), QStringLiteral("99999=/")}));
+    ASSERT_TRUE(runReport(4, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    // The company-total row is no employee's: the walk does not load it.
+    EXPECT_EQ(masters("ABC"),
+              (QStringList{QStringLiteral("1=n/a/") + grade, QStringLiteral("2=P-77/") + grade, QStringLiteral("3=n/a/    G4"), QStringLiteral("99999=/")}));
+    EXPECT_EQ(masters("XYZ"), other);
+}
+
+// The spreadsheet run of a report it does not serve runs the preparation and then says so; with
+// nobody selected it says "No Information to Print " instead. Neither writes a file. The button's
+// own checks: report 47 with the dual payment and no cash advances, and a range in a year without
+// pay updates.
+TEST_F(CmrRun, SpreadsheetRunAnswersWhatItDoesNotServe)
+{
+    if (HasFatalFailure())
+        return;
+    vars().outfilepath = QDir(filesFolder()).filePath(QStringLiteral("ABC Report.csv"));
+    QFile::remove(vars().outfilepath);
+    Context& c = ctx();
+    c.reportno = 7;
+    c.callmode = QStringLiteral("C");
+    dialogs->clear();
+    EXPECT_EQ(b30excel({}), ExcelOutcome::NotAvailable) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("We are sorry but this option 7 is not available in Excel "));
+    EXPECT_EQ(commonrun().printcount, 3);
+    // A pay point with no one at it.
+    c.fromppt = QStringLiteral("  7");
+    c.toppt = QStringLiteral("  7");
+    EXPECT_EQ(b30excel({}), ExcelOutcome::NoInformation);
+    EXPECT_EQ(dialogs->texts().last(), kNoInformationToPrint);
+    EXPECT_FALSE(QFile::exists(vars().outfilepath));
+    // The dual payment switched on (as the Company Flags screen saves it) after a period paid
+    // without it: no cash advances stored.
+    ASSERT_EQ(cents(num(QStringLiteral("select coalesce(sum(c7cashpd), 0) from qvcotots where c7comp = 'ABC'"))), 0);
+    c.reportno = 47;
+    c.p7flag112 = QStringLiteral("Y");
+    c.p7flag99 = QStringLiteral("N");
+    EXPECT_EQ(excelButtonRefusal(), QStringLiteral("There are no Amounts allocated to Cash Advances "));
+    c.p7flag112 = QStringLiteral("N");
+    EXPECT_EQ(excelButtonRefusal(), QString());
+    // A year before its first update, as the company stood before its first pay update.
+    c.reportno = 4;
+    c.callmode = QStringLiteral("P");
+    c.yearupdates = 0;
+    EXPECT_EQ(excelButtonRefusal(), QStringLiteral("No Pay Updates Run this Year "));
+    EXPECT_EQ(c.fromperiod, 0);
+    EXPECT_EQ(c.toperiod, 0);
+}
+
+// Report 49: the account file of the employees paid by the run's method (never cash or cheque),
+// each at the net the pay generation stored, a surname's comma a blank, the total line the sum of
+// the lines; a failure at an employee keeps the old file and the pay masters as they were.
+TEST_F(CmrRunLocal, AccountFileOfReport49IsTheStoredNetsOfThoseNotPaidInCash)
+{
+    if (HasFatalFailure())
+        return;
+    // As the employee screen saves them: the first and the farm employee paid by transfer into
+    // their accounts, the farm employee's surname with a comma; the second in cash.
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'T', m1acnt = '123' where m1comp = 'ABC' and m1number = ?"), {kCmrPaid});
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'T', m1acnt = '789', m1name = 'Ncube, Jr' where m1comp = 'ABC' and m1number = ?"), {kCmrFarm});
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    const auto net = [](const QString& number) {
+        const double m1 = money("qvmaster", "m1", number, "m1net");
+        EXPECT_EQ(cents(m1), cents(money("qvmtd", "m3", number, "m3net"))) << number.toStdString();
+        return m1;
+    };
+    const double paid = net(kCmrPaid), farm = net(kCmrFarm);
+    ASSERT_GT(paid, 0);
+    ASSERT_GT(farm, 0);
+    ASSERT_EQ(text("qvmaster", "m1", kCmrPaid, "m1pmethod"), QStringLiteral("T"));
+    ASSERT_EQ(text("qvmaster", "m1", kCmrFarm, "m1pmethod"), QStringLiteral("T"));
+    Context& c = ctx();
+    c.reportno = 49;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    vars().outfilepath = QDir(filesFolder()).filePath(QStringLiteral("ABC Accounts.csv"));
+    QFile::remove(vars().outfilepath);
+    const auto file = [&] {
+        QFile f(vars().outfilepath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    CommonRunBoxes b;
+    b.cmbpmethod = QStringLiteral("All");
+    dialogs->clear();
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    const auto amount = [](double v) { return QByteArray::number(v, 'f', 2); };
+    const QByteArray expected = c.c2name.trimmed().toLatin1() + ",Payroll\r\n"
+                                + "123,1,Moyo," + amount(paid) + "\r\n"
+                                + "789,3,Ncube  Jr," + amount(farm) + "\r\n"
+                                + "Total," + amount(double(cents(paid) + cents(farm)) / 100) + "\r\n";
+    EXPECT_EQ(file(), expected);
+    EXPECT_EQ(dialogs->texts().count(writtenNotice(vars().outfilepath)), 1) << "the file named once: " << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
+    EXPECT_EQ(payMaster(kCmrNone).mark, QStringLiteral("N"));
+    EXPECT_EQ(payMaster(kCmrPaid, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+
+    // The farm employee's row refuses the write; the nets changed since, and a mark no run leaves
+    // on the rows, so that anything the failed run kept would show.
+    exec(QStringLiteral("create exception qv_cmr_refused49 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qv_cmr_refuse49 for qvpmaster before update as begin "
+                        "if (new.p5number = '    3' and new.p5comp = 'ABC') then exception qv_cmr_refused49; end"));
+    exec(QStringLiteral("update qvmaster set m1net = 999 where m1comp = 'ABC'"));
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q' where p5comp = 'ABC'"));
+    dm().ibquorin.commit();
+    dialogs->clear();
+    EXPECT_FALSE(runCommonReport(b));
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->texts().join('|').contains(QStringLiteral("file written"), Qt::CaseInsensitive)) << "only the failure";
+    EXPECT_EQ(file(), expected);
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Q"));
 }
 
 } // namespace
