@@ -14,6 +14,7 @@
 #include "db/table.h"
 #include "common/sharedvars.h"
 #include "reports/commonrun.h"
+#include "reports/monthcompare.h"
 #include "reports/reportrequest.h"
 #include "support/payruncompany.h"
 
@@ -1030,6 +1031,71 @@ TEST_F(CmrRunLocal, AccountFileOfReport49IsTheStoredNetsOfThoseNotPaidInCash)
     EXPECT_FALSE(dialogs->texts().join('|').contains(QStringLiteral("file written"), Qt::CaseInsensitive)) << "only the failure";
     EXPECT_EQ(file(), expected);
     EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Q"));
+}
+
+// Report 44 over the closed periods: each employee's net pay of each period as the pay update
+// stored it, in the month column of its pay day, the current net pay the pay generation stored
+// and its difference from the period before; "Filter Changes" keeps only the employee whose pay
+// moved by more than the percentage given (the first employee, raised in the current period).
+TEST_F(CmrRun, MonthByMonthComparisonOfTheStoredNetPay)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    ASSERT_EQ(c.p7flag87.trimmed(), QStringLiteral("Y"));
+    // The pay days of the periods, from the calendar rows the take-on and Start of Pay wrote.
+    QSqlQuery days = dm().ibquorin.exec(QStringLiteral("select c3period, c3payday from qvcodates where c3comp = 'ABC' and c3year = ?"), {historyYear});
+    while (days.next()) {
+        const int p = days.value(0).toInt();
+        if (p >= 0 && p < int(c.periodpayday.size()))
+            c.periodpayday[size_t(p)] = days.value(1).toString().trimmed();
+    }
+    const auto netOf = [&](const QString& number, int period) {
+        return num(QStringLiteral("select t1rtnet from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                   {number, historyYear, period});
+    };
+    const auto monthOf = [&](int period) { return QDate::fromString(c.periodpayday[size_t(period)], QStringLiteral("dd/MM/yyyy")).month(); };
+    ASSERT_NE(monthOf(closedPeriods.front()), monthOf(closedPeriods.back()));
+    const auto col = [&](const QString& number, const QString& column) {
+        return cents(num(QStringLiteral("select %1 from qvpmaster where p5comp = 'ABC' and p5number = ?").arg(column), {number}));
+    };
+    CommonRunBoxes b;
+    b.boxes.cmbwhat = QStringLiteral("Net Pay");
+    b.boxes.cmbnostra = QStringLiteral("ZWG");
+    b.boxes.cmbfilter = QStringLiteral("No");
+    b.boxes.cmbjustincr = QStringLiteral("No");
+    b.boxes.edtpcent = 1;
+    ASSERT_TRUE(runReport(44, QStringLiteral("P"), b)) << dialogs->texts().join('|').toStdString();
+    for (const QString& e : employees()) {
+        SCOPED_TRACE(e.toStdString());
+        EXPECT_EQ(payMaster(e).mark, QStringLiteral("Y"));
+        for (int p : closedPeriods) {
+            ASSERT_NE(cents(netOf(e, p)), 0) << p;
+            EXPECT_EQ(col(e, monthCompareColumn(monthOf(p))), cents(netOf(e, p))) << p;
+        }
+        const long long now = cents(money("qvmtd", "m3", e, "m3net"));
+        EXPECT_EQ(col(e, QStringLiteral("p5amt9")), now);
+        EXPECT_EQ(col(e, QStringLiteral("p5amt10")), now - cents(netOf(e, closedPeriods.back())));
+        EXPECT_EQ(payMaster(e, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+    }
+    // The raise moved the first employee's net pay; the others' moved by less than 1 %.
+    const auto moved = [&](const QString& number) {
+        const double before = netOf(number, closedPeriods.back());
+        return (money("qvmtd", "m3", number, "m3net") - before) / before * 100;
+    };
+    const double percent = moved(kCmrPaid);
+    ASSERT_GT(percent, 2);
+    for (const QString& e : {kCmrNone, kCmrFarm})
+        ASSERT_LT(std::abs(moved(e)), 1) << e.toStdString();
+    b.boxes.cmbfilter = QStringLiteral("Yes");
+    b.boxes.edtpcent = int(percent) - 1;
+    ASSERT_TRUE(runReport(44, QStringLiteral("P"), b)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
+    EXPECT_EQ(payMaster(kCmrNone).mark, QStringLiteral("N"));
+    EXPECT_EQ(payMaster(kCmrFarm).mark, QStringLiteral("N"));
+    b.boxes.edtpcent = int(percent) + 1;
+    runReport(44, QStringLiteral("P"), b);
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("N"));
 }
 
 } // namespace
