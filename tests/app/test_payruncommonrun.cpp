@@ -13,6 +13,7 @@
 #include "db/filter.h"
 #include "db/table.h"
 #include "common/sharedvars.h"
+#include "payroll/nssa.h"
 #include "reports/commonrun.h"
 #include "reports/monthcompare.h"
 #include "reports/reportrequest.h"
@@ -64,6 +65,8 @@ protected:
     // pensionable salary the net salary), as Currency Flags and System Settings save them.
     virtual QString cmrMode() const { return QStringLiteral("E"); }
     virtual bool cmrNetSalary() const { return false; }
+    // The cross rates the next periods are started at (25 past the list's end).
+    virtual QStringList cmrRates() const { return {}; }
 
     void SetUp() override
     {
@@ -110,7 +113,7 @@ protected:
              {kCmrFarm, kCmrDedn, cost, kCmrSecond});
         // A raise for the first employee from the third period on, given once the two periods are
         // closed: the closed periods' history keeps the salary they were paid.
-        payHistory(2, {}, [&](int closed) {
+        payHistory(2, cmrRates(), [&](int closed) {
             if (closed == 2)
                 setSalary(kCmrPaid, 1100, 40,
                           QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y', m1stime = 1"));
@@ -1096,6 +1099,146 @@ TEST_F(CmrRun, MonthByMonthComparisonOfTheStoredNetPay)
     b.boxes.edtpcent = int(percent) + 1;
     runReport(44, QStringLiteral("P"), b);
     EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("N"));
+}
+
+// Report 5 over the current period as a spreadsheet for re-import: the pay-point file is the
+// allowance lines of the code at the pay points whose control totals the pay generation wrote with
+// it, in key order, a comma in a name a blank, put in place whole; not asked for re-import, the
+// report's own sheet with each employee's sum and the company total; a run that fails at an
+// employee keeps the file that was there and leaves the pay masters as they were.
+TEST_F(CmrRun, PayPointFileOfReport5IsTheLinesOfThePayPointsWithTheCode)
+{
+    if (HasFatalFailure())
+        return;
+    constexpr int code = 14;
+    const QString desc = scalar(QStringLiteral("select a1desc from qvallow where a1comp = 'ABC' and a1allow = ?"), {code}).toString().trimmed();
+    ASSERT_FALSE(desc.isEmpty());
+    // The lines of the code as the earnings screen keeps them: two of the first employee, one of
+    // the farm employee at his pay point, one of 0 for the second; the names as the employee
+    // screen saves them.
+    addEarning(kCmrPaid, 11, code, 300, 0, QStringLiteral("N"));
+    addEarning(kCmrPaid, 12, code, 20, 0, QStringLiteral("N"));
+    addEarning(kCmrNone, 11, code, 0, 0, QStringLiteral("N"));
+    exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) values ('ABC', ?, 11, ?, 45.5, 0, 'N', ?, ?)"),
+         {kCmrFarm, code, cost, kCmrSecond});
+    exec(QStringLiteral("update qvmaster set m1first = 'Tendai' where m1comp = 'ABC' and m1number = ?"), {kCmrPaid});
+    exec(QStringLiteral("update qvmaster set m1name = 'Ncube, Jr' where m1comp = 'ABC' and m1number = ?"), {kCmrFarm});
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    for (const QString& point : {ppt, kCmrSecond})
+        ASSERT_GT(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = ? and c6taxyear = ? and c6period = ? and c6acode = ?"),
+                      {point, historyYear, openPeriod, code}),
+                  0)
+            << point.toStdString();
+    // The other company's lines of the code under the same numbers, ten times these: two
+    // companies in one file, which no run makes.
+    exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
+                        "select 'XYZ', e2number, e2seq, e2allow, e2amt * 10, e2qty, e2curr, e2cost, e2ppt from qvearn where e2comp = 'ABC' and e2allow = ?"),
+         {code});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.reportno = 5;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.allowcode = code;
+    c.versioncaption = QStringLiteral("Version 9");
+    vars().outfilepath = QDir(filesFolder()).filePath(QStringLiteral("ABC Allow.csv"));
+    QFile::remove(vars().outfilepath);
+    CommonRunBoxes b;
+    b.cmbppt = QStringLiteral("Yes");
+    dialogs->clear();
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    const QByteArray point = QString(ppt).remove(QRegularExpression(QStringLiteral(" +$"))).toLatin1();
+    const QByteArray expected = "Quorin,ABC " + c.c2name.trimmed().toLatin1() + ",Allowance Code 14," + desc.toLatin1() + ",Pay Date "
+                                + c.c2paydate.toLatin1() + ",Version 9\r\n"
+                                  "Pay Point,Number,Amount,Name\r\n"
+                                // The keys in their stored, right-justified form.
+                                + point + "," + kCmrPaid.toLatin1() + ",300.00,Tendai Moyo\r\n"
+                                + point + "," + kCmrPaid.toLatin1() + ",20.00,Tendai Moyo\r\n"
+                                + kCmrSecond.toLatin1() + "," + kCmrFarm.toLatin1() + ",45.50,Farai Ncube  Jr\r\n";
+    const auto file = [&] {
+        QFile f(vars().outfilepath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    EXPECT_EQ(file().toStdString(), expected.toStdString());
+    // Not asked for as a spreadsheet for re-import: the report's own spreadsheet, elsewhere.
+    const QString reimport = vars().outfilepath;
+    vars().outfilepath = QDir(filesFolder()).filePath(QStringLiteral("ABC Allow sheet.csv"));
+    b.cmbppt = QStringLiteral("No");
+    dialogs->clear();
+    EXPECT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    {
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString sheet = QString::fromUtf8(f.readAll());
+        const QStringList lines = sheet.split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("\"Specific Current Allowance\",\"Allowance Code 14 %1 - ZWG\"").arg(desc))) << sheet.toStdString();
+        const QStringList paid = lines.filter(QStringLiteral("\",\"1\",\"Moyo\","));
+        ASSERT_EQ(paid.size(), 1) << sheet.toStdString();
+        EXPECT_TRUE(paid.first().startsWith(QLatin1Char('"') + ppt.trimmed() + QLatin1Char('"')));
+        EXPECT_TRUE(paid.first().contains(QStringLiteral(",\"320.00\","))) << paid.first().toStdString();
+        EXPECT_TRUE(sheet.contains(QStringLiteral("\"Company Totals\",\"2\",\"Employees Printed\",\"-----\",\"-----\",\"365.50\""))) << sheet.toStdString();
+    }
+    vars().outfilepath = reimport;
+
+    // A failure at the farm employee: the old file and the pay masters as before.
+    exec(QStringLiteral("create exception qv_cmr_refused5 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qv_cmr_refuse5 for qvpmaster before update as begin "
+                        "if (new.p5number = '    3' and new.p5comp = 'ABC') then exception qv_cmr_refused5; end"));
+    exec(QStringLiteral("update qvearn set e2amt = 999 where e2comp = 'ABC' and e2allow = ?"), {code});
+    dm().ibquorin.commit();
+    const CmrRow before = payMaster(kCmrPaid);
+    b.cmbppt = QStringLiteral("Yes");
+    dialogs->clear();
+    EXPECT_FALSE(runCommonReport(b));
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(file().toStdString(), expected.toStdString());
+    EXPECT_EQ(payMaster(kCmrPaid), before);
+}
+
+// Report 67 reads the first period of its range: the viewed period, that period's cross rate for
+// the NSSA ceiling (the company's rate given back after the run) and, over past periods, the
+// history of the range of this company only.
+class CmrRunSecondRate : public CmrRun {
+protected:
+    QStringList cmrRates() const override { return {QStringLiteral("40")}; }
+};
+
+TEST_F(CmrRunSecondRate, SummarisedEarningsReadTheFirstPeriodOfTheRange)
+{
+    if (HasFatalFailure())
+        return;
+    const int second = closedPeriods.back();
+    ASSERT_EQ(cents(num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, second})),
+              4000);
+    Context& c = ctx();
+    ASSERT_EQ(cents(c.c3crossrate), 2500);
+    c.viewperiod = openPeriod;
+    c.reportno = 67;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = second;
+    c.toperiod = second;
+    dialogs->clear();
+    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString();
+    EXPECT_EQ(c.viewperiod, second);
+    const QString payday = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, second})
+                               .toString()
+                               .trimmed();
+    const int month = QDate::fromString(payday, QStringLiteral("dd/MM/yyyy")).month();
+    ASSERT_GT(month, 0);
+    EXPECT_DOUBLE_EQ(c.maxnssa, double(nssaCeilingOf(historyYear, month, 40)));
+    EXPECT_NE(nssaCeilingOf(historyYear, month, 40), nssaCeilingOf(historyYear, month, 25));
+    EXPECT_DOUBLE_EQ(c.c3crossrate, 25);
+    Table& tr = dm().qvtrantbl;
+    ASSERT_TRUE(tr.filtered());
+    QStringList rows;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1comp, t1period from qvtran where ") + tr.filter() + QStringLiteral(" order by 1, 2"));
+    while (q.next())
+        rows << q.value(0).toString().trimmed() + QString::number(q.value(1).toInt());
+    const QString one = QStringLiteral("ABC") + QString::number(second);
+    EXPECT_EQ(rows, (QStringList{one, one, one})) << tr.filter().toStdString();
 }
 
 } // namespace
