@@ -1241,4 +1241,52 @@ TEST_F(CmrRunSecondRate, SummarisedEarningsReadTheFirstPeriodOfTheRange)
     EXPECT_EQ(rows, (QStringList{one, one, one})) << tr.filter().toStdString();
 }
 
+// The non-transferable net pays of report 48 over the nets the pay generation stored: a transfer
+// below the minimum bank amount, a transfer with no account number, and the cash staff only with
+// "Include Cash Staff".
+TEST_F(CmrRunLocal, NonTransferableNetPayGivesTheReason)
+{
+    if (HasFatalFailure())
+        return;
+    // As the employee screen saves them: the farm employee paid by transfer into his account, the
+    // second in cash; the pay generated again.
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'T', m1acnt = '123' where m1comp = 'ABC' and m1number = ?"), {kCmrFarm});
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    // The first employee set to be paid by transfer once the pay was generated, his account
+    // number not yet entered (the pay generation itself pays an employee without an account in
+    // cash).
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'T', m1acnt = '' where m1comp = 'ABC' and m1number = ?"), {kCmrPaid});
+    dm().ibquorin.commit();
+    const double low = money("qvmaster", "m1", kCmrFarm, "m1net");
+    ASSERT_GT(low, 1);
+    ASSERT_GT(money("qvmaster", "m1", kCmrPaid, "m1net"), std::floor(low) + 1);
+    ASSERT_EQ(text("qvmaster", "m1", kCmrFarm, "m1pmethod"), QStringLiteral("T"));
+    ASSERT_EQ(text("qvmaster", "m1", kCmrNone, "m1pmethod"), QStringLiteral("C"));
+    Context& c = ctx();
+    c.netpaykind = QStringLiteral("T");
+    // A minimum bank amount just above the farm employee's net, as the company settings keep one.
+    c.p7minbank = std::floor(low) + 1;
+    const auto reason = [](const QString& e) { return text("qvpmaster", "p5", e, "p5field1"); };
+    for (const bool cash : {true, false}) {
+        SCOPED_TRACE(cash);
+        CommonRunBoxes b;
+        b.boxes.cmbusd = cash ? QStringLiteral("Yes") : QStringLiteral("No");
+        ASSERT_TRUE(runReport(48, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, cash ? 3 : 2);
+        EXPECT_EQ(reason(kCmrFarm), QStringLiteral("Net < Minimum"));
+        EXPECT_EQ(reason(kCmrPaid), QStringLiteral("No Account Number"));
+        EXPECT_EQ(payMaster(kCmrNone).mark, cash ? QStringLiteral("Y") : QStringLiteral("N"));
+        if (cash)
+            EXPECT_EQ(reason(kCmrNone), QStringLiteral("Cash"));
+        EXPECT_EQ(payMaster(kCmrPaid, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+    }
+    // Below the net, the transfer into an account is not listed.
+    c.p7minbank = std::floor(low) - 1;
+    ASSERT_TRUE(runReport(48, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(payMaster(kCmrFarm).mark, QStringLiteral("N"));
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
+}
+
 } // namespace
