@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& os, const CmrRow& r)
 // One read of an employee's pay as the run stored it: a closed period's history row or the
 // generated period's month-to-date row.
 struct CmrRead {
-    double salary, nstsal, nststamt, pensione, pensionc, penue, penuc, fune, func, netsal;
+    double salary, nstsal, nststamt, pensione, pensionc, penue, penuc, fune, func, netsal, unionamt, usdunion;
 };
 
 class CmrRun : public qvtest::PayRunCompany<> {
@@ -67,6 +67,8 @@ protected:
     virtual bool cmrNetSalary() const { return false; }
     // The cross rates the next periods are started at (25 past the list's end).
     virtual QStringList cmrRates() const { return {}; }
+    // The clerk's further choices once the employees are made, before the first period is paid.
+    virtual void cmrBeforePay() {}
 
     void SetUp() override
     {
@@ -113,6 +115,9 @@ protected:
              {kCmrFarm, kCmrDedn, cost, kCmrSecond});
         // A raise for the first employee from the third period on, given once the two periods are
         // closed: the closed periods' history keeps the salary they were paid.
+        cmrBeforePay();
+        if (HasFatalFailure())
+            return;
         payHistory(2, cmrRates(), [&](int closed) {
             if (closed == 2)
                 setSalary(kCmrPaid, 1100, 40,
@@ -186,16 +191,16 @@ protected:
         const bool current = scope == QLatin1String("C");
         QSqlQuery q = current
                           ? dm().ibquorin.exec(QStringLiteral("select m3salary, m3nstsal, m3nststamt, m3pensione, m3pensionc, m3penue, m3penuc, m3fune, "
-                                                              "m3func, m3netsal from qvmtd where m3comp = 'ABC' and m3number = ?"),
+                                                              "m3func, m3netsal, m3union, m3usdunion from qvmtd where m3comp = 'ABC' and m3number = ?"),
                                                {number})
                           : dm().ibquorin.exec(QStringLiteral("select m1salary, t1nstsalary, t1nststamt, t1pensione, t1pensionc, t1penue, t1penuc, "
-                                                              "t1fune, t1func, t1netsal from qvtran join qvmaster on m1comp = t1comp and m1number = t1number "
+                                                              "t1fune, t1func, t1netsal, t1union, t1usdunion from qvtran join qvmaster on m1comp = t1comp and m1number = t1number "
                                                               "where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ? "
                                                               "order by t1period"),
                                                {number, historyYear, closedPeriods.front(), closedPeriods.back()});
         while (q.next()) {
             auto v = [&](int i) { return q.value(i).toDouble(); };
-            out.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9)});
+            out.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11)});
         }
         return out;
     }
@@ -236,6 +241,14 @@ protected:
                 if (cents(p.salary)) {
                     selected = true;
                     row.r1 += cents(p.salary);
+                }
+                break;
+            case 14:
+                if (cents(p.unionamt) || cents(p.usdunion)) {
+                    selected = true;
+                    row.r1 += cents(p.salary);
+                    row.r3 += cents(p.unionamt);
+                    row.r4 += cents(p.usdunion);
                 }
                 break;
             case 25:
@@ -1287,6 +1300,68 @@ TEST_F(CmrRunLocal, NonTransferableNetPayGivesTheReason)
     ASSERT_TRUE(runReport(48, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(payMaster(kCmrFarm).mark, QStringLiteral("N"));
     EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
+}
+
+// A company deducting union dues (2 % of the salary, the rate saved on System Settings, the
+// union switch on the company's record), the first employee a member as the employee screen
+// saves it.
+class CmrRunUnion : public CmrRun {
+protected:
+    void cmrBeforePay() override
+    {
+        SystemSettings settings;
+        ASSERT_TRUE(readSystemSettings(settings));
+        settings.unionpcent = 2;
+        ASSERT_EQ(saveSystemSettings(settings), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        exec(QStringLiteral("update qvcompany set c2f7 = 'Y' where c2comp = 'ABC'"));
+        exec(QStringLiteral("update qvmaster set m1unionfl = 'Y' where m1comp = 'ABC' and m1number = ?"), {kCmrPaid});
+        exec(QStringLiteral("update qvmaster set m1unionfl = 'N' where m1comp = 'ABC' and m1number <> ?"), {kCmrPaid});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+// The union report's rows (14) over the closed periods and in the current one: the member's
+// salary and his dues as the runs stored them, the others empty; the filter texts
+// select his pay master and his history rows.
+TEST_F(CmrRunUnion, UnionRowsAreTheStoredDuesOfTheMember)
+{
+    if (HasFatalFailure())
+        return;
+    for (const char* scope : {"P", "C"}) {
+        const QString s = QLatin1String(scope);
+        SCOPED_TRACE(scope);
+        // The union's code is kept in local currency: the local dues take his US$ salary at the
+        // cross rate, and there are no US$ dues.
+        for (const CmrRead& p : reads(kCmrPaid, s)) {
+            ASSERT_NE(cents(p.unionamt), 0);
+            ASSERT_EQ(cents(p.usdunion), 0);
+        }
+        for (const QString& e : {kCmrNone, kCmrFarm})
+            for (const CmrRead& p : reads(e, s))
+                ASSERT_EQ(cents(p.unionamt) + cents(p.usdunion), 0);
+        ASSERT_TRUE(runReport(14, s)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, 1);
+        for (const QString& e : employees()) {
+            EXPECT_EQ(payMaster(e), expectedRow(14, reads(e, s))) << e.toStdString();
+            EXPECT_EQ(payMaster(e, QStringLiteral("XYZ")), otherCompanysRow()) << e.toStdString();
+        }
+    }
+    commonrun() = CommonRun{};
+    ctx().reportno = 14;
+    Table& pm = dm().qvpmastertbl.ensureOpen();
+    pm.applyFilter(withCompany(pmasterFilterText(14), QStringLiteral("p5")));
+    QStringList found;
+    for (pm.first(); !pm.eof(); pm.next())
+        found << pm.field("p5comp").asString() + pm.field("p5number").asString().trimmed();
+    EXPECT_EQ(found, QStringList{QStringLiteral("ABC1")});
+    Table& tr = dm().qvtrantbl.ensureOpen();
+    tr.applyFilter(withCompany(tranFilterText(14, QString()), QStringLiteral("t1")));
+    found.clear();
+    for (tr.first(); !tr.eof(); tr.next())
+        found << tr.field("t1comp").asString() + tr.field("t1number").asString().trimmed() + QLatin1Char('/') + tr.field("t1period").asString().trimmed();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("ABC1/%1").arg(closedPeriods.front()), QStringLiteral("ABC1/%1").arg(closedPeriods.back())}));
 }
 
 } // namespace
