@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& os, const CmrRow& r)
 // One read of an employee's pay as the run stored it: a closed period's history row or the
 // generated period's month-to-date row.
 struct CmrRead {
-    double salary, nstsal, nststamt, pensione, pensionc, penue, penuc, fune, func, netsal, unionamt, usdunion;
+    double salary, nstsal, nststamt, pensione, pensionc, penue, penuc, fune, func, netsal, unionamt, usdunion, pension2e, pension2c;
 };
 
 class CmrRun : public qvtest::PayRunCompany<> {
@@ -107,7 +107,9 @@ protected:
         setSalary(kCmrFarm, 600, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1penfl = 'Y', m1deductfun = 'Y'"));
         exec(QStringLiteral("update qvmoney set m2pensione = 80, m2pensionc = 160, m2penue = 4, m2penuc = 8 where m2comp = 'ABC' and m2number = ?"),
              {kCmrPaid});
-        exec(QStringLiteral("update qvmoney set m2pensione = 30, m2pensionc = 60 where m2comp = 'ABC' and m2number = ?"), {kCmrFarm});
+        // The farm employee's second fund typed beside his first, as Monetary Details keeps it.
+        exec(QStringLiteral("update qvmoney set m2pensione = 30, m2pensionc = 60, m2gratuity = 9, m2taxable = 10 where m2comp = 'ABC' and m2number = ?"),
+             {kCmrFarm});
         // A deduction line of code 21 each period for the first employee and the farm employee,
         // the farm employee's at his own pay point, as the deductions screen keeps them.
         addDeduction(kCmrPaid, 1, kCmrDedn, 5, QStringLiteral("N"));
@@ -191,16 +193,16 @@ protected:
         const bool current = scope == QLatin1String("C");
         QSqlQuery q = current
                           ? dm().ibquorin.exec(QStringLiteral("select m3salary, m3nstsal, m3nststamt, m3pensione, m3pensionc, m3penue, m3penuc, m3fune, "
-                                                              "m3func, m3netsal, m3union, m3usdunion from qvmtd where m3comp = 'ABC' and m3number = ?"),
+                                                              "m3func, m3netsal, m3union, m3usdunion, m3pension2e, m3pension2c from qvmtd where m3comp = 'ABC' and m3number = ?"),
                                                {number})
                           : dm().ibquorin.exec(QStringLiteral("select m1salary, t1nstsalary, t1nststamt, t1pensione, t1pensionc, t1penue, t1penuc, "
-                                                              "t1fune, t1func, t1netsal, t1union, t1usdunion from qvtran join qvmaster on m1comp = t1comp and m1number = t1number "
+                                                              "t1fune, t1func, t1netsal, t1union, t1usdunion, t1pension2e, t1pension2c from qvtran join qvmaster on m1comp = t1comp and m1number = t1number "
                                                               "where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ? "
                                                               "order by t1period"),
                                                {number, historyYear, closedPeriods.front(), closedPeriods.back()});
         while (q.next()) {
             auto v = [&](int i) { return q.value(i).toDouble(); };
-            out.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11)});
+            out.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), v(12), v(13)});
         }
         return out;
     }
@@ -215,12 +217,16 @@ protected:
         for (const CmrRead& p : list) {
             switch (reportno) {
             case 4:
-                if (cents(p.pensione) || cents(p.pensionc) || cents(p.penue) || cents(p.penuc)) {
+            case 10:
+                // The first fund (4) or the second (10), with the US$ contributions beside.
+                if (reportno == 4 ? cents(p.pensione) || cents(p.pensionc) || cents(p.penue) || cents(p.penuc)
+                                  : cents(p.pension2e) || cents(p.pension2c)) {
+                    const long long e = cents(reportno == 4 ? p.pensione : p.pension2e), co = cents(reportno == 4 ? p.pensionc : p.pension2c);
                     selected = true;
-                    row.r3 += cents(p.pensione);
-                    row.r4 += cents(p.pensionc);
-                    // The local fund's two contributions together.
-                    row.r2 += cents(p.pensione) + cents(p.pensionc);
+                    row.r3 += e;
+                    row.r4 += co;
+                    // The fund's two local contributions together.
+                    row.r2 += e + co;
                     row.r5 += cents(p.penue);
                     row.r6 += cents(p.penuc);
                     // The pensionable salary: the local salary (the net salary under the switch) and,
@@ -332,6 +338,7 @@ TEST_F(CmrRun, EachReportsRowsAreItsRuleOverTheStoredPay)
         }
         for (const CmrRead& p : farm) {
             ASSERT_NE(cents(p.pensione), 0);
+            ASSERT_NE(cents(p.pension2e), 0);
             ASSERT_EQ(cents(p.penue) + cents(p.penuc), 0);
             ASSERT_NE(cents(p.fune), 0);
         }
@@ -344,7 +351,7 @@ TEST_F(CmrRun, EachReportsRowsAreItsRuleOverTheStoredPay)
         int count;   // the employees the rule selects, by the figures above
     };
     // The funeral report over past periods prints the history itself (no walk): current only.
-    const Case cases[] = {{4, "P", 2}, {4, "C", 2}, {64, "P", 1}, {64, "C", 1}, {7, "P", 3}, {25, "C", 2}};
+    const Case cases[] = {{4, "P", 2}, {4, "C", 2}, {10, "P", 1}, {10, "C", 1}, {64, "P", 1}, {64, "C", 1}, {7, "P", 3}, {25, "C", 2}};
     for (const Case& k : cases) {
         const QString scope = QLatin1String(k.scope);
         SCOPED_TRACE(QStringLiteral("report %1 scope %2").arg(k.reportno).arg(scope).toStdString());
@@ -393,6 +400,7 @@ TEST_F(CmrRun, FilterTextsSelectTheRowsTheRunsWrote)
     };
     const Case cases[] = {
         {4, numbers({kCmrPaid, kCmrFarm}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+        {10, numbers({kCmrFarm}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
         {64, numbers({kCmrPaid}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
         {7, {}, {"1/" + p1, "1/" + p2, "2/" + p1, "2/" + p2, "3/" + p1, "3/" + p2}},
         {25, {}, {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
@@ -440,7 +448,7 @@ TEST_F(CmrRun, AMissingCodeOfThePeriodStopsTheRunBeforeAnythingIsWritten)
         return;
     const QVariantList period{historyYear, openPeriod};
     ASSERT_GT(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6dcode = 90"), period), 0);
-    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6dcode in (88, 94, 115, 125)"),
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6dcode in (93, 94, 115, 125)"),
                   period),
               0);
     // A mark no run leaves, so that any row the refused run wrote would show.
@@ -450,7 +458,7 @@ TEST_F(CmrRun, AMissingCodeOfThePeriodStopsTheRunBeforeAnythingIsWritten)
         int reportno;
         const char* message;
     };
-    const Case cases[] = {{10, "No Deductions for Code 88 Pension in this Current Pay Period"},
+    const Case cases[] = {{17, "No Deductions for Code 93 Medical Aid in this Current Pay Period"},
                           {14, "No Deductions for This Code in this Current Pay Period"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reportno);
