@@ -1372,4 +1372,24 @@ TEST_F(CmrRunUnion, UnionRowsAreTheStoredDuesOfTheMember)
     EXPECT_EQ(found, (QStringList{QStringLiteral("ABC1/%1").arg(closedPeriods.front()), QStringLiteral("ABC1/%1").arg(closedPeriods.back())}));
 }
 
+// An employee read after one with figures shows only his own: every amount the reader has no
+// field for starts at 0, and the second employee, read after the first, has an empty pension row.
+TEST_F(CmrRun, AReadStartsFromNothing)
+{
+    if (HasFatalFailure())
+        return;
+    // The period reader of report 40 reads every amount of a period, those only the history holds
+    // among them.
+    ASSERT_NE(cents(num(QStringLiteral("select sum(abs(t1rtnet)) from qvtran where t1comp = 'ABC'"))), 0);
+    ASSERT_TRUE(runReport(40, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_NE(double(commonrun().amt[size_t(Amt::t1rtnet)]), 0);
+    ASSERT_TRUE(runReport(3, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
+    for (const AmtSource& src : amountSources())
+        if (!*src.mtd && src.amt != Amt::medaidtot)
+            EXPECT_EQ(double(commonrun().amt[size_t(src.amt)]), 0) << src.tran;
+    ASSERT_TRUE(runReport(4, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
+    EXPECT_EQ(payMaster(kCmrNone), CmrRow{});
+}
+
 } // namespace
