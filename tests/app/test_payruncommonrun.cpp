@@ -14,6 +14,7 @@
 #include "db/table.h"
 #include "common/sharedvars.h"
 #include "payroll/nssa.h"
+#include "reports/commonprep.h"
 #include "reports/commonrun.h"
 #include "reports/monthcompare.h"
 #include "reports/reportrequest.h"
@@ -284,6 +285,15 @@ protected:
         return preparerun(boxes);
     }
     static QStringList employees() { return {kCmrPaid, kCmrNone, kCmrFarm}; }
+    // The first column of each row of a statement bound to `comp`.
+    static QStringList rows(const char* sql, const QString& comp)
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QString::fromLatin1(sql), {comp});
+        while (q.next())
+            out << q.value(0).toString().trimmed();
+        return out;
+    }
 
     // The pension report (4) over the closed periods and in the current one: each employee's row
     // the rule over his stored pay, the two contributing employees counted, the other company's
@@ -1390,6 +1400,52 @@ TEST_F(CmrRun, AReadStartsFromNothing)
     ASSERT_TRUE(runReport(4, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("Y"));
     EXPECT_EQ(payMaster(kCmrNone), CmrRow{});
+}
+
+// A company whose second employee pays a local medical aid by amount (Cimas, scheme General), as
+// Monetary Details keeps it.
+class CmrRunMedicalAid : public CmrRun {
+protected:
+    void cmrBeforePay() override
+    {
+        exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM2' "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {kCmrNone});
+        exec(QStringLiteral("update qvmoney set m2medaide = 10, m2medaidc = 15 where m2comp = 'ABC' and m2number = ?"), {kCmrNone});
+    }
+};
+
+// Report 32 in the current period lists the medical-aid members instead of walking the
+// employees: the run's list holds the company's societies and schemes, the member's pair marked;
+// the earlier list of this company is gone, the other company's stays.
+TEST_F(CmrRunMedicalAid, MedicalAidReportBuildsItsListFromTheStoredContributions)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(cents(money("qvmtd", "m3", kCmrNone, "m3medaide")), 0);
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6dcode = 93"),
+                  {historyYear, openPeriod}),
+              0);
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        // A list row of a society no longer on file ("OLD"), as an earlier list left it before the
+        // society was removed (and the other company's: two companies in one file).
+        exec(QStringLiteral("insert into qvmedmaster (m7comp, m7medaid, m7mscheme, m7number) values (?, 'OLD', 'A', ?)"), {comp, kCmrFarm});
+    dm().ibquorin.commit();
+    // The ZWG list: in a company of both currencies the local contributions count only in it.
+    CommonRunBoxes b;
+    b.boxes.cmbnostra = QStringLiteral("ZWG");
+    ASSERT_TRUE(runReport(32, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+    const int pairs = num(QStringLiteral("select count(*) from qvmedaid a join qvmscheme s on s.m6comp = a.m4comp and s.m6medaid = a.m4medaid "
+                                         "where a.m4comp = 'ABC'"));
+    ASSERT_EQ(int(commonrun().medaidschemes.size()), pairs);
+    QStringList used;
+    for (const MedaidScheme& m : commonrun().medaidschemes)
+        if (m.used == QLatin1String("Y"))
+            used << QString(m.pair).remove(QLatin1Char(' '));
+    EXPECT_EQ(used, QStringList{QStringLiteral("CIMG")});
+    EXPECT_EQ(rows("select trim(m7medaid) || trim(m7mscheme) || trim(m7number) from qvmedmaster where m7comp = ?", QStringLiteral("ABC")),
+              QStringList{QStringLiteral("CIMG2")});
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'XYZ'")), 1);
 }
 
 } // namespace
