@@ -1448,4 +1448,107 @@ TEST_F(CmrRunMedicalAid, MedicalAidReportBuildsItsListFromTheStoredContributions
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'XYZ'")), 1);
 }
 
+// A company whose NEC levies are typed on the money records (not worked out by the run), as
+// Monetary Details keeps them: the first employee of council "NEA", the farm employee of "NEB",
+// the second paying none.
+class CmrRunNec : public CmrRun {
+protected:
+    void cmrBeforePay() override
+    {
+        exec(QStringLiteral("update qvcompany set c2autonec = 'N' where c2comp = 'ABC'"));
+        // The two councils as the NEC screen saves them (code table rows, copies of the take-on's).
+        for (const char* council : {"NEA", "NEB"})
+            exec(QStringLiteral("insert into qvnec select ?, %1 from qvnec where n2nec = 'Com'").arg(necColumnsButCode()), {QLatin1String(council)});
+        exec(QStringLiteral("update qvmaster set m1paynec = 'Y', m1nec = 'NEA' where m1comp = 'ABC' and m1number = ?"), {kCmrPaid});
+        exec(QStringLiteral("update qvmaster set m1paynec = 'Y', m1nec = 'NEB' where m1comp = 'ABC' and m1number = ?"), {kCmrFarm});
+        exec(QStringLiteral("update qvmaster set m1paynec = 'N', m1nec = 'NEA' where m1comp = 'ABC' and m1number = ?"), {kCmrNone});
+        exec(QStringLiteral("update qvmoney set m2nece = 3, m2necc = 4 where m2comp = 'ABC' and m2number = ?"), {kCmrPaid});
+        exec(QStringLiteral("update qvmoney set m2nece = 2, m2necc = 1 where m2comp = 'ABC' and m2number = ?"), {kCmrFarm});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static QString necColumnsButCode()
+    {
+        QStringList cols;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = 'QVNEC' "
+                                                        "order by rdb$field_position"));
+        while (q.next())
+            cols << q.value(0).toString().toLower();
+        EXPECT_EQ(cols.value(0), QStringLiteral("n2nec"));
+        return cols.mid(1).join(QStringLiteral(", "));
+    }
+    struct CmrNec {
+        double salary, nece, necc, usdnece, usdnecc;
+    };
+    std::vector<CmrNec> necReads(const QString& number, const QString& scope) const
+    {
+        QSqlQuery q = scope == QLatin1String("C")
+                          ? dm().ibquorin.exec(QStringLiteral("select m3salary, m3nece, m3necc, m3usdnece, m3usdnecc from qvmtd where m3comp = 'ABC' and m3number = ?"),
+                                               {number})
+                          : dm().ibquorin.exec(QStringLiteral("select m1salary, t1nece, t1necc, t1usdnece, t1usdnecc from qvtran join qvmaster on m1comp = t1comp "
+                                                              "and m1number = t1number where t1comp = 'ABC' and t1number = ? and t1year = ? and "
+                                                              "t1period between ? and ?"),
+                                               {number, historyYear, closedPeriods.front(), closedPeriods.back()});
+        std::vector<CmrNec> out;
+        while (q.next())
+            out.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble()});
+        return out;
+    }
+    // The NEC rule over the stored reads: the salary of each period with a levy, the employee's
+    // and the company's levies in both currencies.
+    CmrRow necRow(const QString& number, const QString& scope) const
+    {
+        CmrRow row;
+        for (const CmrNec& p : necReads(number, scope))
+            if (cents(p.nece) || cents(p.necc) || cents(p.usdnece) || cents(p.usdnecc)) {
+                row.mark = QStringLiteral("Y");
+                row.r1 += cents(p.salary);
+                row.r3 += cents(p.nece);
+                row.r4 += cents(p.necc);
+                // The two local levies together.
+                row.r2 += cents(p.nece) + cents(p.necc);
+                row.r5 += cents(p.usdnece);
+                row.r6 += cents(p.usdnecc);
+            }
+        return row;
+    }
+};
+
+// The NEC report's rows (9) over the closed periods and in the current one are the rule over the
+// levies the runs stored; a chosen council reads that council's employees only, and the
+// pay-master filter of the run is narrowed to it.
+TEST_F(CmrRunNec, NecRowsAreTheStoredLeviesAndAChosenCouncilReadsItsOwn)
+{
+    if (HasFatalFailure())
+        return;
+    for (const char* scope : {"P", "C"}) {
+        const QString s = QLatin1String(scope);
+        SCOPED_TRACE(scope);
+        for (const QString& e : {kCmrPaid, kCmrFarm})
+            ASSERT_EQ(necRow(e, s).mark, QStringLiteral("Y")) << e.toStdString() << ": the run stored no levy";
+        ASSERT_EQ(necRow(kCmrNone, s).mark, QStringLiteral("N"));
+        ASSERT_TRUE(runReport(9, s)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, 2);
+        for (const QString& e : employees()) {
+            EXPECT_EQ(payMaster(e), necRow(e, s)) << e.toStdString();
+            EXPECT_EQ(payMaster(e, QStringLiteral("XYZ")), otherCompanysRow()) << e.toStdString();
+        }
+    }
+    CommonRunBoxes b;
+    b.boxes.cmbnec = QStringLiteral("Yes");
+    b.boxes.specificnec = QStringLiteral("NEB");
+    ASSERT_TRUE(runReport(9, QStringLiteral("P"), b)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(commonrun().printcount, 1);
+    EXPECT_EQ(payMaster(kCmrPaid).mark, QStringLiteral("N"));
+    EXPECT_EQ(payMaster(kCmrFarm), necRow(kCmrFarm, QStringLiteral("P")));
+    EXPECT_TRUE(pmasterFilterText(9).contains(QStringLiteral("p5empnec = 'NEB'")));
+    // The pay-master filter selects the chosen council's member alone, of this company.
+    Table& pm = dm().qvpmastertbl.ensureOpen();
+    pm.applyFilter(withCompany(pmasterFilterText(9), QStringLiteral("p5")));
+    QStringList found;
+    for (pm.first(); !pm.eof(); pm.next())
+        found << pm.field("p5comp").asString() + pm.field("p5number").asString().trimmed();
+    EXPECT_EQ(found, QStringList{QStringLiteral("ABC3")});
+}
+
 } // namespace
