@@ -1478,20 +1478,21 @@ protected:
         return cols.mid(1).join(QStringLiteral(", "));
     }
     struct CmrNec {
-        double salary, nece, necc, usdnece, usdnecc;
+        double salary, nece, necc, usdnece, usdnecc, netsal;
     };
     std::vector<CmrNec> necReads(const QString& number, const QString& scope) const
     {
         QSqlQuery q = scope == QLatin1String("C")
-                          ? dm().ibquorin.exec(QStringLiteral("select m3salary, m3nece, m3necc, m3usdnece, m3usdnecc from qvmtd where m3comp = 'ABC' and m3number = ?"),
+                          ? dm().ibquorin.exec(QStringLiteral("select m3salary, m3nece, m3necc, m3usdnece, m3usdnecc, m3netsal from qvmtd where m3comp = 'ABC' and m3number = ?"),
                                                {number})
-                          : dm().ibquorin.exec(QStringLiteral("select m1salary, t1nece, t1necc, t1usdnece, t1usdnecc from qvtran join qvmaster on m1comp = t1comp "
+                          : dm().ibquorin.exec(QStringLiteral("select m1salary, t1nece, t1necc, t1usdnece, t1usdnecc, t1netsal from qvtran join qvmaster on m1comp = t1comp "
                                                               "and m1number = t1number where t1comp = 'ABC' and t1number = ? and t1year = ? and "
                                                               "t1period between ? and ?"),
                                                {number, historyYear, closedPeriods.front(), closedPeriods.back()});
         std::vector<CmrNec> out;
         while (q.next())
-            out.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble()});
+            out.push_back({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(),
+                           q.value(5).toDouble()});
         return out;
     }
     // The NEC rule over the stored reads: the salary of each period with a levy, the employee's
@@ -1502,7 +1503,8 @@ protected:
         for (const CmrNec& p : necReads(number, scope))
             if (cents(p.nece) || cents(p.necc) || cents(p.usdnece) || cents(p.usdnecc)) {
                 row.mark = QStringLiteral("Y");
-                row.r1 += cents(p.salary);
+                // The salary, or under the net-salary switch the net salary.
+                row.r1 += cents(cmrNetSalary() ? p.netsal : p.salary);
                 row.r3 += cents(p.nece);
                 row.r4 += cents(p.necc);
                 // The two local levies together.
@@ -1549,6 +1551,28 @@ TEST_F(CmrRunNec, NecRowsAreTheStoredLeviesAndAChosenCouncilReadsItsOwn)
     for (pm.first(); !pm.eof(); pm.next())
         found << pm.field("p5comp").asString() + pm.field("p5number").asString().trimmed();
     EXPECT_EQ(found, QStringList{QStringLiteral("ABC3")});
+}
+
+// Under the net-salary switch the NEC report's salary is each period's stored net salary (below
+// the master salary after the first employee's raise).
+class CmrRunNecNetSalary : public CmrRunNec {
+protected:
+    bool cmrNetSalary() const override { return true; }
+};
+
+TEST_F(CmrRunNecNetSalary, NecRowsTakeTheStoredNetSalaryUnderTheSwitch)
+{
+    if (HasFatalFailure())
+        return;
+    for (const CmrNec& p : necReads(kCmrPaid, QStringLiteral("P")))
+        ASSERT_LT(cents(p.netsal), cents(p.salary));
+    for (const char* scope : {"P", "C"}) {
+        const QString s = QLatin1String(scope);
+        SCOPED_TRACE(scope);
+        ASSERT_TRUE(runReport(9, s)) << dialogs->texts().join('|').toStdString();
+        for (const QString& e : employees())
+            EXPECT_EQ(payMaster(e), necRow(e, s)) << e.toStdString();
+    }
 }
 
 } // namespace
