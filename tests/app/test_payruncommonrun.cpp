@@ -403,26 +403,42 @@ TEST_F(CmrRun, FilterTextsSelectTheRowsTheRunsWrote)
             out << n.trimmed();
         return out;
     };
+    // The employees the pay generation stored PAYE for this period, in either currency (none at
+    // these salaries).
+    QStringList payers;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number from qvmtd where m3comp = 'ABC' and (m3paye <> 0 or m3nstpaye <> 0) order by m3number"));
+    while (q.next())
+        payers << q.value(0).toString().trimmed();
+    ASSERT_TRUE(payers.isEmpty()) << payers.join(' ').toStdString();
+    const QStringList all = numbers(employees());
     struct Case {
         int reportno;
-        QStringList pmaster;   // numbers ("" when the report has no pay-master text of its own)
-        QStringList tran;      // number/period
+        bool ownPmaster;       // the report has a pay-master text of its own
+        QStringList pmaster;   // numbers
+        QStringList tran;      // number/period (none when the report has no history text of its own)
     };
     const Case cases[] = {
-        {4, numbers({kCmrPaid, kCmrFarm}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
-        {10, numbers({kCmrFarm}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
-        {64, numbers({kCmrPaid}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
-        {7, {}, {"1/" + p1, "1/" + p2, "2/" + p1, "2/" + p2, "3/" + p1, "3/" + p2}},
-        {25, {}, {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+        // The current staff here now (the summary), those with pay (personnel), those paying PAYE
+        // (the PAYE listing without "Print Staff with No PAYE": no history text; no one here).
+        {2, true, all, {"1/" + p1, "1/" + p2, "2/" + p1, "2/" + p2, "3/" + p1, "3/" + p2}},
+        {18, true, all, {}},
+        {1, true, payers, {}},
+        {4, true, numbers({kCmrPaid, kCmrFarm}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+        {10, true, numbers({kCmrFarm}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+        {64, true, numbers({kCmrPaid}), {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
+        {7, false, {}, {"1/" + p1, "1/" + p2, "2/" + p1, "2/" + p2, "3/" + p1, "3/" + p2}},
+        {25, false, {}, {"1/" + p1, "1/" + p2, "3/" + p1, "3/" + p2}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.reportno);
         ctx().reportno = k.reportno;
         ctx().filtertext.clear();
+        // Every payment method, as the run sets it for these reports.
+        ctx().p7flag83 = QStringLiteral("A");
         const QString p = pmasterFilterText(k.reportno);
         const QString t = tranFilterText(k.reportno, QString());
-        ASSERT_FALSE(t.isEmpty());
-        EXPECT_EQ(p.isEmpty(), k.pmaster.isEmpty()) << p.toStdString();
+        EXPECT_EQ(t.isEmpty(), k.tran.isEmpty()) << t.toStdString();
+        EXPECT_EQ(!p.isEmpty(), k.ownPmaster) << p.toStdString();
         for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
             ctx().c2comp = comp;
             if (!p.isEmpty()) {
@@ -436,6 +452,8 @@ TEST_F(CmrRun, FilterTextsSelectTheRowsTheRunsWrote)
                 found.sort();
                 EXPECT_EQ(found, k.pmaster) << comp.toStdString() << " " << p.toStdString();
             }
+            if (t.isEmpty())
+                continue;
             Table& tr = dm().qvtrantbl.ensureOpen();
             tr.applyFilter(withCompany(t, QStringLiteral("t1")));
             QStringList found;
