@@ -20,8 +20,10 @@
 #include "reports/reportrequest.h"
 #include "support/payruncompany.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -1591,6 +1593,107 @@ TEST_F(CmrRunNecNetSalary, NecRowsTakeTheStoredNetSalaryUnderTheSwitch)
         for (const QString& e : employees())
             EXPECT_EQ(payMaster(e), necRow(e, s)) << e.toStdString();
     }
+}
+
+// Report 47 run as the screen runs it, one service at a time, over the nets the pay generation
+// stored: each employee paid through the service has his line in his pay-master row with the
+// service's own field: Stanbic ("S") the sort code of his branch (empty when his branch is not on
+// file) and the amount again as the listing's amount; ZB Bank ("Z") his identity number in its
+// long printed form; TxtaCash ("T") the amount in cents. The other company's rows are left alone.
+TEST_F(CmrRunLocal, TransferRunOfReport47KeepsEachServicesOwnField)
+{
+    if (HasFatalFailure())
+        return;
+    // Stanbic and two of its branches as their screens save them (code table rows); a third
+    // branch on file for the other company only (two companies in one file).
+    exec(QStringLiteral("update or insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 3, 'Stanbic') matching (b3comp, b3bank)"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 10, '03101', '12')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 20, '03202', 'AB')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('XYZ', 3, 30, '09999')"));
+    struct Emp {
+        QString number;
+        const char* acnt;
+        int branch;
+        const char* idno;
+    };
+    const Emp emps[] = {{kCmrPaid, "123", 10, "63 222222 B 07"}, {kCmrNone, "456", 30, "tba"}, {kCmrFarm, "789", 20, "08-123456-C-44"}};
+    // Each paid into his account at Stanbic, his first name and identity number as the employee
+    // screen saves them; the first one's address as Personal Details keeps it. The pay generated
+    // again.
+    for (const Emp& e : emps)
+        exec(QStringLiteral("update qvmaster set m1pmethod = 'B', m1acnt = ?, m1bank = 3, m1branch = ?, m1idno = ?, m1first = 'Tendai' "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {QLatin1String(e.acnt), e.branch, QLatin1String(e.idno), e.number});
+    exec(QStringLiteral("update or insert into qvpersonal (p6comp, p6number, p6addr1) values ('ABC', ?, '4 Fife Ave') matching (p6comp, p6number)"),
+         {kCmrPaid});
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    std::vector<double> nets;
+    for (const Emp& e : emps) {
+        nets.push_back(money("qvmaster", "m1", e.number, "m1net"));
+        ASSERT_GT(nets.back(), 0) << e.number.toStdString();
+        ASSERT_EQ(text("qvmaster", "m1", e.number, "m1pmethod"), QStringLiteral("B")) << e.number.toStdString();
+    }
+    Context& c = ctx();
+    c.reportno = 47;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.p7flag99 = QStringLiteral("N");
+    c.p7flag100 = QStringLiteral("N");
+    c.p7flag112 = QStringLiteral("N");
+    c.p7minbank = 0;
+    c.iddash = 1;
+    request().pmethodcaption = QStringLiteral("Bank Transfer");
+    const auto field = [&](const QString& comp, const QString& number, const char* col) {
+        return scalar(QStringLiteral("select %1 from qvpmaster where p5comp = ? and p5number = ?").arg(QLatin1String(col)), {comp, number});
+    };
+    const QString xyzBefore = field(QStringLiteral("XYZ"), kCmrPaid, "p5field1").toString();
+    struct Service {
+        const char* letter;
+        const char* field1[3];   // p5field1 of each employee; p5field3 "Tendai" but for TxtaCash
+    };
+    const Service services[] = {
+        {"S", {"03101", "", "03202"}},
+        {"Z", {"63-222222B07", "", "08-123456C44"}},
+        {"T", {"63 222222 B 07", "tba", "08-123456-C-44"}},
+    };
+    for (const Service& sv : services) {
+        SCOPED_TRACE(sv.letter);
+        request().serviceletter = QLatin1String(sv.letter);
+        vars().outfilepath = QDir(filesFolder()).filePath(QLatin1String(sv.letter) + QStringLiteral(".csv"));
+        QFile::remove(vars().outfilepath);
+        CommonRunBoxes b;
+        b.cmbpmethod = QStringLiteral("Bank Transfer");
+        b.paycurrency = QStringLiteral("N");
+        dialogs->clear();
+        ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+        for (int i = 0; i < 3; ++i) {
+            const Emp& e = emps[i];
+            SCOPED_TRACE(e.number.toStdString());
+            const bool txta = QLatin1String(sv.letter) == QLatin1String("T");
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5fmedaid").toString().trimmed(), QStringLiteral("Y"));
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5field1").toString().trimmed(), QLatin1String(sv.field1[i]));
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5field2").toString().trimmed(), QLatin1String(e.acnt));
+            EXPECT_EQ(field(QStringLiteral("ABC"), e.number, "p5field3").toString().trimmed(),
+                      txta ? QString::number(cents(nets[size_t(i)])) : QStringLiteral("Tendai"));
+            EXPECT_EQ(cents(field(QStringLiteral("ABC"), e.number, "p6total1").toDouble()), cents(nets[size_t(i)]));
+            // The listing's amount is kept for a Stanbic line only.
+            EXPECT_EQ(cents(field(QStringLiteral("ABC"), e.number, "p6total2").toDouble()),
+                      QLatin1String(sv.letter) == QLatin1String("S") ? cents(nets[size_t(i)]) : 0);
+        }
+        EXPECT_EQ(field(QStringLiteral("XYZ"), kCmrPaid, "p5field1").toString(), xyzBefore);
+    }
+    // The Stanbic listing shows each line's sort code and amount, byte for byte.
+    QFile f(QDir(filesFolder()).filePath(QStringLiteral("S.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sheet = f.readAll();
+    const QByteArray month = QLocale(QLocale::English).monthName(QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy")).month(), QLocale::ShortFormat).toLatin1();
+    const auto amount = [](double v) { return QByteArray::number(v, 'f', 2); };
+    const QByteArray lines = "\"Moyo\",\"123\",\"03101\",\"" + amount(nets[0]) + "\",\"ZWG\",\"Salary " + month + "\",\"4 Fife Ave\",\"\"\r\n"
+                             "\"Moyo\",\"456\",\"\",\"" + amount(nets[1]) + "\",\"ZWG\",\"Salary " + month + "\",\"\",\"\"\r\n"
+                             "\"Moyo\",\"789\",\"03202\",\"" + amount(nets[2]) + "\",\"ZWG\",\"Salary " + month + "\",\"\",\"\"\r\n";
+    EXPECT_TRUE(sheet.contains(lines)) << sheet.toStdString() << "\nwanted\n" << lines.toStdString();
 }
 
 } // namespace
