@@ -1696,4 +1696,26 @@ TEST_F(CmrRunLocal, TransferRunOfReport47KeepsEachServicesOwnField)
     EXPECT_TRUE(sheet.contains(lines)) << sheet.toStdString() << "\nwanted\n" << lines.toStdString();
 }
 
+// The remittance advice over an earlier period, one started at another cross rate (40) than the
+// current one: once it is dispatched the company's mode, cross rate and viewed period are its own.
+TEST_F(CmrRunSecondRate, PeriodValuesOfTheDispatchComeBack)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    ASSERT_EQ(cents(c.c3crossrate), 2500);
+    c.reportno = 22;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = filesFolder();
+    c.fromperiod = closedPeriods.back();
+    c.toperiod = closedPeriods.back();
+    c.viewperiod = openPeriod;
+    dialogs->clear();
+    b25select();
+    EXPECT_EQ(c.p7flag122, QStringLiteral("E"));
+    EXPECT_EQ(cents(c.c3crossrate), 2500);
+    EXPECT_EQ(c.viewperiod, openPeriod);
+}
+
 } // namespace
