@@ -1,8 +1,10 @@
 // The Common Reports run over what the pay run stored: a company made by the take-on run paying in
-// both currencies, its employees made through their own routine (one with a pension typed on his
-// money record in both currencies and funeral insurance worked automatically, one with neither,
-// one at a second pay point with a local pension and funeral insurance), two periods paid by pay
-// generation and closed by the pay update and a third generated. The pay-master rows each report
+// both currencies (or in the local one, with or without the net-salary switch, deducting union
+// dues or NEC levies), its employees made through their own routine (one with a pension typed on
+// his money record in both currencies, funeral insurance worked automatically, a day's short time
+// and a raise in the third period; one with neither; one at a second pay point with a local
+// pension, a second fund and funeral insurance; a deduction line of two of them), two periods paid
+// by pay generation and closed by the pay update and a third generated. The pay-master rows each report
 // leaves are the sums of the stored history (by period) or of the month-to-date rows (current),
 // the employees counted are those the rows select, the filter texts select the rows the runs
 // wrote, a refused or failed run keeps nothing, and a second company's rows under the same
@@ -118,11 +120,11 @@ protected:
         addDeduction(kCmrPaid, 1, kCmrDedn, 5, QStringLiteral("N"));
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) values ('ABC', ?, 1, ?, 2, 'N', ?, ?)"),
              {kCmrFarm, kCmrDedn, cost, kCmrSecond});
-        // A raise for the first employee from the third period on, given once the two periods are
-        // closed: the closed periods' history keeps the salary they were paid.
         cmrBeforePay();
         if (HasFatalFailure())
             return;
+        // A raise for the first employee from the third period on, given once the two periods are
+        // closed: the closed periods' history keeps the salary they were paid.
         payHistory(2, cmrRates(), [&](int closed) {
             if (closed == 2)
                 setSalary(kCmrPaid, 1100, 40,
