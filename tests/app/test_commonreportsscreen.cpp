@@ -125,6 +125,26 @@ protected:
         ASSERT_TRUE(a003startup());
     }
 
+    // The period's pay generated again, committed as its screen commits it: the transfer rows of
+    // the employees paid into an account are the run's own.
+    void generateAgain()
+    {
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    // The net the pay generation posted to the employee's transfer row of the currency (`usd`),
+    // -1 when it posted none.
+    static double transferNet(const QString& number, bool usd)
+    {
+        const QVariant v = scalar(QStringLiteral("select b7net from qvbtransfer where b7comp = 'ABC' and b7empno = ? and coalesce(b7nst, 'N') = ?"),
+                                  {number, usd ? QStringLiteral("Y") : QStringLiteral("N")});
+        return v.isNull() ? -1 : v.toDouble();
+    }
+    static QByteArray amountText(double v) { return QByteArray::number(v, 'f', 2); }
+
     MenuHooks saved;
 };
 
@@ -264,10 +284,20 @@ TEST_F(CommonReportsScreen, CodePanelGridsFollowReportAndPayGeneration)
     exec(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn in (20, 30)"));
     exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 20, 'Drawings')"));
     exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 30, 'Canteen')"));
+    // The housing allowance and the canteen deduction of the first employee, as the earnings and
+    // deductions screens keep them, and the pay generated again: the period's control totals
+    // carry the codes as the run wrote them.
+    addEarning(QStringLiteral("00001"), 1, 25, 500, 0, QStringLiteral("N"));
+    addDeduction(QStringLiteral("00001"), 1, 30, 20, QStringLiteral("N"));
+    generateAgain();
+    if (HasFatalFailure())
+        return;
     const Context& c0 = ctx();
-    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6dcode) values ('ABC', ?, ?, ?, 901, 25, 30)"),
-         {ppt, c0.c2taxyear, c0.c2period});
-    // The same code of another company's control totals is no row of this one's grid.
+    ASSERT_GT(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? and c6acode = 25"),
+                  {c0.c2taxyear, c0.c2period}),
+              0);
+    // The same code of another company's control totals is no row of this one's grid: two
+    // companies in one file, which no run makes.
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6dcode) values ('XYZ', ?, ?, ?, 901, 26, 31)"),
          {ppt, c0.c2taxyear, c0.c2period});
     dm().ibquorin.commit();
@@ -604,8 +634,10 @@ TEST_F(CommonReportsScreen, SumUpControlTotalsFromTheMenu)
     // No other allowance than the net rounding.
     ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6seq < 408 and c6aamt <> 0 and "
                                  "c6acode not in (0, 101)")), 0);
-    // Wrong totals, and another company's rows under the same keys.
+    // Wrong totals, as a damaged file holds them: no run writes totals that are not the sums of
+    // their detail rows.
     exec(QStringLiteral("update qvcontrol set c6azwl = 12345, c6dzwl = 12345, c6ausd = 12345 where c6comp = 'ABC' and c6seq >= 408"));
+    // Another company's rows under the same keys: two companies in one file, which no run makes.
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6azwl) "
                         "select 'XYZ', c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, 777 from qvcontrol where c6comp = 'ABC'"));
     // The period counts as updated, so that past periods can be reported.
@@ -663,25 +695,33 @@ TEST_F(CommonReportsScreen, StandardLayoutCbzWritesTheFileOfThePayingBankChosen)
 {
     if (HasFatalFailure())
         return;
-    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
     exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
-    exec(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+    setCurrencyMode(QStringLiteral("E"));
+    if (HasFatalFailure())
+        return;
     exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 71, 'CBZ Bank')"));
     exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 71, 1, '06101')"));
     exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1, b4bbank, b4bbranch, b4bacnt, b4curr2)"
                         " values ('ABC', 'CBZ Head', 71, 1, '1111222233', 'N', 71, 1, '9999888877', 'Y')"));
-    const auto payment = [this](const char* no, const char* acnt, double net, const char* pmethod, const char* nst, const char* name) {
-        exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
-                            " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, 71, 1, ?, ?, ?, ?, ?, ?, 'N', ?,"
-                            " '06101', '0006101')"),
-             {QString::fromLatin1(no), QString::fromLatin1(acnt), net, QString::fromLatin1(pmethod), QString::fromLatin1(nst),
-              QString::fromLatin1(name), ppt, QString::fromLatin1(no)});
-    };
-    payment("00001", "4455667788", 250.75, "B", "N", "Ann Moyo");
-    payment("00002", "5566", 40, "B", "Y", "Bo Dube");
-    payment("00003", "7788", 99, "C", "N", "Cash Paid");
-    dm().ibquorin.commit();
-    ctx().p7flag122 = QStringLiteral("E");
+    // As the employee screen saves them: Ann paid into her account at CBZ, Bo's local pay in cash
+    // and his US$ salary into his US$ account there, the third employee in cash.
+    exec(QStringLiteral("update qvmaster set m1first = 'Ann', m1pmethod = 'B', m1bank = 71, m1branch = 1, m1acnt = '4455667788' "
+                        "where m1comp = 'ABC' and m1number = '00001'"));
+    setSalary(QStringLiteral("00002"), 20000, 40,
+              QStringLiteral("m1first = 'Bo', m1name = 'Dube', m1pmethod = 'C', m1nstpmethod = 'B', m1nstbank = 71, m1nstbranch = 1, "
+                             "m1nstacnt = '5566'"));
+    generateAgain();
+    if (HasFatalFailure())
+        return;
+    // The run's transfer rows: Ann's local net, Bo's US$ net, nothing else.
+    const double ann = transferNet(QStringLiteral("00001"), false), bo = transferNet(QStringLiteral("00002"), true);
+    ASSERT_GT(ann, 0);
+    ASSERT_GT(bo, 0);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvbtransfer where b7comp = 'ABC'")), 2);
+    ASSERT_EQ(scalar(QStringLiteral("select list(trim(b7fullname), '|') from (select b7fullname from qvbtransfer where b7comp = 'ABC' "
+                                    "order by b7empno)"))
+                  .toString(),
+              QStringLiteral("Ann Moyo|Bo Dube"));
 
     QTemporaryDir out;
     struct Seen {
@@ -740,8 +780,8 @@ TEST_F(CommonReportsScreen, StandardLayoutCbzWritesTheFileOfThePayingBankChosen)
     EXPECT_EQ(seen.caption, QStringLiteral("ZWG Acnt CBZ Bank"));
     EXPECT_TRUE(seen.referencetext.endsWith(QLatin1String(" Salary")) || seen.referencetext.endsWith(QLatin1String(" Wage")))
         << seen.referencetext.toStdString();
-    EXPECT_EQ(written(), head + date + ",CBZ Bank,0006101,'4455667788,Ann Moyo,250.75,ZWG," + coname + ",1111222233\r\n" + date +
-                             ",CBZ Bank,06101,-,-,250.75\r\n")
+    EXPECT_EQ(written(), head + date + ",CBZ Bank,0006101,'4455667788,Ann Moyo," + amountText(ann) + ",ZWG," + coname + ",1111222233\r\n" +
+                             date + ",CBZ Bank,06101,-,-," + amountText(ann) + "\r\n")
         << dialogs->texts().join('|').toStdString();
     for (const QString& f : QDir(out.path()).entryList(QDir::Files))
         QFile::remove(QDir(out.path()).filePath(f));
@@ -756,8 +796,8 @@ TEST_F(CommonReportsScreen, StandardLayoutCbzWritesTheFileOfThePayingBankChosen)
 
     // Second Bank with the US$ amounts: the US$ payment from the second account.
     seen = runCbz(QStringLiteral("Second Bank"), QStringLiteral("Yes"));
-    EXPECT_EQ(written(), head + date + ",CBZ Bank,0006101,'5566,Bo Dube,40.00,USD," + coname + ",9999888877\r\n" + date +
-                             ",CBZ Bank,06101,-,-,40.00\r\n")
+    EXPECT_EQ(written(), head + date + ",CBZ Bank,0006101,'5566,Bo Dube," + amountText(bo) + ",USD," + coname + ",9999888877\r\n" + date +
+                             ",CBZ Bank,06101,-,-," + amountText(bo) + "\r\n")
         << dialogs->texts().join('|').toStdString();
 }
 
@@ -771,18 +811,21 @@ TEST_F(CommonReportsScreen, PaymentDatePickedIsTheDateTheTransferFileCarries)
 {
     if (HasFatalFailure())
         return;
-    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
     exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
-    exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+    // The take-on company pays in the local currency only.
+    ASSERT_EQ(ctx().p7flag122, QStringLiteral("N"));
     exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 71, 'CBZ Bank')"));
     exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 71, 1, '06101')"));
     exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 'CBZ Head', 71, 1, '1111', 'N')"));
-    exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
-                        " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', '00001', 71, 1, '4455', 12.5, 'B', 'N',"
-                        " 'Ann Moyo', ?, 'N', '00001', '06101', '0006101')"),
-         {ppt});
-    dm().ibquorin.commit();
-    ctx().p7flag122 = QStringLiteral("N");
+    // Ann paid into her account at CBZ, as the employee screen saves it; the others in cash.
+    exec(QStringLiteral("update qvmaster set m1first = 'Ann', m1pmethod = 'B', m1bank = 71, m1branch = 1, m1acnt = '4455' "
+                        "where m1comp = 'ABC' and m1number = '00001'"));
+    generateAgain();
+    if (HasFatalFailure())
+        return;
+    const double net = transferNet(QStringLiteral("00001"), false);
+    ASSERT_GT(net, 0);
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvbtransfer where b7comp = 'ABC'")), 1);
     const QString own = ctx().c2paydate;
     const QDate picked(2031, 4, 7);
     ASSERT_NE(own, picked.toString(QStringLiteral("dd/MM/yyyy")));
@@ -820,8 +863,8 @@ TEST_F(CommonReportsScreen, PaymentDatePickedIsTheDateTheTransferFileCarries)
     QFile f(QDir(out.path()).filePath(files.first()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "Date,Bank Name,Bank Sort Code,Beneficiary Account No,Beneficiary Name,Amount,Currency,Remitter Name,"
-                           "Remitter Account Number\r\n07/04/2031,CBZ Bank,0006101,'4455,Ann Moyo,12.50,ZWG," +
-                               ctx().c2name.toLatin1() + ",1111\r\n07/04/2031,CBZ Bank,06101,-,-,12.50\r\n");
+                           "Remitter Account Number\r\n07/04/2031,CBZ Bank,0006101,'4455,Ann Moyo," + amountText(net) + ",ZWG," +
+                               ctx().c2name.toLatin1() + ",1111\r\n07/04/2031,CBZ Bank,06101,-,-," + amountText(net) + "\r\n");
     EXPECT_EQ(ctx().c2paydate, own);
 }
 
@@ -835,15 +878,21 @@ TEST_F(CommonReportsScreen, TxtaCashWritesCentsOnlyWhenItsBoxSaysSo)
 {
     if (HasFatalFailure())
         return;
-    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
     exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
-    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag83 = 'A' where p7comp = 'ABC'"));
-    exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
-                        " b7field2, b7field3, b7ppt, b7early, b7empno) values ('ABC', '00001', 0, 0, '0771234567', 1234.5, 'T', 'N',"
-                        " 'Ann Moyo', 'Ann', 'Moyo', ?, 'N', '00001')"),
-         {ppt});
+    ASSERT_EQ(ctx().p7flag122, QStringLiteral("N"));
+    // Ann paid by TxtaCash to her cell number, as the employee screen saves it; the others in cash.
+    exec(QStringLiteral("update qvmaster set m1first = 'Ann', m1pmethod = 'T', m1bank = 0, m1branch = 0, m1acnt = '0771234567' "
+                        "where m1comp = 'ABC' and m1number = '00001'"));
+    generateAgain();
+    if (HasFatalFailure())
+        return;
+    const double net = transferNet(QStringLiteral("00001"), false);
+    ASSERT_GT(net, 0);
+    ASSERT_EQ(scalar(QStringLiteral("select trim(b7field2) || '|' || trim(b7field3) || '|' || trim(b7pmethod) from qvbtransfer where b7comp = 'ABC'"))
+                  .toString(),
+              QStringLiteral("Ann|Moyo|T"));
+    exec(QStringLiteral("update qvparam set p7flag83 = 'A' where p7comp = 'ABC'"));
     dm().ibquorin.commit();
-    ctx().p7flag122 = QStringLiteral("N");
     ctx().p7flag83 = QStringLiteral("A");
     QTemporaryDir out;
     const auto runTxta = [&](const QString& cents) {
@@ -878,8 +927,8 @@ TEST_F(CommonReportsScreen, TxtaCashWritesCentsOnlyWhenItsBoxSaysSo)
         QFile::remove(f.fileName());
         return all;
     };
-    EXPECT_EQ(runTxta(QStringLiteral("No")), QByteArray("0771234567,1234.50,Moyo Ann\r\n"));
-    EXPECT_EQ(runTxta(QStringLiteral("Yes")), QByteArray("0771234567,123450,Moyo Ann\r\n"));
+    EXPECT_EQ(runTxta(QStringLiteral("No")), "0771234567," + amountText(net) + ",Moyo Ann\r\n");
+    EXPECT_EQ(runTxta(QStringLiteral("Yes")), "0771234567," + QByteArray::number(cents(net)) + ",Moyo Ann\r\n");
 }
 
 } // namespace
@@ -963,25 +1012,29 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
 {
     if (HasFatalFailure())
         return;
-    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
     exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
-    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag112 = 'Y', p7flag99 = 'N' where p7comp = 'ABC'"));
+    ASSERT_EQ(ctx().p7flag122, QStringLiteral("N"));
     for (int bank : {71, 72}) {
         exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', ?, ?)"), {bank, QStringLiteral("Bank %1").arg(bank)});
         exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', ?, 1, 'Main', '06101')"), {bank});
     }
     exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 'Head', 71, 1, '1111', 'N')"));
-    int k = 0;
-    for (int bank : {71, 72}) {
-        ++k;
-        exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
-                            " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, ?, 1, ?, ?, 'B', 'N', ?, ?, 'N', ?,"
-                            " '06101', '0006101')"),
-             {QStringLiteral("0000%1").arg(k), bank, QStringLiteral("55%1").arg(k), 100.0 * k, QStringLiteral("Payee %1").arg(k), ppt,
-              QStringLiteral("0000%1").arg(k)});
-    }
+    // Payee 1 paid into his account at bank 71, payee 2 at bank 72, as the employee screen saves
+    // them; the third employee in cash.
+    for (int k : {1, 2})
+        exec(QStringLiteral("update qvmaster set m1first = 'Payee', m1name = ?, m1pmethod = 'B', m1bank = ?, m1branch = 1, m1acnt = ? "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {QString::number(k), 70 + k, QStringLiteral("55%1").arg(k), QStringLiteral("0000%1").arg(k)});
+    generateAgain();
+    if (HasFatalFailure())
+        return;
+    const double second = transferNet(QStringLiteral("00002"), false);
+    ASSERT_GT(transferNet(QStringLiteral("00001"), false), 0);
+    ASSERT_GT(second, 0);
+    // The dual payment switched on once the pay was generated, as the Company Flags screen saves it.
+    exec(QStringLiteral("update qvparam set p7flag112 = 'Y', p7flag99 = 'N' where p7comp = 'ABC'"));
     dm().ibquorin.commit();
-    ctx().p7flag122 = QStringLiteral("N");
+    ASSERT_TRUE(a003startup());
     QTemporaryDir out;
     bool memo = false;
     const auto runCbz = [&](bool pick) {
@@ -1019,7 +1072,7 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
     QFile f(QDir(out.path()).filePath(files.first()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray all = f.readAll();
-    EXPECT_TRUE(all.contains(",'552,Payee 2,200.00,")) << all.toStdString();
+    EXPECT_TRUE(all.contains(",'552,Payee 2," + amountText(second) + ",")) << all.toStdString();
     EXPECT_FALSE(all.contains("Payee 1")) << all.toStdString();
 }
 
@@ -1524,12 +1577,21 @@ TEST_F(CommonReportsScreen, CurrentPensionPdfFromTheMenuEqualsTheOpener)
 {
     if (HasFatalFailure())
         return;
-    const Context& c = ctx();
-    exec(QStringLiteral("update qvmtd set m3pensione = 150.25, m3pensionc = 225.5 where m3comp = ? and m3number in ('00001', '00003')"),
-         {c.c2comp});
-    exec(QStringLiteral("insert into qvcontrol (c6comp, c6taxyear, c6period, c6ppt, c6seq, c6dcode, c6damt) values (?, ?, ?, ?, 901, 90, 300.5)"),
-         {c.c2comp, c.c2taxyear, c.c2period, ppt});
-    dm().ibquorin.commit();
+    // The contributions typed for the two members (the company's pension not worked out by the
+    // run), as the company and Financial Details screens keep them, and the pay generated again:
+    // their month-to-date rows and the period's control total of code 90 are the run's.
+    exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+    for (const char* number : {"00001", "00003"}) {
+        exec(QStringLiteral("update qvmaster set m1penfl = 'Y' where m1comp = 'ABC' and m1number = ?"), {QLatin1String(number)});
+        if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {QLatin1String(number)}) == 0)
+            exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {QLatin1String(number)});
+        exec(QStringLiteral("update qvmoney set m2pensione = 150.25, m2pensionc = 225.5 where m2comp = 'ABC' and m2number = ?"), {QLatin1String(number)});
+    }
+    generateAgain();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3pensione = 150.25 and m3pensionc = 225.5")), 2);
+    ASSERT_EQ(cents(num(QStringLiteral("select sum(c6damt) from qvcontrol where c6comp = 'ABC' and c6dcode = 90 and c6ppt = ?"), {ppt})), 30050);
     QString pdf;
     QStringList screenText;
     screens().setModalRunner([&](QDialog* d) {
