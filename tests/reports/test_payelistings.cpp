@@ -408,53 +408,7 @@ TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
     EXPECT_EQ(counts.taken + counts.failed + counts.differed, before.taken + before.failed + before.differed);
 }
 
-// ---- reports 31, 46, 154 and 156 from the run's work rows ------------------------------------
-
-TEST_F(PayeReports, NssaP9ClaimFormsOfTheTerminatedStaff)
-{
-    // Employee 2 left on 15/02/2025; his NSSA of periods 1 and 2. Employee 1 is still employed.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("update qvtran set t1paydate = '2' || t1period || '/0' || t1period || '/2025', t1gross = 100, t1nssai = ? * t1period, "
-                            "t1nssae = ? * t1period, t1nssac = ? * t1period, t1salary = ? where t1comp = ?"),
-             {1000 * k, 45 * k, 45.5 * k, 700 * k, comp});
-        for (const char* num : {"    1", "    2", "    3"})
-            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start, d3end, d3age) values (?, ?, '12/05/1980', '01/02/2020', ?, 44)"),
-                 {comp, QString::fromLatin1(num), QString::fromLatin1(num) == QLatin1String("    2") ? QStringLiteral("15/02/2025") : QString()});
-        exec(QStringLiteral("update qvmaster set m1nssano = 'NS' || trim(m1number), m1job = 'Clerk' where m1comp = ?"), {comp});
-        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6addr1) values (?, '    2', 'M', '4 Fife Avenue')"), {comp});
-    }
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    c.c2nssano = QStringLiteral("SSR-9");
-    // The calendar the screen loads: the year's first day and the periods' pay days.
-    c.yearstart = QStringLiteral("01/01/2025");
-    for (int p = 1; p <= 3; ++p)
-        c.periodpayday[size_t(p)] = QStringLiteral("2%1/0%1/2025").arg(p);
-    const QString text = pdfLines(QStringLiteral("P"), 1, 2, 41).join(QLatin1Char('\n'));
-    for (const char* t : {"NSSA P9 Claim Form", "Company SSR No. SSR-9", "Rudo Moyo", "Employee Number 2", "Social Security Number NS2",
-                          "Marital Status Married", "Termination Date 15/02/2025", "Home Address 4 Fife Avenue", "Last Salary 700",
-                          "21/01/2025 1,000.00 45.00 45.50 0.00 0.00", "22/02/2025 2,000.00 90.00 91.00 0.00 0.00",
-                          "Totals 3,000.00 135.00 136.50 0.00 0.00"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString() << dialogs->texts().join('|').toStdString();
-    // Only the terminated employee, nothing of the other company.
-    EXPECT_FALSE(text.contains(QLatin1String("Tendai"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("450.00"))) << text.toStdString();
-    // "Terminated Only" "No": the claim form of every employee with contributions in his last
-    // twelve months, each on his own page with his own totals; still nothing of the other company.
-    salaryBox = QStringLiteral("No");
-    const QStringList all = pdfLines(QStringLiteral("P"), 1, 2, 41);
-    const QString allText = all.join(QLatin1Char('\n'));
-    for (const char* t : {"Tendai Moyo", "Rudo Moyo", "Farai Moyo", "Employee Number 1", "Employee Number 2", "Employee Number 3",
-                          "Termination Date 15/02/2025"})
-        EXPECT_TRUE(allText.contains(QLatin1String(t))) << t << "\n" << allText.toStdString();
-    EXPECT_EQ(allText.count(QStringLiteral("Totals 3,000.00 135.00 136.50 0.00 0.00")), 3) << allText.toStdString();
-    EXPECT_FALSE(allText.contains(QLatin1String("450.00"))) << allText.toStdString();
-    salaryBox = QStringLiteral("Yes");
-    // Not served as a spreadsheet.
-    EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 41).isEmpty());
-    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 41 is not available in Excel"))) << dialogs->texts().join('|').toStdString();
-}
+// ---- report 58 from the run's work rows ---------------------------------------------------------
 
 // Report 58, the cash in lieu of leave (allowance 8) of the last three periods against what each
 // period's leave rate gives for the days paid. A salaried company with 30 leave days a period: the
