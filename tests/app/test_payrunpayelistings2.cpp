@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QRegularExpression>
+#include <cmath>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -237,8 +238,10 @@ TEST_F(Pl2P9, ClaimFormsOfTheTerminatedStaff)
         // His form: from his number to the next employee's.
         const int at = all.indexOf(want.first());
         ASSERT_GE(at, 0) << all.join('\n').toStdString();
-        const int next = all.indexOf(QRegularExpression(QStringLiteral("^Employee Number ")), at + 1);
-        const QStringList own = all.mid(at, next < 0 ? -1 : next - at);
+        int next = at + 1;
+        while (next < all.size() && !all[next].startsWith(QLatin1String("Employee Number ")))
+            ++next;
+        const QStringList own = all.mid(at, next - at);
         for (const QString& w : want) {
             EXPECT_EQ(all.count(w), 1) << w.toStdString() << "\n" << all.join('\n').toStdString();
             EXPECT_TRUE(own.contains(w)) << w.toStdString() << "\n" << own.join('\n').toStdString();
@@ -249,6 +252,207 @@ TEST_F(Pl2P9, ClaimFormsOfTheTerminatedStaff)
     // Not served as a spreadsheet.
     EXPECT_TRUE(run(41, QStringLiteral("E"), p1, p2).isEmpty());
     EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 41 is not available in Excel"))) << dialogs->texts().join('|').toStdString();
+}
+
+
+// ---- report 58 -----------------------------------------------------------------------------------
+
+class Pl2Cill : public Pl2Run {
+protected:
+    QString second = QStringLiteral("  2");
+    // Employee, period (1 to 3), days of cash in lieu entered for the period (the run values them
+    // at the period's leave rate). The salaries rise each period: 3000, 3300 and 3600.
+    struct Line {
+        const char* number;
+        int period;
+        double days;
+    };
+    std::vector<Line> lines = {{"    1", 3, 2}, {"    1", 2, 2}, {"    1", 1, 1}, {"    2", 3, 1}, {"    3", 1, 1}, {"    3", 2, 1}};
+    void SetUp() override
+    {
+        Pl2Run::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A second pay point as the Pay Points screen saves one (a code table row).
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
+                            "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
+             {second, ppt});
+        for (const char* n : {"    1", "    2", "    3"}) {
+            const QString number = QString::fromLatin1(n);
+            createEmployee(number, number == QLatin1String("    3") ? second : ppt);
+        }
+        // Each month's salaries as the employee screen saves them and its CILL days as the
+        // earnings input enters them, the month before's lines gone.
+        auto month = [this](int period) {
+            for (const char* n : {"    1", "    2", "    3"})
+                setSalary(QString::fromLatin1(n), 2700 + 300 * period, 0, QStringLiteral("m1pmethod = 'C'"));
+            exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2allow = 8"));
+            int seq = 5;
+            for (const Line& l : lines)
+                if (l.period == period)
+                    addEarning(QString::fromLatin1(l.number), ++seq, 8, 0, l.days, QStringLiteral("N"));
+        };
+        historyYear = ctx().c2taxyear;
+        for (int period = 1; period <= 3; ++period) {
+            ASSERT_EQ(ctx().c2period, period);
+            month(period);
+            payAndClosePeriod();
+            if (HasFatalFailure())
+                return;
+            closedPeriods.push_back(period);
+            startNextPeriod();
+            if (HasFatalFailure())
+                return;
+        }
+        // The fourth period started, its CILL not yet entered.
+        exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2allow = 8"));
+        otherCompany();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+// The cash in lieu of leave (allowance 8) of the last three closed periods, the next period
+// started and not yet generated: each line the employee's CILL as the pay update posted it for
+// each period, against what the period's leave rate gives for the days paid (the period's stored
+// salary over the employee's days); an employee whose days on his record the employee screen then
+// set to 0 expects nothing, so his CILL is all difference. In pay-point and number order, each pay
+// point's totals and the company's the sums of the lines; nothing of the other company, whose
+// print rows stay as they were; run twice, the same file.
+TEST_F(Pl2Cill, LastThreePeriodsAgainstTheLeaveRate)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(ctx().p7flag87.trimmed(), QStringLiteral("N")) << "the fourth period is not generated";
+    // The second employee's days, as the employee screen saves them.
+    exec(QStringLiteral("update qvmaster set m1days = 0 where m1comp = 'ABC' and m1number = '    2'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const double normal = ctx().c2normaltime;
+    ASSERT_GT(normal, 0);
+    auto xyz = [] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, p5fmedaid, p6btotal1, p6total1, p6total2, p5amt3, p5amt4, p5amt5, "
+                                                        "p5amt6, p5amt7, p5amt8 from qvpmaster where p5comp = 'XYZ' order by p5number"));
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 11; ++i)
+                row << q.value(i).toString().trimmed();
+            out << row.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    const QStringList before = xyz();
+    ASSERT_FALSE(before.isEmpty());
+    auto posted = [&](const QString& n, int period, const char* col) {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? and y1period = ? "
+                                  "and y1allow = 8")
+                       .arg(QLatin1String(col)),
+                   {n, historyYear, period});
+    };
+    QStringList want{QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"CILL Per 3\",\"Expected\","
+                                    "\"Diff\",\"CILL Per 2\",\"Expected\",\"Diff\",\"CILL Per 1\",\"Expected\",\"Diff\"")};
+    QStringList printed;
+    double company[9] = {}, point[9] = {};
+    QString lastPoint;
+    int pointCount = 0, listed = 0, diffs = 0;
+    auto closePoint = [&] {
+        if (lastPoint.isNull())
+            return;
+        printed << QStringLiteral("Employees Printed %1").arg(pointCount);
+        QStringList t{QStringLiteral("Pay Point Totals")};
+        for (double v : point)
+            t << pl2Printed(v);
+        printed << t.join(QLatin1Char(' '));
+        std::fill(std::begin(point), std::end(point), 0);
+        pointCount = 0;
+    };
+    for (const char* key : {"    1", "    2", "    3"}) {
+        const QString n = QString::fromLatin1(key);
+        const double days = money("qvmaster", "m1", n, "m1days");
+        double v[9];
+        bool any = false;
+        for (int k = 0; k < 3; ++k) {
+            const int period = 3 - k;
+            const double paid = posted(n, period, "y1amt"), qty = posted(n, period, "y1qty");
+            const double salary = num(QStringLiteral("select t1salary from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                                      {n, historyYear, period});
+            const double expected = days > 0 ? std::round(salary / normal * qty * 100) / 100 : 0;
+            // The run paid the days at the period's own leave rate.
+            if (days > 0) {
+                EXPECT_EQ(cents(paid), cents(expected)) << n.toStdString() << " " << period;
+            }
+            v[3 * k] = paid;
+            v[3 * k + 1] = expected;
+            v[3 * k + 2] = expected - paid;
+            any = any || paid != 0;
+            diffs += cents(expected - paid) != 0;
+        }
+        if (!any)
+            continue;
+        const QString pt = scalar(QStringLiteral("select m1ppt from qvmaster where m1comp = 'ABC' and m1number = ?"), {n}).toString();
+        if (pt != lastPoint) {
+            closePoint();
+            lastPoint = pt;
+            printed << QStringLiteral("Pay Point %1 %2").arg(pt.trimmed(), scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"),
+                                                                                    {pt}).toString().trimmed());
+        }
+        const QString desc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {pt}).toString().trimmed();
+        QStringList cells{pt.trimmed(), desc, n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1grade"), master(n, "m1idno")};
+        QStringList line{n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1grade"), master(n, "m1idno")};
+        for (int i = 0; i < 9; ++i) {
+            cells << pl2Cell(v[i]);
+            line << pl2Printed(v[i]);
+            point[i] += v[i];
+            company[i] += v[i];
+        }
+        want << pl2Quoted(cells);
+        printed << line.join(QLatin1Char(' ')).simplified();
+        ++pointCount;
+        ++listed;
+    }
+    closePoint();
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(diffs, 1) << "the second employee's CILL of the third period";
+    QStringList totals{QStringLiteral("Company Totals"), QString::number(listed), QStringLiteral("Employees Printed"), {}, {}, {}, {}};
+    QStringList printedTotals{QStringLiteral("Company Totals")};
+    for (double v : company) {
+        totals << pl2Cell(v);
+        printedTotals << pl2Printed(v);
+    }
+    want << pl2Quoted(totals);
+    printed << printedTotals.join(QLatin1Char(' ')) << QStringLiteral("Employees Printed %1").arg(listed);
+    // The company totals the periods' posted CILL.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(cents(company[3 * k]),
+                  cents(num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1year = ? and y1period = ? and y1allow = 8"),
+                            {historyYear, 3 - k})));
+
+    auto sheet = [&] {
+        QFile f(run(58, QStringLiteral("E"), 1, 3));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+        QStringList got = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        int at = 0;
+        while (at < got.size() && !got[at].startsWith(QLatin1String("\"Pay Point\"")))
+            ++at;
+        EXPECT_GE(at, 1) << got.join('\n').toStdString();
+        EXPECT_TRUE(at >= 1 && got[at - 1].contains(QLatin1String("Specific Allowance for last 3 Periods"))) << got.join('\n').toStdString();
+        return got.mid(at);
+    };
+    const QStringList got = sheet();
+    EXPECT_EQ(got.join('\n').toStdString(), want.join('\n').toStdString());
+    EXPECT_EQ(sheet(), got);
+    // Printed: every line, the pay-point totals and the company's, under the tax year.
+    const QStringList lines = pdf(58, 1, 3);
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (const QString& t : {QStringLiteral("Specific Allowance for last 3 Periods"), QStringLiteral("Tax Year %1").arg(historyYear),
+                             QStringLiteral("CILL Per 3 Expected Diff CILL Per 2 Expected Diff CILL Per 1 Expected Diff")})
+        EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    const int first = int(lines.indexOf(printed.first()));
+    ASSERT_GE(first, 0) << printed.first().toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(lines.mid(first, printed.size()).join('\n').toStdString(), printed.join('\n').toStdString());
+    EXPECT_EQ(pdf(58, 1, 3), lines);
+    EXPECT_EQ(xyz(), before);
 }
 
 } // namespace
