@@ -35,6 +35,8 @@ class Pl2Run : public qvtest::PayRunCompany<> {
 protected:
     QTemporaryDir out;
     QString salaryBox = QStringLiteral("Yes");
+    QString currencyBox = QStringLiteral("ZWG");
+    QString currencyMode = QStringLiteral("N");   // the company's, saved through Currency Flags
 
     void SetUp() override
     {
@@ -42,7 +44,7 @@ protected:
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
+        setCurrencyMode(currencyMode);
     }
 
     // A second company "XYZ" in the same file holding a copy of every row the reports read (two
@@ -79,13 +81,13 @@ protected:
     // Report `reportno` over periods `from` to `to` as `printmode` ("E" a spreadsheet, "F" a
     // PDF), the year's calendar read first as the Common Reports screen reads it: the file, empty
     // when the run fails.
-    QString run(int reportno, const QString& printmode, int from, int to)
+    QString run(int reportno, const QString& printmode, int from, int to, const QString& callmode = QStringLiteral("P"))
     {
         Context& c = ctx();
         c.viewyear = historyYear;
         a139checkdate();
         c.reportno = reportno;
-        c.callmode = QStringLiteral("P");
+        c.callmode = callmode;
         c.printmode = printmode;
         c.fromperiod = from;
         c.toperiod = to;
@@ -98,16 +100,16 @@ protected:
         CommonRunBoxes boxes;
         boxes.boxes.cmball = QStringLiteral("No");
         boxes.boxes.cmbsalary = salaryBox;
-        boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+        boxes.boxes.cmbnostra = currencyBox;
         boxes.cmbppt = QStringLiteral("No");
         dialogs->clear();
         if (!runCommonReport(boxes))
             return {};
         return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
     }
-    QStringList pdf(int reportno, int from, int to)
+    QStringList pdf(int reportno, int from, int to, const QString& callmode = QStringLiteral("P"))
     {
-        const QString file = run(reportno, QStringLiteral("F"), from, to);
+        const QString file = run(reportno, QStringLiteral("F"), from, to, callmode);
         EXPECT_TRUE(QFile::exists(file)) << reportno << " " << dialogs->texts().join('|').toStdString();
         QStringList lines = qvtest::pdfLines(file);
         for (QString& l : lines)
@@ -453,6 +455,271 @@ TEST_F(Pl2Cill, LastThreePeriodsAgainstTheLeaveRate)
     EXPECT_EQ(lines.mid(first, printed.size()).join('\n').toStdString(), printed.join('\n').toStdString());
     EXPECT_EQ(pdf(58, 1, 3), lines);
     EXPECT_EQ(xyz(), before);
+}
+
+
+// ---- report 23 -----------------------------------------------------------------------------------
+
+class Pl2Nssa : public Pl2Run {
+protected:
+    void SetUp() override
+    {
+        Pl2Run::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The councils as the Industry Councils screen keeps them (code table rows), the
+        // company's council as Company Details saves it, the employees' as the employee screen.
+        exec(QStringLiteral("delete from qvnec where n2nec in ('ENG', 'COM', 'GON')"));
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('ENG', 'Engineering', 1.25)"));
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('COM', 'Commerce', 2)"));
+        exec(QStringLiteral("insert into qvnec (n2nec, n2name, n2wcif) values ('GON', 'Gone', 3)"));
+        exec(QStringLiteral("update qvcompany set c2nec = 'ENG', c2nssano = 'NS-42', c2autonec = 'N' where c2comp = 'ABC'"));
+        const char* councils[] = {"ENG", "COM", "GON"};
+        for (int i = 0; i < 3; ++i) {
+            const QString number = QStringLiteral("    %1").arg(i + 1);
+            createEmployee(number, ppt);
+            setSalary(number, 1000 * (i + 1), currencyMode == QLatin1String("E") ? 100 * (i + 1) : 0, QStringLiteral("m1pmethod = 'C', m1nec = '%1', m1nssano = 'N%2'").arg(QLatin1String(councils[i])).arg(i + 1));
+        }
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        otherCompany();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+class Pl2NssaBoth : public Pl2Nssa {
+protected:
+    Pl2NssaBoth() { currencyMode = QStringLiteral("E"); }
+};
+
+// The advice's amounts: thousands marked, no trailing zeros of the cents.
+QString pl2Advice(double v)
+{
+    QString s = pl2Printed(v);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+// The month and due date of a pay day as the advice heads them.
+QStringList pl2Month(const QString& payday)
+{
+    const QDate d = QDate::fromString(payday.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate due = d.addMonths(1);
+    return {QStringLiteral("Contribution Month ") + QLocale(QLocale::English).monthName(d.month()) + QLatin1Char(' ') + QString::number(d.year()),
+            QStringLiteral("Due Date 10 / %1 / %2").arg(due.month()).arg(due.year())};
+}
+
+// One employee's figures on the advice.
+struct Pl2Advised {
+    QString number;
+    double insurable = 0, nssa = 0, base = 0, wcif = 0, usdNssa = 0, usdBase = 0, usdWcif = 0;
+};
+
+class Pl2NssaFigures {
+public:
+    // The council's WCIF rate as the Industry Councils screen keeps it; the company council's for
+    // one no longer on it.
+    static double rateOf(const QString& number)
+    {
+        const QString council = qv::dm().ibquorin.scalar(QStringLiteral("select m1nec from qvmaster where m1comp = 'ABC' and m1number = ?"), {number})
+                                    .toString()
+                                    .trimmed();
+        const QVariant own = qv::dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {council});
+        if (own.isValid() && !own.isNull())
+            return own.toDouble();
+        return qv::dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = 'ENG'")).toDouble();
+    }
+    static double levy(double base, double rate) { return std::round(base * rate) / 100; }
+};
+
+// The current period, in local currency: each line the employee's month-to-date record as pay
+// generation stored it (insurable earnings, the NSSA of both sides, the WCIF base) and its WCIF at
+// his own council's rate; the totals the sums of the lines, the WCIF due each council's base at
+// that council's rate (not all at the company's), the heading the period's month and due date;
+// a council struck off the Industry Councils screen afterwards is taken at the company council's
+// rate. Nothing of the other company; run twice, the same text.
+TEST_F(Pl2Nssa, WcifDueByEachCouncilsRate)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    for (const bool struckOff : {false, true}) {
+        SCOPED_TRACE(struckOff ? "council struck off" : "each council on file");
+        if (struckOff) {
+            exec(QStringLiteral("delete from qvnec where n2nec = 'GON'"));
+            dm().ibquorin.commit();
+        }
+        QStringList want;
+        Pl2Advised sum;
+        double atCompanyRate = 0;
+        for (const char* key : {"    1", "    2", "    3"}) {
+            const QString n = QString::fromLatin1(key);
+            Pl2Advised a;
+            a.insurable = money("qvmtd", "m3", n, "m3nssai");
+            a.nssa = money("qvmtd", "m3", n, "m3nssae") + money("qvmtd", "m3", n, "m3nssac");
+            a.base = money("qvmtd", "m3", n, "m3wcifamt");
+            a.wcif = Pl2NssaFigures::levy(a.base, Pl2NssaFigures::rateOf(n));
+            EXPECT_GT(a.nssa, 0);
+            EXPECT_GT(a.base, 0);
+            atCompanyRate += Pl2NssaFigures::levy(a.base, 1.25);
+            want << QStringList{n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1nssano"), pl2Printed(a.insurable), pl2Printed(a.nssa),
+                                pl2Printed(a.base), pl2Printed(a.wcif)}
+                        .join(QLatin1Char(' '))
+                        .simplified();
+            sum.insurable += a.insurable;
+            sum.nssa += a.nssa;
+            sum.base += a.base;
+            sum.wcif += a.wcif;
+        }
+        if (!struckOff)
+            EXPECT_NE(cents(sum.wcif), cents(atCompanyRate)) << "the councils' rates differ from the company's";
+        else
+            EXPECT_EQ(cents(sum.wcif), cents(Pl2NssaFigures::levy(1000, 1.25) + Pl2NssaFigures::levy(2000, 2) + Pl2NssaFigures::levy(3000, 1.25)));
+        want << QStringList{QStringLiteral("Company Totals"), pl2Printed(sum.insurable), pl2Printed(sum.nssa), pl2Printed(sum.base), pl2Printed(sum.wcif)}.join(
+            QLatin1Char(' '));
+        const QStringList lines = pdf(23, openPeriod, openPeriod, QStringLiteral("C"));
+        const QString text = lines.join(QLatin1Char('\n'));
+        const int first = int(lines.indexOf(want.first()));
+        ASSERT_GE(first, 0) << want.first().toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(lines.mid(first, want.size()).join('\n').toStdString(), want.join('\n').toStdString());
+        QStringList block = pl2Month(ctx().c2paydate);
+        block << QStringLiteral("Employees for NSSA 3") << QStringLiteral("Employees for WCIF 3")
+              << QStringLiteral("Insurable Earnings Z$ ") + pl2Advice(sum.insurable) << QStringLiteral("POBS (NSSA) Z$ ") + pl2Advice(sum.nssa)
+              << QStringLiteral("WCIF Total Z$ ") + pl2Advice(sum.base) << QStringLiteral("WCIF Z$ ") + pl2Advice(sum.wcif)
+              << QStringLiteral("NSSA & WCIF Z$ ") + pl2Advice(sum.nssa + sum.wcif) << QStringLiteral("NSSA Number NS-42")
+              << QStringLiteral("Industry Code ENG") << QStringLiteral("Employees Printed 3");
+        for (const QString& s : block)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("US$"))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Company Totals")), 1) << text.toStdString();
+        EXPECT_EQ(pdf(23, openPeriod, openPeriod, QStringLiteral("C")), lines);
+    }
+}
+
+// A range of closed periods: "Period 1 to Period 2", the month and due date of the last period's
+// pay day; each employee's NSSA and WCIF base summed over his stored history (the base his net
+// salary: no back pay, leave pay or short time here), his insurable earnings those of the last
+// period read (not a sum), the WCIF at his council's rate period by period. A logo that cannot be
+// loaded is named and the advice goes out without it.
+TEST_F(Pl2Nssa, RangeTakesTheLastPeriodsMonthAndABadLogoIsNamed)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int p1 = closedPeriods.front(), p2 = closedPeriods.back();
+    auto history = [&](const QString& n, const char* expr, int from, int to) {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?")
+                       .arg(QLatin1String(expr)),
+                   {n, historyYear, from, to});
+    };
+    QStringList want;
+    Pl2Advised sum;
+    for (const char* key : {"    1", "    2", "    3"}) {
+        const QString n = QString::fromLatin1(key);
+        Pl2Advised a;
+        a.insurable = history(n, "t1nssai", p2, p2);
+        a.nssa = history(n, "t1nssae + t1nssac", p1, p2);
+        a.base = history(n, "t1netsal", p1, p2);
+        for (int p = p1; p <= p2; ++p)
+            a.wcif += Pl2NssaFigures::levy(history(n, "t1netsal", p, p), Pl2NssaFigures::rateOf(n));
+        EXPECT_GT(a.nssa, history(n, "t1nssae + t1nssac", p2, p2)) << "both periods";
+        want << QStringList{n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1nssano"), pl2Printed(a.insurable), pl2Printed(a.nssa),
+                            pl2Printed(a.base), pl2Printed(a.wcif)}
+                    .join(QLatin1Char(' '))
+                    .simplified();
+        sum.insurable += a.insurable;
+        sum.nssa += a.nssa;
+        sum.base += a.base;
+        sum.wcif += a.wcif;
+    }
+    want << QStringList{QStringLiteral("Company Totals"), pl2Printed(sum.insurable), pl2Printed(sum.nssa), pl2Printed(sum.base), pl2Printed(sum.wcif)}.join(
+        QLatin1Char(' '));
+    ctx().logofile = out.filePath(QStringLiteral("missing.png"));
+    const QStringList lines = pdf(23, p1, p2);
+    const QString text = lines.join(QLatin1Char('\n'));
+    const int first = int(lines.indexOf(want.first()));
+    ASSERT_GE(first, 0) << want.first().toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(lines.mid(first, want.size()).join('\n').toStdString(), want.join('\n').toStdString());
+    QStringList block = pl2Month(payday(p2));
+    block << QStringLiteral("Period %1 to Period %2").arg(p1).arg(p2) << QStringLiteral("POBS (NSSA) Z$ ") + pl2Advice(sum.nssa)
+          << QStringLiteral("WCIF Z$ ") + pl2Advice(sum.wcif) << QStringLiteral("NSSA & WCIF Z$ ") + pl2Advice(sum.nssa + sum.wcif);
+    for (const QString& s : block)
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("No Company Logo Available ") + out.filePath(QStringLiteral("missing.png"))))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(ctx().logofile.isEmpty());
+    EXPECT_EQ(pdf(23, p1, p2), lines);
+}
+
+// A company paying in both currencies, the current period: with "Both" each line the local and
+// the US$ figures of the month-to-date record, the US$ block of the totals the sums of the US$
+// columns; in US$ alone the US$ NSSA and WCIF with the insurable earnings' US$ share, in the US$
+// format, no Z$ anywhere.
+TEST_F(Pl2NssaBoth, BothCurrenciesAndUsdOnly)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const double rate = num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, openPeriod});
+    ASSERT_GT(rate, 0);
+    for (const char* box : {"Both", "US$"}) {
+        SCOPED_TRACE(box);
+        const bool both = QLatin1String(box) == QLatin1String("Both");
+        currencyBox = QLatin1String(box);
+        QStringList want;
+        Pl2Advised sum;
+        for (const char* key : {"    1", "    2", "    3"}) {
+            const QString n = QString::fromLatin1(key);
+            auto m = [&](const char* f) { return money("qvmtd", "m3", n, f); };
+            const double councilRate = Pl2NssaFigures::rateOf(n);
+            Pl2Advised a;
+            a.usdNssa = m("m3usdnssae") + m("m3usdnssac");
+            a.usdBase = m("m3usdwcifamt");
+            a.usdWcif = Pl2NssaFigures::levy(a.usdBase, councilRate);
+            EXPECT_GT(a.usdNssa, 0);
+            EXPECT_GT(a.usdBase, 0);
+            QStringList line{n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1nssano")};
+            if (both) {
+                a.insurable = m("m3nssai");
+                a.nssa = m("m3nssae") + m("m3nssac");
+                a.base = m("m3wcifamt");
+                a.wcif = Pl2NssaFigures::levy(a.base, councilRate);
+                line << pl2Printed(a.insurable) << pl2Printed(a.nssa) << pl2Printed(a.base) << pl2Printed(a.wcif) << pl2Printed(a.usdNssa)
+                     << pl2Printed(a.usdBase) << pl2Printed(a.usdWcif);
+            } else {
+                // The US$ share of his NSSA earnings, at the period's rate.
+                const double usd = m("m3nstsal"), local = m("m3salary");
+                a.insurable = std::round(m("m3nssai") * (usd / (usd + local / rate)) / rate * 100) / 100;
+                line << pl2Printed(a.insurable) << pl2Printed(a.usdNssa) << pl2Printed(a.usdBase) << pl2Printed(a.usdWcif);
+            }
+            want << line.join(QLatin1Char(' ')).simplified();
+            sum.insurable += a.insurable;
+            sum.nssa += a.nssa;
+            sum.base += a.base;
+            sum.wcif += a.wcif;
+            sum.usdNssa += a.usdNssa;
+            sum.usdBase += a.usdBase;
+            sum.usdWcif += a.usdWcif;
+        }
+        const QStringList lines = pdf(23, openPeriod, openPeriod, QStringLiteral("C"));
+        const QString text = lines.join(QLatin1Char('\n'));
+        const int first = int(lines.indexOf(want.first()));
+        ASSERT_GE(first, 0) << want.first().toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(lines.mid(first, want.size()).join('\n').toStdString(), want.join('\n').toStdString());
+        QStringList block;
+        if (both)
+            block << QStringLiteral("US$ POBS (NSSA) US$ ") + pl2Advice(sum.usdNssa) << QStringLiteral("US$ WCIF US$ ") + pl2Advice(sum.usdWcif)
+                  << QStringLiteral("US$ Total Due US$ ") + pl2Advice(sum.usdNssa + sum.usdWcif)
+                  << QStringLiteral("ZWG Total Due Z$ ") + pl2Advice(sum.nssa + sum.wcif) << QStringLiteral("POBS (NSSA) Z$ ") + pl2Advice(sum.nssa)
+                  << QStringLiteral("ZWG POBS (NSSA)");
+        else
+            block << QStringLiteral("Insurable Earnings US$ ") + pl2Advice(sum.insurable) << QStringLiteral("POBS (NSSA) US$ ") + pl2Advice(sum.usdNssa)
+                  << QStringLiteral("WCIF US$ ") + pl2Advice(sum.usdWcif) << QStringLiteral("NSSA & WCIF US$ ") + pl2Advice(sum.usdNssa + sum.usdWcif);
+        for (const QString& s : block)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        if (!both)
+            EXPECT_FALSE(text.contains(QLatin1String("Z$"))) << text.toStdString();
+        EXPECT_EQ(pdf(23, openPeriod, openPeriod, QStringLiteral("C")), lines);
+    }
 }
 
 } // namespace
