@@ -6,9 +6,12 @@
 // same text; a second company's copy of the rows never printed.
 #include "common/calendar.h"
 #include "common/sharedvars.h"
+#include "employees/financialdetails.h"
 #include "employees/personaldates.h"
 #include "employees/personaldetails.h"
+#include "db/separateread.h"
 #include "reports/commonrun.h"
+#include "reports/payereads.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -36,6 +39,7 @@ protected:
     QTemporaryDir out;
     QString salaryBox = QStringLiteral("Yes");
     QString currencyBox = QStringLiteral("ZWG");
+    QString allBox = QStringLiteral("No");
     QString currencyMode = QStringLiteral("N");   // the company's, saved through Currency Flags
 
     void SetUp() override
@@ -98,7 +102,7 @@ protected:
         vars().outfilepath = out.filePath(vars().outfilename);
         QFile::remove(vars().outfilepath);
         CommonRunBoxes boxes;
-        boxes.boxes.cmball = QStringLiteral("No");
+        boxes.boxes.cmball = allBox;
         boxes.boxes.cmbsalary = salaryBox;
         boxes.boxes.cmbnostra = currencyBox;
         boxes.cmbppt = QStringLiteral("No");
@@ -716,10 +720,211 @@ TEST_F(Pl2NssaBoth, BothCurrenciesAndUsdOnly)
                   << QStringLiteral("WCIF US$ ") + pl2Advice(sum.usdWcif) << QStringLiteral("NSSA & WCIF US$ ") + pl2Advice(sum.usdNssa + sum.usdWcif);
         for (const QString& s : block)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-        if (!both)
+        if (!both) {
             EXPECT_FALSE(text.contains(QLatin1String("Z$"))) << text.toStdString();
+        }
         EXPECT_EQ(pdf(23, openPeriod, openPeriod, QStringLiteral("C")), lines);
     }
+}
+
+
+// ---- report 1 over a range whose last period was paid in US$ ------------------------------------
+
+class Pl2Switch : public Pl2Run {
+protected:
+    void pay(double factor) const
+    {
+        const double base[] = {30000, 600, 6000};
+        for (int i = 0; i < 3; ++i)
+            setSalary(QStringLiteral("    %1").arg(i + 1), base[i] * factor, 0, QStringLiteral("m1pmethod = 'C', m1tinno = 'T%1'").arg(i + 1));
+    }
+    void SetUp() override
+    {
+        Pl2Run::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (int i = 1; i <= 3; ++i)
+            createEmployee(QStringLiteral("    %1").arg(i), ppt);
+        pay(1);
+        historyYear = ctx().c2taxyear;
+        closedPeriods.push_back(ctx().c2period);
+        payAndClosePeriod();
+        if (HasFatalFailure())
+            return;
+        startNextPeriod();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("A"));
+        if (HasFatalFailure())
+            return;
+        pay(1.0 / 25);
+        dm().ibquorin.commit();
+        FinancialRecord r;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), QStringLiteral("    1"), r));
+        r.usdadjust = 0.25;
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), QStringLiteral("    1"), r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
+        closedPeriods.push_back(ctx().c2period);
+        payAndClosePeriod();
+        if (HasFatalFailure())
+            return;
+        startNextPeriod();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        pay(1);
+        openPeriod = ctx().c2period;
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        otherCompany();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+// The range's lines from the spreadsheet: from the column headings on.
+QStringList pl2SheetLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList got = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    int at = 0;
+    while (at < got.size() && !got[at].startsWith(QLatin1String("\"Pay Point\"")))
+        ++at;
+    return got.mid(at);
+}
+
+// A company paying in local currency whose second period was paid in US$ only (its currency
+// switched through Currency Flags between the periods and back after it, the salaries entered in
+// US$ for that month, a US$ PAYE adjustment saved through Financial Details): the YTD PAYE
+// listing of a range in either currency states each period in the report's currency at the
+// period's own rate, the PAYE and salary and the adjustment of the period's currency, so a range
+// over both periods adds like amounts; the company totals the sums of the lines; a period alone
+// agrees with its reconciliation, the period's company-total row converted the same way.
+TEST_F(Pl2Switch, RangeRestatesEachPeriodInTheReportsCurrency)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int p1 = closedPeriods.front(), p2 = closedPeriods.back();
+    auto stored = [](const char* sql, const QVariantList& binds) { return scalar(QString::fromLatin1(sql), binds); };
+    ASSERT_EQ(stored("select c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?", {historyYear, p1})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("N"));
+    ASSERT_EQ(stored("select c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?", {historyYear, p2})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("A"));
+    EXPECT_EQ(cents(money("qvtran", "t1", QStringLiteral("    1"), "max(t1usdadjust)")), 25);
+    for (const char* box : {"ZWG", "US$"}) {
+        const bool usd = QLatin1String(box) == QLatin1String("US$");
+        currencyBox = QLatin1String(box);
+        for (const auto& [from, to] : {std::pair{p1, p2}, std::pair{p2, p2}, std::pair{p1, p1}}) {
+            SCOPED_TRACE(std::string(box) + " " + std::to_string(from) + "-" + std::to_string(to));
+            QStringList want{QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"Adjustment\",\"Std PAYE\","
+                                            "\"PAYE + Adjustment\",\"Salary\"")};
+            double sums[4] = {};
+            int listed = 0;
+            for (const char* key : {"    1", "    2", "    3"}) {
+                const QString n = QString::fromLatin1(key);
+                double adj = 0, paye = 0, salary = 0;
+                for (int p = from; p <= to; ++p) {
+                    const bool usdPeriod = p == p2;
+                    const double rate = stored("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?", {historyYear, p})
+                                            .toDouble();
+                    EXPECT_EQ(cents(rate), 2500);
+                    auto restate = [&](double v) {
+                        if (usd && !usdPeriod)
+                            return std::round(v / rate * 100) / 100;
+                        if (!usd && usdPeriod)
+                            return std::round(v * rate * 100) / 100;
+                        return v;
+                    };
+                    auto t = [&](const char* col) {
+                        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and "
+                                                  "t1period = ?")
+                                       .arg(QLatin1String(col)),
+                                   {n, historyYear, p});
+                    };
+                    adj += restate(t(usdPeriod ? "t1usdadjust" : "t1zwgadjust"));
+                    paye += restate(t("t1paye"));
+                    salary += restate(t("t1netsal"));
+                }
+                if (paye == 0)
+                    continue;
+                const QString point = scalar(QStringLiteral("select m1ppt from qvmaster where m1comp = 'ABC' and m1number = ?"), {n}).toString();
+                QStringList cells{point.trimmed(), scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {point}).toString().trimmed(),
+                                  n.trimmed(), master(n, "m1name"), master(n, "m1first"), master(n, "m1grade"), master(n, "m1idno")};
+                const double v[4] = {adj, paye, paye + adj, salary};
+                for (int i = 0; i < 4; ++i) {
+                    cells << pl2Cell(v[i]);
+                    sums[i] += v[i];
+                }
+                want << pl2Quoted(cells);
+                ++listed;
+            }
+            EXPECT_EQ(listed, 2);
+            QStringList totals{QStringLiteral("Company Totals"), QString::number(listed), QStringLiteral("Employees Printed"), {}, {}, {}, {}};
+            for (double v : sums)
+                totals << pl2Cell(v);
+            want << pl2Quoted(totals);
+            const QStringList got = pl2SheetLines(run(1, QStringLiteral("E"), from, to));
+            EXPECT_EQ(got.join('\n').toStdString(), want.join('\n').toStdString()) << dialogs->texts().join('|').toStdString();
+            if (from == to) {
+                // The period's reconciliation under its lines: its company-total row in the same
+                // currency, the sum of the lines' PAYE.
+                const QString text = pdf(1, from, to).join(QLatin1Char('\n'));
+                EXPECT_TRUE(text.contains(QStringLiteral(" PAYE %1").arg(pl2Printed(sums[1])))) << text.toStdString();
+            }
+        }
+    }
+}
+
+// The run's two large reads made on connections of their own, or failing to open and read on the
+// run's own, give the lines the run's own reads give over a range whose last period was paid in
+// US$ only.
+TEST_F(Pl2Switch, SeparateReadsGiveThePlainReadsLines)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    PayeReadSettings& settings = payereadsettings();
+    const PayeReadCounts& counts = payereadcounts();
+    auto cannotOpen = [] {
+        ConnectionLogin l = ConnectionLogin::of(dm().ibquorin);
+        l.path += QStringLiteral(".missing");
+        return l;
+    };
+    const int p1 = closedPeriods.front(), p2 = closedPeriods.back();
+    const struct {
+        int from, to;
+        const char *all, *box;
+    } cases[] = {{p1, p2, "No", "ZWG"}, {p2, p2, "Yes", "ZWG"}, {p1, p2, "Yes", "US$"}, {p2, p2, "No", "US$"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.from) + "-" + std::to_string(k.to) + " " + k.all + " " + k.box);
+        currencyBox = QLatin1String(k.box);
+        allBox = QLatin1String(k.all);
+        const PayeReadCounts before = counts;
+        settings.separate = false;
+        const QStringList plain = pl2SheetLines(run(1, QStringLiteral("E"), k.from, k.to));
+        EXPECT_EQ(counts.taken + counts.failed + counts.differed, before.taken + before.failed + before.differed);
+        ASSERT_TRUE(plain.join('\n').contains(QLatin1String("\"Company Totals\""))) << plain.join('\n').toStdString();
+        // The US$ adjustment of the last period, in the report's currency.
+        EXPECT_TRUE(plain.join('\n').contains(QLatin1String(k.box) == QLatin1String("US$") ? QLatin1String("\"0.25\"") : QLatin1String("\"6.25\"")))
+            << plain.join('\n').toStdString();
+        settings.separate = true;
+        EXPECT_EQ(pl2SheetLines(run(1, QStringLiteral("E"), k.from, k.to)), plain);
+        EXPECT_EQ(counts.taken, before.taken + 2);
+        settings.login = cannotOpen;
+        const QStringList failing = pl2SheetLines(run(1, QStringLiteral("E"), k.from, k.to));
+        settings.login = {};
+        EXPECT_EQ(counts.failed, before.failed + 2);
+        EXPECT_EQ(counts.taken, before.taken + 2);
+        EXPECT_EQ(counts.differed, before.differed);
+        EXPECT_EQ(failing, plain);
+    }
+    settings.separate = false;
+    allBox = QStringLiteral("No");
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // councils, the ZIMRA remittance advice totals, the PAYE calculation file's kind; report 1 run
 // through the Common Reports over a company beside a second company with the same employee
 // numbers and pay points and ten times the figures, for the rows no run makes (a PAYE row of
-// amount 0, a US$ period of a local-currency company, a working of an unknown mark). The listings
-// over the run-made history: tests/app/test_payrunpayelistings.cpp.
+// amount 0, a working of an unknown mark). The listings over the run-made history:
+// tests/app/test_payrunpayelistings.cpp; the NSSA advice, the P9 claim forms, the cash in lieu of
+// the last three periods and a range whose last period was paid in US$:
+// tests/app/test_payrunpayelistings2.cpp.
 #include "reports/commonrun.h"
 #include "reports/nssaadvice.h"
 #include "reports/payefigures.h"
@@ -218,8 +220,8 @@ protected:
     void addCompany(const QString& comp, double k) override
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bpno, p1print) values (?, ?, ?, ?, 'Y')"),
                  {comp, ppt, QStringLiteral("Point ") + ppt, QStringLiteral("BP") + ppt});
         const std::tuple<const char*, const char*, const char*, double, double, double> emps[] = {
@@ -227,30 +229,30 @@ protected:
         int seq = 0;
         for (const auto& [num, ppt, first, netsal, paye, gross] : emps) {
             const QString number = QString::fromLatin1(num);
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1grade, m1idno, m1tinno) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'G1', ?, ?)"),
                  {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("63-%1").arg(number.trimmed()),
                   QStringLiteral("T%1").arg(number.trimmed())});
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
                                 "p5enddm, p5absent, p5paye) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?)"),
                  {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), paye * k});
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3paye, m3rtgspaye, m3aids, m3gross, m3ben, m3nontax) "
                                 "values (?, ?, ?, ?, ?, ?, ?, 50, 20)"),
                  {comp, number, netsal * k, paye * k, paye * k, double(a341(paye * k)), gross * k});
             for (int p = 1; p <= 2; ++p) {
-                // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-                // local-currency company: no run makes them.
+                // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update
+                // posts none): no run makes them.
                 exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1paye, t1aids, t1zwgadjust, "
                                     "t1usdadjust) values (?, ?, 2025, ?, ?, ?, ?, ?, 0)"),
                      {comp, number, p, netsal * k * p, paye * k * p, double(a341(paye * k * p)), 1.5 * k * p});
-                // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-                // local-currency company: no run makes them.
+                // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update
+                // posts none): no run makes them.
                 exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, ?, 2025, ?, ?, "
                                     "100, ?)"),
                      {comp, number, p, ++seq, paye * k * p});
@@ -258,8 +260,8 @@ protected:
         }
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString(), 25);
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross, c7ben, c7payeamt, c7paye, "
                                 "c7count) values (?, '999', 2025, ?, 'N', ?, ?, ?, 2, 3)"),
                  {comp, period, 3600 * k * period, 150 * k, 1030 * k * period});
@@ -317,9 +319,9 @@ protected:
 };
 
 // A range with "Print Staff with No PAYE": employee 2's PAYE rows of amount 0 count, so he is
-// listed. The pay update posts a PAYE row only when the PAYE is not 0, and no run pays one period
-// of a local-currency company in US$, so these rows stay the fixture's (the range sums of the
-// run-made history: app_payrunpayelistings).
+// listed. The pay update posts a PAYE row only when the PAYE is not 0, so these rows stay the
+// fixture's (the range sums of the run-made history: app_payrunpayelistings; a range whose last
+// period was paid in US$: app_payrunpayelistings2).
 TEST_F(PayeReports, YtdRangeSumsTheHistory)
 {
     const QByteArray got = sheet(QStringLiteral("P"), 1, 2);
@@ -336,19 +338,14 @@ TEST_F(PayeReports, YtdRangeSumsTheHistory)
     ASSERT_GE(headAt, 0) << got.toStdString();
     EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
     EXPECT_TRUE(got.left(headAt).contains("YTD PAYE Totals")) << got.toStdString();
-    // A US$ period's adjustment is the US$ one (none stored here).
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7comp = 'ABC' and c7period = 2"));
-    exec(QStringLiteral("update qvtran set t1usdadjust = 0.25 where t1comp = 'ABC' and t1period = 2"));
-    dm().ibquorin.commit();
-    const QByteArray usd = sheet(QStringLiteral("P"), 2, 2);
-    EXPECT_TRUE(usd.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"0.25\",\"206.00\",\"206.25\""))
-        << usd.toStdString() << dialogs->texts().join('|').toStdString();
 }
 
 
 // The run's two large reads (the year's PAYE rows and the range's history summed), made on
 // connections of their own while the walk goes on, give the lines the run's own reads give; so does
 // a run whose separate reads fail (their connection cannot open): it reads on its own connection.
+// Over PAYE rows of amount 0, which the pay update never posts (over the run-made history:
+// app_payrunpayelistings, and with the last period paid in US$: app_payrunpayelistings2).
 TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
 {
     PayeReadSettings& settings = payereadsettings();
@@ -361,14 +358,9 @@ TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
     struct Case {
         int from, to;
         const char* all;
-        bool usdLast;   // the last period of the range paid in US$: its US$ adjustment printed
-    } cases[] = {{1, 2, "Yes", false}, {1, 2, "No", false}, {2, 2, "No", false}, {1, 1, "Yes", false}, {1, 2, "No", true}, {2, 2, "Yes", true}};
+    } cases[] = {{1, 2, "Yes"}, {1, 2, "No"}, {2, 2, "No"}, {1, 1, "Yes"}};
     for (const Case& k : cases) {
-        const std::string what = std::to_string(k.from) + "-" + std::to_string(k.to) + " " + k.all + (k.usdLast ? " US$" : "");
-        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7comp = 'ABC' and c7period = 2"),
-             {k.usdLast ? QStringLiteral("A") : QStringLiteral("N")});
-        exec(QStringLiteral("update qvtran set t1usdadjust = ? where t1comp = 'ABC' and t1period = 2"), {k.usdLast ? 0.25 : 0.0});
-        dm().ibquorin.commit();
+        const std::string what = std::to_string(k.from) + "-" + std::to_string(k.to) + " " + k.all;
         const PayeReadCounts before = counts;
         settings.separate = false;
         const QByteArray plain = sheet(QStringLiteral("P"), k.from, k.to, QLatin1String(k.all));
