@@ -746,6 +746,13 @@ protected:
         for (int i = 1; i <= 3; ++i)
             createEmployee(QStringLiteral("    %1").arg(i), ppt);
         pay(1);
+        // A ZWG PAYE adjustment of the third employee's in the first period, as Financial Details
+        // saves it.
+        dm().ibquorin.commit();
+        FinancialRecord own;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), QStringLiteral("    3"), own));
+        own.zwgadjust = 10.30;
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), QStringLiteral("    3"), own, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
         historyYear = ctx().c2taxyear;
         closedPeriods.push_back(ctx().c2period);
         payAndClosePeriod();
@@ -799,11 +806,12 @@ QStringList pl2SheetLines(const QString& path)
 
 // A company paying in local currency whose second period was paid in US$ only (its currency
 // switched through Currency Flags between the periods and back after it, the salaries entered in
-// US$ for that month, a US$ PAYE adjustment saved through Financial Details): the YTD PAYE
-// listing of a range in either currency states each period in the report's currency at the
-// period's own rate, the PAYE and salary and the adjustment of the period's currency, so a range
-// over both periods adds like amounts; the company totals the sums of the lines; a period alone
-// agrees with its reconciliation, the period's company-total row converted the same way.
+// US$ for that month, a ZWG PAYE adjustment of the first period and a US$ one of the second saved
+// through Financial Details): the YTD PAYE listing of a range in either currency states each
+// period in the report's currency at the period's own rate, the PAYE and salary and the
+// adjustment of the period's currency, so a range over both periods adds like amounts and keeps
+// both adjustments; the company totals the sums of the lines; a period alone agrees with its
+// reconciliation, the period's company-total row converted the same way.
 TEST_F(Pl2Switch, RangeRestatesEachPeriodInTheReportsCurrency)
 {
     ASSERT_FALSE(HasFatalFailure());
@@ -818,6 +826,7 @@ TEST_F(Pl2Switch, RangeRestatesEachPeriodInTheReportsCurrency)
                   .trimmed(),
               QStringLiteral("A"));
     EXPECT_EQ(cents(money("qvtran", "t1", QStringLiteral("    1"), "max(t1usdadjust)")), 25);
+    EXPECT_EQ(cents(money("qvtran", "t1", QStringLiteral("    3"), "max(t1zwgadjust)")), 1030);
     for (const char* box : {"ZWG", "US$"}) {
         const bool usd = QLatin1String(box) == QLatin1String("US$");
         currencyBox = QLatin1String(box);
