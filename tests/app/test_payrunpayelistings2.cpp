@@ -1,9 +1,11 @@
-// The NSSA P9 claim forms of the terminated staff (report 41) and the cash in lieu of leave of the
-// last three periods (58), over what the pay run itself stored: a company made by the take-on run
-// paying in local currency, employees made through their own routine, periods paid by pay
-// generation and closed by the pay update, an employee ended through his dates screen's save.
-// The forms and lines are the stored history's, the totals the sums of the lines; run twice, the
-// same text; a second company's copy of the rows never printed.
+// Reports over what the pay run itself stored: the NSSA P9 claim forms of the terminated staff
+// (report 41), the cash in lieu of leave of the last three periods (58), the NSSA remittance
+// advice over its industry councils (23) and the YTD PAYE listing (1) over a range whose last
+// period was paid in US$ only. A company made by the take-on run, employees made through their
+// own routine, periods paid by pay generation and closed by the pay update; an employee ended
+// through his dates screen's save, the company's currency switched through Currency Flags. The
+// forms and lines are the stored figures, the totals the sums of the lines; run twice, the same
+// text; a second company's copy of the rows never printed.
 #include "common/calendar.h"
 #include "common/sharedvars.h"
 #include "employees/financialdetails.h"
@@ -22,8 +24,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QRegularExpression>
-#include <cmath>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -163,6 +165,7 @@ protected:
         });
         if (HasFatalFailure())
             return;
+        // The company's NSSA number as Company Details saves it.
         exec(QStringLiteral("update qvcompany set c2nssano = 'SSR-9' where c2comp = 'ABC'"));
         otherCompany();
         dm().ibquorin.commit();
@@ -553,6 +556,7 @@ TEST_F(Pl2Nssa, WcifDueByEachCouncilsRate)
     for (const bool struckOff : {false, true}) {
         SCOPED_TRACE(struckOff ? "council struck off" : "each council on file");
         if (struckOff) {
+            // The third employee's council struck off the Industry Councils screen.
             exec(QStringLiteral("delete from qvnec where n2nec = 'GON'"));
             dm().ibquorin.commit();
         }
