@@ -146,12 +146,14 @@ void nssamasterrecord()
 
 bool leftInRange(int reportno, const QString& leaving, const QString& todate, const QString& fromdate)
 {
-    const QDate end = dateOf(leaving), to = dateOf(todate);
+    // The year's opening date is kept as the calendar writes it ("1/1/2025"), the stored dates
+    // in their full form: each is read in either.
+    const QDate end = reportshared::parseDate(leaving), to = reportshared::parseDate(todate);
     if (!end.isValid() || !to.isValid() || !(end < to))
         return false;
     if (reportno != 41)
         return true;
-    const QDate from = dateOf(fromdate);
+    const QDate from = reportshared::parseDate(fromdate);
     return from.isValid() && from < end;
 }
 

@@ -30,9 +30,10 @@ CompareDiffs comparediffs();
 bool compareSelects(const CompareDiffs& d, bool allbox, bool grossdiffs);
 // Report 37: the personal fields and their texts, the first salary into rowamt3; selected.
 void nssamasterrecord();
-// Reports 41 and 42: whether the employee's leaving date (dd/mm/yyyy) lies before the pay day of
-// toperiod and (report 41) after the pay day of the period before the range (the tax year's
-// opening date when the range starts at period 1). Dates that cannot be read never select.
+// Reports 41 and 42: whether the employee's leaving date lies before the pay day of toperiod and
+// (report 41) after the pay day of the period before the range (the tax year's opening date when
+// the range starts at period 1). Each date is read as dd/mm/yyyy or d/m/yyyy (the opening date as
+// the calendar keeps it, "1/1/2025"); dates that cannot be read never select.
 bool leftInRange(int reportno, const QString& leaving, const QString& todate, const QString& fromdate);
 void terminationrecord();
 

@@ -529,21 +529,42 @@ void PayeForm::open()
             f.usdsalary = q.value(5).toDouble();
         }
     } else if (kind_ == PayeKind::Ytd) {
-        // The adjustment of the range's currency: US$ unless the last period was paid in ZWG only.
-        const bool usdAdjust = modeOfPeriod(c.toperiod) != N;
         // The sums read as the run started, on a connection of their own, when read for this very
         // company, year and range; otherwise read here.
         std::optional<PayeRangeSumsByEmployee> sums = takepayerangesums(c.c2comp, c.viewyear, c.fromperiod, c.toperiod);
         if (!sums)
             sums = readpayerangesums([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
                                      c.viewyear, c.fromperiod, c.toperiod);
+        // Each period in the report's currency, as its reconciliation restates it: a period paid
+        // in ZWG only converted at its own rate for a US$ report, one paid in US$ only for a ZWG
+        // report; its adjustment the one of its currency (US$ unless paid in ZWG only).
+        const bool usdReport = request().currencychoice == Y;
+        QHash<int, long double> rates;
+        {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c3period, c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period >= ? "
+                                                            "and c3period <= ?"),
+                                             {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+            while (q.next())
+                rates.insert(q.value(0).toInt(), q.value(1).toDouble());
+        }
         figures.reserve(sums->size());
         for (auto s = sums->cbegin(); s != sums->cend(); ++s) {
             Figures& f = figures[s.key()];
-            f.paye = s->paye;
-            f.aids = s->aids;
-            f.salary = s->netsal;
-            f.adjust = usdAdjust ? s->usdadjust : s->zwgadjust;
+            for (const PayePeriodSums& p : s->periods) {
+                const QString mode = modeOfPeriod(p.period);
+                const long double rate = rates.value(p.period, 1);
+                auto restated = [&](long double v) {
+                    if (usdReport && mode == N)
+                        return b05frate(v, rate);
+                    if (!usdReport && mode == QLatin1String("A"))
+                        return b04nstamt(v, rate);
+                    return v;
+                };
+                f.paye += restated(p.paye);
+                f.aids += restated(p.aids);
+                f.salary += restated(p.netsal);
+                f.adjust += restated(mode != N ? p.usdadjust : p.zwgadjust);
+            }
         }
     } else {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye, m3aids, m3netsal, m3gross, m3ben, m3nontax from qvmtd where m3comp = ?"),

@@ -159,8 +159,8 @@ PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCh
     PayeRangeSumsByEmployee out;
     // Both adjustments: which one the layout prints follows the last period's currency, which the
     // run settles after this read may have started.
-    QSqlQuery q = exec(QStringLiteral("select t1number, sum(t1paye), sum(t1aids), sum(t1netsal), sum(t1usdadjust), sum(t1zwgadjust) from qvtran "
-                                      "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number ")
+    QSqlQuery q = exec(QStringLiteral("select t1number, t1period, sum(t1paye), sum(t1aids), sum(t1netsal), sum(t1usdadjust), sum(t1zwgadjust) "
+                                      "from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number, t1period ")
                            + kByScan,
                        {comp, year, from, to});
     FbRows fetched(q);
@@ -168,12 +168,22 @@ PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCh
         if (stop)
             stop();
         PayeRangeSums& s = out[fetched.toString(0).trimmed()];
-        s.paye = fetched.toDouble(1);
-        s.aids = fetched.toDouble(2);
-        s.netsal = fetched.toDouble(3);
-        s.usdadjust = fetched.toDouble(4);
-        s.zwgadjust = fetched.toDouble(5);
+        PayePeriodSums p;
+        p.period = fetched.toInt(1);
+        p.paye = fetched.toDouble(2);
+        p.aids = fetched.toDouble(3);
+        p.netsal = fetched.toDouble(4);
+        p.usdadjust = fetched.toDouble(5);
+        p.zwgadjust = fetched.toDouble(6);
+        s.paye += p.paye;
+        s.aids += p.aids;
+        s.netsal += p.netsal;
+        s.usdadjust += p.usdadjust;
+        s.zwgadjust += p.zwgadjust;
+        s.periods.push_back(p);
     }
+    for (PayeRangeSums& s : out)
+        std::sort(s.periods.begin(), s.periods.end(), [](const PayePeriodSums& a, const PayePeriodSums& b) { return a.period < b.period; });
     if (fetched.failed())
         throw DbError(fetched.errorText());
     return out;

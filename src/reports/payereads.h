@@ -47,9 +47,18 @@ struct PayeYtdRows {
     QHash<QString, std::vector<YtdDedn>> rows;
 };
 
-// One employee's history of the range summed (the YTD PAYE layout's figures).
+// One period of an employee's history (his rows of the period summed).
+struct PayePeriodSums {
+    int period = 0;
+    double paye = 0, aids = 0, netsal = 0, usdadjust = 0, zwgadjust = 0;
+    bool operator==(const PayePeriodSums&) const = default;
+};
+// One employee's history of the range summed (the YTD PAYE layout's figures), with each period's
+// part in period order: a range whose periods were paid in different currencies restates each
+// period in the report's currency before it is added.
 struct PayeRangeSums {
     double paye = 0, aids = 0, netsal = 0, usdadjust = 0, zwgadjust = 0;
+    std::vector<PayePeriodSums> periods;
     bool operator==(const PayeRangeSums&) const = default;
 };
 using PayeRangeSumsByEmployee = QHash<QString, PayeRangeSums>;

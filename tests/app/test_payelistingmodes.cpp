@@ -148,7 +148,8 @@ protected:
         CommonRunBoxes boxes;
         boxes.boxes.cmball = QStringLiteral("Yes");
         boxes.boxes.cmbsalary = QStringLiteral("No");
-        boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+        // The currency as the Common Reports screen sets it: US$ for a company paying in US$ only.
+        boxes.boxes.cmbnostra = mode == QLatin1String("A") ? QStringLiteral("US$") : QStringLiteral("ZWG");
         boxes.cmbppt = QStringLiteral("No");
         dialogs->clear();
         Lines lines;

@@ -3,8 +3,10 @@
 // councils, the ZIMRA remittance advice totals, the PAYE calculation file's kind; report 1 run
 // through the Common Reports over a company beside a second company with the same employee
 // numbers and pay points and ten times the figures, for the rows no run makes (a PAYE row of
-// amount 0, a US$ period of a local-currency company, a working of an unknown mark). The listings
-// over the run-made history: tests/app/test_payrunpayelistings.cpp.
+// amount 0, a working of an unknown mark). The listings over the run-made history:
+// tests/app/test_payrunpayelistings.cpp; the NSSA advice, the P9 claim forms, the cash in lieu of
+// the last three periods and a range whose last period was paid in US$:
+// tests/app/test_payrunpayelistings2.cpp.
 #include "reports/commonrun.h"
 #include "reports/nssaadvice.h"
 #include "reports/payefigures.h"
@@ -218,8 +220,8 @@ protected:
     void addCompany(const QString& comp, double k) override
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bpno, p1print) values (?, ?, ?, ?, 'Y')"),
                  {comp, ppt, QStringLiteral("Point ") + ppt, QStringLiteral("BP") + ppt});
         const std::tuple<const char*, const char*, const char*, double, double, double> emps[] = {
@@ -227,30 +229,30 @@ protected:
         int seq = 0;
         for (const auto& [num, ppt, first, netsal, paye, gross] : emps) {
             const QString number = QString::fromLatin1(num);
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1grade, m1idno, m1tinno) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'G1', ?, ?)"),
                  {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("63-%1").arg(number.trimmed()),
                   QStringLiteral("T%1").arg(number.trimmed())});
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
                                 "p5enddm, p5absent, p5paye) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?)"),
                  {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), paye * k});
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3paye, m3rtgspaye, m3aids, m3gross, m3ben, m3nontax) "
                                 "values (?, ?, ?, ?, ?, ?, ?, 50, 20)"),
                  {comp, number, netsal * k, paye * k, paye * k, double(a341(paye * k)), gross * k});
             for (int p = 1; p <= 2; ++p) {
-                // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-                // local-currency company: no run makes them.
+                // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update
+                // posts none): no run makes them.
                 exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1paye, t1aids, t1zwgadjust, "
                                     "t1usdadjust) values (?, ?, 2025, ?, ?, ?, ?, ?, 0)"),
                      {comp, number, p, netsal * k * p, paye * k * p, double(a341(paye * k * p)), 1.5 * k * p});
-                // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-                // local-currency company: no run makes them.
+                // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update
+                // posts none): no run makes them.
                 exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, ?, 2025, ?, ?, "
                                     "100, ?)"),
                      {comp, number, p, ++seq, paye * k * p});
@@ -258,8 +260,8 @@ protected:
         }
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString(), 25);
-            // Hand rows: two companies in one file, a PAYE row of amount 0, a US$ period of a
-            // local-currency company: no run makes them.
+            // Hand rows: two companies in one file and a PAYE row of amount 0 (the pay update posts
+            // none): no run makes them.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross, c7ben, c7payeamt, c7paye, "
                                 "c7count) values (?, '999', 2025, ?, 'N', ?, ?, ?, 2, 3)"),
                  {comp, period, 3600 * k * period, 150 * k, 1030 * k * period});
@@ -317,9 +319,9 @@ protected:
 };
 
 // A range with "Print Staff with No PAYE": employee 2's PAYE rows of amount 0 count, so he is
-// listed. The pay update posts a PAYE row only when the PAYE is not 0, and no run pays one period
-// of a local-currency company in US$, so these rows stay the fixture's (the range sums of the
-// run-made history: app_payrunpayelistings).
+// listed. The pay update posts a PAYE row only when the PAYE is not 0, so these rows stay the
+// fixture's (the range sums of the run-made history: app_payrunpayelistings; a range whose last
+// period was paid in US$: app_payrunpayelistings2).
 TEST_F(PayeReports, YtdRangeSumsTheHistory)
 {
     const QByteArray got = sheet(QStringLiteral("P"), 1, 2);
@@ -336,19 +338,14 @@ TEST_F(PayeReports, YtdRangeSumsTheHistory)
     ASSERT_GE(headAt, 0) << got.toStdString();
     EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
     EXPECT_TRUE(got.left(headAt).contains("YTD PAYE Totals")) << got.toStdString();
-    // A US$ period's adjustment is the US$ one (none stored here).
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7comp = 'ABC' and c7period = 2"));
-    exec(QStringLiteral("update qvtran set t1usdadjust = 0.25 where t1comp = 'ABC' and t1period = 2"));
-    dm().ibquorin.commit();
-    const QByteArray usd = sheet(QStringLiteral("P"), 2, 2);
-    EXPECT_TRUE(usd.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"0.25\",\"206.00\",\"206.25\""))
-        << usd.toStdString() << dialogs->texts().join('|').toStdString();
 }
 
 
 // The run's two large reads (the year's PAYE rows and the range's history summed), made on
 // connections of their own while the walk goes on, give the lines the run's own reads give; so does
 // a run whose separate reads fail (their connection cannot open): it reads on its own connection.
+// Over PAYE rows of amount 0, which the pay update never posts (over the run-made history:
+// app_payrunpayelistings, and with the last period paid in US$: app_payrunpayelistings2).
 TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
 {
     PayeReadSettings& settings = payereadsettings();
@@ -361,14 +358,9 @@ TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
     struct Case {
         int from, to;
         const char* all;
-        bool usdLast;   // the last period of the range paid in US$: its US$ adjustment printed
-    } cases[] = {{1, 2, "Yes", false}, {1, 2, "No", false}, {2, 2, "No", false}, {1, 1, "Yes", false}, {1, 2, "No", true}, {2, 2, "Yes", true}};
+    } cases[] = {{1, 2, "Yes"}, {1, 2, "No"}, {2, 2, "No"}, {1, 1, "Yes"}};
     for (const Case& k : cases) {
-        const std::string what = std::to_string(k.from) + "-" + std::to_string(k.to) + " " + k.all + (k.usdLast ? " US$" : "");
-        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7comp = 'ABC' and c7period = 2"),
-             {k.usdLast ? QStringLiteral("A") : QStringLiteral("N")});
-        exec(QStringLiteral("update qvtran set t1usdadjust = ? where t1comp = 'ABC' and t1period = 2"), {k.usdLast ? 0.25 : 0.0});
-        dm().ibquorin.commit();
+        const std::string what = std::to_string(k.from) + "-" + std::to_string(k.to) + " " + k.all;
         const PayeReadCounts before = counts;
         settings.separate = false;
         const QByteArray plain = sheet(QStringLiteral("P"), k.from, k.to, QLatin1String(k.all));
@@ -408,147 +400,6 @@ TEST_F(PayeReports, SeparateReadsGiveThePlainReadsLines)
     EXPECT_EQ(counts.taken + counts.failed + counts.differed, before.taken + before.failed + before.differed);
 }
 
-// ---- reports 31, 46, 154 and 156 from the run's work rows ------------------------------------
-
-TEST_F(PayeReports, NssaP9ClaimFormsOfTheTerminatedStaff)
-{
-    // Employee 2 left on 15/02/2025; his NSSA of periods 1 and 2. Employee 1 is still employed.
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("update qvtran set t1paydate = '2' || t1period || '/0' || t1period || '/2025', t1gross = 100, t1nssai = ? * t1period, "
-                            "t1nssae = ? * t1period, t1nssac = ? * t1period, t1salary = ? where t1comp = ?"),
-             {1000 * k, 45 * k, 45.5 * k, 700 * k, comp});
-        for (const char* num : {"    1", "    2", "    3"})
-            exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start, d3end, d3age) values (?, ?, '12/05/1980', '01/02/2020', ?, 44)"),
-                 {comp, QString::fromLatin1(num), QString::fromLatin1(num) == QLatin1String("    2") ? QStringLiteral("15/02/2025") : QString()});
-        exec(QStringLiteral("update qvmaster set m1nssano = 'NS' || trim(m1number), m1job = 'Clerk' where m1comp = ?"), {comp});
-        exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6mstat, p6addr1) values (?, '    2', 'M', '4 Fife Avenue')"), {comp});
-    }
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    c.c2nssano = QStringLiteral("SSR-9");
-    // The calendar the screen loads: the year's first day and the periods' pay days.
-    c.yearstart = QStringLiteral("01/01/2025");
-    for (int p = 1; p <= 3; ++p)
-        c.periodpayday[size_t(p)] = QStringLiteral("2%1/0%1/2025").arg(p);
-    const QString text = pdfLines(QStringLiteral("P"), 1, 2, 41).join(QLatin1Char('\n'));
-    for (const char* t : {"NSSA P9 Claim Form", "Company SSR No. SSR-9", "Rudo Moyo", "Employee Number 2", "Social Security Number NS2",
-                          "Marital Status Married", "Termination Date 15/02/2025", "Home Address 4 Fife Avenue", "Last Salary 700",
-                          "21/01/2025 1,000.00 45.00 45.50 0.00 0.00", "22/02/2025 2,000.00 90.00 91.00 0.00 0.00",
-                          "Totals 3,000.00 135.00 136.50 0.00 0.00"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString() << dialogs->texts().join('|').toStdString();
-    // Only the terminated employee, nothing of the other company.
-    EXPECT_FALSE(text.contains(QLatin1String("Tendai"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1String("450.00"))) << text.toStdString();
-    // "Terminated Only" "No": the claim form of every employee with contributions in his last
-    // twelve months, each on his own page with his own totals; still nothing of the other company.
-    salaryBox = QStringLiteral("No");
-    const QStringList all = pdfLines(QStringLiteral("P"), 1, 2, 41);
-    const QString allText = all.join(QLatin1Char('\n'));
-    for (const char* t : {"Tendai Moyo", "Rudo Moyo", "Farai Moyo", "Employee Number 1", "Employee Number 2", "Employee Number 3",
-                          "Termination Date 15/02/2025"})
-        EXPECT_TRUE(allText.contains(QLatin1String(t))) << t << "\n" << allText.toStdString();
-    EXPECT_EQ(allText.count(QStringLiteral("Totals 3,000.00 135.00 136.50 0.00 0.00")), 3) << allText.toStdString();
-    EXPECT_FALSE(allText.contains(QLatin1String("450.00"))) << allText.toStdString();
-    salaryBox = QStringLiteral("Yes");
-    // Not served as a spreadsheet.
-    EXPECT_TRUE(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 41).isEmpty());
-    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("option 41 is not available in Excel"))) << dialogs->texts().join('|').toStdString();
-}
-
-// Report 58, the cash in lieu of leave (allowance 8) of the last three periods against what each
-// period's leave rate gives for the days paid. A salaried company with 30 leave days a period: the
-// salaries 3000, 3300 and 3600 of periods 1 to 3 give 100, 110 and 120 a day. Employee 1: two days
-// at 250 (period 3), two at 220 (2), one at 95 (1); employee 2 (no days on his record, so nothing
-// expected) a day at 100 in period 3; employee 3 (pay point 002) a day at 100 in period 1.
-TEST_F(PayeReports, CillOfTheLastThreePeriodsAgainstTheLeaveRate)
-{
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-        const double k = comp == QLatin1String("ABC") ? 1 : 10;
-        exec(QStringLiteral("update qvmaster set m1days = 22 where m1comp = ?"), {comp});
-        exec(QStringLiteral("update qvmaster set m1days = 0 where m1comp = ? and m1number = '    2'"), {comp});
-        exec(QStringLiteral("update qvtran set t1salary = ? * (2700 + 300 * t1period) where t1comp = ?"), {k, comp});
-        for (const char* num : {"    1", "    2", "    3"})
-            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values (?, ?, 2025, 3, ?)"),
-                 {comp, QString::fromLatin1(num), 3600 * k});
-        const std::tuple<const char*, int, int, double, double> rows[] = {
-            {"    1", 3, 8, 250, 2}, {"    1", 2, 8, 220, 2}, {"    1", 1, 8, 95, 1}, {"    1", 3, 14, 999, 1},
-            {"    2", 3, 8, 100, 1}, {"    3", 1, 8, 100, 1}};
-        int seq = 0;
-        for (const auto& [num, period, allow, amt, qty] : rows)
-            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
-                                "values (?, ?, 2025, ?, ?, ?, ?, ?)"),
-                 {comp, QString::fromLatin1(num), period, ++seq, allow, amt * k, qty});
-    }
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    c.p7flag87 = QStringLiteral("Y");
-    c.c2sw = QStringLiteral("S");
-    c.c2leavewa = QStringLiteral("A");
-    c.c2lvepp = 30;
-    c.c2leavehd = QStringLiteral("D");
-    c.c2timehd = QStringLiteral("D");
-    c.q1flag36 = QStringLiteral("N");
-    auto otherCompany = [&] {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, p5fmedaid, p6btotal1, p6total1, p6total2, p5amt3, p5amt4, p5amt5, "
-                                                        "p5amt6, p5amt7, p5amt8 from qvpmaster where p5comp = 'XYZ' order by p5number"));
-        QStringList out;
-        while (q.next()) {
-            QStringList row;
-            for (int i = 0; i < 11; ++i)
-                row << q.value(i).toString().trimmed();
-            out << row.join(QLatin1Char(' '));
-        }
-        return out;
-    };
-    const QStringList before = otherCompany();
-
-    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 3, QStringLiteral("No"), 58));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
-    const QByteArray got = f.readAll();
-    const QByteArray want =
-        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"CILL Per 3\",\"Expected\",\"Diff\",\"CILL Per 2\","
-        "\"Expected\",\"Diff\",\"CILL Per 1\",\"Expected\",\"Diff\"\r\n"
-        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"250.00\",\"240.00\",\"-10.00\",\"220.00\",\"220.00\",\"0.00\","
-        "\"95.00\",\"100.00\",\"5.00\"\r\n"
-        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"G1\",\"63-2\",\"100.00\",\"0.00\",\"-100.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\","
-        "\"0.00\",\"0.00\"\r\n"
-        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"100.00\","
-        "\"100.00\",\"0.00\"\r\n"
-        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"350.00\",\"240.00\",\"-110.00\",\"220.00\",\"220.00\",\"0.00\","
-        "\"195.00\",\"200.00\",\"5.00\"\r\n";
-    const int headAt = got.indexOf("\"Pay Point\"");
-    ASSERT_GE(headAt, 0) << got.toStdString();
-    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
-    EXPECT_TRUE(got.left(headAt).contains("Specific Allowance for last 3 Periods")) << got.toStdString();
-
-    // Printed: every line, the pay-point totals and the company totals, under the tax year.
-    const QStringList lines = pdfLines(QStringLiteral("P"), 1, 3, 58);
-    const QString text = lines.join(QLatin1Char('\n'));
-    for (const char* t : {"Specific Allowance for last 3 Periods", "Tax Year 2025", "CILL Per 3 Expected Diff CILL Per 2 Expected Diff CILL Per 1 Expected Diff"})
-        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
-    // From the first pay point's heading to the count of the company, line for line.
-    const int first = lines.indexOf(QStringLiteral("Pay Point 001 Point 001"));
-    ASSERT_GE(first, 0) << text.toStdString();
-    EXPECT_EQ(lines.mid(first, 11), (QStringList{QStringLiteral("Pay Point 001 Point 001"),
-                                                 QStringLiteral("1 Moyo Tendai G1 63-1 250.00 240.00 -10.00 220.00 220.00 0.00 95.00 100.00 5.00"),
-                                                 QStringLiteral("2 Moyo Rudo G1 63-2 100.00 0.00 -100.00 0.00 0.00 0.00 0.00 0.00 0.00"),
-                                                 QStringLiteral("Employees Printed 2"),
-                                                 QStringLiteral("Pay Point Totals 350.00 240.00 -110.00 220.00 220.00 0.00 95.00 100.00 5.00"),
-                                                 QStringLiteral("Pay Point 002 Point 002"),
-                                                 QStringLiteral("3 Moyo Farai G1 63-3 0.00 0.00 0.00 0.00 0.00 0.00 100.00 100.00 0.00"),
-                                                 QStringLiteral("Employees Printed 1"),
-                                                 QStringLiteral("Pay Point Totals 0.00 0.00 0.00 0.00 0.00 0.00 100.00 100.00 0.00"),
-                                                 QStringLiteral("Company Totals 350.00 240.00 -110.00 220.00 220.00 0.00 195.00 200.00 5.00"),
-                                                 QStringLiteral("Employees Printed 3")}))
-        << text.toStdString();
-    EXPECT_TRUE(lines.value(first + 11).contains(QLatin1String("End of Report"))) << text.toStdString();
-    // Nothing of the other company, whose pay-master rows are as they were; the viewed year is the run's.
-    EXPECT_FALSE(text.contains(QLatin1String("2,500.00"))) << text.toStdString();
-    EXPECT_EQ(otherCompany(), before);
-    EXPECT_EQ(c.viewyear, 2025);
-}
-
 TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
 {
     EXPECT_EQ(zimraMonthCaption(6, 6), QStringLiteral("Month 6 June"));
@@ -564,106 +415,6 @@ TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
         EXPECT_EQ(zimraGroupShown(3, m), k.conv) << k.mode;
         EXPECT_EQ(zimraGroupShown(4, m), k.total) << k.mode;
     }
-}
-
-// ---- report 23, the NSSA remittance advice, over the work rows a run left -------------------------
-
-class NssaAdviceLayout : public qvtest::CompanyTest {
-protected:
-    qvtest::ScriptedDialogsGuard dialogs;
-    QTemporaryDir out;
-
-    void SetUp() override
-    {
-        CompanyTest::SetUp();
-        Context& c = ctx();
-        c.c2comp = QStringLiteral("ABC");
-        c.c2name = QStringLiteral("Abc Farming");
-        c.c2nssano = QStringLiteral("NS-42");
-        c.c2nec = QStringLiteral("NEA");
-        c.c2taxyear = c.viewyear = 2024;
-        c.c2period = 12;
-        c.c2paydate = QStringLiteral("20/12/2024");
-        c.callmode = QStringLiteral("C");
-        c.printmode = QStringLiteral("F");
-        c.pdffolder = c.csvfolder = out.path();
-        c.outfileext = QStringLiteral("csv");
-        vars().outfilename = QStringLiteral("ABC Nssa.csv");
-        vars().outfilepath = out.filePath(QStringLiteral("ABC Nssa.csv"));
-        exec(QStringLiteral("delete from qvnec where n2nec in ('NEA', 'NEB')"));
-        exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('NEA', 1.25)"));
-        exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('NEB', 2)"));
-        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
-            for (const char* ppt : {"001", "999"})
-                exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1print) values (?, ?, 'Farm', 'Y')"), {comp, QString::fromLatin1(ppt)});
-            // Number, council, insurable, NSSA, WCIF base, WCIF, US$ NSSA, US$ WCIF base.
-            const std::tuple<const char*, const char*, double, double, double, double, double, double> rows[] = {
-                {"    1", "NEA", 2000, 90, 1234.56, 15.43, 9, 100}, {"    2", "NEB", 1000, 45, 1000, 20, 0, 50}, {"    3", "ZZZ", 500, 22.5, 100, 1.25, 0, 0}};
-            for (const auto& [num, nec, ins, nssa, base, wcif, unssa, ubase] : rows) {
-                exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1current, m1nec, m1nssano) values (?, ?, 'Moyo', 'Y', ?, ?)"),
-                     {comp, QString::fromLatin1(num), QString::fromLatin1(nec), QStringLiteral("N%1").arg(QString::fromLatin1(num).trimmed())});
-                const double k = comp == QLatin1String("ABC") ? 1 : 10;
-                exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p6total1, p6total2, p6btotal1, "
-                                    "p6btotal2, p5amt1, p5amt2, p5amt3) values (?, '001', ?, 'Moyo', 'Tendai', 'Y', ?, ?, ?, ?, ?, ?, 0)"),
-                     {comp, QString::fromLatin1(num), ins * k, nssa * k, base * k, wcif * k, unssa * k, ubase * k});
-            }
-        }
-        dm().ibquorin.commit();
-    }
-
-    QString text()
-    {
-        QFile::remove(out.filePath(QStringLiteral("ABC Nssa.pdf")));
-        EXPECT_TRUE(printnssaadvice()) << dialogs->texts().join('|').toStdString();
-        const QString pdf = repvars().pdffile;
-        const QStringList lines = qvtest::pdfLines(pdf);
-        return lines.join(QLatin1Char('\n'));
-    }
-};
-
-TEST_F(NssaAdviceLayout, WcifDueByEachCouncilsRate)
-{
-    request().currencychoice = QStringLiteral("N");
-    const QString t = text();
-    // NEA (and the unknown council, at the company council's rate): (1234.56 + 100) x 1.25 % =
-    // 16.68; NEB: 1000 x 2 % = 20.00; the company rate on all three would give 29.18.
-    for (const char* want : {"WCIF Z$ 36.68", "POBS (NSSA) Z$ 157.5", "NSSA & WCIF Z$ 194.18", "WCIF Total Z$ 2,334.56",
-                             "Insurable Earnings Z$ 3,500", "Employees for NSSA 3", "Contribution Month December 2024",
-                             "Due Date 10 / 1 / 2025", "NSSA Number NS-42", "1 Moyo Tendai N1 2,000.00 90.00 1,234.56 15.43"})
-        EXPECT_TRUE(t.contains(QLatin1String(want))) << want << "\n" << t.toStdString();
-    EXPECT_FALSE(t.contains(QLatin1String("US$ POBS"))) << t.toStdString();
-    EXPECT_FALSE(t.contains(QLatin1String("12,345.6"))) << t.toStdString();   // nothing of the other company
-}
-
-TEST_F(NssaAdviceLayout, BothCurrenciesAndUsdOnly)
-{
-    request().currencychoice = QStringLiteral("B");
-    QString t = text();
-    // US$: NSSA 9.00; WCIF 100 x 1.25 % + 50 x 2 % = 1.25 + 1.00.
-    for (const char* want : {"US$ POBS (NSSA) US$ 9", "US$ WCIF US$ 2.25", "US$ Total Due US$ 11.25", "ZWG Total Due Z$ 194.18", "ZWG POBS (NSSA)"})
-        EXPECT_TRUE(t.contains(QLatin1String(want))) << want << "\n" << t.toStdString();
-    // US$ only: the local columns in the US$ format.
-    request().currencychoice = QStringLiteral("Y");
-    t = text();
-    EXPECT_TRUE(t.contains(QLatin1String("NSSA & WCIF US$ 194.18"))) << t.toStdString();
-    EXPECT_FALSE(t.contains(QLatin1String("Z$"))) << t.toStdString();
-}
-
-TEST_F(NssaAdviceLayout, RangeTakesTheLastPeriodsMonthAndABadLogoIsNamed)
-{
-    Context& c = ctx();
-    c.callmode = QStringLiteral("P");
-    c.fromperiod = 1;
-    c.toperiod = 6;
-    c.periodpayday[6] = QStringLiteral("25/06/2024");
-    c.logofile = out.filePath(QStringLiteral("missing.png"));
-    request().currencychoice = QStringLiteral("N");
-    const QString t = text();
-    for (const char* want : {"Period 1 to Period 6", "Contribution Month June 2024", "Due Date 10 / 7 / 2024", "WCIF Z$ 36.68"})
-        EXPECT_TRUE(t.contains(QLatin1String(want))) << want << "\n" << t.toStdString();
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("No Company Logo Available ") + out.filePath(QStringLiteral("missing.png"))))
-        << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(c.logofile.isEmpty());
 }
 
 // ---- the annual WCIF return -----------------------------------------------------------------------
