@@ -22,11 +22,17 @@ void clearAll(PayEmployee& e)
     e.pension2e = e.pension2c = 0;
 }
 
+// Whether the employee belongs to the first fund: a member of the second fund only pays nothing to
+// the first, in either currency, whoever's percentage it is worked out with.
+bool inFirstFund(const PayEmployee& e) { return !is(e.penscheme, "2"); }
+
 // The first fund in the payroll's main currency.
 void firstFund(PayEmployee& e)
 {
     const Context& c = ctx();
     const QString flag90 = pensionCodeFlag();
+    if (!inFirstFund(e))
+        return;
     if (is(c.q1flag72, "N") && !c.pcentmode) {
         if (!is(flag90, "Y")) {
             e.m2pensione = pcentOf(e.penbase, e.m2penpcent);
@@ -34,8 +40,6 @@ void firstFund(PayEmployee& e)
         }
         return;
     }
-    if (is(e.penscheme, "2"))
-        return;
     if ((!is(flag90, "Y") || c.usdmode) && (c.c2pense > 0 || c.c2pensc > 0)) {
         e.m2pensione = pcentOf(e.penbase, c.c2pense);
         e.m2pensionc = pcentOf(e.penbase, c.c2pensc);
@@ -65,6 +69,8 @@ void nssaOffAndUsd(PayEmployee& e)
         if (e.m2pensionc < 0) e.m2pensionc = 0;
     }
     const QString flag90 = pensionCodeFlag();
+    if (!inFirstFund(e))
+        return;
     if (!((c.m1nstsal > 0 && c.bothmode && !is(flag90, "N")) || c.pcentmode))
         return;
     long double base = c.pcentmode ? (long double)c.m1nstsal : (is(flag90, "Y") ? e.usdpenbase : (long double)c.m1nstsal);

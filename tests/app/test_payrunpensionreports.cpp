@@ -509,10 +509,16 @@ TEST_P(PnrPercentOfGross, Report64PrintsTheSecondFundUnderItsOwnName)
         // The second fund has no US$ side.
         EXPECT_EQ(cells.mid(3), (QStringList{pnrCell(0), pnrCell(0), pnrCell(0)})) << n.toStdString() << "\n" << all.toStdString();
     }
-    // Every member of the second fund is listed.
-    for (const PensionChoice& k : kPensionChoices)
-        if (k.deduct && k.second)
-            EXPECT_TRUE(got.lines.count(QString::fromLatin1(k.number).trimmed())) << k.number;
+    // The report lists the employees the run gave a US$ pension: every member of both funds; a
+    // member of the second fund only pays no US$ pension of the first and is not listed.
+    for (const PensionChoice& k : kPensionChoices) {
+        const QString n = QString::fromLatin1(k.number);
+        const bool usd = cents(money("qvmtd", "m3", n, "m3penue")) != 0 || cents(money("qvmtd", "m3", n, "m3penuc")) != 0;
+        EXPECT_EQ(usd, k.deduct && k.first) << k.number;
+        EXPECT_EQ(got.lines.count(n.trimmed()) == 1, usd) << k.number;
+        if (k.deduct && k.first && k.second)
+            EXPECT_TRUE(got.lines.count(n.trimmed())) << k.number;
+    }
     EXPECT_EQ(got.totals, pnrSums(got.lines, 6)) << "the company total is the sum of the lines";
     EXPECT_EQ(got.count, int(got.lines.size()));
 }
