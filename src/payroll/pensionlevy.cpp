@@ -71,7 +71,10 @@ void nssaOffAndUsd(PayEmployee& e)
     const QString flag90 = pensionCodeFlag();
     if (!inFirstFund(e))
         return;
-    if (!((c.m1nstsal > 0 && c.bothmode && !is(flag90, "N")) || c.pcentmode))
+    // With code 90 in local currency the local first fund is worked out on the whole pay, its US$
+    // part at the cross rate, in either two-currency mode: a US$ contribution beside it would charge
+    // the US$ part of the pay twice.
+    if (is(flag90, "N") || !((c.m1nstsal > 0 && c.bothmode) || c.pcentmode))
         return;
     long double base = c.pcentmode ? (long double)c.m1nstsal : (is(flag90, "Y") ? e.usdpenbase : (long double)c.m1nstsal);
     if (is(c.p7flag41, "Y") && c.m1stime != 0)

@@ -145,7 +145,52 @@ TEST_P(PnfFunds, EachMemberPaysOnlyTheFundsHeBelongsTo)
     }
 }
 
+// The first fund is paid once, on the whole pay: a member's contributions, his and the company's,
+// with the local ones at the cross rate, are 5 % and 7 % of his whole pay in US$ terms (both
+// salaries, or the salary of which the US$ part is a percentage), in local currency alone with
+// code 90 in local currency, in US$ alone with code 90 in US$, and with code 90 in both each part
+// of the pay in its own currency.
+class PnfOnce : public PnfFunds {};
+
+TEST_P(PnfOnce, FirstFundPaidOnceOnTheWholePayInTheCodesCurrency)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const bool c = percentOfGross();
+    // The whole pay and its parts, in US$.
+    const double whole = c ? kPnfUsd : kPnfLocal / kPnfRate + kPnfUsd;
+    const double usdPart = c ? kPnfUsd * kPnfUsdPercent / 100 : kPnfUsd;
+    const double localPart = whole - usdPart;
+    const QString f = flag90();
+    for (const PnfMember& k : kPnfMembers) {
+        if (!k.first)
+            continue;
+        const QString n = QString::fromLatin1(k.number);
+        SCOPED_TRACE(k.number);
+        const double pe = mtd(n, "m3pensione"), pc = mtd(n, "m3pensionc"), ue = mtd(n, "m3penue"), uc = mtd(n, "m3penuc");
+        // In US$ terms, once over the whole pay.
+        EXPECT_EQ(cents(pe / kPnfRate + ue), cents(whole * 0.05)) << "local " << pe << " US$ " << ue;
+        EXPECT_EQ(cents(pc / kPnfRate + uc), cents(whole * 0.07)) << "local " << pc << " US$ " << uc;
+        // In the currency of the code.
+        const double local = f == QLatin1String("N") ? whole : f == QLatin1String("Y") ? 0 : localPart;
+        EXPECT_EQ(cents(pe), cents(local * kPnfRate * 0.05));
+        EXPECT_EQ(cents(ue), cents((whole - local) * 0.05));
+        EXPECT_EQ(cents(pc), cents(local * kPnfRate * 0.07));
+        EXPECT_EQ(cents(uc), cents((whole - local) * 0.07));
+        // The payslip's lines are the stored contributions.
+        EXPECT_EQ(cents(slipLine(n, 90)), cents(pe));
+        EXPECT_EQ(cents(slipLine(n, 84)), cents(ue));
+    }
+}
+
+const PnfCase kPnfOnceCases[] = {
+    {"E", "N", "Y"}, {"E", "B", "Y"}, {"E", "Y", "Y"}, {"E", "B", "N"},
+    {"C", "N", "Y"}, {"C", "B", "Y"}, {"C", "B", "N"},
+};
+
 INSTANTIATE_TEST_SUITE_P(Modes, PnfFunds, ::testing::ValuesIn(kPnfCases), [](const ::testing::TestParamInfo<PnfCase>& i) {
+    return std::string(i.param.mode) + "_code90_" + i.param.flag90 + "_own" + (i.param.flag72[0] == 'N' ? "Yes" : "No");
+});
+INSTANTIATE_TEST_SUITE_P(Modes, PnfOnce, ::testing::ValuesIn(kPnfOnceCases), [](const ::testing::TestParamInfo<PnfCase>& i) {
     return std::string(i.param.mode) + "_code90_" + i.param.flag90 + "_own" + (i.param.flag72[0] == 'N' ? "Yes" : "No");
 });
 
