@@ -77,6 +77,10 @@ void nssaOffAndUsd(PayEmployee& e)
     if (is(flag90, "N") || !((c.m1nstsal > 0 && c.bothmode) || c.pcentmode))
         return;
     long double base = c.pcentmode ? (long double)c.m1nstsal : (is(flag90, "Y") ? e.usdpenbase : (long double)c.m1nstsal);
+    // A US$ code with the US$ part a percentage of the gross: no local contribution is worked out,
+    // so the US$ one is on the whole pay, the local part (after its short time) counted in US$.
+    if (c.pcentmode && is(flag90, "Y"))
+        base += e.zwgpartusd;
     if (is(c.p7flag41, "Y") && c.m1stime != 0)
         base -= e.usdshortamt;
     e.m2penue = pcentOf(base, is(c.q1flag72, "N") ? e.m2penpcent : (long double)c.c2pense);

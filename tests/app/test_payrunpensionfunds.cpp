@@ -184,7 +184,7 @@ TEST_P(PnfOnce, FirstFundPaidOnceOnTheWholePayInTheCodesCurrency)
 
 const PnfCase kPnfOnceCases[] = {
     {"E", "N", "Y"}, {"E", "B", "Y"}, {"E", "Y", "Y"}, {"E", "B", "N"},
-    {"C", "N", "Y"}, {"C", "B", "Y"}, {"C", "B", "N"},
+    {"C", "N", "Y"}, {"C", "B", "Y"}, {"C", "Y", "Y"}, {"C", "B", "N"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, PnfFunds, ::testing::ValuesIn(kPnfCases), [](const ::testing::TestParamInfo<PnfCase>& i) {
