@@ -139,8 +139,7 @@ TEST_P(PnfFunds, EachMemberPaysOnlyTheFundsHeBelongsTo)
         }
         if (!k.second)
             EXPECT_EQ(second, 0);
-        // Where there is a local pay to work it out on, the second fund's member pays it.
-        else if (!(percentOfGross() && flag90() == QLatin1String("Y")))
+        else
             EXPECT_GT(second, 0) << "a member of the second fund paid nothing to it";
     }
 }
