@@ -186,6 +186,68 @@ const PnfCase kPnfOnceCases[] = {
     {"C", "N", "Y"}, {"C", "B", "Y"}, {"C", "Y", "Y"}, {"C", "B", "N"},
 };
 
+// A member of the first fund in a company paying both currencies who is paid in local currency
+// alone (no US$ salary, or a company that pays none beside the local one) pays the first fund in
+// local currency on his pay, whatever the currency of code 90: with the code in US$ there is no US$
+// pay to take a US$ contribution from.
+struct PnfLocalCase {
+    bool usdSalaries;    // the company pays a US$ salary beside the local one
+    const char* flag90;
+};
+class PnfLocalOnly : public qvtest::PayRunCompany<::testing::TestWithParam<PnfLocalCase>> {};
+
+TEST_P(PnfLocalOnly, MemberPaidInLocalCurrencyAlonePaysTheFirstFundInIt)
+{
+    const PnfLocalCase& p = GetParam();
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    setCurrencyMode(QStringLiteral("E"), p.usdSalaries);
+    ASSERT_FALSE(HasFatalFailure());
+    SystemSettings s;
+    ASSERT_TRUE(readSystemSettings(s));
+    s.autopension = QStringLiteral("Y");
+    s.pense = 5;
+    s.pensc = 7;
+    s.flag72 = QStringLiteral("Y");
+    ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+    // Code 90's currency as the Deduction Codes screen saves it.
+    exec(QStringLiteral("update qvdedn set d1nstflag = ? where d1comp = 'ABC' and d1dedn = 90"), {QString::fromLatin1(p.flag90)});
+    // "    1" has a US$ salary beside his local one where the company pays one, "    2" none.
+    const QString both = QStringLiteral("    1"), local = QStringLiteral("    2");
+    for (const QString& n : {both, local}) {
+        createEmployee(n, ppt);
+        setSalary(n, kPnfLocal, n == both && p.usdSalaries ? kPnfUsd : 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    for (const QString& n : {both, local}) {
+        FinancialRecord r;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), n, r));
+        r.penfl = QStringLiteral("Y");
+        r.autopen = autopenCode(true, true, false);
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), n, r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    generatePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString& n : {both, local}) {
+        SCOPED_TRACE(n.toStdString());
+        const bool usd = n == both && p.usdSalaries;
+        ASSERT_EQ(cents(money("qvmtd", "m3", n, "m3nstsal")), cents(usd ? kPnfUsd : 0));
+        if (usd)
+            continue;   // both currencies: PnfOnce
+        EXPECT_EQ(cents(money("qvmtd", "m3", n, "m3pensione")), cents(kPnfLocal * 0.05));
+        EXPECT_EQ(cents(money("qvmtd", "m3", n, "m3pensionc")), cents(kPnfLocal * 0.07));
+        EXPECT_EQ(cents(money("qvmtd", "m3", n, "m3penue")), 0);
+        EXPECT_EQ(cents(money("qvmtd", "m3", n, "m3penuc")), 0);
+    }
+}
+
+const PnfLocalCase kPnfLocalCases[] = {{true, "N"}, {true, "B"}, {true, "Y"}, {false, "N"}, {false, "B"}, {false, "Y"}};
+INSTANTIATE_TEST_SUITE_P(Modes, PnfLocalOnly, ::testing::ValuesIn(kPnfLocalCases), [](const ::testing::TestParamInfo<PnfLocalCase>& i) {
+    return std::string(i.param.usdSalaries ? "usdSalaries" : "localSalaries") + "_code90_" + i.param.flag90;
+});
 INSTANTIATE_TEST_SUITE_P(Modes, PnfFunds, ::testing::ValuesIn(kPnfCases), [](const ::testing::TestParamInfo<PnfCase>& i) {
     return std::string(i.param.mode) + "_code90_" + i.param.flag90 + "_own" + (i.param.flag72[0] == 'N' ? "Yes" : "No");
 });
