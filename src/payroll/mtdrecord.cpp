@@ -145,7 +145,9 @@ void mtdlevies()
     // 1. WCIF pay.
     long double wcif = 0, usdwcif = 0;
     if (c.pcentmode) {
-        wcif = (long double)c.netsal - e.zwgstdedns;
+        // The local part of the pay after its short time: the net salary of this mode is the whole
+        // pay in US$ terms, whose US$ part is the US$ WCIF pay.
+        wcif = (long double)e.zwgnetsal - e.zwgstdedns;
         usdwcif = e.usdsalary;
     } else if (singlecurrency()) {
         wcif = c.netsal;

@@ -145,10 +145,13 @@ void d195performrate()
         if (is(c.q1flag71, "Y"))
             e.penbase += c.secmin ? b10cents((long double)e.servallow * c.c3crossrate) : (long double)e.servallow;
     } else if (c.pcentmode) {
+        // The local part of the pay; with the first fund's code in US$ the first fund takes nothing
+        // from it (its US$ contribution is on the whole pay), but the second fund, which has no US$
+        // side, is worked out on it as with the code in both currencies.
         long double base = 0;
-        if (is(flag90, "B"))
+        if (is(flag90, "B") || is(flag90, "Y"))
             base = e.zwgnetsal;
-        else if (!is(flag90, "Y"))
+        else
             base = b10cents((long double)c.m1salary * c.c3crossrate);
         e.penbase = base + e.perfamt + e.perfzwgpay;
     } else {

@@ -22,21 +22,34 @@ void clearAll(PayEmployee& e)
     e.pension2e = e.pension2c = 0;
 }
 
-// The first fund in the payroll's main currency.
+// Whether the employee belongs to the first fund: a member of the second fund only pays nothing to
+// the first, in either currency, whoever's percentage it is worked out with.
+bool inFirstFund(const PayEmployee& e) { return !is(e.penscheme, "2"); }
+
+// Whether the first fund takes a US$ contribution of the employee: in both currencies from his US$
+// salary, or from the US$ part of the gross, unless code 90 is kept in local currency.
+bool usdContribution(const Context& c, const QString& flag90)
+{
+    return !is(flag90, "N") && ((c.m1nstsal > 0 && c.bothmode) || c.pcentmode);
+}
+
+// The first fund in the payroll's main currency. With code 90 kept in US$ it is paid in US$ alone,
+// where the employee has US$ pay to pay it from; paid in local currency alone, he pays it in that.
 void firstFund(PayEmployee& e)
 {
     const Context& c = ctx();
     const QString flag90 = pensionCodeFlag();
+    if (!inFirstFund(e))
+        return;
+    const bool usdOnly = is(flag90, "Y") && usdContribution(c, flag90);
     if (is(c.q1flag72, "N") && !c.pcentmode) {
-        if (!is(flag90, "Y")) {
+        if (!usdOnly) {
             e.m2pensione = pcentOf(e.penbase, e.m2penpcent);
             e.m2pensionc = pcentOf(e.penbase, c.c2pensc);
         }
         return;
     }
-    if (is(e.penscheme, "2"))
-        return;
-    if ((!is(flag90, "Y") || c.usdmode) && (c.c2pense > 0 || c.c2pensc > 0)) {
+    if (!usdOnly && (c.c2pense > 0 || c.c2pensc > 0)) {
         e.m2pensione = pcentOf(e.penbase, c.c2pense);
         e.m2pensionc = pcentOf(e.penbase, c.c2pensc);
     }
@@ -65,9 +78,18 @@ void nssaOffAndUsd(PayEmployee& e)
         if (e.m2pensionc < 0) e.m2pensionc = 0;
     }
     const QString flag90 = pensionCodeFlag();
-    if (!((c.m1nstsal > 0 && c.bothmode && !is(flag90, "N")) || c.pcentmode))
+    if (!inFirstFund(e))
+        return;
+    // With code 90 in local currency the local first fund is worked out on the whole pay, its US$
+    // part at the cross rate, in either two-currency mode: a US$ contribution beside it would charge
+    // the US$ part of the pay twice.
+    if (!usdContribution(c, flag90))
         return;
     long double base = c.pcentmode ? (long double)c.m1nstsal : (is(flag90, "Y") ? e.usdpenbase : (long double)c.m1nstsal);
+    // A US$ code with the US$ part a percentage of the gross: no local contribution is worked out,
+    // so the US$ one is on the whole pay, the local part (after its short time) counted in US$.
+    if (c.pcentmode && is(flag90, "Y"))
+        base += e.zwgpartusd;
     if (is(c.p7flag41, "Y") && c.m1stime != 0)
         base -= e.usdshortamt;
     e.m2penue = pcentOf(base, is(c.q1flag72, "N") ? e.m2penpcent : (long double)c.c2pense);

@@ -299,9 +299,10 @@ TEST_P(PayRunPensionReports, EachLineIsTheStoredContributionsAndTheTotalTheirSum
 }
 
 // The US$ pension (64): the fund of these companies is a local-currency deduction (code 90's US$
-// flag "N"), so no US$ pension was stored and the report says so rather than print a line. In a
-// US$-only company the first fund's report is the US$ pension, so 64 is for the local currency
-// and both.
+// flag "N"), worked out in local currency on the whole pay (the US$ part at the cross rate), so
+// no US$ pension was stored and the report says so rather than print a line. In a US$-only
+// company the first fund's report is the US$ pension, so 64 is for the local currency, both and
+// the US$ part a percentage of the gross.
 class PayRunUsdPensionReport : public PayRunPensionReports {};
 
 TEST_P(PayRunUsdPensionReport, UsdPensionPrintsNothingWhereNoneWasStored)
@@ -484,11 +485,34 @@ TEST_P(PnrUsdFund, UsdPensionLinesAreTheStoredUsdContributions)
 }
 
 // A company paying its US$ part as a percentage of the gross, its first fund a local-currency
-// deduction (code 90's US$ flag "N"): the run works a US$ pension out beside the local one, and
-// report 64 is not the US$ pension but the two-currency layout of the second fund, titled with
-// its name: each line the employee's stored second-fund contributions and their total, the
-// company totals the sums of the lines.
-class PnrPercentOfGross : public PnrPrinted {};
+// deduction (code 90's US$ flag "N"), with US$ pensions stored: report 64 is not the US$ pension
+// but the two-currency layout of the second fund, titled with its name, of the employees with a
+// US$ pension: each line the employee's stored second-fund contributions and their total, the
+// company totals the sums of the lines. Worked out automatically, such a fund is paid in local
+// currency alone on the whole pay (PayRunUsdPensionReport/C), so here the company keeps the
+// amounts typed for each employee, as Monetary Details saves them, and the run pays them.
+class PnrPercentOfGross : public PnrPrinted {
+protected:
+    void beforePay() override
+    {
+        SystemSettings s;
+        ASSERT_TRUE(readSystemSettings(s));
+        s.autopension = QStringLiteral("N");
+        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        for (const PensionChoice& k : kPensionChoices) {
+            if (!k.deduct)
+                continue;
+            // The first fund in local currency on the local part of the pay and in US$ on the US$
+            // part; the second fund's pair in the columns the money record keeps it in.
+            exec(QStringLiteral("update qvmoney set m2pensione = ?, m2pensionc = ?, m2penue = ?, m2penuc = ?, m2gratuity = ?, m2taxable = ? "
+                                "where m2comp = 'ABC' and m2number = ?"),
+                 {k.first ? 600 : 0, k.first ? 840 : 0, k.first ? 16 : 0, k.first ? 22.4 : 0, k.second ? 360 : 0, k.second ? 480 : 0,
+                  QString::fromLatin1(k.number)});
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
 
 TEST_P(PnrPercentOfGross, Report64PrintsTheSecondFundUnderItsOwnName)
 {
@@ -509,10 +533,16 @@ TEST_P(PnrPercentOfGross, Report64PrintsTheSecondFundUnderItsOwnName)
         // The second fund has no US$ side.
         EXPECT_EQ(cells.mid(3), (QStringList{pnrCell(0), pnrCell(0), pnrCell(0)})) << n.toStdString() << "\n" << all.toStdString();
     }
-    // Every member of the second fund is listed.
-    for (const PensionChoice& k : kPensionChoices)
-        if (k.deduct && k.second)
-            EXPECT_TRUE(got.lines.count(QString::fromLatin1(k.number).trimmed())) << k.number;
+    // The report lists the employees the run gave a US$ pension: every member of both funds; a
+    // member of the second fund only pays no US$ pension of the first and is not listed.
+    for (const PensionChoice& k : kPensionChoices) {
+        const QString n = QString::fromLatin1(k.number);
+        const bool usd = cents(money("qvmtd", "m3", n, "m3penue")) != 0 || cents(money("qvmtd", "m3", n, "m3penuc")) != 0;
+        EXPECT_EQ(usd, k.deduct && k.first) << k.number;
+        EXPECT_EQ(got.lines.count(n.trimmed()) == 1, usd) << k.number;
+        if (k.deduct && k.first && k.second)
+            EXPECT_TRUE(got.lines.count(n.trimmed())) << k.number;
+    }
     EXPECT_EQ(got.totals, pnrSums(got.lines, 6)) << "the company total is the sum of the lines";
     EXPECT_EQ(got.count, int(got.lines.size()));
 }
@@ -796,7 +826,7 @@ TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
 
 INSTANTIATE_TEST_SUITE_P(Modes, PayRunPensionReports, ::testing::Values("N", "A", "E"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
-INSTANTIATE_TEST_SUITE_P(Modes, PayRunUsdPensionReport, ::testing::Values("N", "E"),
+INSTANTIATE_TEST_SUITE_P(Modes, PayRunUsdPensionReport, ::testing::Values("N", "E", "C"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 INSTANTIATE_TEST_SUITE_P(Modes, PnrUsdFund, ::testing::Values("E", "C"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });

@@ -342,9 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
         // or for the rate-based waged base the US$ rate's pay plus the US$ codes' pay in US$
         BaseCase{"bothusd", "E", "Y", "S", "N", "N", 2250, 90 + 80},
         BaseCase{"bothusdwaged", "E", "Y", "W", "Y", "N", 2450, 98 + 88 + 10},
-        // percentage mode: the ZWG part by the pension code's flag
+        // percentage mode: the ZWG part by the pension code's flag (the whole pay in ZWG for a ZWG code)
         BaseCase{"pcentB", "C", "B", "S", "N", "N", 1900 + 250, 0},
-        BaseCase{"pcentY", "C", "Y", "S", "N", "N", 250, 0},
+        BaseCase{"pcentY", "C", "Y", "S", "N", "N", 1900 + 250, 0},
         BaseCase{"pcentN", "C", "N", "S", "N", "N", 50000 + 250, 0}),
     [](const ::testing::TestParamInfo<BaseCase>& i) { return std::string(i.param.name); });
 

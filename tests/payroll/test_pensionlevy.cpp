@@ -52,15 +52,33 @@ TEST_F(Pension, EmployeesOwnPercentageWhenTheSettingSaysSo)
     d191pension();
     EXPECT_DOUBLE_EQ(double(payemp().m2pensione), 37.04);   // 3,703.5 -> 3,704
     EXPECT_DOUBLE_EQ(double(payemp().m2pensionc), 92.59);
-    // The code's US$ flag "Y" leaves the local fund out.
+    // The code's US$ flag "Y" leaves the local fund out of the pay of an employee paid in both
+    // currencies (his fund is paid in US$) ...
     clearPayEmployee();
     payemp().penscheme = QStringLiteral("Y");
     payemp().penbase = 1000;
     payemp().m2penpcent = 3;
     ctx().dednusd[90] = QStringLiteral("Y");
+    ctx().zwgonly = false;
+    ctx().bothmode = true;
+    ctx().m1nstsal = 150;
+    payemp().usdpenbase = 200;
     d191pension();
     EXPECT_DOUBLE_EQ(double(payemp().m2pensione), 0);
     EXPECT_DOUBLE_EQ(double(payemp().m2pensionc), 0);
+    EXPECT_DOUBLE_EQ(double(payemp().m2penue), 6);     // 3 % of the US$ pensionable pay
+    // ... but not of one paid in local currency alone, who has no US$ pay to pay it from.
+    clearPayEmployee();
+    payemp().penscheme = QStringLiteral("Y");
+    payemp().penbase = 1000;
+    payemp().m2penpcent = 3;
+    ctx().zwgonly = true;
+    ctx().bothmode = false;
+    ctx().m1nstsal = 0;
+    d191pension();
+    EXPECT_DOUBLE_EQ(double(payemp().m2pensione), 30);
+    EXPECT_DOUBLE_EQ(double(payemp().m2pensionc), 75);
+    EXPECT_DOUBLE_EQ(double(payemp().m2penue), 0);
 }
 
 struct AgeCase {
