@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/pensionlevy.h"
 #include "reports/coderecords.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/payereads.h"
 #include "reports/reportshared.h"
@@ -32,13 +33,7 @@ using reportshared::select;
 bool everyone() { return commonrun().allflag == Y; }
 
 using reportshared::modeOf;
-
-// A 2024 period still paid in ZWL.
-bool preZig(int p)
-{
-    const Context& c = ctx();
-    return c.viewyear == 2024 && p >= 0 && p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == Y;
-}
+using reportshared::zigPaid2024;
 
 // The employee's year-to-date rows of the codes in viewyear, fromperiod .. toperiod.
 std::vector<YtdDedn> ytdRows(const QString& codes)
@@ -71,11 +66,23 @@ const std::vector<YtdDedn>& ytdRows()
         if (!rows)
             rows = readpayeytdrows([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
                                    c.viewyear, c.fromperiod, c.toperiod, zeros);
+        // The ZWL periods of 2024 are printed in ZWG once the company pays with ZiG: each period
+        // by the mark its own company-total row holds, not by the mark of the period the session
+        // is in (which, between a close and the next generation, has no row and reads as ZWL).
+        if (c.viewyear == 2024 && zigPaid2024())
+            rows->restated = zwlPeriods2024(c.fromperiod, c.toperiod);
         cache = std::move(rows);
     }
     static const std::vector<YtdDedn> none;   // an employee without PAYE rows
     const auto it = cache->rows.constFind(c.m1number.trimmed());
     return it == cache->rows.constEnd() ? none : *it;
+}
+
+// Whether period `p`'s local PAYE of the rows in hand is restated in ZWG.
+bool restatedPeriod(int p)
+{
+    const std::shared_ptr<PayeYtdRows>& cache = commonrun().payeytd;
+    return cache && std::find(cache->restated.begin(), cache->restated.end(), p) != cache->restated.end();
 }
 
 } // namespace
@@ -106,7 +113,7 @@ void ytdpayerecord()
             } else if (d.code == 100) {
                 // 2024 once ZiG was used: the ZWL PAYE of the periods before it in ZWG.
                 long double local = d.amount;
-                if (c.viewyear == 2024 && c.zigused == Y && preZig(d.period))
+                if (restatedPeriod(d.period))
                     local = b10cents(d.amount / 2498.7242L);
                 row(1) += local;
                 if (both) {
