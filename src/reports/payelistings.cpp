@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/columnlayouts.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/payefigures.h"
 #include "reports/payereads.h"
@@ -35,6 +36,7 @@ namespace {
 
 using flagtext::Y;
 using flagtext::N;
+using reportshared::zigPaid2024;
 using reportshared::kMoney10;
 using reportshared::kSheetMoney;
 using reportshared::kByScan;
@@ -531,12 +533,18 @@ void PayeForm::open()
     } else if (kind_ == PayeKind::Ytd) {
         // The adjustment of the range's currency: US$ unless the last period was paid in ZWG only.
         const bool usdAdjust = modeOfPeriod(c.toperiod) != N;
-        // The sums read as the run started, on a connection of their own, when read for this very
-        // company, year and range; otherwise read here.
-        std::optional<PayeRangeSumsByEmployee> sums = takepayerangesums(c.c2comp, c.viewyear, c.fromperiod, c.toperiod);
+        // A 2024 range once the company pays with ZiG: the ZWL periods' local figures restated in
+        // ZWG beside the ZWG periods', summed here (the sums read as the run started hold them as
+        // stored).
+        const std::vector<int> zwl = c.viewyear == 2024 && zigPaid2024() ? zwlPeriods2024(c.fromperiod, c.toperiod) : std::vector<int>{};
+        // Otherwise the sums read as the run started, on a connection of their own, when read for
+        // this very company, year and range; else read here.
+        std::optional<PayeRangeSumsByEmployee> sums;
+        if (zwl.empty())
+            sums = takepayerangesums(c.c2comp, c.viewyear, c.fromperiod, c.toperiod);
         if (!sums)
             sums = readpayerangesums([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
-                                     c.viewyear, c.fromperiod, c.toperiod);
+                                     c.viewyear, c.fromperiod, c.toperiod, zwl);
         figures.reserve(sums->size());
         for (auto s = sums->cbegin(); s != sums->cend(); ++s) {
             Figures& f = figures[s.key()];

@@ -7,6 +7,7 @@
 #include "db/fbrows.h"
 #include "db/qvdtmscr.h"
 #include "db/separateread.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/reportshared.h"
 
@@ -154,13 +155,16 @@ std::shared_ptr<PayeYtdRows> readpayeytdrows(const PayeExec& exec, const PayeSto
     return out;
 }
 
-PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCheck& stop, const QString& comp, int year, int from, int to)
+PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCheck& stop, const QString& comp, int year, int from, int to,
+                                          const std::vector<int>& zwl)
 {
     PayeRangeSumsByEmployee out;
     // Both adjustments: which one the layout prints follows the last period's currency, which the
     // run settles after this read may have started.
-    QSqlQuery q = exec(QStringLiteral("select t1number, sum(t1paye), sum(t1aids), sum(t1netsal), sum(t1usdadjust), sum(t1zwgadjust) from qvtran "
+    const auto local = [&](const char* column) { return QStringLiteral("sum(") + zwgTerm(QLatin1String(column), zwl) + QLatin1Char(')'); };
+    QSqlQuery q = exec(QStringLiteral("select t1number, %1, %2, %3, sum(t1usdadjust), %4 from qvtran "
                                       "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number ")
+                               .arg(local("t1paye"), local("t1aids"), local("t1netsal"), local("t1zwgadjust"))
                            + kByScan,
                        {comp, year, from, to});
     FbRows fetched(q);

@@ -5,6 +5,7 @@
 // of 2024 holds the ZWL periods' PAYE restated in ZWG (cents of the stored amount over 2498.7242)
 // beside the ZWG period's as stored, by each period's own mark, whatever the mark of the period the
 // session is in; the run's work row holds the record; run twice, the same row.
+#include "common/sharedvars.h"
 #include "db/separateread.h"
 #include "employees/financialdetails.h"
 #include "reports/commonrun.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -73,6 +75,51 @@ protected:
     }
     // A figure of the employee's work row the run wrote, in cents.
     static long long recWork(const char* column) { return cents(money("qvpmaster", "p5", kRecPaid, column)); }
+
+    // The spreadsheet of report 1 over periods `from` to `to` of 2024 with "Print Salary": its
+    // lines from the column headings on.
+    QTemporaryDir recOut;
+    QStringList recSheet(int from, int to)
+    {
+        Context& c = ctx();
+        c.reportno = 1;
+        c.callmode = QStringLiteral("P");
+        c.printmode = QStringLiteral("E");
+        c.viewyear = 2024;
+        c.fromperiod = from;
+        c.toperiod = to;
+        c.csvfolder = c.pdffolder = recOut.path();
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("Paye");
+        vars().outfilename = QStringLiteral("ABC Paye.csv");
+        vars().outfilepath = recOut.filePath(vars().outfilename);
+        QFile::remove(vars().outfilepath);
+        CommonRunBoxes boxes;
+        boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+        boxes.boxes.cmbsalary = QStringLiteral("Yes");
+        boxes.cmbppt = QStringLiteral("No");
+        dialogs->clear();
+        if (!runCommonReport(boxes)) {
+            ADD_FAILURE() << dialogs->texts().join('|').toStdString();
+            return {};
+        }
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no file";
+            return {};
+        }
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        while (!lines.isEmpty() && !lines.first().startsWith(QLatin1String("\"Pay Point\"")))
+            lines.removeFirst();
+        return lines;
+    }
+    // A history figure of the employee's row of `period`.
+    static double recTran(const char* column, int period)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2024 and t1period = ?")
+                       .arg(QLatin1String(column)),
+                   {kRecPaid, period});
+    }
 };
 
 // Over each range of the year, with the session's current period unpaid (its mark reads as ZWL)
@@ -124,6 +171,43 @@ TEST_F(RecZig2024, ZwlPeriodsRestatedByTheirOwnMarks)
             EXPECT_EQ(recWork("p6btotal1"), local) << "run twice";
             EXPECT_EQ(recWork("p6total1"), levy) << "run twice";
         }
+    }
+}
+
+// Report 1's listing over each range of the year: the employee's line and the company totals carry
+// each ZWL period's PAYE, levy, PAYE less the levy and net salary restated in ZWG beside the ZWG
+// period's as stored, never the ZWL figures added to the ZWG ones; run twice, the same file.
+TEST_F(RecZig2024, RangeListingPrintsTheZwlPeriodsRestated)
+{
+    if (HasFatalFailure())
+        return;
+    // The levy listed apart, as Company Flags saves it.
+    exec(QStringLiteral("update qvcompany set c2sepaids = 'Y' where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    struct Range {
+        int from, to;
+    };
+    for (const Range& r : {Range{1, 4}, Range{3, 4}, Range{1, 3}, Range{2, 3}}) {
+        SCOPED_TRACE(QStringLiteral("periods %1 to %2").arg(r.from).arg(r.to).toStdString());
+        long long paye = 0, aids = 0, netsal = 0;
+        for (int p = r.from; p <= r.to; ++p) {
+            const auto inZwg = [&](const char* column) { return p <= 3 ? recZwg(recTran(column, p)) : cents(recTran(column, p)); };
+            paye += inZwg("t1paye");
+            aids += inZwg("t1aids");
+            netsal += inZwg("t1netsal");
+        }
+        ASSERT_GT(paye, 0);
+        const auto cell = [](long long v) { return QString::number(double(v) / 100, 'f', 2); };
+        const QStringList lines = recSheet(r.from, r.to);
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        // Adjustment, PAYE, PAYE with the adjustment, the levy, PAYE less the levy, net salary.
+        const QString figures = QStringLiteral("\"0.00\",\"%1\",\"%1\",\"%2\",\"%3\",\"%4\"")
+                                    .arg(cell(paye), cell(aids), cell(paye - aids), cell(netsal));
+        EXPECT_TRUE(lines[1].endsWith(figures)) << figures.toStdString() << "\n" << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].startsWith(QLatin1String("\"Company Totals\",\"1\""))) << lines[2].toStdString();
+        EXPECT_TRUE(lines[2].endsWith(figures)) << figures.toStdString() << "\n" << lines[2].toStdString();
+        EXPECT_EQ(recSheet(r.from, r.to), lines);
     }
 }
 
