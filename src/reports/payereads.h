@@ -45,10 +45,6 @@ struct PayeYtdRows {
     int year = 0, from = 0, to = 0;
     bool zeros = false;   // rows of amount 0 read too (every employee listed)
     QHash<QString, std::vector<YtdDedn>> rows;
-    // The periods of the range whose local PAYE is restated in ZWG (a 2024 period still paid in
-    // ZWL once the company pays with ZiG): settled on the run's own connection when the rows are
-    // taken, never by the separate read.
-    std::vector<int> restated;
 };
 
 // One employee's history of the range summed (the YTD PAYE layout's figures).

@@ -66,11 +66,6 @@ const std::vector<YtdDedn>& ytdRows()
         if (!rows)
             rows = readpayeytdrows([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
                                    c.viewyear, c.fromperiod, c.toperiod, zeros);
-        // The ZWL periods of 2024 are printed in ZWG once the company pays with ZiG: each period
-        // by the mark its own company-total row holds, not by the mark of the period the session
-        // is in (which, between a close and the next generation, has no row and reads as ZWL).
-        if (c.viewyear == 2024 && zigPaid2024())
-            rows->restated = zwlPeriods2024(c.fromperiod, c.toperiod);
         cache = std::move(rows);
     }
     static const std::vector<YtdDedn> none;   // an employee without PAYE rows
@@ -78,12 +73,25 @@ const std::vector<YtdDedn>& ytdRows()
     return it == cache->rows.constEnd() ? none : *it;
 }
 
-// Whether period `p`'s local PAYE of the rows in hand is restated in ZWG.
+// Whether the local PAYE of period `p` of the range is restated in ZWG. The ZWL periods of 2024
+// are printed in ZWG once the company pays with ZiG: each period by the mark its own company-total
+// row holds, not by the mark of the period the session is in (which, between a close and the next
+// generation, has no row and reads as ZWL). Settled once for the run's company, year and range.
 bool restatedPeriod(int p)
 {
-    const std::shared_ptr<PayeYtdRows>& cache = commonrun().payeytd;
-    return cache && std::find(cache->restated.begin(), cache->restated.end(), p) != cache->restated.end();
+    const Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString of = QStringLiteral("%1|%2|%3|%4").arg(c.c2comp).arg(c.viewyear).arg(c.fromperiod).arg(c.toperiod);
+    if (run.payerestatedof != of) {
+        run.payerestated = c.viewyear == 2024 && zigPaid2024() ? zwlPeriods2024(c.fromperiod, c.toperiod) : std::vector<int>{};
+        run.payerestatedof = of;
+    }
+    return std::find(run.payerestated.begin(), run.payerestated.end(), p) != run.payerestated.end();
 }
+
+// A local PAYE line (PAYE 100 or its adjustment 131) of period `p` as printed: restated in ZWG in
+// a restated period.
+long double localPaye(int p, long double amount) { return restatedPeriod(p) ? b10cents(amount / 2498.7242L) : amount; }
 
 } // namespace
 
@@ -112,9 +120,7 @@ void ytdpayerecord()
                 }
             } else if (d.code == 100) {
                 // 2024 once ZiG was used: the ZWL PAYE of the periods before it in ZWG.
-                long double local = d.amount;
-                if (restatedPeriod(d.period))
-                    local = b10cents(d.amount / 2498.7242L);
+                const long double local = localPaye(d.period, d.amount);
                 row(1) += local;
                 if (both) {
                     const long double levy = a341aidspart(local);
@@ -203,12 +209,14 @@ void payeadjustrecord()
             if (d.amount == 0 && !everyone())
                 continue;
             const bool ownPeriod = modeOf(d.period) == own;
+            // 2024's ZWL PAYE and adjustments in ZWG beside the ZWG ones (the US$ lines as they are).
+            const long double amount = d.code == 100 || d.code == 131 ? localPaye(d.period, d.amount) : (long double)d.amount;
             if ((d.code == 100 || d.code == 111) && (ownPeriod || d.code == payecode)) {
                 select();
-                addPaye(d.amount);
+                addPaye(amount);
             } else if ((d.code == 131 || d.code == 132) && (ownPeriod || d.code == 132)) {
                 select();
-                addAdjustment(d.amount);
+                addAdjustment(amount);
             }
         }
         return;

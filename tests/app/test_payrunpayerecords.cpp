@@ -123,9 +123,10 @@ protected:
 };
 
 // Over each range of the year, with the session's current period unpaid (its mark reads as ZWL)
-// and then generated in ZWG: the local PAYE of the record (the work row's first total) is each ZWL
-// period's PAYE restated and the ZWG period's as stored; with the "Both" box its levy and the PAYE
-// less the levy beside it, the restated figures' own; run twice, the same.
+// and then generated in ZWG: the local PAYE of report 1's record (the work row's first total) is
+// each ZWL period's PAYE restated and the ZWG period's as stored; with the "Both" box its levy and
+// the PAYE less the levy beside it, the restated figures' own; run twice, the same; report 156's
+// record of the local PAYE the same figures.
 TEST_F(RecZig2024, ZwlPeriodsRestatedByTheirOwnMarks)
 {
     if (HasFatalFailure())
@@ -170,6 +171,13 @@ TEST_F(RecZig2024, ZwlPeriodsRestatedByTheirOwnMarks)
             ASSERT_TRUE(recRun(1, r.from, r.to, QStringLiteral("Both")));
             EXPECT_EQ(recWork("p6btotal1"), local) << "run twice";
             EXPECT_EQ(recWork("p6total1"), levy) << "run twice";
+            // Report 156 (the local PAYE with its adjustments, none here): PAYE less the levy, the
+            // levy, the PAYE, and the totals with the adjustments.
+            ASSERT_TRUE(recRun(156, r.from, r.to, QString())) << dialogs->texts().join('|').toStdString();
+            EXPECT_EQ(recWork("p6btotal1"), local - levy) << "156";
+            EXPECT_EQ(recWork("p6btotal2"), levy) << "156";
+            EXPECT_EQ(recWork("p6total1"), local) << "156";
+            EXPECT_EQ(recWork("p5amt4"), local) << "156 total";
         }
     }
 }
