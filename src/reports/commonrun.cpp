@@ -1831,7 +1831,7 @@ bool b11accummaster()
             // The grade as stored once the repair below is written.
             QString grade = m.field("m1grade").asString();
             writeMasterRepairs(m, &grade);
-            masterFields.rows.insert(m.field("m1number").asString().trimmed(),
+            masterFields.rows.insert(numberKey(m.field("m1number").asString()),
                                      {grade.trimmed(), m.field("m1idno").asString().trimmed(), m.field("m1tinno").asString().trimmed()});
         } else {
             writeMasterRepairs(m);

@@ -136,7 +136,7 @@ std::shared_ptr<PayeYtdRows> readpayeytdrows(const PayeExec& exec, const PayeSto
                 const QByteArrayView number = fetched.bytes(4 * k);
                 if (!last || number.size() != lastNumber.size()
                     || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
-                    last = &out->rows[fetched.toString(4 * k).trimmed()];
+                    last = &out->rows[reportshared::numberKey(fetched.toString(4 * k))];
                     lastNumber = number.toByteArray();
                 }
                 last->push_back({fetched.toInt(4 * k + 1), code, fetched.toInt(4 * k + 3), fetched.toDouble(4 * k + 2)});
@@ -171,7 +171,7 @@ PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCh
     while (fetched.next()) {
         if (stop)
             stop();
-        PayeRangeSums& s = out[fetched.toString(0).trimmed()];
+        PayeRangeSums& s = out[reportshared::numberKey(fetched.toString(0))];
         s.paye = fetched.toDouble(1);
         s.aids = fetched.toDouble(2);
         s.netsal = fetched.toDouble(3);

@@ -69,7 +69,7 @@ const std::vector<YtdDedn>& ytdRows()
         cache = std::move(rows);
     }
     static const std::vector<YtdDedn> none;   // an employee without PAYE rows
-    const auto it = cache->rows.constFind(c.m1number.trimmed());
+    const auto it = cache->rows.constFind(reportshared::numberKey(c.m1number));
     return it == cache->rows.constEnd() ? none : *it;
 }
 

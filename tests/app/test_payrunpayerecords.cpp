@@ -850,4 +850,134 @@ TEST_F(RecModes, ZimraComparisonLeavesOutTheMonthsZimraDidNotSend)
     EXPECT_EQ(commonrun().zimramissing, QString());
 }
 
+// ---- numbers that differ only by blanks --------------------------------------------------------
+
+// Report 1 over what the pay run stored for two employees whose numbers differ only by blanks
+// ("    9", right-justified as the employee screen keeps numbers, and "9"), each made through his
+// own routine on a salary of his own, two periods paid by pay generation and closed by the pay
+// update and the third generated: each one's listing line and record hold his own PAYE, never the
+// two added; the company total is the sum of the lines and of the stored history.
+const QString kRecBlanksRight = QStringLiteral("    9"), kRecBlanksLeft = QStringLiteral("9");
+
+class RecBlanks : public qvtest::PayRunCompany<> {
+protected:
+    QTemporaryDir recBlanksOut;
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kRecBlanksRight, ppt, QStringLiteral("Tendai"));
+        createEmployee(kRecBlanksLeft, ppt, QStringLiteral("Rudo"));
+        setSalary(kRecBlanksRight, 30000, 0, QStringLiteral("m1pmethod = 'C'"));
+        setSalary(kRecBlanksLeft, 12000, 0, QStringLiteral("m1pmethod = 'C'"));
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        // The levy listed apart, as Company Flags saves it.
+        exec(QStringLiteral("update qvcompany set c2sepaids = 'Y' where c2comp = 'ABC'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static double recBlanksTran(const QString& number, const char* column)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2025")
+                       .arg(QLatin1String(column)),
+                   {number});
+    }
+    // Report 1's spreadsheet of `callmode` (the closed periods, or the generated one).
+    QStringList recBlanksSheet(const char* callmode)
+    {
+        Context& c = ctx();
+        c.reportno = 1;
+        c.callmode = QLatin1String(callmode);
+        c.printmode = QStringLiteral("E");
+        c.viewyear = 2025;
+        c.fromperiod = c.callmode == QLatin1String("P") ? closedPeriods.front() : openPeriod;
+        c.toperiod = c.callmode == QLatin1String("P") ? closedPeriods.back() : openPeriod;
+        c.csvfolder = c.pdffolder = recBlanksOut.path();
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("Paye");
+        vars().outfilename = QStringLiteral("ABC Paye.csv");
+        vars().outfilepath = recBlanksOut.filePath(vars().outfilename);
+        QFile::remove(vars().outfilepath);
+        CommonRunBoxes boxes;
+        boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+        boxes.boxes.cmbsalary = QStringLiteral("Yes");
+        boxes.cmbppt = QStringLiteral("No");
+        dialogs->clear();
+        if (!runCommonReport(boxes)) {
+            ADD_FAILURE() << dialogs->texts().join('|').toStdString();
+            return {};
+        }
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no file";
+            return {};
+        }
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    static QString recBlanksCell(double v) { return QStringLiteral("\"") + QString::number(v, 'f', 2) + QLatin1Char('"'); }
+};
+
+TEST_F(RecBlanks, EachEmployeeHisOwnPaye)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2}));
+    const double right = recBlanksTran(kRecBlanksRight, "t1paye"), left = recBlanksTran(kRecBlanksLeft, "t1paye");
+    ASSERT_GT(cents(left), 0);
+    ASSERT_NE(cents(right), cents(left));
+    // The closed periods: his line (by his first name) ends in his own PAYE, its levy, the PAYE
+    // less the levy and his net salary of the history.
+    const QStringList range = recBlanksSheet("P");
+    for (const QString& number : {kRecBlanksRight, kRecBlanksLeft}) {
+        SCOPED_TRACE(number.toStdString());
+        const QString first = text("qvmaster", "m1", number, "m1first");
+        const QStringList his = range.filter(QStringLiteral("\"%1\"").arg(first));
+        ASSERT_EQ(his.size(), 1) << range.join('\n').toStdString();
+        const double paye = recBlanksTran(number, "t1paye"), aids = recBlanksTran(number, "t1aids");
+        EXPECT_TRUE(his.first().endsWith(QStringList{recBlanksCell(paye), recBlanksCell(paye), recBlanksCell(aids), recBlanksCell(paye - aids),
+                                                     recBlanksCell(recBlanksTran(number, "t1netsal"))}
+                                             .join(QLatin1Char(','))))
+            << his.first().toStdString();
+        // His record of the range: his own PAYE lines.
+        Context& c = ctx();
+        c.reportno = 1;
+        c.callmode = QStringLiteral("P");
+        c.viewyear = 2025;
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        c.m1number = number;
+        commonrun().payeytd.reset();
+        commonrun().boxes.boxes.cmbnostra = QStringLiteral("Both");
+        commonrun().allflag = QStringLiteral("N");
+        clearaccumulators();
+        c.willprint = QStringLiteral("N");
+        b16checkrec();
+        EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+        EXPECT_EQ(std::llround(double(commonrun().rowamt[1]) * 100), cents(paye));
+    }
+    const QStringList totals = range.filter(QStringLiteral("\"Company Totals\""));
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_TRUE(totals.first().contains(QStringLiteral("\"2\",\"Employees Printed\""))) << totals.first().toStdString();
+    EXPECT_TRUE(totals.first().contains(recBlanksCell(right + left) + QLatin1Char(',') + recBlanksCell(right + left))) << totals.first().toStdString();
+    // The generated period: each his own month-to-date PAYE.
+    const QStringList current = recBlanksSheet("C");
+    for (const QString& number : {kRecBlanksRight, kRecBlanksLeft}) {
+        SCOPED_TRACE(number.toStdString());
+        const QStringList his = current.filter(QStringLiteral("\"%1\"").arg(text("qvmaster", "m1", number, "m1first")));
+        ASSERT_EQ(his.size(), 1) << current.join('\n').toStdString();
+        const double paye = money("qvmtd", "m3", number, "m3paye");
+        ASSERT_GT(cents(paye), 0);
+        EXPECT_TRUE(his.first().contains(QLatin1Char(',') + recBlanksCell(paye) + QLatin1Char(','))) << his.first().toStdString();
+        EXPECT_FALSE(his.first().contains(recBlanksCell(paye + money("qvmtd", "m3", number == kRecBlanksLeft ? kRecBlanksRight : kRecBlanksLeft, "m3paye"))))
+            << his.first().toStdString();
+    }
+}
+
 } // namespace
