@@ -253,4 +253,71 @@ TEST_F(RecCodes, PrintSalarySelectsOnTheRemittanceAdviceNotOnReportOne)
     }
 }
 
+// The top-code walks over past periods: report 12 posts each deduction of periods 2 and 3 under its
+// place in the list (places 1 to 4 into the row, the later ones into the code totals), a code not
+// listed adding nothing; report 11 the allowances of the first period of the range, the overtime's
+// hours in place of its amount under "Print Qty when Rate".
+TEST_F(RecCodes, TopCodesOfTheRangeByPlace)
+{
+    if (HasFatalFailure())
+        return;
+    struct Listed {
+        const char* what;
+        int report;
+        std::vector<int> codes;
+        const char* salaryprint;
+    };
+    const Listed cases[] = {
+        {"deductions", 12, {kRecCodeCanteen, 95, 100, 91, 99, 85}, "N"},
+        {"allowances", 11, {0, kRecCodeHousing, kRecCodeOvertime, kRecCodeDrawings, kRecCodeBonus, 99}, "N"},
+        {"allowances, hours of the rate codes", 11, {0, kRecCodeHousing, kRecCodeOvertime, kRecCodeDrawings, kRecCodeBonus, 99}, "Y"},
+    };
+    ASSERT_GT(recDedn(QStringLiteral("y2dedn = 91")), 0) << "NSSA";
+    for (const Listed& k : cases) {
+        SCOPED_TRACE(k.what);
+        topcodes() = {};
+        for (int code : k.codes)
+            topcodes().list.push_back({code, 1, {}, {}});
+        Context& c = ctx();
+        c.reportno = k.report;
+        c.callmode = QStringLiteral("P");
+        c.viewyear = 2025;
+        c.fromperiod = 2;
+        c.toperiod = 3;
+        c.m1number = kRecCodePaid;
+        commonrun() = CommonRun{};
+        commonrun().salaryprint = QLatin1String(k.salaryprint);
+        c.willprint = QStringLiteral("N");
+        if (k.report == 12)
+            topdedns();
+        else
+            ytdtopallow();
+        EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+        std::vector<long double> totals = commonrun().topcodetotals;
+        totals.resize(k.codes.size() - 4, 0);
+        for (size_t i = 0; i < k.codes.size(); ++i) {
+            const int code = k.codes[i];
+            long long want = 0;
+            if (k.report == 12) {
+                want = recDedn(QStringLiteral("y2dedn = %1").arg(code));
+            } else {
+                // The first period of the range alone.
+                const bool hours = QByteArray(k.salaryprint) == "Y" && code == kRecCodeOvertime;
+                want = cents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and "
+                                                "y1year = 2025 and y1period = 2 and y1allow = ?")
+                                     .arg(hours ? QStringLiteral("y1qty") : ytdAllowValue()),
+                                 {kRecCodePaid, code}));
+            }
+            const long long got = i < 4 ? recCodeAt(int(i) + 1) : std::llround(double(totals[i - 4]) * 100);
+            EXPECT_EQ(got, want) << "code " << code << " at place " << i + 1;
+        }
+    }
+    topcodes() = {};
+    // The hours of period 2's overtime are not its amount.
+    EXPECT_NE(cents(num(QStringLiteral("select sum(y1qty) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = 2025 and "
+                                       "y1period = 2 and y1allow = 1"),
+                        {kRecCodePaid})),
+              recAllow(QStringLiteral("y.y1allow = 1 and y.y1period = 2")));
+}
+
 } // namespace

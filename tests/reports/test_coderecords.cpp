@@ -417,10 +417,11 @@ TEST_F(CurrentCodeLines, DeductionLinesOfTheChosenCode)
     EXPECT_EQ(commonrun().pptlines, QStringList{QStringLiteral("001,    1,12.25,Tendai Moyo  Jr\r\n")});
 }
 
-// The top-code walks: each line posted under its place in the list (places 1 to 4 into the row,
-// the later ones into the code totals), this company's lines only; quantities under "Print Qty
-// when Rate"; a both-currency code of a mode "E" company split under the code and the code + 220;
-// report 44 totalled instead; the deductions of past periods from the year's rows of the range.
+// The top-code walks of the current lines: each line posted under its place in the list (places 1
+// to 4 into the row, the later ones into the code totals), this company's lines only; quantities
+// under "Print Qty when Rate"; a both-currency code of a mode "E" company split under the code and
+// the code + 220; report 44 totalled instead. The walks of past periods run over the pay run's own
+// lines (tests/app/test_payruncoderecords.cpp).
 TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
 {
     Context& c = ctx();
@@ -440,14 +441,10 @@ TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
         {"both currencies split", 11, "C", "N", "E", 200, 99, 0, 0, 0, 8, 0},
         {"report 44 totals", 44, "C", "N", "N", 0, 0, 0, 0, 0, 0, 444.5},
         {"current deductions", 12, "C", "N", "N", 0, 0, 0, 12.25, 7, 0, 0},
-        {"year's deductions of the range", 12, "P", "N", "N", 0, 0, 0, 5, 0, 0, 0},
     };
     exec(QStringLiteral("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 14"));
     exec(QStringLiteral("update qvearn set e2rtgsamt = 100, e2ntsamt = 4 where e2comp = 'ABC' and e2allow = 14 and e2amt <> 0"));
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('XYZ', 21, 'Meals', 'N', 0)"));
-    for (const auto& [comp, period, amt] : std::vector<std::tuple<const char*, int, double>>{{"ABC", 2, 3}, {"ABC", 3, 2}, {"ABC", 4, 50}, {"XYZ", 2, 70}})
-        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, ?, ?, 30, ?)"),
-             {QString::fromLatin1(comp), period, period, amt});
     dm().ibquorin.commit();
     c.viewyear = 2025;
     c.fromperiod = 2;
@@ -472,19 +469,6 @@ TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
         EXPECT_DOUBLE_EQ(double(totals[1]), k.t6) << k.what;
         EXPECT_DOUBLE_EQ(double(commonrun().currallowtotal), k.currtotal) << k.what;
     }
-    // A past period of report 11: the year's rows of the first period of the range.
-    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values "
-                        "('ABC', '    1', 2025, 2, 1, 21, 40, 3)"));
-    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values "
-                        "('ABC', '    1', 2025, 3, 2, 21, 60, 5)"));
-    commonrun() = CommonRun{};
-    c.reportno = 11;
-    ytdtopallow();
-    EXPECT_DOUBLE_EQ(at(2), 40);
-    commonrun() = CommonRun{};
-    commonrun().salaryprint = QStringLiteral("Y");
-    ytdtopallow();
-    EXPECT_DOUBLE_EQ(at(2), 3);
     topcodes() = {};
 }
 
