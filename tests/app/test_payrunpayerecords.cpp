@@ -1,10 +1,11 @@
 // The PAYE records of reports 1, 22, 154, 156, 157 and 158 over what the pay run stored (a year of
-// three currency modes further down). A company made by the take-on run for tax year 2024 (monthly, local currency only), one employee made through his own routine
-// on a salary of 5,000,000 ZWG (its ZWL amount in January to March), January to March paid in ZWL
-// and April in ZWG, each paid by pay generation and closed by the pay update: the record of a range
-// of 2024 holds the ZWL periods' PAYE restated in ZWG (cents of the stored amount over 2498.7242)
-// beside the ZWG period's as stored, by each period's own mark, whatever the mark of the period the
-// session is in; the run's work row holds the record; run twice, the same row.
+// three currency modes and two numbers that differ only by blanks further down). A company made by
+// the take-on run for tax year 2024 (monthly, local currency only), one employee made through his
+// own routine on a salary of 5,000,000 ZWG (its ZWL amount in January to March), January to March
+// paid in ZWL and April in ZWG, each paid by pay generation and closed by the pay update: the
+// records and the listing of a range of 2024 hold the ZWL periods' PAYE restated in ZWG (cents of
+// the stored amount over 2498.7242) beside the ZWG period's as stored, by each period's own mark,
+// whatever the mark of the period the session is in; run twice, the same.
 #include "common/sharedvars.h"
 #include "db/separateread.h"
 #include "employees/financialdetails.h"
