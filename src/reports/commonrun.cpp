@@ -116,6 +116,7 @@ QString yn(bool b) { return b ? Y : N; }
 long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
 using reportshared::row;
 using reportshared::select;
+using reportshared::zigPaid2024;
 
 } // namespace
 
@@ -1830,7 +1831,7 @@ bool b11accummaster()
             // The grade as stored once the repair below is written.
             QString grade = m.field("m1grade").asString();
             writeMasterRepairs(m, &grade);
-            masterFields.rows.insert(m.field("m1number").asString().trimmed(),
+            masterFields.rows.insert(numberKey(m.field("m1number").asString()),
                                      {grade.trimmed(), m.field("m1idno").asString().trimmed(), m.field("m1tinno").asString().trimmed()});
         } else {
             writeMasterRepairs(m);
@@ -2159,21 +2160,6 @@ void convert2024(int r, const CommonRunBoxes& boxes)
     n545convertrtgs();
     c.viewperiod = viewperiod;
     progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
-}
-
-// True once the company pays with ZiG in 2024: its current period is marked so, or a period of
-// 2024 it paid is (between the close of a period and the generation of the next one the current
-// period has no company-total row yet, and its mark reads as the old currency's).
-bool zigPaid2024()
-{
-    const Context& c = ctx();
-    if (c.zigused == Y)
-        return true;
-    return dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = 2024 "
-                                               "and c7zigused = 'Y'"),
-                                {c.c2comp})
-               .toInt()
-           > 0;
 }
 
 // The switch of the reports that read the converted 2024 history: past periods of 2024 for

@@ -110,6 +110,11 @@ struct CommonRun {
     QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
     // Reports 1 and 22 over a range: the PAYE rows of every employee, read once (payereads.h).
     std::shared_ptr<PayeYtdRows> payeytd;
+    // Reports 1, 22, 156 and 157 over past periods: the periods of the range whose local PAYE is
+    // restated in ZWG (2024's ZWL periods once the company pays with ZiG), settled for the
+    // company, year and range of `payerestatedof` ("ABC|2024|1|4").
+    std::vector<int> payerestated;
+    QString payerestatedof;
     // Report 23: the period's WCIF figures of the employee in hand and the run's totals (kept out
     // of the report row, which is cleared for each employee); the company's NSSA rates, read once.
     long double wcifbase = 0, usdwcifbase = 0, wcifamt = 0, usdwcifamt = 0, wcif = 0, usdwcif = 0;

@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "reports/columnlayouts.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/payefigures.h"
 #include "reports/payereads.h"
@@ -35,6 +36,7 @@ namespace {
 
 using flagtext::Y;
 using flagtext::N;
+using reportshared::zigPaid2024;
 using reportshared::kMoney10;
 using reportshared::kSheetMoney;
 using reportshared::kByScan;
@@ -474,8 +476,9 @@ void PayeForm::open()
     const Context& c = ctx();
     // The pay points of the run in their order and, under each, the pay-master rows of the view
     // linked to it.
+    // `key` the number as stored, the key of his figures ("9" and "    9" are two employees).
     struct Line {
-        QString number, name, first;
+        QString number, key, name, first;
     };
     struct Point {
         QString code, desc, bpno;
@@ -493,7 +496,7 @@ void PayeForm::open()
             if (points.empty() || points.back().code != code)
                 points.push_back({code, ppt.field("p1desc").asString().trimmed(), ppt.field("p1bpno").asString().trimmed(), {}});
         }
-        points.back().lines.push_back({pm.text("p5number"), pm.text("p5name"), pm.text("p5firstname")});
+        points.back().lines.push_back({pm.text("p5number"), pm.numberKey(), pm.text("p5name"), pm.text("p5firstname")});
     }, {QStringLiteral("p5name"), QStringLiteral("p5firstname")});
     // The master fields and the figures, one grouped statement each, this company only. The
     // master fields the run's walk held are taken when they cover every line.
@@ -504,7 +507,7 @@ void PayeForm::open()
         bool covered = held.kept && held.comp == c.c2comp;
         for (size_t i = 0; i < points.size() && covered; ++i)
             for (const Line& l : points[i].lines)
-                if (!(covered = held.rows.contains(l.number)))
+                if (!(covered = held.rows.contains(l.key)))
                     break;
         if (covered)
             master = std::move(held.rows);
@@ -512,7 +515,7 @@ void PayeForm::open()
     if (master.isEmpty()) {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1grade, m1idno, m1tinno from qvmaster where m1comp = ?"), {c.c2comp});
         while (q.next())
-            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3))});
+            master.insert(reportshared::numberKey(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3))});
     }
     QHash<QString, Figures> figures;
     if (kind_ == PayeKind::Usd) {
@@ -521,7 +524,7 @@ void PayeForm::open()
                                                         "t1period <= ? group by t1number ") + kByScan,
                                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
         while (q.next()) {
-            Figures& f = figures[trimmed(q.value(0))];
+            Figures& f = figures[reportshared::numberKey(q.value(0))];
             f.paye = q.value(1).toDouble();
             f.rtpaye = q.value(2).toDouble();
             f.portion = q.value(3).toDouble();
@@ -529,16 +532,23 @@ void PayeForm::open()
             f.usdsalary = q.value(5).toDouble();
         }
     } else if (kind_ == PayeKind::Ytd) {
-        // The sums read as the run started, on a connection of their own, when read for this very
-        // company, year and range; otherwise read here.
-        std::optional<PayeRangeSumsByEmployee> sums = takepayerangesums(c.c2comp, c.viewyear, c.fromperiod, c.toperiod);
-        if (!sums)
-            sums = readpayerangesums([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
-                                     c.viewyear, c.fromperiod, c.toperiod);
         // Each period in the report's currency, as its reconciliation restates it: a period paid
         // in ZWG only converted at its own rate for a US$ report, one paid in US$ only for a ZWG
         // report; its adjustment the one of its currency (US$ unless paid in ZWG only).
         const bool usdReport = request().currencychoice == Y;
+        // A 2024 range once the company pays with ZiG, for a ZWG report: the ZWL periods' local
+        // figures restated in ZWG beside the ZWG periods', summed here (the sums read as the run
+        // started hold them as stored). A US$ report converts them at their own rate below.
+        const std::vector<int> zwl =
+            !usdReport && c.viewyear == 2024 && zigPaid2024() ? zwlPeriods2024(c.fromperiod, c.toperiod) : std::vector<int>{};
+        // Otherwise the sums read as the run started, on a connection of their own, when read for
+        // this very company, year and range; else read here.
+        std::optional<PayeRangeSumsByEmployee> sums;
+        if (zwl.empty())
+            sums = takepayerangesums(c.c2comp, c.viewyear, c.fromperiod, c.toperiod);
+        if (!sums)
+            sums = readpayerangesums([](const QString& sql, const QVariantList& binds) { return dm().ibquorin.exec(sql, binds); }, {}, c.c2comp,
+                                     c.viewyear, c.fromperiod, c.toperiod, zwl);
         QHash<int, long double> rates;
         {
             QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c3period, c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period >= ? "
@@ -570,7 +580,7 @@ void PayeForm::open()
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye, m3aids, m3netsal, m3gross, m3ben, m3nontax from qvmtd where m3comp = ?"),
                                          {c.c2comp});
         while (q.next()) {
-            Figures& f = figures[trimmed(q.value(0))];
+            Figures& f = figures[reportshared::numberKey(q.value(0))];
             f.paye = q.value(1).toDouble();
             f.aids = q.value(2).toDouble();
             f.salary = q.value(3).toDouble();
@@ -580,8 +590,8 @@ void PayeForm::open()
     auto rows = std::make_unique<rep::MemoryRows>(kPayeFields);
     for (const Point& point : points) {
         for (const Line& l : point.lines) {
-            const auto m = master.value(l.number);
-            const Figures f = figures.value(l.number);
+            const auto m = master.value(l.key);
+            const Figures f = figures.value(l.key);
             rows->append({point.code, point.desc, point.bpno, l.number, l.name, l.first, m[0], m[1], m[2], double(f.adjust), double(f.paye),
                           double(f.paye + f.adjust), double(f.aids), double(f.paye - f.aids), double(f.salary), double(f.gross),
                           double(f.rtpaye), double(f.portion), double(f.usdsalary)});

@@ -7,6 +7,7 @@
 #include "db/fbrows.h"
 #include "db/qvdtmscr.h"
 #include "db/separateread.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/reportshared.h"
 
@@ -135,7 +136,7 @@ std::shared_ptr<PayeYtdRows> readpayeytdrows(const PayeExec& exec, const PayeSto
                 const QByteArrayView number = fetched.bytes(4 * k);
                 if (!last || number.size() != lastNumber.size()
                     || std::memcmp(number.data(), lastNumber.constData(), size_t(number.size())) != 0) {
-                    last = &out->rows[fetched.toString(4 * k).trimmed()];
+                    last = &out->rows[reportshared::numberKey(fetched.toString(4 * k))];
                     lastNumber = number.toByteArray();
                 }
                 last->push_back({fetched.toInt(4 * k + 1), code, fetched.toInt(4 * k + 3), fetched.toDouble(4 * k + 2)});
@@ -154,20 +155,23 @@ std::shared_ptr<PayeYtdRows> readpayeytdrows(const PayeExec& exec, const PayeSto
     return out;
 }
 
-PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCheck& stop, const QString& comp, int year, int from, int to)
+PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCheck& stop, const QString& comp, int year, int from, int to,
+                                          const std::vector<int>& zwl)
 {
     PayeRangeSumsByEmployee out;
     // Both adjustments: which one the layout prints follows the last period's currency, which the
     // run settles after this read may have started.
-    QSqlQuery q = exec(QStringLiteral("select t1number, t1period, sum(t1paye), sum(t1aids), sum(t1netsal), sum(t1usdadjust), sum(t1zwgadjust) "
+    const auto local = [&](const char* column) { return QStringLiteral("sum(") + zwgTerm(QLatin1String(column), zwl) + QLatin1Char(')'); };
+    QSqlQuery q = exec(QStringLiteral("select t1number, t1period, %1, %2, %3, sum(t1usdadjust), %4 "
                                       "from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number, t1period ")
+                               .arg(local("t1paye"), local("t1aids"), local("t1netsal"), local("t1zwgadjust"))
                            + kByScan,
                        {comp, year, from, to});
     FbRows fetched(q);
     while (fetched.next()) {
         if (stop)
             stop();
-        PayeRangeSums& s = out[fetched.toString(0).trimmed()];
+        PayeRangeSums& s = out[reportshared::numberKey(fetched.toString(0))];
         PayePeriodSums p;
         p.period = fetched.toInt(1);
         p.paye = fetched.toDouble(2);

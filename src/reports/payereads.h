@@ -72,7 +72,10 @@ using PayeStopCheck = std::function<void()>;
 // fails or the rows are cut short.
 std::shared_ptr<PayeYtdRows> readpayeytdrows(const PayeExec& exec, const PayeStopCheck& stop, const QString& comp, int year, int from, int to,
                                              bool zeros);
-PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCheck& stop, const QString& comp, int year, int from, int to);
+// `zwl`: the periods of the range whose local figures (PAYE, levy, net salary, ZWG adjustment)
+// are summed restated in ZWG (a 2024 period still paid in ZWL once the company pays with ZiG).
+PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCheck& stop, const QString& comp, int year, int from, int to,
+                                          const std::vector<int>& zwl = {});
 
 // Starts both reads for the run in hand (report 1, scope "P"; else it does nothing). Reads started
 // before are dropped first.

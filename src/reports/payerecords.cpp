@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/pensionlevy.h"
 #include "reports/coderecords.h"
+#include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/payereads.h"
 #include "reports/reportshared.h"
@@ -32,13 +33,7 @@ using reportshared::select;
 bool everyone() { return commonrun().allflag == Y; }
 
 using reportshared::modeOf;
-
-// A 2024 period still paid in ZWL.
-bool preZig(int p)
-{
-    const Context& c = ctx();
-    return c.viewyear == 2024 && p >= 0 && p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == Y;
-}
+using reportshared::zigPaid2024;
 
 // The employee's year-to-date rows of the codes in viewyear, fromperiod .. toperiod.
 std::vector<YtdDedn> ytdRows(const QString& codes)
@@ -74,9 +69,29 @@ const std::vector<YtdDedn>& ytdRows()
         cache = std::move(rows);
     }
     static const std::vector<YtdDedn> none;   // an employee without PAYE rows
-    const auto it = cache->rows.constFind(c.m1number.trimmed());
+    const auto it = cache->rows.constFind(reportshared::numberKey(c.m1number));
     return it == cache->rows.constEnd() ? none : *it;
 }
+
+// Whether the local PAYE of period `p` of the range is restated in ZWG. The ZWL periods of 2024
+// are printed in ZWG once the company pays with ZiG: each period by the mark its own company-total
+// row holds, not by the mark of the period the session is in (which, between a close and the next
+// generation, has no row and reads as ZWL). Settled once for the run's company, year and range.
+bool restatedPeriod(int p)
+{
+    const Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString of = QStringLiteral("%1|%2|%3|%4").arg(c.c2comp).arg(c.viewyear).arg(c.fromperiod).arg(c.toperiod);
+    if (run.payerestatedof != of) {
+        run.payerestated = c.viewyear == 2024 && zigPaid2024() ? zwlPeriods2024(c.fromperiod, c.toperiod) : std::vector<int>{};
+        run.payerestatedof = of;
+    }
+    return std::find(run.payerestated.begin(), run.payerestated.end(), p) != run.payerestated.end();
+}
+
+// A local PAYE line (PAYE 100 or its adjustment 131) of period `p` as printed: restated in ZWG in
+// a restated period.
+long double localPaye(int p, long double amount) { return restatedPeriod(p) ? b10cents(amount / 2498.7242L) : amount; }
 
 } // namespace
 
@@ -105,9 +120,7 @@ void ytdpayerecord()
                 }
             } else if (d.code == 100) {
                 // 2024 once ZiG was used: the ZWL PAYE of the periods before it in ZWG.
-                long double local = d.amount;
-                if (c.viewyear == 2024 && c.zigused == Y && preZig(d.period))
-                    local = b10cents(d.amount / 2498.7242L);
+                const long double local = localPaye(d.period, d.amount);
                 row(1) += local;
                 if (both) {
                     const long double levy = a341aidspart(local);
@@ -196,12 +209,14 @@ void payeadjustrecord()
             if (d.amount == 0 && !everyone())
                 continue;
             const bool ownPeriod = modeOf(d.period) == own;
+            // 2024's ZWL PAYE and adjustments in ZWG beside the ZWG ones (the US$ lines as they are).
+            const long double amount = d.code == 100 || d.code == 131 ? localPaye(d.period, d.amount) : (long double)d.amount;
             if ((d.code == 100 || d.code == 111) && (ownPeriod || d.code == payecode)) {
                 select();
-                addPaye(d.amount);
+                addPaye(amount);
             } else if ((d.code == 131 || d.code == 132) && (ownPeriod || d.code == 132)) {
                 select();
-                addAdjustment(d.amount);
+                addAdjustment(amount);
             }
         }
         return;

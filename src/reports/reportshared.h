@@ -114,6 +114,22 @@ inline QString modeOf(int p)
 }
 inline bool twoCurrencies(const QString& mode) { return mode == QLatin1String("E") || mode == QLatin1String("C"); }
 
+// True once the company pays with ZiG in 2024: its current period is marked so, or a period of
+// 2024 it paid is (between the close of a period and the generation of the next one the current
+// period has no company-total row yet, and its mark reads as the old currency's). Each period's
+// own mark, not the session's current period, says whether the year's history is printed in ZWG.
+inline bool zigPaid2024()
+{
+    const Context& c = ctx();
+    if (c.zigused == flagtext::Y)
+        return true;
+    return db().scalar(QStringLiteral("select count(*) from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = 2024 "
+                                      "and c7zigused = 'Y'"),
+                       {c.c2comp})
+               .toInt()
+           > 0;
+}
+
 inline long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
 inline void select() { ctx().willprint = flagtext::Y; }
 

@@ -512,14 +512,15 @@ TEST_P(PylAny, SeparateSumsStandOnlyForTheirCompanyYearAndRange)
     ASSERT_EQ(plain.size(), 3);
     for (const QString& n : staff()) {
         SCOPED_TRACE(n.toStdString());
-        const PayeRangeSums s = plain.value(n.trimmed());
+        // Keyed by the number as stored ("9" and "    9" are two employees).
+        const PayeRangeSums s = plain.value(n);
         EXPECT_EQ(cents(s.paye), cents(stored(QStringLiteral("t1paye"), n, p1, p2)));
         EXPECT_EQ(cents(s.aids), cents(stored(QStringLiteral("t1aids"), n, p1, p2)));
         EXPECT_EQ(cents(s.netsal), cents(stored(QStringLiteral("t1netsal"), n, p1, p2)));
         EXPECT_EQ(cents(s.zwgadjust), cents(stored(QStringLiteral("t1zwgadjust"), n, p1, p2)));
         EXPECT_EQ(cents(s.usdadjust), cents(stored(QStringLiteral("t1usdadjust"), n, p1, p2)));
     }
-    EXPECT_GT(plain.value(kPylFirst.trimmed()).paye, 0);
+    EXPECT_GT(plain.value(kPylFirst).paye, 0);
     const struct {
         const char* comp;
         int year, from, to;

@@ -1,10 +1,10 @@
 // The code routines of the Common Reports: the most-used code list of reports 11 and 12 (which
 // codes count, the smallest replaced with a later tie losing, every code of the period weighed,
 // the company's own rows and names), report 44's field-change test, the spreadsheet lines of
-// reports 5, 6 and 49 and their whole-file write, and an allowance line's amount before pay.
+// reports 5, 6 and 49 and their whole-file write, and an allowance line's amount before pay. The
+// year-to-date code records: tests/app/test_payruncoderecords.cpp.
 #include "reports/coderecords.h"
 #include "reports/commonrun.h"
-#include "reports/payerecords.h"
 
 #include "common/companytest.h"
 
@@ -254,6 +254,8 @@ TEST(AllowanceBeforePay, AmountByType)
     }
 }
 
+// The month rows of the year-to-date totals (no pay-run lines read: the year-to-date code records
+// run over the pay run's own lines, tests/app/test_payruncoderecords.cpp).
 class YtdAllow : public qvtest::CompanyTest {
 protected:
     void SetUp() override
@@ -262,155 +264,10 @@ protected:
         Context& c = ctx();
         c.c2comp = QStringLiteral("ABC");
         c.viewyear = c.c2taxyear = 2025;
-        c.fromperiod = 2;
-        c.toperiod = 3;
-        c.viewperiod = 3;
         c.m1number = QStringLiteral("    1");
-        c.periodcurrency.fill(QStringLiteral("N"));
-        // period, code, amount, quantity; period 1 and 4 lie outside the range, another company
-        // holds the same employee number.
-        const std::tuple<int, int, double, double> rows[] = {{1, 0, 900, 1}, {2, 0, 1000, 2}, {3, 0, 1100, 3}, {2, 100, 50, 0},
-                                                             {3, 95, 0.4, 0},  {3, 99, 0.6, 0}, {2, 7, 30, 4},   {3, 7, 0, 9},
-                                                             {3, 12, 25, 1},  {4, 7, 999, 9}};
-        int seq = 0;
-        for (const auto& [period, code, amount, qty] : rows) {
-            add(QStringLiteral("ABC"), period, ++seq, code, amount, qty);
-            add(QStringLiteral("XYZ"), period, seq, code, amount * 11, qty);
-        }
-        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 7, 'Bonus', 'X')"));
-        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Housing', 'N')"));
         dm().ibquorin.commit();
     }
-    void add(const QString& comp, int period, int seq, int code, double amount, double qty)
-    {
-        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
-                            "values (?, '    1', 2025, ?, ?, ?, ?, ?)"),
-             {comp, period, seq, code, amount, qty});
-    }
-    static double at(int k) { return double(commonrun().rowamt[size_t(k)]); }
 };
-
-TEST_F(YtdAllow, RowsByReport)
-{
-    struct Want {
-        int k;
-        double v;
-    };
-    struct Case {
-        int report, code;
-        bool selected;
-        std::vector<Want> want;
-    } cases[] = {
-        {1, 7, false, {{5, 2100}, {6, 50}, {1, 0}}},
-        {20, 0, true, {{4, 0.4}, {3, 0.6}, {1, 0}}},
-        {5, 7, true, {{5, 30}, {6, 4}, {1, 0}}},
-        // Reports 19 and 28 take every code of the range, whichever code the screen shows.
-        {19, 0, false, {{5, 2100}, {6, 106}, {7, 2206}, {8, 2206}}},
-        {19, 7, false, {{5, 2100}, {6, 106}, {7, 2206}, {8, 2206}}},
-        {28, 7, true, {{4, 30}, {3, 76}}},
-        {28, 0, true, {{4, 30}, {3, 76}}},
-        // Report 18: the drawings (allowance 9) alone.
-        {18, 7, false, {{4, 0}, {1, 0}}},
-        {10, 7, true, {{1, 30}, {2, 4}}},
-        {10, 44, false, {{1, 0}, {2, 0}}},
-    };
-    for (const Case& k : cases) {
-        ctx().reportno = k.report;
-        ctx().allowcode = k.code;
-        clearaccumulators();
-        ctx().willprint = QStringLiteral("N");
-        ytdallowrecord();
-        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << " " << k.code;
-        for (const Want& w : k.want)
-            EXPECT_NEAR(at(w.k), w.v, 1e-9) << "report " << k.report << " code " << k.code << " rowamt" << w.k;
-    }
-}
-
-TEST_F(YtdAllow, PrintSalarySelectsOnTheRemittanceAdviceNotOnReportOne)
-{
-    // Nobody has PAYE rows: only "Print Salary" can select him, and never on report 1.
-    struct Case {
-        int report;
-        const char* box;
-        bool selected;
-    } cases[] = {{22, "Yes", true}, {22, "No", false}, {1, "Yes", false}};
-    for (const Case& k : cases) {
-        ctx().reportno = k.report;
-        ctx().callmode = QStringLiteral("P");
-        ctx().allowcode = 0;
-        commonrun().boxes.boxes.cmbsalary = QLatin1String(k.box);
-        commonrun().allflag = QStringLiteral("N");
-        clearaccumulators();
-        ctx().willprint = QStringLiteral("N");
-        ytdpayerecord();
-        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << k.box;
-    }
-}
-
-TEST_F(YtdAllow, DeductionRowsByReport)
-{
-    // period, code, amount; period 1 and 4 lie outside the range; another company's rows too.
-    const std::tuple<int, int, double> rows[] = {{2, 95, 10},  {3, 26, 20}, {2, 99, 0.3}, {3, 85, 0.2}, {3, 96, 500},
-                                                 {2, 40, 7},   {3, 90, 8},  {2, 120, 9},  {1, 40, 1000}, {4, 95, 1000},
-                                                 {3, 40, 0}};
-    int seq = 0;
-    for (const auto& [period, code, amount] : rows)
-        for (const char* comp : {"ABC", "XYZ"})
-            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) "
-                                "values (?, '    1', 2025, ?, ?, ?, ?)"),
-                 {QLatin1String(comp), period, ++seq, code, amount});
-    struct Want {
-        int k;
-        double v;
-    };
-    struct Case {
-        int report, code;
-        bool selected;
-        std::vector<Want> want;
-    } cases[] = {
-        {18, 0, false, {{1, 10}, {2, 20}}},
-        // every code but 96 leaves the gross; 26, 40, 85 and 99 are ordinary deductions, 90 and 95
-        // the others below 100, 120 neither
-        {19, 0, false, {{8, -54.5}, {10, 27.5}, {12, 18}}},
-        {20, 0, true, {{1, 0.3}, {2, 0.2}}},
-        {6, 40, true, {{1, 7}}},
-        {6, 41, false, {{1, 0}}},
-    };
-    for (const Case& k : cases) {
-        ctx().reportno = k.report;
-        ctx().dedncode = k.code;
-        clearaccumulators();
-        ctx().willprint = QStringLiteral("N");
-        ytddednrecord();
-        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << " " << k.code;
-        for (const Want& w : k.want)
-            EXPECT_NEAR(at(w.k), w.v, 1e-9) << "report " << k.report << " rowamt" << w.k;
-    }
-}
-
-TEST(TopCodePost, PlacesRowsAndCodeTotals)
-{
-    TopCodes& t = topcodes();
-    t = {};
-    for (int code : {5, 6, 7, 8, 9, 10})
-        t.list.push_back({code, 1, {}, {}});
-    clearaccumulators();
-    ctx().willprint = QStringLiteral("N");
-    std::vector<long double> totals;
-    EXPECT_FALSE(topcodepost(44, 100, totals));
-    EXPECT_EQ(ctx().willprint, QStringLiteral("N"));
-    EXPECT_TRUE(topcodepost(5, 1, totals));
-    EXPECT_TRUE(topcodepost(8, 4, totals));
-    EXPECT_TRUE(topcodepost(10, 6, totals));
-    EXPECT_TRUE(topcodepost(10, 0.5, totals));
-    EXPECT_EQ(ctx().willprint, QStringLiteral("Y"));
-    EXPECT_EQ(double(commonrun().rowamt[1]), 1);
-    EXPECT_EQ(double(commonrun().rowamt[4]), 4);
-    ASSERT_EQ(totals.size(), 2u);
-    EXPECT_EQ(double(totals[0]), 0);
-    EXPECT_EQ(double(totals[1]), 6.5);
-    t = {};
-}
 
 TEST_F(YtdAllow, MonthRowWrittenAfreshAndAFailedPostThrows)
 {
@@ -560,10 +417,11 @@ TEST_F(CurrentCodeLines, DeductionLinesOfTheChosenCode)
     EXPECT_EQ(commonrun().pptlines, QStringList{QStringLiteral("001,    1,12.25,Tendai Moyo  Jr\r\n")});
 }
 
-// The top-code walks: each line posted under its place in the list (places 1 to 4 into the row,
-// the later ones into the code totals), this company's lines only; quantities under "Print Qty
-// when Rate"; a both-currency code of a mode "E" company split under the code and the code + 220;
-// report 44 totalled instead; the deductions of past periods from the year's rows of the range.
+// The top-code walks of the current lines: each line posted under its place in the list (places 1
+// to 4 into the row, the later ones into the code totals), this company's lines only; quantities
+// under "Print Qty when Rate"; a both-currency code of a mode "E" company split under the code and
+// the code + 220; report 44 totalled instead. The walks of past periods run over the pay run's own
+// lines (tests/app/test_payruncoderecords.cpp).
 TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
 {
     Context& c = ctx();
@@ -583,14 +441,10 @@ TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
         {"both currencies split", 11, "C", "N", "E", 200, 99, 0, 0, 0, 8, 0},
         {"report 44 totals", 44, "C", "N", "N", 0, 0, 0, 0, 0, 0, 444.5},
         {"current deductions", 12, "C", "N", "N", 0, 0, 0, 12.25, 7, 0, 0},
-        {"year's deductions of the range", 12, "P", "N", "N", 0, 0, 0, 5, 0, 0, 0},
     };
     exec(QStringLiteral("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 14"));
     exec(QStringLiteral("update qvearn set e2rtgsamt = 100, e2ntsamt = 4 where e2comp = 'ABC' and e2allow = 14 and e2amt <> 0"));
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('XYZ', 21, 'Meals', 'N', 0)"));
-    for (const auto& [comp, period, amt] : std::vector<std::tuple<const char*, int, double>>{{"ABC", 2, 3}, {"ABC", 3, 2}, {"ABC", 4, 50}, {"XYZ", 2, 70}})
-        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, ?, ?, 30, ?)"),
-             {QString::fromLatin1(comp), period, period, amt});
     dm().ibquorin.commit();
     c.viewyear = 2025;
     c.fromperiod = 2;
@@ -615,19 +469,6 @@ TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
         EXPECT_DOUBLE_EQ(double(totals[1]), k.t6) << k.what;
         EXPECT_DOUBLE_EQ(double(commonrun().currallowtotal), k.currtotal) << k.what;
     }
-    // A past period of report 11: the year's rows of the first period of the range.
-    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values "
-                        "('ABC', '    1', 2025, 2, 1, 21, 40, 3)"));
-    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values "
-                        "('ABC', '    1', 2025, 3, 2, 21, 60, 5)"));
-    commonrun() = CommonRun{};
-    c.reportno = 11;
-    ytdtopallow();
-    EXPECT_DOUBLE_EQ(at(2), 40);
-    commonrun() = CommonRun{};
-    commonrun().salaryprint = QStringLiteral("Y");
-    ytdtopallow();
-    EXPECT_DOUBLE_EQ(at(2), 3);
     topcodes() = {};
 }
 

@@ -1,7 +1,8 @@
-// The cash in lieu of leave of the last three periods (report 58) and the payee index (report 57)
-// of the Common Reports run, beside a second company whose employees have the same numbers and ten
-// times the figures: the amounts worked by hand, the pay-master rows the run writes, the index
-// rows of this company only, and the scheme list's used mark.
+// The cash in lieu of leave of the last three periods (report 58) over two tax years and of a wage
+// earner, and the payee index (report 57) of the Common Reports run, beside a second company whose
+// employees have the same numbers and ten times the figures: the amounts worked by hand, the index
+// rows of this company only, and the scheme list's used mark. Report 58 over the pay run's own
+// figures: tests/app/test_payruncommonrecords.cpp.
 #include "reports/commonrecords.h"
 #include "reports/commonrun.h"
 
@@ -82,65 +83,12 @@ protected:
                 exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1netsal) values (?, ?, 2025, ?, ?, ?)"),
                      {comp, number, period, (2700 + 300 * period) * k, (2700 + 300 * period) * k});
         }
-        // Paid CILL (allowance 8): employee 1 two days in periods 3 and 2; employee 2 a day in
-        // period 3; another code beside them counts for nothing.
-        int seq = 0;
-        const struct {
-            const QString& number;
-            int period, allow;
-            double amt, qty;
-        } rows[] = {{E1, 3, 8, 250, 2}, {E1, 2, 8, 220, 2}, {E1, 3, 14, 999, 1}, {E2, 3, 8, 100, 1}};
-        for (const auto& r : rows)
-            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
-                                "values (?, ?, 2025, ?, ?, ?, ?, ?)"),
-                 {comp, r.number, r.period, ++seq, r.allow, r.amt * k, r.qty});
         // An index row a run before left.
         exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq, a9number) values (?, 'OLDXX', 1, '    9')"), {comp});
     }
 
     static long long cents(const QVariant& v) { return std::llround(v.toDouble() * 100); }
 };
-
-TEST_F(CommonRecords, CillOfTheLastThreePeriodsWorkedByHand)
-{
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    run.last3 = {YearPeriod{2025, 3}, YearPeriod{2025, 2}, YearPeriod{2025, 1}};
-    struct Case {
-        const QString& number;
-        double days;
-        bool selected;
-        double paid1, paid2, paid3, exp1, exp2, exp3, diff1, diff2, diff3;
-    } cases[] = {
-        // 2 days at 120 and at 110; nothing in period 1.
-        {E1, 22, true, 250, 220, 0, 240, 220, 0, -10, 0, 0},
-        // No days: no expected amounts, so what was paid shows as a negative difference.
-        {E2, 0, true, 100, 0, 0, 0, 0, 0, -100, 0, 0},
-        {E3, 22, false, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    };
-    for (const Case& k : cases) {
-        c.m1number = k.number;
-        c.m1days = k.days;
-        c.m1salary = 9999;
-        c.willprint = QStringLiteral("N");
-        run.rowamt.fill(0);
-        run.monthamt.fill(7);   // whatever an earlier employee left
-        last3cillrecord();
-        const auto& m = run.monthamt;
-        EXPECT_EQ(c.willprint, k.selected ? QStringLiteral("Y") : QStringLiteral("N")) << k.number.toStdString();
-        EXPECT_DOUBLE_EQ(double(run.rowamt[1]), k.paid1) << k.number.toStdString();
-        EXPECT_DOUBLE_EQ(double(run.rowamt[3]), k.paid2);
-        EXPECT_DOUBLE_EQ(double(run.rowamt[4]), k.paid3);
-        EXPECT_DOUBLE_EQ(double(m[7]), k.selected ? k.exp1 : 0) << k.number.toStdString();
-        EXPECT_DOUBLE_EQ(double(m[8]), k.exp2);
-        EXPECT_DOUBLE_EQ(double(m[9]), k.exp3);
-        EXPECT_DOUBLE_EQ(double(m[10]), k.diff1) << k.number.toStdString();
-        EXPECT_DOUBLE_EQ(double(m[11]), k.diff2);
-        EXPECT_DOUBLE_EQ(double(m[12]), k.diff3);
-        // The employee's own salary is his again.
-        EXPECT_DOUBLE_EQ(c.m1salary, 9999);
-    }
-}
 
 // The viewed year and period are the run's after every employee, whatever years the last three
 // periods lie in.
@@ -187,36 +135,6 @@ TEST_F(CommonRecords, CillOfAWageEarnerByTheCompanysTime)
         EXPECT_DOUBLE_EQ(double(cillexpected(2025, 3, 2)), 264) << k.time;
         EXPECT_DOUBLE_EQ(c.m1rate, 5) << k.time;
     }
-}
-
-// Report 58 through the Common Reports run: each employee's pay-master row holds what was paid,
-// what was expected and the differences; the other company's rows are as they were.
-TEST_F(CommonRecords, Report58RunWritesThePayMasterRows)
-{
-    Context& c = ctx();
-    c.reportno = 58;
-    c.callmode = QStringLiteral("P");
-    c.fromperiod = 1;
-    c.toperiod = 3;
-    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString() << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(commonrun().printcount, 2);
-    auto stored = [&](const QString& comp, const QString& number) {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6total1, p6total2, p5amt3, p5amt4, p5amt5, p5amt6, p5amt7, "
-                                                        "p5amt8, p5fmedaid from qvpmaster where p5comp = ? and p5number = ?"),
-                                         {comp, number});
-        QStringList out;
-        if (!q.next())
-            return QStringLiteral("missing");
-        for (int i = 0; i < 9; ++i)
-            out << QString::number(cents(q.value(i)));
-        out << q.value(9).toString().trimmed();
-        return out.join(QLatin1Char(' '));
-    };
-    EXPECT_EQ(stored(QStringLiteral("ABC"), E1), QStringLiteral("25000 22000 0 24000 22000 0 -1000 0 0 Y"));
-    EXPECT_EQ(stored(QStringLiteral("ABC"), E2), QStringLiteral("10000 0 0 0 0 0 -10000 0 0 Y"));
-    EXPECT_EQ(stored(QStringLiteral("ABC"), E3).right(1), QStringLiteral("N"));
-    EXPECT_EQ(stored(QStringLiteral("XYZ"), E1), QStringLiteral("0 0 0 0 0 0 0 0 0 Q"));
-    EXPECT_EQ(c.viewyear, 2025);
 }
 
 // Report 57 through the run: an index row for each employee paid by transfer or bank with a net,
