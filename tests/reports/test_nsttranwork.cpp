@@ -523,6 +523,9 @@ class NstTranRead : public qvtest::CompanyTest {};
 
 TEST_F(NstTranRead, OneEmployeesRowsOfTheYearAndSemesterWithTheirPeriodFacts)
 {
+    // By hand: a row of 2023 (a year Start of Pay no longer starts) and a period without its
+    // calendar row (every period a run pays has one), beside another company's rows under the
+    // same numbers (two companies in one file); app_payrunnsttran reads the run's own rows.
     for (const char* comp : {"ABC", "XYZ"})
         for (const auto& [number, year, period, sem] :
              {std::tuple{"00010", 2024, 1, "1"}, {"00010", 2024, 9, "2"}, {"00010", 2023, 1, "1"}, {"00011", 2024, 1, "1"}})
@@ -530,7 +533,9 @@ TEST_F(NstTranRead, OneEmployeesRowsOfTheYearAndSemesterWithTheirPeriodFacts)
                                 "values (?, ?, ?, ?, '31/01/2024', ?, ?, 5)"),
                  {QString::fromLatin1(comp), QString::fromLatin1(number), year, period, QString::fromLatin1(sem),
                   QString::fromLatin1(comp) == QLatin1String("ABC") ? 100.0 * period : 999.0});
+    // Period 9's company-total rows of both companies, with marks of their own, as above.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7rel, c7pdaysleft) values ('ABC', '999', 2024, 9, 'R9', 11)"));
+    // Two companies in one file: the other company's row of the same period.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7rel, c7pdaysleft) values ('XYZ', '999', 2024, 9, 'XX', 99)"));
     exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3currency, c3crossrate) values ('ABC', 2024, 9, 'E', 26.5)"));
     NstPeriods p;
