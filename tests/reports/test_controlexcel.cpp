@@ -60,9 +60,13 @@ protected:
     void companyRow(const QString& mode, double rate)
     {
         exec(QStringLiteral("delete from qvcotots"));
+        // By hand: one period's company-total row in each currency mode and rate of the cases, over
+        // the same control lines (a run leaves one mode per period); app_payruncontrolexcel reads
+        // the run's own rows.
         exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate, c7rel) values "
                             "('ABC', '999', 2024, 3, ?, ?, 'R1')"),
              {mode, rate});
+        // Two companies in one file: the other company's row of the same period.
         exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate, c7rel) values "
                             "('XYZ', '999', 2024, 3, 'E', 3, 'R1')"));
         qv::dm().ibquorin.commit();
