@@ -166,6 +166,8 @@ TEST_F(ControlExcel, SplitFlagLeavesOutCodes100And111)
 TEST_F(ControlExcel, UnsplitLinesOf2021AreSplitInTheFileOnly)
 {
     exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 5"));
+    // By hand: a period of 2021, which no run of this program can pay now, with lines stored
+    // unsplit as the program of that year left them.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate) values "
                         "('ABC', '999', 2021, 3, 'E', 80)"));
     line(QStringLiteral("ABC"), QStringLiteral("999"), 3, 1, 5, 100, 20, 30, 2, 2021);
