@@ -12,6 +12,7 @@
 #include "reports/reportshared.h"
 #include "support/payruncompany.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -23,16 +24,19 @@ namespace {
 struct LayOtStaff {
     const char *number, *surname, *first;
     bool field;          // at the second pay point
-    double salary;
+    double salary, usd;  // the US$ salary paid beside the local one in two currencies
+    const char* more;
     int code;            // the overtime code paid (0: none)
     double qty, amt;     // the earnings line of that code
 };
 const LayOtStaff kLayOtStaff[] = {
-    {"    1", "Moyo", "Tendai", false, 1760, 1, 2, 30},
-    {"    2", "Dube", "Rudo", false, 1000, 2, 1, 20},
-    {"    9", "Ncube", "Nyasha", true, 1700, 1, 3, 45},
-    {"9", "Sibanda", "Tatenda", true, 800, 0, 0, 0},
+    {"    1", "Moyo", "Tendai", false, 1760, 100, "m1stime = 0", 1, 2, 30},
+    // A day short this period, as Monetary Details keeps it.
+    {"    2", "Dube", "Rudo", false, 1000, 0, "m1stime = 1", 2, 1, 20},
+    {"    9", "Ncube", "Nyasha", true, 1700, 60, "m1stime = 0", 1, 3, 45},
+    {"9", "Sibanda", "Tatenda", true, 800, 0, "m1stime = 0", 0, 0, 0},
 };
+
 
 const QString kLayOtBlank = QStringLiteral("##,###,###,###.##");
 const QString kLayOtDays = QStringLiteral("##,###,###,##0.##");
@@ -40,6 +44,8 @@ const QString kLayOtDays = QStringLiteral("##,###,###,##0.##");
 class LayOtRun : public qvtest::PayRunCompany<> {
 protected:
     QString second = QStringLiteral("  2");
+    // The company's payment currency: "N" local only, "E" both.
+    virtual QString payMode() const { return QStringLiteral("N"); }
 
     void SetUp() override
     {
@@ -47,16 +53,18 @@ protected:
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
+        setCurrencyMode(payMode());
         if (HasFatalFailure())
             return;
         // A second pay point, a code table row as the Pay Points screen saves it.
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1print) values ('ABC', ?, 'Field', 'Y')"), {second});
         int seq = 1;
+        const bool two = payMode() == QLatin1String("E");
         for (const LayOtStaff& s : kLayOtStaff) {
             const QString number = QString::fromLatin1(s.number);
             createEmployee(number, s.field ? second : ppt, QString::fromLatin1(s.first), QStringLiteral("M"), QString::fromLatin1(s.surname));
-            setSalary(number, s.salary, 0, QStringLiteral("m1pmethod = 'C'"));
+            setSalary(number, s.salary, two ? s.usd : 0,
+                      QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', ") + QString::fromLatin1(s.more));
             if (s.code)
                 addEarning(number, seq++, s.code, s.amt, s.qty, QStringLiteral("N"));
         }
@@ -116,10 +124,12 @@ protected:
     // One employee's figures as the pay run stored them.
     struct Figures {
         double days, salary, q1, a1, q2, a2;
+        double sq, sa;   // short time: the days and their amount
         double hpday;
-        double net() const { return salary + a1 + a2; }
-        // The take-on keeps normal time in days and overtime in hours: the hours count in days.
-        double netTime() const { return days + (q1 + q2) / hpday; }
+        double net() const { return salary + a1 + a2 - sa; }
+        // The take-on keeps normal time and short time in days and overtime in hours: the hours
+        // count in days.
+        double netTime() const { return days + (q1 + q2) / hpday - sq; }
     };
     static Figures figures(const QString& number)
     {
@@ -130,6 +140,8 @@ protected:
         f.a1 = money("qvpayallow", "p3", number, "p3otime1");
         f.q2 = money("qvpayallow", "p3", number, "p3otimeq2");
         f.a2 = money("qvpayallow", "p3", number, "p3otime2");
+        f.sq = money("qvmtd", "m3", number, "m3stqty");
+        f.sa = money("qvmtd", "m3", number, "m3stime");
         f.hpday = ctx().c2hpday;
         return f;
     }
@@ -146,14 +158,16 @@ protected:
     {
         return line({QString::fromLatin1(s.number).trimmed(), QString::fromLatin1(s.surname), rep::displayText(f.days, kLayOtDays),
                      rep::displayText(f.salary, reportshared::kWhole), rep::displayText(f.q1, kLayOtBlank), rep::displayText(f.a1, kLayOtBlank),
-                     rep::displayText(f.q2, kLayOtBlank), rep::displayText(f.a2, kLayOtBlank), rep::displayText(f.netTime(), reportshared::kMoney),
+                     rep::displayText(f.q2, kLayOtBlank), rep::displayText(f.a2, kLayOtBlank), rep::displayText(f.sq, kLayOtBlank),
+                     rep::displayText(f.sa, kLayOtBlank), rep::displayText(f.netTime(), reportshared::kMoney),
                      rep::displayText(f.net(), reportshared::kMoney)});
     }
     static QString costLine(const LayOtStaff& s, const Figures& f)
     {
         return line({QString::fromLatin1(s.number).trimmed(), QString::fromLatin1(s.surname), rep::displayText(f.days, kLayOtDays),
                      rep::displayText(f.salary, reportshared::kMoney), rep::displayText(f.q1, kLayOtBlank), rep::displayText(f.a1, kLayOtBlank),
-                     rep::displayText(f.q2, kLayOtBlank), rep::displayText(f.a2, kLayOtBlank), rep::displayText(f.netTime(), reportshared::kMoney),
+                     rep::displayText(f.q2, kLayOtBlank), rep::displayText(f.a2, kLayOtBlank), rep::displayText(f.sq, kLayOtBlank),
+                     rep::displayText(f.sa, kLayOtBlank), rep::displayText(f.netTime(), reportshared::kMoney),
                      rep::displayText(f.net(), reportshared::kMoney)});
     }
 };
@@ -187,24 +201,29 @@ TEST_F(LayOtRun, EachLineIsItsEmployeesStoredOvertimeAndTheTotalsTheirSums)
             t->a1 += f.a1;
             t->q2 += f.q2;
             t->a2 += f.a2;
+            t->sq += f.sq;
+            t->sa += f.sa;
             t->hpday = f.hpday;
         }
     }
     // "    9" and "9" are two employees, each his own figures.
     EXPECT_NE(listingLine(kLayOtStaff[2], figures(QStringLiteral("    9"))), listingLine(kLayOtStaff[3], figures(QStringLiteral("9"))));
-    // Each total line the sums of its lines, every column in money form (no short time paid).
+    // Each total line the sums of its lines, every column in money form.
     for (const auto& [label, t] : {std::pair{"Pay Point Totals", office}, std::pair{"Pay Point Totals", field}, std::pair{"Company Totals", company}}) {
         const QString want = QString::fromLatin1(label) + QLatin1Char(' ') +
                              QStringList{rep::displayText(t.days, reportshared::kMoney), rep::displayText(t.salary, reportshared::kMoney),
                                          rep::displayText(t.q1, reportshared::kMoney), rep::displayText(t.a1, reportshared::kMoney),
                                          rep::displayText(t.q2, reportshared::kMoney), rep::displayText(t.a2, reportshared::kMoney),
-                                         QStringLiteral("0.00"), QStringLiteral("0.00"), rep::displayText(t.netTime(), reportshared::kMoney),
+                                         rep::displayText(t.sq, reportshared::kMoney), rep::displayText(t.sa, reportshared::kMoney),
+                                         rep::displayText(t.netTime(), reportshared::kMoney),
                                          rep::displayText(t.net(), reportshared::kMoney)}
                                  .join(QLatin1Char(' '));
         EXPECT_TRUE(lines.contains(want)) << want.toStdString() << "\n" << text.toStdString();
     }
     EXPECT_TRUE(lines.contains(QStringLiteral("4 Employees Printed"))) << text.toStdString();
     EXPECT_EQ(cents(company.salary), cents(1760 + 1000 + 1700 + 800));
+    EXPECT_EQ(cents(company.sq), cents(1)) << "the short day";
+    EXPECT_GT(company.sa, 0);
     EXPECT_EQ(stored(), before) << "the listing writes no stored figure";
 
     ASSERT_TRUE(overtimeRun(options(), n));
@@ -251,6 +270,304 @@ TEST_F(LayOtRun, ByCostCentreListsEveryEmployeeWithHisOwnFigures)
 
     ASSERT_TRUE(costOvertimeRun(CostOvertimeOptions{}, n)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(printedByCost(CostOvertimeOptions{}), lines) << "printed twice";
+}
+
+TEST_F(LayOtRun, FurtherCodesAreTheFirstTwoOtherOvertimeAllowances)
+{
+    // The take-on's overtime codes: time and a half, double time, sick pay and unpaid basic.
+    OvertimeCodes codes = overtimeCodes(1, 2);
+    EXPECT_EQ(codes.code, (std::array<int, 4>{1, 2, 19, 20}));
+    EXPECT_EQ(codes.short3, QStringLiteral("Sick Pay"));
+    EXPECT_EQ(codes.short4, QStringLiteral("Unpaid Basic"));
+    // Codes 1 and 2 are never further codes, whatever the two chosen.
+    codes = overtimeCodes(19, 1);
+    EXPECT_EQ(codes.code, (std::array<int, 4>{19, 1, 20, 0}));
+    EXPECT_EQ(codes.short3, QStringLiteral("Unpaid Basic"));
+    // Without further overtime codes (taken out as the Earnings Codes screen deletes them).
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (19, 20)"));
+    codes = overtimeCodes(1, 2);
+    EXPECT_EQ(codes.code, (std::array<int, 4>{1, 2, 0, 0}));
+    EXPECT_TRUE(codes.short3.isEmpty());
+}
+
+TEST_F(LayOtRun, TheRunSavesItsCodesInTheSettingsRow)
+{
+    const OvertimeOptions o = options();
+    // Other codes in the settings row, as the System Settings screen saves them.
+    exec(QStringLiteral("update qvquest set q1otime1 = 19, q1otime2 = 20 where q1comp = 'ABC' and q1seq = '0'"));
+    FrameCounts n;
+    ASSERT_TRUE(overtimeRun(o, n));
+    EXPECT_EQ(table(QStringLiteral("select q1otime1, q1otime2 from qvquest where q1comp = 'ABC' and q1seq = '0'")), QStringList{QStringLiteral("1|2")});
+    EXPECT_EQ(ctx().q1otime1, 1);
+    EXPECT_EQ(ctx().q1otime2, 2);
+}
+
+TEST_F(LayOtRun, OvertimeInDaysAndAbsentTimeCountAsTheCompanySaysOverTheStoredFigures)
+{
+    const Figures f = figures(QStringLiteral("    1"));
+    const Figures d = figures(QStringLiteral("    2"));
+    ASSERT_GT(f.q1, 0);
+    ASSERT_GT(d.sq, 0);
+    struct Case {
+        const char* what;
+        const char *otimehd, *flag44;
+        const char* number;
+        double netTime, net;
+        const char* caption;
+    };
+    const double rate = money("qvmaster", "m1", QStringLiteral("    2"), "m1rate");
+    const double normal = ctx().c2normaltime;
+    const Case cases[] = {
+        // The stored hours read as days: each a day of normal time.
+        {"overtime in days", "D", "N", "    1", f.days + f.q1 + f.q2, f.net(), "Short Time"},
+        // Absent time: the period's normal time less the days worked, at the rate, not taken off the pay.
+        {"absent time", "H", "Y", "    2", d.days + (d.q1 + d.q2) / d.hpday - (normal - d.days), d.salary + d.a1 + d.a2, "Absent Time"},
+    };
+    for (const Case& k : cases) {
+        ctx().c2otimehd = QString::fromLatin1(k.otimehd);
+        ctx().p7flag44 = QString::fromLatin1(k.flag44);
+        FrameCounts n;
+        ASSERT_TRUE(overtimeRun(options(), n)) << k.what;
+        const QString text = printed(options()).join(QLatin1Char('\n'));
+        const QString tail = rep::displayText(k.netTime, reportshared::kMoney) + QLatin1Char(' ') + rep::displayText(k.net, reportshared::kMoney);
+        EXPECT_TRUE(text.contains(tail)) << k.what << ": " << tail.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(k.caption))) << k.what << "\n" << text.toStdString();
+        if (QLatin1String(k.flag44) == QLatin1String("Y")) {
+            EXPECT_EQ(cents(num(QStringLiteral("select p6btotal2 from qvpmaster where p5comp = 'ABC' and p5number = '    2'"))),
+                      cents((normal - d.days) * rate))
+                << k.what;
+        }
+    }
+}
+
+TEST_F(LayOtRun, FourRatesPrintTheFurtherCodesTheRunPaid)
+{
+    // Sick pay and unpaid basic in the period, the run generated again.
+    addEarning(QStringLiteral("    1"), 10, 19, 0, 3, QStringLiteral("N"));
+    addEarning(QStringLiteral("    2"), 11, 20, 0, 1.5, QStringLiteral("N"));
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    OvertimeOptions o = options();
+    o.reportno = 2;
+    FrameCounts n;
+    ASSERT_TRUE(overtimeRun(o, n));
+    const QStringList lines = printed(o);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Overtime Report 4 Rates"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sick Pay"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Unpaid Basic"))) << text.toStdString();
+    for (const LayOtStaff& s : kLayOtStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        const Figures f = figures(number);
+        double q[2] = {0, 0}, a[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            QSqlQuery e = dm().ibquorin.exec(QStringLiteral("select sum(coalesce(e2qty, 0)), sum(coalesce(e2amt, 0)) from qvearn where e2comp = 'ABC' "
+                                                            "and e2number = ? and e2allow = ?"),
+                                             {number, k == 0 ? 19 : 20});
+            if (e.next()) {
+                q[k] = e.value(0).toDouble();
+                a[k] = e.value(1).toDouble();
+            }
+        }
+        const QString full = scalar(QStringLiteral("select p5fullname from qvpmaster where p5comp = 'ABC' and p5number = ?"), {number}).toString().trimmed();
+        const QString want = line({number.trimmed(), full, rep::displayText(f.days, kLayOtDays), rep::displayText(f.salary, reportshared::kWhole),
+                                   rep::displayText(f.q1, kLayOtBlank), rep::displayText(f.a1, kLayOtBlank), rep::displayText(f.q2, kLayOtBlank),
+                                   rep::displayText(f.a2, kLayOtBlank), rep::displayText(q[0], kLayOtBlank), rep::displayText(a[0], kLayOtBlank),
+                                   rep::displayText(q[1], kLayOtBlank), rep::displayText(a[1], kLayOtBlank),
+                                   rep::displayText(f.netTime() + (q[0] + q[1]) / f.hpday, reportshared::kMoney),
+                                   rep::displayText(f.net() + a[0] + a[1], reportshared::kMoney)});
+        EXPECT_TRUE(lines.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+    }
+    // The further codes' lines as the run kept them: their hours printed in their columns.
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(e2qty) from qvearn where e2comp = 'ABC' and e2number = '    1' and e2allow = 19"))), 300);
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(e2qty) from qvearn where e2comp = 'ABC' and e2number = '    2' and e2allow = 20"))), 150);
+}
+
+TEST_F(LayOtRun, AFailurePartWayLeavesTheWorkRowsAndCodesAsBefore)
+{
+    FrameCounts n;
+    ASSERT_TRUE(overtimeRun(options(), n));
+    ASSERT_TRUE(costOvertimeRun(CostOvertimeOptions{}, n));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create exception lay_ot_forced 'forced failure'"));
+    // The third employee's row is refused as it is marked: after the first two have been written.
+    exec(QStringLiteral("create trigger lay_ot_fail for qvpmaster before insert or update as begin if (new.p5number = '    9' and new.p5comp = 'ABC' "
+                        "and new.p5fmedaid = 'Y') then exception lay_ot_forced; end"));
+    dm().ibquorin.commit();
+    const auto rows = [] {
+        return table(QStringLiteral("select * from qvpmaster order by p5comp, p5ppt, p5number")) +
+               table(QStringLiteral("select * from qvcmaster order by e3comp, e3cost, e3number")) +
+               table(QStringLiteral("select * from qvquest order by q1comp, q1seq")) + table(QStringLiteral("select * from qvppt order by p1comp, p1ppt"));
+    };
+    const QStringList before = rows();
+    OvertimeOptions o = options();
+    o.otime1 = 19;
+    dialogs->clear();
+    EXPECT_FALSE(overtimeRun(o, n));
+    EXPECT_FALSE(costOvertimeRun(CostOvertimeOptions{true, false}, n));
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(ctx().q1otime1, 1);
+    ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join('|').toStdString();
+}
+
+TEST_F(LayOtRun, TheSpreadsheetFileHoldsTheStoredFiguresAndTheirSums)
+{
+    Context& c = ctx();
+    c.csvfolder = c.pdffolder = qv::filesFolder();
+    c.outfileext = QStringLiteral("csv");
+    c.printmode = QStringLiteral("E");
+    overtimeFileName(1, false);
+    QFile::remove(vars().outfilepath);
+    FrameCounts n;
+    dialogs->clear();
+    ASSERT_TRUE(overtimeReport(options(), n)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString();
+    QStringList lines;
+    for (QByteArray l : f.readAll().split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        lines << QString::fromLatin1(l);
+    }
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[2], QStringLiteral("\"Pay Point\",\"Pay Desc\",\"Employee\",\"\",\"Normal Time\",\"Salary\",\"Time & Half\",\"Amount\",\"Double Time\","
+                                       "\"Amount\",\"Short Time\",\"Amount\",\"Net Time\",\"Net\""));
+    const QString desc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed();
+    const auto quoted = [](const QStringList& cells) { return QLatin1Char('"') + cells.join(QStringLiteral("\",\"")) + QLatin1Char('"'); };
+    Figures t{};
+    for (const LayOtStaff& s : kLayOtStaff) {
+        const Figures e = figures(QString::fromLatin1(s.number));
+        if (!s.field) {
+            const QString want = quoted({ppt.trimmed(), desc, QString::fromLatin1(s.number).trimmed(), QString::fromLatin1(s.surname),
+                                         rep::displayText(e.days, reportshared::kMoney), rep::displayText(e.salary, reportshared::kWhole),
+                                         rep::displayText(e.q1, kLayOtBlank), rep::displayText(e.a1, QStringLiteral("##,###,###,###")),
+                                         rep::displayText(e.q2, kLayOtBlank), rep::displayText(e.a2, QStringLiteral("##,###,###,###")),
+                                         rep::displayText(e.sq, kLayOtBlank), rep::displayText(e.sa, kLayOtBlank),
+                                         rep::displayText(e.netTime(), reportshared::kMoney), rep::displayText(e.net(), reportshared::kMoney)});
+            EXPECT_TRUE(lines.contains(want)) << want.toStdString() << "\n" << lines.join('\n').toStdString();
+        }
+        t.days += e.days;
+        t.salary += e.salary;
+        t.q1 += e.q1;
+        t.a1 += e.a1;
+        t.q2 += e.q2;
+        t.a2 += e.a2;
+        t.sq += e.sq;
+        t.sa += e.sa;
+        t.hpday = e.hpday;
+    }
+    const QString total = quoted({QStringLiteral("4"), QStringLiteral("Employees Printed"), QString(), QString(),
+                                  rep::displayText(t.days, reportshared::kMoney), rep::displayText(t.salary, reportshared::kWhole),
+                                  rep::displayText(t.q1, reportshared::kMoney), rep::displayText(t.a1, reportshared::kWhole),
+                                  rep::displayText(t.q2, reportshared::kMoney), rep::displayText(t.a2, reportshared::kWhole),
+                                  rep::displayText(t.sq, reportshared::kMoney), rep::displayText(t.sa, reportshared::kMoney),
+                                  rep::displayText(t.netTime(), reportshared::kMoney), rep::displayText(t.net(), reportshared::kMoney)});
+    EXPECT_TRUE(lines.contains(total)) << total.toStdString() << "\n" << lines.join('\n').toStdString();
+}
+
+TEST_F(LayOtRun, NetAmountsToTheCentWhateverReportNumberAnotherScreenLeft)
+{
+    // A salary of 150,000.01 (a single-precision column would hold its net as 150,050.015625),
+    // paid by the run again.
+    setSalary(QStringLiteral("    1"), 150000.01, 0, QStringLiteral("m1pmethod = 'C'"));
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    const Figures f = figures(QStringLiteral("    1"));
+    ASSERT_EQ(cents(f.salary), cents(150000.01));
+    ctx().reportno = 29;
+    FrameCounts n;
+    ASSERT_TRUE(overtimeRun(options(), n));
+    QStringList lines = printed(options());
+    EXPECT_TRUE(lines.contains(listingLine(kLayOtStaff[0], f))) << listingLine(kLayOtStaff[0], f).toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_TRUE(listingLine(kLayOtStaff[0], f).endsWith(rep::displayText(150000.01 + f.a1 + f.a2, reportshared::kMoney)));
+    ASSERT_TRUE(costOvertimeRun(CostOvertimeOptions{}, n));
+    lines = printedByCost(CostOvertimeOptions{});
+    EXPECT_TRUE(lines.contains(costLine(kLayOtStaff[0], f))) << costLine(kLayOtStaff[0], f).toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_EQ(ctx().reportno, 29);
+}
+
+// The same staff in a company paying in both currencies.
+class LayOtTwo : public LayOtRun {
+protected:
+    QString payMode() const override { return QStringLiteral("E"); }
+
+    // The local and US$ parts the run stored on the employee's earnings lines of `code`.
+    static std::pair<double, double> parts(const QString& number, int code)
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select sum(coalesce(e2rtgsamt, 0)), sum(coalesce(e2ntsamt, 0)) from qvearn "
+                                                        "where e2comp = 'ABC' and e2number = ? and e2allow = ?"),
+                                         {number, code});
+        return q.next() ? std::pair{q.value(0).toDouble(), q.value(1).toDouble()} : std::pair{0.0, 0.0};
+    }
+};
+
+TEST_F(LayOtTwo, EachEarningsLineCountsOnceInItsOwnCurrency)
+{
+    const QStringList before = stored();
+    FrameCounts n;
+    ASSERT_TRUE(overtimeRun(options(), n));
+    EXPECT_EQ(n.marked, 4);
+    const QStringList lines = printed(options());
+    const QString text = lines.join(QLatin1Char('\n'));
+    double zwg = 0, usd = 0;
+    for (const LayOtStaff& s : kLayOtStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        const Figures f = figures(number);
+        const auto [zwg1, usd1] = parts(number, 1);
+        const auto [zwg2, usd2] = parts(number, 2);
+        const double usdSalary = money("qvmtd", "m3", number, "m3nstsal");
+        const double usdShort = money("qvmtd", "m3", number, "m3nststamt");
+        EXPECT_EQ(cents(usdSalary), cents(s.usd)) << s.number;
+        // The net amounts: each salary and the overtime of its own currency; the short time is
+        // taken off the time only.
+        const double netZwg = f.salary + zwg1 + zwg2, netUsd = usdSalary + usd1 + usd2;
+        const QString want = line({number.trimmed(), QString::fromLatin1(s.surname), rep::displayText(f.days, kLayOtDays),
+                                   rep::displayText(money("qvmtd", "m3", number, "m3salary"), reportshared::kMoney),
+                                   rep::displayText(usdSalary, reportshared::kMoney), rep::displayText(f.q1, kLayOtBlank),
+                                   rep::displayText(zwg1, kLayOtBlank), rep::displayText(usd1, kLayOtBlank), rep::displayText(f.q2, kLayOtBlank),
+                                   rep::displayText(zwg2, kLayOtBlank), rep::displayText(usd2, kLayOtBlank), rep::displayText(f.sq, kLayOtBlank),
+                                   rep::displayText(f.sa, kLayOtBlank), rep::displayText(usdShort, kLayOtBlank),
+                                   rep::displayText(f.netTime(), reportshared::kMoney), rep::displayText(netZwg, reportshared::kMoney),
+                                   rep::displayText(netUsd, kLayOtBlank)});
+        EXPECT_TRUE(lines.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+        zwg += netZwg;
+        usd += netUsd;
+    }
+    // The overtime lines were paid locally; the US$ salaries are their own column and net.
+    EXPECT_GT(parts(QStringLiteral("    1"), 1).first, 0);
+    EXPECT_EQ(cents(usd), cents(100 + 60));
+    EXPECT_TRUE(text.contains(rep::displayText(zwg, reportshared::kMoney) + QLatin1Char(' ') + rep::displayText(usd, reportshared::kMoney)))
+        << text.toStdString();
+    EXPECT_EQ(stored(), before) << "the listing writes no stored figure";
+    ASSERT_TRUE(overtimeRun(options(), n));
+    EXPECT_EQ(printed(options()), lines) << "printed twice";
+}
+
+TEST_F(LayOtTwo, ByCostCentrePrintsTheSalaryAndShortTimePairs)
+{
+    FrameCounts n;
+    ASSERT_TRUE(costOvertimeRun(CostOvertimeOptions{}, n)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QStringList lines = printedByCost(CostOvertimeOptions{});
+    const QString text = lines.join(QLatin1Char('\n'));
+    for (const LayOtStaff& s : kLayOtStaff) {
+        const QString number = QString::fromLatin1(s.number);
+        const Figures f = figures(number);
+        const auto [zwg1, usd1] = parts(number, 1);
+        const auto [zwg2, usd2] = parts(number, 2);
+        // The master's US$ salary; the short-time pair and its quantity beside it.
+        const double usdSalary = money("qvmaster", "m1", number, "m1nstsal");
+        const double usdShort = money("qvmtd", "m3", number, "m3nststamt");
+        const QString want = line({number.trimmed(), QString::fromLatin1(s.surname), rep::displayText(f.days, kLayOtDays),
+                                   rep::displayText(f.salary, reportshared::kMoney), rep::displayText(usdSalary, reportshared::kMoney),
+                                   rep::displayText(f.q1, kLayOtBlank), rep::displayText(zwg1, kLayOtBlank), rep::displayText(usd1, kLayOtBlank),
+                                   rep::displayText(f.q2, kLayOtBlank), rep::displayText(zwg2, kLayOtBlank), rep::displayText(usd2, kLayOtBlank),
+                                   rep::displayText(f.sq, kLayOtBlank), rep::displayText(f.sa, kLayOtBlank), rep::displayText(usdShort, kLayOtBlank),
+                                   rep::displayText(f.netTime(), reportshared::kMoney), rep::displayText(f.salary + zwg1 + zwg2, reportshared::kMoney),
+                                   rep::displayText(usdSalary + usd1 + usd2, reportshared::kMoney)});
+        EXPECT_TRUE(lines.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 } // namespace
