@@ -71,6 +71,14 @@ protected:
         generatePeriod();
         if (HasFatalFailure())
             return;
+        // Two companies in one file: another company's overtime slots, work row and cost-centre
+        // list under the same number and pay point, never read nor cleared.
+        exec(QStringLiteral("insert into qvpayallow (p3comp, p3number, p3otimeq1, p3otime1, p3otimeq2, p3otime2) values ('XYZ', '    1', 7, 9090.9, 0, 0)"));
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fullname, p5fmedaid, p5endyr, p5enddm, p6total1) "
+                            "values ('XYZ', ?, '    1', 'Other', 'Other', 'Y', 0, 0, 90909)"),
+             {ppt});
+        exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('XYZ', ?, '    1')"), {cost});
+        dm().ibquorin.commit();
         ctx().c2name = QStringLiteral("ABC Traders");
     }
 
@@ -117,7 +125,8 @@ protected:
     }
     static QStringList stored()
     {
-        return table(QStringLiteral("select * from qvmaster order by m1number")) + table(QStringLiteral("select * from qvmtd order by m3number")) +
+        return table(QStringLiteral("select * from qvpmaster where p5comp = 'XYZ'")) + table(QStringLiteral("select * from qvcmaster where e3comp = 'XYZ'")) +
+               table(QStringLiteral("select * from qvmaster order by m1number")) + table(QStringLiteral("select * from qvmtd order by m3number")) +
                table(QStringLiteral("select * from qvpayallow order by p3number")) + table(QStringLiteral("select * from qvearn order by e2number, e2seq"));
     }
 
@@ -221,6 +230,8 @@ TEST_F(LayOtRun, EachLineIsItsEmployeesStoredOvertimeAndTheTotalsTheirSums)
         EXPECT_TRUE(lines.contains(want)) << want.toStdString() << "\n" << text.toStdString();
     }
     EXPECT_TRUE(lines.contains(QStringLiteral("4 Employees Printed"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("9,090"))) << "the other company";
+    EXPECT_FALSE(text.contains(QStringLiteral("Other"))) << "the other company";
     EXPECT_EQ(cents(company.salary), cents(1760 + 1000 + 1700 + 800));
     EXPECT_EQ(cents(company.sq), cents(1)) << "the short day";
     EXPECT_GT(company.sa, 0);
@@ -265,6 +276,7 @@ TEST_F(LayOtRun, ByCostCentreListsEveryEmployeeWithHisOwnFigures)
         total += f.net();
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre Totals"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("9,090"))) << "the other company";
     EXPECT_TRUE(text.contains(rep::displayText(total, reportshared::kMoney))) << text.toStdString();
     EXPECT_EQ(stored(), before) << "the listing writes no stored figure";
 
