@@ -13,6 +13,7 @@
 #include "support/payruncompany.h"
 
 #include <QFile>
+#include <functional>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,6 +54,11 @@ protected:
         });
         if (HasFatalFailure())
             return;
+        // Two companies in one file: another company's history under the same number, pay point
+        // and period, never read.
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1ppt, t1nettime, t1netsal, t1gross, t1net) "
+                            "values ('XYZ', '    1', ?, ?, ?, ?, 22, 90909, 90909, 90909)"),
+             {historyYear, historyYear, closedPeriods[0], ppt});
         dm().ibquorin.commit();
         Context& c = ctx();
         c.p7flag87 = QStringLiteral("Y");
@@ -105,12 +111,13 @@ protected:
         int staff = 0;
         std::vector<double> v;
     };
-    QMap<QString, QMap<int, Sums>> history() const
+    QMap<QString, QMap<int, Sums>> history(const QString& more = QString()) const
     {
         QMap<QString, QMap<int, Sums>> out;
         QSqlQuery q = dm().ibquorin.exec(
             QStringLiteral("select t.t1ppt, t.t1period, count(distinct t.t1number), sum(t.t1nettime), sum(t.t1netsal), sum(t.t1allows), "
-                           "sum(t.t1gross), sum(t.t1paye), sum(t.t1dedns + t.t1odedns), sum(t.t1net) from qvtran t where t.t1comp = 'ABC' "
+                           "sum(t.t1gross), sum(t.t1paye), sum(t.t1dedns + t.t1odedns), sum(t.t1net)") + more +
+                               QStringLiteral(" from qvtran t where t.t1comp = 'ABC' "
                            "and t.t1year = ? and t.t1period between ? and ? and (t.t1gross <> 0 or t.t1net <> 0 or t.t1paye <> 0 or "
                            "t.t1dedns <> 0 or t.t1odedns <> 0) group by 1, 2"),
             {historyYear, closedPeriods[0], closedPeriods[1]});
@@ -122,9 +129,10 @@ protected:
         }
         return out;
     }
-    QStringList expectedLines() const
+    QStringList expectedLines(const QString& more = QString(),
+                              const std::function<std::vector<double>(int, const std::vector<double>&)>& amounts = {}) const
     {
-        const auto sums = history();
+        const auto sums = history(more);
         QStringList expected;
         std::vector<double> company;
         for (auto p = sums.cbegin(); p != sums.cend(); ++p) {
@@ -133,12 +141,18 @@ protected:
             expected << QStringLiteral("Pay Point %1 %2").arg(p.key().trimmed(), desc);
             std::vector<double> total;
             for (auto s = p->cbegin(); s != p->cend(); ++s) {
-                expected << line(QStringLiteral("%1 %2 %3").arg(historyYear).arg(s.key()).arg(s->staff), s->v);
-                total.resize(s->v.size(), 0.0);
-                company.resize(s->v.size(), 0.0);
-                for (size_t k = 0; k < s->v.size(); ++k) {
-                    total[k] += s->v[k];
-                    company[k] += s->v[k];
+                std::vector<double> v = s->v;
+                if (amounts) {
+                    const std::vector<double> a = amounts(s.key(), s->v);
+                    v.assign(1, s->v[0]);
+                    v.insert(v.end(), a.begin(), a.end());
+                }
+                expected << line(QStringLiteral("%1 %2 %3").arg(historyYear).arg(s.key()).arg(s->staff), v);
+                total.resize(v.size(), 0.0);
+                company.resize(v.size(), 0.0);
+                for (size_t k = 0; k < v.size(); ++k) {
+                    total[k] += v[k];
+                    company[k] += v[k];
                 }
             }
             expected << line(QStringLiteral("Pay Point Totals"), total);
@@ -184,6 +198,7 @@ TEST_F(LayPppRun, EveryLineIsItsPayPointsStoredHistoryOfThePeriod)
     const int first = lines.indexOf(expected.first());
     ASSERT_GE(first, 0) << expected.join('\n').toStdString() << "\n" << all.toStdString();
     EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("90,909"))) << "the other company";
 
     // From the current period: the year's updated periods, the same lines.
     const QString current = runReport(QStringLiteral("C"));
@@ -219,6 +234,71 @@ TEST_F(LayPppRun, NoSpreadsheetAndARangeWithoutHistorySaysSo)
     c.fromperiod = c.toperiod = openPeriod;
     EXPECT_TRUE(runReport(QStringLiteral("P")).isEmpty());
     EXPECT_TRUE(dialogs->saw(kNoInformationToPrint)) << dialogs->texts().join('|').toStdString();
+}
+
+// The same staff in a company paying in both currencies in the first period and in US$ only
+// after it (the payment currency saved through Currency Flags as the second period started).
+class LayPppTwo : public LayPppRun {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Field')"), {second});
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        setSalary(QStringLiteral("    1"), 1000.1, 100, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        createEmployee(QStringLiteral("    3"), second, QStringLiteral("Farai"));
+        setSalary(QStringLiteral("    3"), 2300.4, 80, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        payHistory(2, {}, [this](int closed) {
+            if (closed == 1)
+                setCurrencyMode(QStringLiteral("A"));
+        });
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+        Context& c = ctx();
+        c.p7flag87 = QStringLiteral("Y");
+        c.fromperiod = closedPeriods[0];
+        c.toperiod = closedPeriods[1];
+        c.c2name = QStringLiteral("ABC Traders");
+        c.pdffolder = c.csvfolder = qv::filesFolder();
+        c.p7flag122 = c.periodmode = QStringLiteral("E");
+    }
+};
+
+TEST_F(LayPppTwo, BothCurrenciesSideBySide)
+{
+    const QString pdf = runReport(QStringLiteral("P"));
+    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Paid in Both Currencies"))) << all.toStdString();
+    const int p1 = closedPeriods[0];
+    // v: time, local salary, allowances, gross, PAYE, deductions, net, then US$ the same, and the
+    // local PAYE and deductions of a period paid in both.
+    const QStringList expected = expectedLines(
+        QStringLiteral(", sum(t.t1nstsalary), sum(t.t1nstearn), sum(t.t1nstgross), sum(t.t1nstpaye), sum(t.t1nstdedns + t.t1nstodedns), "
+                       "sum(t.t1nstnet), sum(t.t1rtpaye), sum(t.t1rtdedns + t.t1rtodedns)"),
+        [p1](int period, const std::vector<double>& v) {
+            if (period == p1)
+                return std::vector<double>{v[7], v[8], v[9], v[10], v[11], v[12], v[1], v[2], v[3], v[13], v[14], v[6]};
+            return std::vector<double>{v[1], v[2], v[3], v[4], v[5], v[6], 0, 0, 0, 0, 0, 0};
+        });
+    const int first = lines.indexOf(expected.first());
+    ASSERT_GE(first, 0) << expected.join('\n').toStdString() << "\n" << all.toStdString();
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << expected.join('\n').toStdString() << "\n" << all.toStdString();
+    // The first period's US$ gross and local gross, the second's (US$ only) gross: all paid.
+    const auto sums = history(QStringLiteral(", sum(t.t1nstgross)"));
+    for (const QString& p : {payPoint(ppt), payPoint(second)}) {
+        EXPECT_GT(sums[p][p1].v.at(7), 0) << p.toStdString();
+        EXPECT_GT(sums[p][p1].v.at(3), 0) << p.toStdString();
+        EXPECT_GT(sums[p][closedPeriods[1]].v.at(3), 0) << p.toStdString();
+    }
 }
 
 } // namespace
