@@ -73,7 +73,8 @@ QHash<QString, OvertimeInput> readInputs(const OvertimeCodes& codes, bool earnLi
         in.amt[0] = overtimeCents(q.value(11).toDouble());
         in.qty[1] = q.value(12).toDouble();
         in.amt[1] = overtimeCents(q.value(13).toDouble());
-        const QString number = q.value(0).toString().trimmed();
+        // Keyed by the stored number: "9" and "    9" are two employees.
+        const QString number = reportshared::numberKey(q.value(0));
         if (costs) {
             QString cost = q.value(14).toString();
             while (cost.endsWith(QLatin1Char(' ')))
@@ -98,7 +99,7 @@ QHash<QString, OvertimeInput> readInputs(const OvertimeCodes& codes, bool earnLi
                                 marks.join(QStringLiteral(", ")) + QStringLiteral(") group by e2number, e2allow"),
                             binds);
     while (e.next()) {
-        auto it = staff.find(e.value(0).toString().trimmed());
+        auto it = staff.find(reportshared::numberKey(e.value(0)));
         if (it == staff.end())
             continue;
         const int allow = e.value(1).toInt();
@@ -445,7 +446,7 @@ bool overtimeRun(const OvertimeOptions& o, FrameCounts& out, Progress* progress)
     FrameSteps steps;
     steps.start = [&] { staff = readInputs(codes, two || four, false, nullptr); };
     steps.employee = [&](const FrameEmployee& e) {
-        const auto it = staff.constFind(e.number);
+        const auto it = staff.constFind(e.key);
         if (it == staff.constEnd())
             return false;
         const OvertimeInput& in = *it;
@@ -636,7 +637,7 @@ bool costOvertimeRun(const CostOvertimeOptions& o, FrameCounts& out, Progress* p
         staff = readInputs(codes, two, true, &costs);
     };
     steps.employee = [&](const FrameEmployee& e) {
-        const auto it = staff.constFind(e.number);
+        const auto it = staff.constFind(e.key);
         if (it == staff.constEnd())
             return false;
         const OvertimeInput& in = *it;
@@ -653,8 +654,8 @@ bool costOvertimeRun(const CostOvertimeOptions& o, FrameCounts& out, Progress* p
         v.repamt9 = in.usdSalary;
         v.repamt10 = f.shortAmount;
         if (f.printed) {
-            db().exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, ?, ?)"), {c.c2comp, costs.value(e.number), e.number});
-            pairs.push_back({e.ppt, e.number, in.usdShortAmount, f.shortQty, f.netAmount});
+            db().exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, ?, ?)"), {c.c2comp, costs.value(e.key), e.key});
+            pairs.push_back({e.ppt, e.key, in.usdShortAmount, f.shortQty, f.netAmount});
         }
         return f.printed;
     };

@@ -1,10 +1,8 @@
 // Report 62, the payroll summary per pay point by period, through the Common Reports run over a
-// company beside a second company whose employees have the same numbers and ten times the
-// figures: every line against the sums of the company's history rows per pay point and period
-// (an employee moved between pay points counted under each; a row naming no pay point under the
-// employee's own), the pay-point and company totals the sums of the lines, both currencies side by
-// side, the current period's request giving the year's updated periods, no stored figure written,
-// and no spreadsheet.
+// history row that names no pay point (of an earlier version: the pay update writes every row's
+// pay point), beside a second company whose employees have the same numbers and ten times the
+// figures: the row counts under its employee's own pay point. The report over the run-made
+// history is app_payrunpaypointperiods.
 #include "reports/commonrun.h"
 #include "reports/earncostlayouts.h"
 #include "reports/pdftext.h"
@@ -48,18 +46,10 @@ struct PptTran {
     double gross() const { return netsal + allows; }
     double net() const { return gross() - paye - dedns - odedns; }
 };
-// Employee 1 moved from 001 to 002 in period 2; employee 4's period-2 row names no pay point (his
-// own is 002); employee 2 had no pay in period 2; period 3 and 2024 lie outside the range.
+// Employee 4's period-2 row names no pay point (his own is 002); employee 3's beside it names 002.
 const PptTran kPptHistory[] = {
-    {"    1", 2025, 1, "001", 22, 1000.1, 200.2, 30, 100.35, 17.5, 5.05},
-    {"    1", 2025, 2, "002", 21, 1000.1, 250.45, 30, 110.4, 17.5, 0},
-    {"    2", 2025, 1, "001", 20, 600, 0, 0, 0, 12, 0},
-    {"    2", 2025, 2, "001", 0, 0, 0, 0, 0, 0, 0},
-    {"    3", 2025, 1, "002", 22, 2300.4, 155.55, 75.25, 310.75, 60.1, 45.45},
     {"    3", 2025, 2, "002", 18.5, 2300.4, 99.99, 75.25, 300.01, 60.1, 0},
     {"    4", 2025, 2, "", 10, 450, 50, 0, 0, 9, 1},
-    {"    1", 2025, 3, "002", 99, 9999, 9999, 9999, 9999, 9999, 9999},
-    {"    3", 2024, 1, "002", 99, 9999, 9999, 9999, 9999, 9999, 9999},
 };
 
 struct PptEmp {
@@ -67,7 +57,7 @@ struct PptEmp {
     const char* ppt;
     const char* first;
 };
-const PptEmp kPptStaff[] = {{"    1", "002", "Tendai"}, {"    2", "001", "Rudo"}, {"    3", "002", "Farai"}, {"    4", "002", "Chipo"}};
+const PptEmp kPptStaff[] = {{"    3", "002", "Farai"}, {"    4", "002", "Chipo"}};
 
 class PayPointPeriods : public qvtest::TwoCompanyReportTest {
 protected:
@@ -97,6 +87,8 @@ protected:
                  {comp, QLatin1String(e.ppt), number, QLatin1String(e.first), QLatin1String(e.first) + QStringLiteral(" Moyo")});
         }
         for (const PptTran& t : kPptHistory)
+            // A history row naming no pay point is one of an earlier version (the pay update
+            // writes every row's pay point), beside a row of the same period that names one.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1ppt, t1nettime, t1netsal, t1allows, "
                                 "t1gross, t1ben, t1paye, t1dedns, t1odedns, t1net) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {comp, QLatin1String(t.number), t.year, t.year, t.period, QLatin1String(t.ppt), t.time * k, t.netsal * k, t.allows * k,
@@ -104,6 +96,7 @@ protected:
         for (int period = 1; period <= 3; ++period) {
             addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString());
             for (const char* ppt : {"001", "002", "999"})
+                // The periods' company-total rows of the same hand-made history.
                 exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross) "
                                     "values (?, ?, 2025, ?, 'N', 1000)"),
                      {comp, QLatin1String(ppt), period});
@@ -208,10 +201,9 @@ protected:
 
 } // namespace
 
-// One currency: each line the sums of its pay point's history rows of the period, the totals the
-// sums of the lines, the time under the company's caption; nothing of the other company or
-// outside the range; no stored figure changed.
-TEST_F(PayPointPeriods, EveryLineIsItsPayPointsHistoryOfThePeriod)
+// The row naming no pay point counts under its employee's own pay point, beside his colleague's;
+// nothing of the other company; no stored figure changed.
+TEST_F(PayPointPeriods, ARowNamingNoPayPointCountsUnderTheEmployeesOwn)
 {
     const QStringList before = storedRows();
     const QString pdf = runReport(QStringLiteral("P"));
@@ -219,76 +211,15 @@ TEST_F(PayPointPeriods, EveryLineIsItsPayPointsHistoryOfThePeriod)
     EXPECT_EQ(storedRows(), before);
     const QStringList lines = pdfLines(pdf);
     const QString all = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(kPeriodSummaryTitle)) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("All Amounts in ZWG"))) << all.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Hours ZWG ZWG ZWG ZWG ZWG ZWG"))) << all.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Year Period Staff Worked Salary Allowances Gross PAYE Dedns Net"))) << all.toStdString();
     const auto sums = history(QStringLiteral("sum(t.t1netsal), sum(t.t1allows), sum(t.t1gross), sum(t.t1paye), sum(t.t1dedns + t.t1odedns), "
                                              "sum(t.t1net)"));
-    // 001: employees 1 and 2 in period 1, nobody paid in period 2; 002: employee 3 in period 1,
-    // employees 1, 3 and 4 in period 2.
-    ASSERT_EQ(sums.size(), 2);
-    EXPECT_EQ(sums[QStringLiteral("001")].keys(), QList<int>{1});
-    EXPECT_EQ(sums[QStringLiteral("001")][1].staff, 2);
-    EXPECT_EQ(sums[QStringLiteral("002")][2].staff, 3);
+    ASSERT_EQ(sums.size(), 1);
+    EXPECT_EQ(sums[QStringLiteral("002")][2].staff, 2);
     const QStringList expected =
         expectedLines(sums, [](int, const std::vector<double>& v) { return std::vector<double>(v.begin() + 1, v.end()); });
     const int first = lines.indexOf(expected.first());
     ASSERT_GE(first, 0) << all.toStdString();
     EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("9,999"))) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("Employees in"))) << all.toStdString();
-    // The one message names the file written, and it is there.
-    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("PDF file written: "))) << dialogs->texts()[0].toStdString();
-    EXPECT_TRUE(QFileInfo(dialogs->texts()[0].section(QStringLiteral(" file written: "), 1)).isFile()) << dialogs->texts()[0].toStdString();
-
-    // From the current period: the year's updated periods (1 and 2), the same lines; the request
-    // keeps its scope.
-    const QString current = runReport(QStringLiteral("C"));
-    ASSERT_FALSE(current.isEmpty()) << dialogs->texts().join('|').toStdString();
-    const QStringList currentLines = pdfLines(current);
-    const int at = currentLines.indexOf(expected.first());
-    ASSERT_GE(at, 0) << currentLines.join('\n').toStdString();
-    EXPECT_EQ(currentLines.mid(at, expected.size()), expected);
-    EXPECT_EQ(ctx().callmode, QStringLiteral("C"));
-
-    // No spreadsheet of it; a range without history says so.
-    EXPECT_TRUE(runReport(QStringLiteral("P"), QStringLiteral("E")).isEmpty());
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("We are sorry but this option 62 is not available in Excel "))) << dialogs->texts().join('|').toStdString();
-    ctx().fromperiod = ctx().toperiod = 5;
-    EXPECT_TRUE(runReport(QStringLiteral("P")).isEmpty());
-    EXPECT_TRUE(dialogs->saw(kNoInformationToPrint)) << dialogs->texts().join('|').toStdString();
-}
-
-// Both currencies: period 1 paid in both (its US$ parts, and its local parts with the local PAYE
-// and deductions), period 2 in US$ only; the US$ amounts and the local ones side by side.
-TEST_F(PayPointPeriods, BothCurrenciesSideBySide)
-{
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'E' where c7period = 1"));
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7period = 2"));
-    exec(QStringLiteral("update qvtran set t1nstsalary = 100, t1nstearn = 20, t1nstgross = 120, t1nstpaye = 12, t1nstdedns = 3, t1nstodedns = 2, "
-                        "t1nstnet = 103, t1rtpaye = 50, t1rtdedns = 7, t1rtodedns = 1 where t1comp = 'ABC' and t1period = 1 and t1gross <> 0"));
-    dm().ibquorin.commit();
-    ctx().p7flag122 = ctx().periodmode = QStringLiteral("E");
-    const QString pdf = runReport(QStringLiteral("P"));
-    ASSERT_FALSE(pdf.isEmpty()) << dialogs->texts().join('|').toStdString();
-    const QStringList lines = pdfLines(pdf);
-    const QString all = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QStringLiteral("Paid in Both Currencies"))) << all.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Year Period Staff Worked Salary Allowances Gross PAYE Dedns Net Salary Allowances Gross PAYE Dedns Net")))
-        << all.toStdString();
-    const auto sums = history(QStringLiteral("sum(t.t1netsal), sum(t.t1allows), sum(t.t1gross), sum(t.t1paye), sum(t.t1dedns + t.t1odedns), "
-                                             "sum(t.t1net), sum(t.t1nstsalary), sum(t.t1nstearn), sum(t.t1nstgross), sum(t.t1nstpaye), "
-                                             "sum(t.t1nstdedns + t.t1nstodedns), sum(t.t1nstnet), sum(t.t1rtpaye), sum(t.t1rtdedns + t.t1rtodedns)"));
-    const QStringList expected = expectedLines(sums, [](int period, const std::vector<double>& v) {
-        // v: time, then local salary, allowances, gross, PAYE, deductions, net, US$ the same, the
-        // local PAYE and deductions of a period paid in both.
-        if (period == 1)
-            return std::vector<double>{v[7], v[8], v[9], v[10], v[11], v[12], v[1], v[2], v[3], v[13], v[14], v[6]};
-        return std::vector<double>{v[1], v[2], v[3], v[4], v[5], v[6], 0, 0, 0, 0, 0, 0};
-    });
-    const int first = lines.indexOf(expected.first());
-    ASSERT_GE(first, 0) << all.toStdString();
-    EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("2025 2 2 28.50 2,750.40 149.99 2,900.39 300.01 70.10 2,530.28"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("27,504"))) << "the other company\n" << all.toStdString();
 }
