@@ -76,21 +76,9 @@ protected:
         } copies[] = {{"QVTRAN", {QStringLiteral("T1SALARY"), QStringLiteral("T1NETSAL")}},
                       {"QVYTDALLOW", {QStringLiteral("Y1AMT"), QStringLiteral("Y1QTY")}},
                       {"QVPMASTER", {}}};
-        for (const auto& k : copies) {
-            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ? "
-                                                            "order by rdb$field_position"),
-                                             {QString::fromLatin1(k.table)});
-            QStringList cols, values;
-            while (q.next()) {
-                const QString col = q.value(0).toString();
-                cols << col;
-                values << (values.isEmpty() ? QStringLiteral("'XYZ'") : k.tenfold.contains(col) ? QStringLiteral("10 * ") + col : col);
-            }
-            ASSERT_FALSE(cols.isEmpty()) << k.table;
-            // The second company's rows, by hand: two companies in one file.
-            exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = 'ABC'")
-                     .arg(QLatin1String(k.table), cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), cols.first()));
-        }
+        // The second company's rows, by hand: two companies in one file.
+        for (const auto& k : copies)
+            copyToSecondCompany(k.table, k.tenfold, 10);
         // The second company's work rows as a run before left them.
         exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q', p6btotal1 = 0, p6total1 = 0, p6total2 = 0 where p5comp = 'XYZ'"));
     }

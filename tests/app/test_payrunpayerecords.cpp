@@ -306,21 +306,9 @@ protected:
                                   QStringLiteral("T1USDADJUST")}},
                       {"QVMTD", {QStringLiteral("M3PAYE"), QStringLiteral("M3NSTPAYE"), QStringLiteral("M3RTGSPAYE"), QStringLiteral("M3NETSAL"),
                                  QStringLiteral("M3NSTSAL"), QStringLiteral("M3ZWGADJUST"), QStringLiteral("M3USDADJUST")}}};
-        for (const auto& k : copies) {
-            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ? "
-                                                            "order by rdb$field_position"),
-                                             {QString::fromLatin1(k.table)});
-            QStringList cols, values;
-            while (q.next()) {
-                const QString col = q.value(0).toString();
-                cols << col;
-                values << (values.isEmpty() ? QStringLiteral("'XYZ'") : k.sevenfold.contains(col) ? QStringLiteral("7 * ") + col : col);
-            }
-            ASSERT_FALSE(cols.isEmpty()) << k.table;
-            // The second company's rows, by hand: two companies in one file.
-            exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = 'ABC'")
-                     .arg(QLatin1String(k.table), cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), cols.first()));
-        }
+        // The second company's rows, by hand: two companies in one file.
+        for (const auto& k : copies)
+            copyToSecondCompany(k.table, k.sevenfold, 7);
     }
 
     // The stored year-to-date lines of deductions `codes` of the employee over periods `from` to

@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QDir>
 #include <QString>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <cmath>
@@ -420,6 +421,26 @@ protected:
         ASSERT_EQ(qv::ctx().c2period, 1) << dialogs->texts().join('\n').toStdString();
         ASSERT_EQ(scalar(QStringLiteral("select p7flag88 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"))
             << dialogs->texts().join('\n').toStdString();
+    }
+
+    // Two companies in one file: company "ABC"'s rows of `table` copied by hand as company `to`'s,
+    // the columns `scaled` times `factor`, so that a report straying into the other company
+    // shows it. A failure fails the test.
+    static void copyToSecondCompany(const char* table, const QStringList& scaled, double factor, const QString& to = QStringLiteral("XYZ"))
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = ? "
+                                                            "order by rdb$field_position"),
+                                             {QString::fromLatin1(table)});
+        QStringList cols, values;
+        while (q.next()) {
+            const QString col = q.value(0).toString();
+            cols << col;
+            values << (values.isEmpty() ? QStringLiteral("cast(? as varchar(3))") : scaled.contains(col) ? QString::number(factor) + QStringLiteral(" * ") + col : col);
+        }
+        ASSERT_FALSE(cols.isEmpty()) << table;
+        exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where %4 = 'ABC'")
+                 .arg(QLatin1String(table), cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')), cols.first()),
+             {to});
     }
 };
 
