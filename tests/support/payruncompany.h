@@ -391,8 +391,9 @@ protected:
         };
         const QDate zig(2024, 4, 6);
         ASSERT_LT(payday(zwlClosed.back()), zig) << "the last ZWL period is paid after ZiG came in";
-        if (zwgPeriods > 0)
+        if (zwgPeriods > 0) {
             ASSERT_GE(payday(zwlClosed.back() + 1), zig) << "a ZWG period is paid before ZiG came in";
+        }
     }
 
     // After the last period of a tax year is closed: period 1 of the next tax year started through
