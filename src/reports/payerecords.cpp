@@ -89,8 +89,8 @@ bool restatedPeriod(int p)
     return std::find(run.payerestated.begin(), run.payerestated.end(), p) != run.payerestated.end();
 }
 
-// A local PAYE line (PAYE 100 or its adjustment 131) of period `p` as printed: restated in ZWG in
-// a restated period.
+// A local PAYE figure of period `p` as printed (PAYE 100, its adjustment 131, ZIMRA's local
+// figure of the month): restated in ZWG in a restated period.
 long double localPaye(int p, long double amount) { return restatedPeriod(p) ? b10cents(amount / 2498.7242L) : amount; }
 
 } // namespace
@@ -279,7 +279,9 @@ void zimracompare()
         if (period < c.fromperiod || period > c.toperiod || period <= 0)
             continue;
         marked[size_t(month)] = true;
-        const long double usd = q.value(1).toDouble(), zwg = q.value(2).toDouble();
+        // ZIMRA's local figure of a 2024 ZWL month restated in ZWG as ours are; its US$ equivalent
+        // from the ZWL amount at the period's own rate.
+        const long double usd = q.value(1).toDouble(), zwlOrZwg = q.value(2).toDouble(), zwg = localPaye(period, zwlOrZwg);
         c.viewperiod = period;
         const QString mode = modeOf(period);
         select();
@@ -294,7 +296,7 @@ void zimracompare()
         else if (mode == QLatin1String("C") || mode == QLatin1String("E")) {
             row(4) += usd;
             row(6) += zwg;
-            const long double z = b05frate(zwg);
+            const long double z = b05frate(zwlOrZwg);
             row(7) += z;
             row(9) += z;
             row(10) += z + usd;
@@ -335,13 +337,13 @@ void zimrapost()
             row(3) += paye;
             row(4) -= paye;
         } else if (mode == N) {
-            row(5) += paye;
-            row(6) -= paye;
+            row(5) += localPaye(period, paye);
+            row(6) -= localPaye(period, paye);
         } else if (mode == QLatin1String("C") || mode == QLatin1String("E")) {
             row(3) += nstpaye;
             row(4) -= nstpaye;
-            row(5) += rtgspaye;
-            row(6) -= rtgspaye;
+            row(5) += localPaye(period, rtgspaye);
+            row(6) -= localPaye(period, rtgspaye);
             const long double r = b05frate(rtgspaye);
             row(8) += r;
             row(9) -= r;
@@ -422,13 +424,13 @@ void zimrasplit(bool current)
             row(3) += o.paye;
             row(8) += o.paye;
         } else if (mode == N) {
-            row(5) += o.paye;
-            row(11) += o.paye;
+            row(5) += localPaye(o.period, o.paye);
+            row(11) += localPaye(o.period, o.paye);
         } else {
             row(3) += o.nstpaye;
             row(8) += o.nstpaye;
-            row(5) += o.rtgspaye;
-            row(11) += o.rtgspaye;
+            row(5) += localPaye(o.period, o.rtgspaye);
+            row(11) += localPaye(o.period, o.rtgspaye);
         }
         if (mode != N) {
             row(13) += usdtax;
@@ -436,9 +438,9 @@ void zimrasplit(bool current)
             row(8) += o.usdadjust;
         }
         if (mode != QLatin1String("A")) {
-            row(14) += zwgtax;
-            row(7) += o.zwgadjust;
-            row(11) += o.zwgadjust;
+            row(14) += localPaye(o.period, zwgtax);
+            row(7) += localPaye(o.period, o.zwgadjust);
+            row(11) += localPaye(o.period, o.zwgadjust);
         }
     }
     // The differences of the range's totals: ZIMRA's less ours, then ours with the adjustments

@@ -233,6 +233,87 @@ TEST_F(RecZig2024, RangeListingPrintsTheZwlPeriodsRestated)
 // numbers never count.
 const QString kRecLow = QStringLiteral("    2");
 
+// The 2024 changeover company at a salary of ZWG 3,000 (ZWL 7.5 million), whose ZWL PAYE ZIMRA's
+// return file can carry.
+class RecZimra2024 : public RecZig2024 {
+protected:
+    void SetUp() override
+    {
+        qvtest::PayRunCompany<>::SetUp();
+        zwlChangeover2024([&] { createEmployee(kRecPaid, ppt); },
+                          [&](double factor) { setSalary(kRecPaid, 3000 * factor, 0, QStringLiteral("m1pmethod = 'C'")); }, 1);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(zwlClosed, (std::vector<int>{1, 2, 3}));
+    }
+};
+
+// Reports 154 and 158 over the 2024 range: ZIMRA's figures of each month (the ZWL months in ZWL,
+// as ZIMRA holds them) against ours, both restated in ZWG in the ZWL months, so that the range's
+// totals add ZWG to ZWG and a month where ZIMRA holds what we paid shows no difference.
+TEST_F(RecZimra2024, ZimraComparisonAndSplitRestateTheZwlMonths)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = root.file(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    zimra::TinImportOptions tins;
+    tins.comp = QStringLiteral("ABC");
+    tins.path = write(QStringLiteral("tins.csv"), "Pay Point,Number,TIN\r\n" + ppt.trimmed().toLatin1() + ",1,100000001\r\n");
+    tins.withNames = false;
+    const zimra::PayeImportResult t = zimra::importTins(dm().ibquorin, tins);
+    ASSERT_TRUE(t.ok) << t.failure.toStdString();
+    // ZIMRA holds for each month what we paid (PAYE with its levy), in the month's own currency.
+    QByteArray rows = "TIN,Name,Year,Month,PAYE US$,PAYE ZWG,AIDS US$,AIDS ZWG\r\n";
+    long long ours = 0;
+    for (int p = 1; p <= 4; ++p) {
+        const double paid = recTran("t1paye", p);
+        ASSERT_GT(paid, 0) << p;
+        ours += p <= 3 ? recZwg(paid) : cents(paid);
+        rows += QStringLiteral("100000001,Moyo,2024,%1,0,%2,0,0\r\n")
+                    .arg(QLocale(QLocale::English).monthName(c.periodcalmonth[size_t(p)]))
+                    .arg(QString::number(paid, 'f', 2))
+                    .toLatin1();
+    }
+    zimra::ZimraTaxImportOptions o;
+    o.comp = QStringLiteral("ABC");
+    o.path = write(QStringLiteral("zimra.csv"), rows);
+    const zimra::PayeImportResult r = zimra::importZimraTax(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString() << r.refused.join('|').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const auto record = [&](int reportno) {
+        c.reportno = reportno;
+        c.callmode = QStringLiteral("P");
+        c.viewyear = 2024;
+        c.fromperiod = 1;
+        c.toperiod = 4;
+        c.m1number = kRecPaid;
+        CommonRun& run = commonrun();
+        run.rangebox = QStringLiteral("Yes");
+        run.allflag = QStringLiteral("N");
+        clearaccumulators();
+        c.willprint = QStringLiteral("R");
+        b16checkrec();
+    };
+    const auto at = [](int k) { return std::llround(double(commonrun().rowamt[size_t(k)]) * 100); };
+    for (int reportno : {154, 158}) {
+        SCOPED_TRACE(reportno);
+        record(reportno);
+        EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+        // Our local PAYE of the range and ZIMRA's, each the ZWL months restated beside the ZWG one.
+        EXPECT_EQ(at(5), ours) << "our local PAYE";
+        EXPECT_EQ(at(14), ours) << "ZIMRA's local figures";
+        EXPECT_EQ(at(reportno == 154 ? 6 : 9), 0) << "no difference where ZIMRA holds what we paid";
+    }
+}
+
 class RecModes : public qvtest::PayRunCompany<> {
 protected:
     void SetUp() override
