@@ -12,6 +12,7 @@
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "medaidmembers.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
@@ -26,14 +27,7 @@ namespace {
 
 // A member of the history: number, pay point ("2" the second), first name, society, cost centre,
 // and the medical aid entered: local employee, dependants, company, then the same in US$.
-struct PaidMember {
-    const char* number;
-    bool secondPayPoint;
-    const char* first;
-    const char* medaid;
-    const char* cost;
-    double aid[6];
-};
+using PaidMember = qvtest::MedAidMember;
 const PaidMember kPaid[] = {
     {"    1", false, "Tendai", "CIM", "     1", {20, 10, 30, 2, 1, 3}},
     {"    2", false, "Rudo", "", "     1", {0, 0, 0, 0, 0, 0}},
@@ -41,42 +35,14 @@ const PaidMember kPaid[] = {
     {"    4", true, "Chipo", "MAS", "zzzzzz", {5, 0, 0, 0.5, 0, 0}},   // on the total line's code
 };
 
-class PayRunMedAidReports : public qvtest::PayRunCompany<> {
+class PayRunMedAidReports : public qvtest::MedAidMembersCompany {
 protected:
-    QString second;
-
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        makeMembers(kPaid);
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("E"));
-        if (HasFatalFailure())
-            return;
-        // A second pay point as the Pay Points screen saves one (a code table row).
-        second = QStringLiteral("  2");
-        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
-                            "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
-             {second, ppt});
-        for (const PaidMember& m : kPaid) {
-            const QString number = QString::fromLatin1(m.number);
-            const QString held = cost;
-            cost = QString::fromLatin1(m.cost);
-            createEmployee(number, m.secondPayPoint ? second : ppt, QString::fromLatin1(m.first), QStringLiteral("F"));
-            cost = held;
-            setSalary(number, 22000, 100, QStringLiteral("m1pmethod = 'C'"));
-            // The society, membership number and ID number as the Personal Details screen keeps
-            // them; Rudo is no member.
-            exec(QStringLiteral("update qvmaster set m1medaid = ?, m1mscheme = 'G', m1medaidno = ?, m1paymedaid = 'A', m1self = 'Y', "
-                                "m1medmember = ?, m1idno = ? where m1comp = 'ABC' and m1number = ?"),
-                 {QString::fromLatin1(m.medaid), QStringLiteral("MA") + number.trimmed(), *m.medaid ? QStringLiteral("Y") : QStringLiteral("N"),
-                  QStringLiteral("63-00") + number.trimmed(), number});
-            // The amounts as Monetary Details keeps them.
-            exec(QStringLiteral("update qvmoney set m2medaide = ?, m2medaiddep = ?, m2medaidc = ?, m2nstmedaide = ?, m2umedaiddep = ?, "
-                                "m2nstmedaidc = ? where m2comp = 'ABC' and m2number = ?"),
-                 {m.aid[0], m.aid[1], m.aid[2], m.aid[3], m.aid[4], m.aid[5], number});
-        }
         // Funeral insurance worked automatically (the Company Parameters' 0.5% and 0.25% of the
         // salary after short time) for Tendai and Farai.
         exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
