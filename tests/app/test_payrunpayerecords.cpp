@@ -13,6 +13,7 @@
 #include "reports/payereads.h"
 #include "reports/payerecords.h"
 #include "returns/zimra/zimrapayeimport.h"
+#include "commonreportsheet.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
@@ -85,31 +86,14 @@ protected:
         Context& c = ctx();
         c.reportno = 1;
         c.callmode = QStringLiteral("P");
-        c.printmode = QStringLiteral("E");
         c.viewyear = 2024;
         c.fromperiod = from;
         c.toperiod = to;
-        c.csvfolder = c.pdffolder = recOut.path();
-        c.outfileext = QStringLiteral("csv");
-        c.outfiletitle = QStringLiteral("Paye");
-        vars().outfilename = QStringLiteral("ABC Paye.csv");
-        vars().outfilepath = recOut.filePath(vars().outfilename);
-        QFile::remove(vars().outfilepath);
         CommonRunBoxes boxes;
         boxes.boxes.cmbnostra = QStringLiteral("ZWG");
         boxes.boxes.cmbsalary = QStringLiteral("Yes");
         boxes.cmbppt = QStringLiteral("No");
-        dialogs->clear();
-        if (!runCommonReport(boxes)) {
-            ADD_FAILURE() << dialogs->texts().join('|').toStdString();
-            return {};
-        }
-        QFile f(vars().outfilepath);
-        if (!f.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "no file";
-            return {};
-        }
-        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList lines = qvtest::commonReportSheet(recOut.path(), QStringLiteral("Paye"), boxes, dialogs);
         while (!lines.isEmpty() && !lines.first().startsWith(QLatin1String("\"Pay Point\"")))
             lines.removeFirst();
         return lines;
@@ -965,31 +949,14 @@ protected:
         Context& c = ctx();
         c.reportno = 1;
         c.callmode = QLatin1String(callmode);
-        c.printmode = QStringLiteral("E");
         c.viewyear = 2025;
         c.fromperiod = c.callmode == QLatin1String("P") ? closedPeriods.front() : openPeriod;
         c.toperiod = c.callmode == QLatin1String("P") ? closedPeriods.back() : openPeriod;
-        c.csvfolder = c.pdffolder = recBlanksOut.path();
-        c.outfileext = QStringLiteral("csv");
-        c.outfiletitle = QStringLiteral("Paye");
-        vars().outfilename = QStringLiteral("ABC Paye.csv");
-        vars().outfilepath = recBlanksOut.filePath(vars().outfilename);
-        QFile::remove(vars().outfilepath);
         CommonRunBoxes boxes;
         boxes.boxes.cmbnostra = QStringLiteral("ZWG");
         boxes.boxes.cmbsalary = QStringLiteral("Yes");
         boxes.cmbppt = QStringLiteral("No");
-        dialogs->clear();
-        if (!runCommonReport(boxes)) {
-            ADD_FAILURE() << dialogs->texts().join('|').toStdString();
-            return {};
-        }
-        QFile f(vars().outfilepath);
-        if (!f.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "no file";
-            return {};
-        }
-        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return qvtest::commonReportSheet(recBlanksOut.path(), QStringLiteral("Paye"), boxes, dialogs);
     }
     static QString recBlanksCell(double v) { return QStringLiteral("\"") + QString::number(v, 'f', 2) + QLatin1Char('"'); }
 };
