@@ -53,6 +53,9 @@ protected:
             {comp, number});
         for (int y : years)
             for (int p : {1, 2})
+                // A former employee's history of old years (2022 and 2023 lie three or more years
+                // before today, where Start of Pay starts no period, so no run of this program pays
+                // them): what the archive moves, in a company of bare rows with no calendar.
                 sql("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1salary, t1netsal, t1gross, "
                     "t1net, t1paye) values (?, ?, ?, ?, ?, ?, 1234.5, 1200.25, 1300.75, 987.65, 111.1)",
                     {comp, number, y, y, p, QString("28/0%1/%2").arg(p).arg(y)});
@@ -236,7 +239,10 @@ TEST_F(ArchiveScreens, RemovalOfOldYearsInItsModes)
     // this year's take-on money totals stay.
     for (const char* comp : {"ABC", "XYZ"})
         for (int y : {2023, 2024, 2025}) {
+            // Bare rows of three years (the keys the removal reads), 2023 a year no run of today
+            // pays (see former()), in both companies (two companies in one file) ...
             sql("insert into qvtran (t1comp, t1number, t1year, t1period) values (?, '00010', ?, 1)", {comp, y});
+            // ... with the year's money totals, which stay.
             sql("insert into qvytdmoney (y3comp, y3number, y3year) values (?, '00010', ?)", {comp, y});
         }
     const auto other = rowsOf("XYZ");
@@ -257,6 +263,7 @@ TEST_F(ArchiveScreens, OldControlTotals)
     for (const char* comp : {"ABC", "XYZ"})
         for (int y : {2013, 2014, 2015}) {
             sql("insert into qvcodates (c3comp, c3year, c3period) values (?, ?, 1)", {comp, y});
+            // Control totals of 2013 to 2015, years long before any this program can start.
             sql("insert into qvytdcallow (y6comp, y6year, y6allow) values (?, ?, 1)", {comp, y});
         }
     const auto other = rowsOf("XYZ");
@@ -376,6 +383,8 @@ TEST_F(ArchiveScreens, TheOtherKindsShowTheCurrentHistoryAndWriteNoSpreadsheet)
 {
     formerStaff();
     ASSERT_EQ(qv::archive::archiveFormerEmployees(2024).outcome, qv::archive::Outcome::Done);
+    // A period of 2023 left in the current history after the archive, a year no run of today pays
+    // (see former()).
     sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1medaide, t1medaiddep, t1medaidc) "
         "values ('ABC', '00020', 2023, 5, '28/05/2023', 10.5, 2.25, 7)");
     ctx().enquirykind = 4;

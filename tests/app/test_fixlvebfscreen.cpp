@@ -47,9 +47,17 @@ protected:
             sql("insert into qvallow (a1comp, a1allow, a1desc, a1nstflag) values (?, 1, 'US$ Relief', 'Y')", {c});
             sql("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag, d1type) values (?, 501, 'Loan', 'Y', 'L')", {c});
             sql("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1endyr) values (?, '    1', 'Moyo', 'Tendai', '  1', 0)", {c});
+            // The repairs' inputs, in a company of bare rows: a transaction of period 3, the period
+            // still current (no pay update has closed it, so no run wrote it), which "Remove a
+            // Transaction" takes out ...
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1lveallow, t1paydate) values (?, '    1', 2025, 3, 2025, 2, '25/03/2025')", {c});
+            // ... leave of 2023, a year this company's calendar (2025 on) never paid, for the
+            // bring-forward of historical leave ...
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1lveallow, t1paydate) values (?, '    1', 2023, 3, 2023, 1.5, '25/03/2023')", {c});
+            // ... the period-3 salary line, with no code-100 line (what "Create allow 100" adds
+            // once a test gives the transaction a US$ salary) ...
             sql("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2025, 3, 1, 0, 100)", {c});
+            // ... and one deduction line of it.
             sql("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, 3, 1, 100, 10)", {c});
         }
         ctx().c2name = "ABC Ltd";

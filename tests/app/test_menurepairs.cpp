@@ -131,7 +131,10 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
 {
     master("ABC", "    1", "  7");
     master("XYZ", "    1", "  7");
+    // The repair's input in this fixture of bare rows: a period whose current pay point (1) is not
+    // the master's (7), only the keys and pay-point columns the repair reads ...
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1currppt) values ('ABC', '    1', 2025, 1, '  1', '  1')"));
+    // ... and the same in the second company (two companies in one file), left as it is.
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1currppt) values ('XYZ', '    1', 2025, 1, '  1', '  1')"));
     sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"));
     QStringList tables;
@@ -157,6 +160,7 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
 TEST_F(RepairTest, ARepairThatFailsPartWayChangesNothing)
 {
     master("ABC", "    1", "  7");
+    // The repair's input as above: a current pay point that is not the master's.
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  1')"));
     // A damaged table further down the list: its statement fails after QVTRAN was changed.
     sql(QStringLiteral("alter table qvpaye drop p2ppt"));
@@ -173,6 +177,8 @@ TEST_F(RepairTest, RemoveAPayPointAsksForThePayPointAndRemovesOnlyItsRowsInThisC
     master("ABC", "    2", "  1");
     pmaster("ABC", "    1", "  5");
     master("XYZ", "    1", "  5");
+    // The removal's input in this fixture of bare rows: a period of the pay point to remove, only the
+    // keys and the pay-point column the removal reads.
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  5')"));
 
     // Cancelled input, then a No to the question: nothing goes.
@@ -273,6 +279,8 @@ TEST_F(RepairTest, CheckEndDatesMendsAYearWrittenIntoTheEndDayOfEmployeesPaidInT
     master("XYZ", "    1", "  1", 2024, 0);
     for (const char* c : {"ABC", "XYZ"})
         for (const char* n : {"    1", "    2"})
+            // Bare rows saying who was paid in 2025 (the only columns the repair reads), beside
+            // masters whose end day holds a year: the damage the repair mends, which no screen saves.
             sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values (?, ?, 2025, 1)"),
                 {QString::fromLatin1(c), QString::fromLatin1(n)});
     QStringList steps;
@@ -308,7 +316,10 @@ TEST_F(RepairTest, CheckSemesterValuesRewritesTheSemestersOf2023FromTheCalendar)
 {
     sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period) values ('ABC', 'zzzzzz', 2023, 1)"));
     sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3sem) values ('ABC', 2023, 1, '2')"));
+    // The repair's input: a period of 2023 (a year this fixture's company never paid) holding the
+    // wrong semester, which the repair rewrites from the calendar ...
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('ABC', '    1', 2023, 1, '1')"));
+    // ... and the same in the second company (two companies in one file), left as it is.
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('XYZ', '    1', 2023, 1, '1')"));
     dialogs->answer(Answer::Cancel);
     qv::CheckSemesterValues();
@@ -420,12 +431,14 @@ const MenuRun kMenuRuns[] = {
     {"CheckEndDates",
      {"insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr) values ('ABC', '    1', '  1', 2024, 0)",
       "insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr) values ('ABC', '    1', '  1', 2024, 0)",
+      // a bare row saying he was paid in 2025, beside the damaged end day the repair mends
       "insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 1)"},
      // the third step: the first has written by then
      "create trigger refuse for qvpmaster before update as begin exception refused; end",
      [](qv::ScriptedDialogs&) { qv::CheckEndDates(); }},
     {"SetAllPayPoints",
      {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  7')",
+      // the repair's input: a current pay point that is not the master's
       "insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  1')",
       "insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"},
      "create trigger refuse for qvmoney before update as begin exception refused; end",
@@ -433,6 +446,7 @@ const MenuRun kMenuRuns[] = {
     {"RemoveAPayPoint",
      {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  5')",
       "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  5')",
+      // the removal's input: a bare period of the pay point to remove
       "insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  5')"},
      "create trigger refuse for qvtran before delete as begin exception refused; end",
      [](qv::ScriptedDialogs& d) {
@@ -457,7 +471,9 @@ const MenuRun kMenuRuns[] = {
      {"insert into qvcntr (c8comp, c8cost, c8taxyear, c8period) values ('ABC', 'zzzzzz', 2023, 2)",
       "insert into qvcodates (c3comp, c3year, c3period, c3sem) values ('ABC', 2023, 1, '2')",
       "insert into qvcodates (c3comp, c3year, c3period, c3sem) values ('ABC', 2023, 2, '2')",
+      // the repair's input: periods of 2023 holding the wrong semester
       "insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('ABC', '    1', 2023, 1, '1')",
+      // (the second of them)
       "insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('ABC', '    1', 2023, 2, '1')"},
      "create trigger refuse for qvtran before update as begin if (new.t1period = 2) then exception refused; end",
      [](qv::ScriptedDialogs&) { qv::CheckSemesterValues(); }},

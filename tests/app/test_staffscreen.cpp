@@ -72,8 +72,13 @@ protected:
             sql("insert into qvpmaster (p5comp, p5ppt, p5number, p5name) values (?, '  1', '    1', 'Moyo')", {c});
             sql("insert into qvpmaster (p5comp, p5ppt, p5number, p5name) values (?, '  1', '    2', 'Dube')", {c});
             sql("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, '    1', '01/01/2020', '15/12/2024')", {c});
+            // The repairs' input, written here as no run writes it: his pay of 2024, a year before
+            // this company's first (it starts on 2025), listed by task 1 ...
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2024, 11, '30/11/2024', 1000)", {c});
+            // ... and the second month of it ...
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2024, 12, '31/12/2024', 1234.5)", {c});
+            // ... and a pay of 31/01/2025 after his end date (15/12/2024), an end date the employee
+            // screen refuses (none before the last pay date): what Check End Dates sets right.
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross) values (?, '    1', 2025, 1, '31/01/2025', 99)", {c});
         }
     }
@@ -153,8 +158,12 @@ TEST_F(StaffScreen, ARunOfTask3CountsItsChangesAndLeavesTheScreenToBeClosed)
 
 TEST_F(StaffScreen, TheLeavePeriodTaskShowsTheTransactionsItWorksThrough)
 {
+    // The task's input in a company made by hand (see addRows): a period paying two leave periods in
+    // advance whose pension is that of all three, only the columns the task reads and writes; the
+    // task divides it by the periods.
     sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
         "('ABC', '    2', 2025, 2, 2025, '28/02/2025', 2, 30)");
+    // The same in the second company (two companies in one file): left as it is.
     sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
         "('XYZ', '    2', 2025, 2, 2025, '28/02/2025', 2, 30)");
     dialogs->answer(Answer::Yes);
@@ -187,13 +196,17 @@ TEST_F(StaffScreen, TheListOfRowsFollowsTheRun)
         for (int i = 0; i < employees; ++i) {
             const QString n = QString::number(100 + i).rightJustified(5, ' ');
             if (c.perEmployee == 1) {
+                // Three hundred rows for the task to walk, of employees without a master record
+                // (no run pays an employee who has none): only the list's movement is under test.
                 put("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveperiods, t1pensione) values "
                     "('ABC', ?, 2025, 2, 2025, '28/02/2025', 1, 20)",
                     {n});
                 continue;
             }
+            // The sundry deductions task 10 totals, of employees without a master record as above.
             for (int k = 1; k <= c.perEmployee; ++k)
                 put("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2025, 2, ?, 50, ?)", {n, k, 1.25 * k});
+            // The bare transaction the task writes each one's total into, of the same employees.
             put("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear) values ('ABC', ?, 2025, 2, 2025)", {n});
         }
         qv::dm().ibquorin.commit();
@@ -239,7 +252,11 @@ TEST_F(StaffScreen, TheListOfRowsFollowsTheRun)
 TEST_F(StaffScreen, Task9RebuildsTheTransactionOfTheEmployeeAndPeriodChosen)
 {
     for (const char* comp : {"ABC", "XYZ"}) {
+        // A period's lines whose transaction is lost, the input of "Recreate a Transaction": the pay
+        // update writes the lines and the transaction together, so no run leaves lines alone; in
+        // both companies (two companies in one file).
         sql("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    2', 2025, 2, 1, 0, 800)", {QString(comp)});
+        // Its deduction line, as lost as the earnings line.
         sql("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    2', 2025, 2, 2, 100, 80)", {QString(comp)});
     }
     qv::rangeDialogs().showperiodrange = [] {

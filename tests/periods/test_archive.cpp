@@ -395,6 +395,9 @@ TEST_F(ArchiveTest, RemovalOfOldYearsByTable)
         bool above2100;          // rows above 2100 go too
     };
     const Table tables[] = {
+        // Bare rows of years no run pays, each table's keys only: year 0, 2020 to 2023 (three or
+        // more years before today, where Start of Pay starts no period), 2101 and 3000 (damaged
+        // years the removal takes out too), beside 2024.
         {"QVTRAN", "insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values (?, '00001', ?, 1)", true, true},
         {"QVYTDALLOW", "insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ) values (?, '00001', ?, 1, 1)", true, true},
         {"QVYTDDEDN", "insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ) values (?, '00001', ?, 1, 1)", true, true},
@@ -440,7 +443,9 @@ TEST_F(ArchiveTest, RemovalOfOldYearsByTable)
 TEST_F(ArchiveTest, AFailedRemovalKeepsEveryRow)
 {
     for (int y : {2019, 2024}) {
+        // Bare rows of 2019, a year no run of today pays, and of 2024, for the removal to refuse.
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values ('ABC', '00001', ?, 1)", {y});
+        // The year's money totals beside them.
         exec("insert into QVYTDMONEY (Y3COMP, Y3NUMBER, Y3YEAR) values ('ABC', '00001', ?)", {y});
         exec("insert into QVMEDEXP (M5COMP, M5NUMBER, M5YEAR, M5PERIOD, M5DATE, M5REFER) values ('ABC', '00001', ?, 1, '01/01/2020', 'R1')", {y});
     }
@@ -458,18 +463,24 @@ TEST_F(ArchiveTest, OldCompanyTotalsByYear)
 {
     for (const char* comp : {"ABC", "XYZ"}) {
         for (int y : {0, 2020, 2021, 2022, 3000}) {
+            // Company totals of years no run pays (0, 2020 to 2022 and 3000, see above), the keys
+            // and the working year only, in both companies (two companies in one file).
             exec("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACTYEAR) values (?, '  1', ?, 1, 1, ?)",
                  {comp, y, y});
+            // The company-total row of the same year.
             exec("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ACTYEAR) values (?, '999', ?, 1, ?)", {comp, y, y});
             exec("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD) values (?, ?, 1)", {comp, y});
+            // The year's earnings totals of the company.
             exec("insert into QVYTDCALLOW (Y6COMP, Y6YEAR, Y6ALLOW) values (?, ?, 1)", {comp, y});
+            // And its deduction totals.
             exec("insert into QVYTDCDEDN (Y7COMP, Y7YEAR, Y7DEDN) values (?, ?, 1)", {comp, y});
         }
-        // Empty year fields.
+        // Empty year fields (the pay run always writes the working year: a damaged row).
         exec("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ) values (?, '  2', 2022, 1, 1)", {comp});
+        // The same damage on a company-total row.
         exec("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD) values (?, '998', 2022, 1)", {comp});
     }
-    // Employee-level rows are not touched.
+    // Employee-level rows are not touched: a bare history row of 2019, a year no run of today pays.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values ('ABC', '00001', 2019, 1)");
     commit();
     const auto other = snapshotOf("XYZ");
@@ -549,6 +560,7 @@ TEST_F(ArchiveTest, AnUnmappedColumnTypeStopsTheMoveBeforeAnything)
     exec("alter table QVTRAN add T1SCALED NUMERIC(15, 2)");
     commit();
     qv::dm().ibquorin.forgetMeta();
+    // A bare history row of 2019, a year no run of today pays, for the move to take.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values ('ABC', '00001', 2019, 1)");
     commit();
     const auto before = snapshot();
