@@ -225,6 +225,7 @@ void addEmployee(qv::Tqvdtm& dm, const QString& comp, const QString& number, con
 
 void addTran(qv::Tqvdtm& dm, const QString& comp, const QString& number, int year, int period)
 {
+    // Bare keys for the table links to follow: the database layer's tests link no pay run.
     dm.ibquorin.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) VALUES (?, ?, ?, ?)"),
                      {comp, number, year, period});
 }
@@ -283,7 +284,10 @@ TEST(DataModule, TwoLevelMasterLinksFollowEachOther)
     qv::Tqvdtm& dm = company.dm();
     qv::Database& db = dm.ibquorin;
     for (const char* cost : {"C1", "C2"}) db.exec(QStringLiteral("INSERT INTO QVCOST (C1COMP, C1COST) VALUES ('ABC', ?)"), {QString::fromLatin1(cost)});
+    // Bare keys of each cost centre for the links to follow (the database layer's tests link no
+    // pay run) ...
     db.exec(QStringLiteral("INSERT INTO QVYTDCOST (Y9COMP, Y9COST, Y9CODE) VALUES ('ABC', 'C1', 10)"));
+    // ... and of the second one.
     db.exec(QStringLiteral("INSERT INTO QVYTDCOST (Y9COMP, Y9COST, Y9CODE) VALUES ('ABC', 'C2', 20)"));
     for (int a : {10, 20}) db.exec(QStringLiteral("INSERT INTO QVALLOW (A1COMP, A1ALLOW, A1DESC) VALUES ('ABC', ?, ?)"), {a, QStringLiteral("Allow %1").arg(a)});
     db.commitRetaining();

@@ -193,10 +193,14 @@ TEST_F(Upgrade836, Step838KeysTheTransfersByCurrency)
     parts << QStringLiteral("PRIMARY KEY (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT)");
     old.exec(QStringLiteral("CREATE TABLE QVBTRANSFER (%1)").arg(parts.join(QStringLiteral(", "))));
     db.commit();
+    // Rows of the table as version 837 held them, before the step: no run of this version writes
+    // that table's old form. One without a currency ...
     old.exec(QStringLiteral("INSERT INTO QVBTRANSFER (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NET) "
                             "VALUES ('ABC', '00001', 1, 2, '123', 100.25)"));
+    // ... one in US$ ...
     old.exec(QStringLiteral("INSERT INTO QVBTRANSFER (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NET, B7NST) "
                             "VALUES ('ABC', '00002', 1, 2, '456', 50.5, 'Y')"));
+    // ... and one with a blank currency.
     old.exec(QStringLiteral("INSERT INTO QVBTRANSFER (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NET, B7NST) "
                             "VALUES ('ABC', '00003', 1, 2, '789', 7, ' ')"));
     db.commit();
@@ -265,6 +269,8 @@ TEST_F(Upgrade836, Step840AddsTheSavingsPaidBackToTheHistoryRow)
     old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVLONGSERVICE"));
     old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1SAVEBACK"));
     db.commit();
+    // A history row of the version 839 table (no take-on mark, no save-back column), which no run
+    // of this version writes.
     old.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) VALUES ('ABC', '00001', 2024, 3, 12.5)"));
     db.commit();
     qv::storeSchemaVersion(db, 839);
@@ -289,6 +295,8 @@ TEST_F(Upgrade836, Step841AddsTheTakeOnMarkAndTheKeptServiceValues)
     old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVGRATUITY"));
     old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVLONGSERVICE"));
     db.commit();
+    // A period-0 history row of the version 840 table (no take-on mark), which no run of this
+    // version writes.
     old.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) VALUES ('ABC', '00001', 2024, 0, 12.5)"));
     db.commit();
     qv::storeSchemaVersion(db, 840);
@@ -355,6 +363,8 @@ TEST_F(Upgrade836, Step842KeepsTheHistoryPayeOnTheLocalSide)
         {"00006", "E", 3, 150, 100, 10, 840, 150, 840},                            // not the sum: left
     };
     for (const auto& r : rows)
+        // History rows as version 841 posted them (the local and US$ PAYE added together), which
+        // the pay update of this version no longer writes: the step's input.
         db.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1USENOSTRA, T1PAYE, T1RTPAYE, T1NSTPAYE, T1TAKEHOME) "
                                "VALUES ('ABC', ?, 2025, ?, ?, ?, ?, ?, ?)"),
                 {QString::fromLatin1(r.number), r.period, QString::fromLatin1(r.mode), r.paye, r.rt, r.nst, r.takehome});
