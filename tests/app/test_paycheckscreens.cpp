@@ -1,8 +1,10 @@
-// The pay-run check listings opened from their items of the main menu over a company made by the
-// take-on run, offscreen. "Current Standard Deductions": only F5 bound, a preview or a PDF closing
-// the screen whatever the answer, the spreadsheet leaving it open. "YTD Transactions": the year, the period range and the file name it opens on, F10 and F8 doing nothing,
-// No to the question leaving everything as it was, the preview (F5) and the PDF (its image) each
-// closing the screen, "Print Transactions" "No", and no stored figure changed by any of it.
+// The pay-run check listings of the current period opened from their items of the main menu over a
+// company made by the take-on run, offscreen. "Current Standard Deductions": only F5 bound, a
+// preview or a PDF closing the screen whatever the answer, the spreadsheet leaving it open; the
+// control totals, cash, seldom-used, payment schedule, pay-point cost and overtime screens; no
+// stored figure changed by any of it. (The listings of past periods, "YTD Transactions" and the
+// brought- and carried-forward totals, are tested over the run's own history in
+// test_payruncheckscreens.cpp.)
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
 #include "common/sharedvars.h"
@@ -63,15 +65,9 @@ protected:
                                 "values ('ABC', ?, ?, 'Moyo', 'N', 0, 0)"),
                  {ppt, QString::fromLatin1(n)});
         }
-        for (int p = 1; p <= 2; ++p) {
+        for (int p = 1; p <= 2; ++p)
             exec(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', ?, 2025, ?, ?)"),
                  {cost, p, QStringLiteral("25/0%1/2025").arg(p)});
-            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate, c7rel) "
-                                "values ('ABC', '999', 2025, ?, 'N', 25, 'R')"),
-                 {p});
-            tran("00001", p, 1000 + p);
-        }
-        tran("00002", 2, 500);
         dm().ibquorin.commit();
     }
     void TearDown() override
@@ -82,12 +78,6 @@ protected:
         for (const QString& n : screens().names()) screens().unregisterScreen(n);
         menuHooks() = saved;
         PayRunCompany::TearDown();
-    }
-    static void tran(const char* number, int period, double salary)
-    {
-        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1actyear, t1period, t1paydate, t1netsal, t1allows, t1gross, "
-                            "t1dedns, t1odedns, t1paye, t1net, t1ben) values ('ABC', ?, 2025, 2025, ?, ?, ?, 0, ?, 0, 0, 0, ?, 0)"),
-             {QString::fromLatin1(number), period, QStringLiteral("25/0%1/2025").arg(period), salary, salary, salary});
     }
     static QStringList stored()
     {
@@ -134,80 +124,6 @@ void payCheckClick(QWidget* w)
 }
 
 using apptest::child;
-
-TEST_F(TranScreen, OpensOnTheYearKeysAndNoChangeNothing)
-{
-    if (HasFatalFailure()) return;
-    const QStringList before = stored();
-    openFromMenu([&](Tqvqhtran* s) {
-        EXPECT_EQ(child<QLineEdit>(s, "edtscryear")->text(), QStringLiteral("2025"));
-        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("1"));
-        EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
-        EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABC YTD Transactions  2025.pdf"));
-        EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("No"));
-        EXPECT_EQ(child<QComboBox>(s, "cmbtrans")->currentText(), QStringLiteral("Yes"));
-        EXPECT_FALSE(child<QLabel>(s, "imgexcel")->isVisible());
-        // No key for the PDF nor a spreadsheet: no question, nothing written.
-        payCheckPress(s, Qt::Key_F10);
-        payCheckPress(s, Qt::Key_F8);
-        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
-        dialogs->answer(Answer::No);
-        payCheckPress(s, Qt::Key_F5);
-        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
-        EXPECT_TRUE(previewed.isEmpty());
-        EXPECT_TRUE(s->isVisible()) << "No leaves the screen open";
-    });
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(stored(), before);
-}
-
-TEST_F(TranScreen, ThePreviewClosesTheScreenAndWritesNoStoredFigure)
-{
-    if (HasFatalFailure()) return;
-    const QStringList before = stored();
-    bool closed = false;
-    openFromMenu([&](Tqvqhtran* s) {
-        dialogs->answer(Answer::Yes);
-        payCheckPress(s, Qt::Key_F5);
-        closed = !s->isVisible();
-    });
-    EXPECT_TRUE(closed) << "the screen closes after every run";
-    // The work rows stay under the pay point's own code ("  1"): one row per employee.
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number = '00001'")).toInt(), 1);
-    const QString text = previewed.join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QStringLiteral("YTD Transaction Report"))) << text.toStdString();
-    EXPECT_TRUE(previewed.contains(QStringLiteral("1 25/01/2025 1,001.00 0.00 1,001.00 0.00 0.00 1,001.00 0 0.00 0.00 0.00 0.00 0.00 0.00 0"))) << text.toStdString();
-    EXPECT_TRUE(previewed.contains(QStringLiteral("2 25/02/2025 1,002.00 0.00 1,002.00 0.00 0.00 1,002.00 0 0.00 0.00 0.00 0.00 0.00 0.00 0"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Totals 2,003.00"))) << text.toStdString();
-    EXPECT_TRUE(previewed.contains(QStringLiteral("Employees Printed 2"))) << text.toStdString();
-    EXPECT_EQ(stored(), before);
-}
-
-TEST_F(TranScreen, ThePdfImageWithARangeAndWithoutTransactions)
-{
-    if (HasFatalFailure()) return;
-    rangeDialogs().showperiodrange = [] {
-        if (ctx().kindletter == QLatin1String("F"))
-            ctx().fromperiod = 2;
-        return true;
-    };
-    QString pdf;
-    openFromMenu([&](Tqvqhtran* s) {
-        payCheckClick(child<QLineEdit>(s, "edtfromperiod"));
-        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("2"));
-        child<QComboBox>(s, "cmbtrans")->setCurrentText(QStringLiteral("No"));
-        dialogs->answer(Answer::Yes);
-        payCheckClick(child<QLabel>(s, "imgpdf"));
-        EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("Are you sure you want to Create this PDF?"));
-        pdf = repvars().pdffile;
-    });
-    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
-    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("ABC YTD Transactions  2025.pdf"));
-    const QString text = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
-    EXPECT_FALSE(text.contains(QStringLiteral("25/02/2025 1,002.00"))) << text.toStdString();
-    // Period 2 only: 1,002.00 and 500.00 gross.
-    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals 0.00 1,502.00"))) << text.toStdString();
-}
 
 TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
 {
@@ -259,49 +175,6 @@ TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
     EXPECT_FALSE(open);
     const QString text = previewed.join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo 1,000"))) << text.toStdString();
-    EXPECT_EQ(stored(), before);
-}
-
-TEST_F(TranScreen, BfwdCfwdTotalsKeepTheChosenFolderAndCloseAfterTheFile)
-{
-    if (HasFatalFailure()) return;
-    exec(QStringLiteral("update qvcotots set c7gross = 100, c7net = 80, c7rel = '9.9' where c7comp = 'ABC' and c7ppt = '999'"));
-    dm().ibquorin.commit();
-    const QStringList before = stored();
-    const QString chosen = root.path() + QStringLiteral("/chosen");
-    QDir().mkpath(chosen);
-    RangeDialogs held = rangeDialogs();
-    rangeDialogs().showexfolder = [&] {
-        ctx().csvfolder = chosen;
-        return true;
-    };
-    bool open = true;
-    openFromMenu<Tqvqcototgn>(
-        [&](Tqvqcototgn* s) {
-            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd ")))
-                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
-            EXPECT_FALSE(child<QComboBox>(s, "cmbnostra")->isVisible()) << "one currency";
-            dialogs->answer(Answer::Yes);
-            payCheckPress(s, Qt::Key_F5);
-            EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
-            payCheckClick(child<QLineEdit>(s, "edtfolder"));
-            EXPECT_EQ(child<QLineEdit>(s, "edtfolder")->text(), chosen);
-            payCheckClick(child<QLabel>(s, "imgexcel"));
-            open = s->isVisible();
-        },
-        "BfwdCfwdTotals1");
-    rangeDialogs() = held;
-    ASSERT_TRUE(shown);
-    EXPECT_FALSE(open) << "the file closes the screen";
-    const QString text = previewed.join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QStringLiteral("9.9 1 "))) << text.toStdString();
-    const QStringList files = QDir(chosen).entryList(QDir::Files);
-    ASSERT_EQ(files.size(), 1) << files.join('|').toStdString();
-    EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd "))) << files[0].toStdString();
-    // The preview's question, then the one message naming the file the spreadsheet output wrote.
-    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Are you sure you want to Preview this report?"),
-                                             qv::writtenNotice(QDir(chosen).filePath(files[0]), true)}))
-        << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(stored(), before);
 }
 

@@ -1,0 +1,445 @@
+// The pay-run check listings of past periods opened from their items of the main menu over what the
+// pay run stored, offscreen: a company made by the take-on run paying in both currencies, two
+// employees made through their own routine with a local and a US$ salary, an allowance and a
+// deduction, two periods paid by pay generation and closed by the pay update and a third generated.
+// "YTD Transactions" opens on the tax year and the closed periods, No to its question leaves
+// everything as it was, and its preview prints each employee's history rows as stored, his totals
+// their sums and the company's the sums of every line; its PDF of a later range without the
+// transactions totals that range alone. "BfwdCfwd Totals" prints, in either currency, each
+// period's company-total row as the run stored it and totals them; its US$ spreadsheet is written
+// into the folder chosen and closes the screen.
+// Laid out twice, each gives the same text, and no stored figure changes.
+#include "app/menuversion.h"
+#include "app/qvmenuscr.h"
+#include "common/formatting.h"
+#include "common/sharedvars.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "reports/reportshared.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
+#include "screens/reports/qvqhtranscr.h"
+#include "screens/reports/reportscreens.h"
+#include "support/payruncompany.h"
+#include "support/tablerows.h"
+#include "app/previewviewers.h"
+#include "app/widgetfinders.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSqlQuery>
+#include <functional>
+#include <map>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+using apptest::Capture;
+using apptest::child;
+
+struct PappStaff {
+    const char* number;
+    const char* surname;
+    double salary, usdSalary;
+};
+const PappStaff kPappStaff[] = {{"    1", "Moyo", 30000, 400}, {"    2", "Banda", 12000, 150}};
+
+// The history columns the YTD Transaction Report prints on each line, in its order, each as the
+// report reads it from the stored row; `pptSum` when the pay point and company totals sum it.
+struct PappTranColumn {
+    const char* sql;
+    bool pptSum;
+    bool benefit;
+};
+const PappTranColumn kPappTranColumns[] = {
+    {"coalesce(t1netsal, 0)", false, false},
+    {"coalesce(t1allows, 0)", true, false},
+    {"coalesce(t1gross, 0)", true, false},
+    {"coalesce(t1dedns, 0) + coalesce(t1odedns, 0)", true, false},
+    {"coalesce(t1paye, 0)", true, false},
+    {"coalesce(t1net, 0)", true, false},
+    {"coalesce(t1ben, 0)", true, true},
+    {"coalesce(t1nstsalary, 0)", true, false},
+    {"coalesce(t1nstearn, 0)", true, false},
+    {"coalesce(t1nstgross, 0)", true, false},
+    {"coalesce(t1nstdedns, 0) + coalesce(t1nstodedns, 0)", true, false},
+    {"coalesce(t1nstpaye, 0)", true, false},
+    {"coalesce(t1nstnet, 0)", true, false},
+    {"coalesce(t1nstben, 0)", true, true},
+};
+
+QString pappAmount(long double v, bool benefit)
+{
+    return formatFloat(v, benefit ? QStringLiteral("##,###,###,##0.##") : reportshared::kMoney);
+}
+
+class PappCheckScreens : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure()) return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure()) return;
+        for (const PappStaff& s : kPappStaff) {
+            const QString number = QString::fromLatin1(s.number);
+            createEmployee(number, ppt, QString(), QStringLiteral("M"), QString::fromLatin1(s.surname));
+            setSalary(number, s.salary, s.usdSalary, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        // An allowance in local currency and a sundry deduction, as the earnings and deductions
+        // screens keep them.
+        addEarning(QStringLiteral("    1"), 1, 14, 1250, 0, QStringLiteral("N"));
+        addDeduction(QStringLiteral("    2"), 1, 6, 25.25, QStringLiteral("N"));
+        payHistory(2);
+        if (HasFatalFailure()) return;
+        dm().ibquorin.commit();
+        ctx().accesslevel = QStringLiteral("Y");
+        saved = menuHooks();
+        menuHooks().readParameters = [] {};
+        menuHooks().readCalendar = [] {};
+        menuHooks().currencyCaption = [] {};
+        menuHooks().reloadCompany = [] {};
+        installReportScreens();
+        installPayRunCheckScreens();
+        rep::setReportViewer(std::make_unique<Capture>(&previewed));
+        // The pay generation's closing message is no part of what the screens show.
+        dialogs->clear();
+    }
+    void TearDown() override
+    {
+        rangeDialogs().showperiodrange = savedRange;
+        rep::setReportViewer({});
+        screens().setModalRunner({});
+        for (const QString& n : screens().names()) screens().unregisterScreen(n);
+        menuHooks() = saved;
+        PayRunCompany::TearDown();
+    }
+    static QStringList stored()
+    {
+        return qvtest::tableRows(QStringLiteral("qvmaster"), false) + qvtest::tableRows(QStringLiteral("qvtran"), false)
+               + qvtest::tableRows(QStringLiteral("qvcotots"), false) + qvtest::tableRows(QStringLiteral("qvmtd"), false);
+    }
+    // Opens the screen of `item` from the menu and runs `body` on it while it is shown.
+    template <class S = Tqvqhtran, class Body>
+    void openFromMenu(const Body& body, const char* item = "YTDTransactions1")
+    {
+        shown = false;
+        screens().setModalRunner([&](QDialog* d) {
+            shown = true;
+            d->show();
+            QApplication::processEvents();
+            if (auto* s = qobject_cast<S*>(d)) body(s);
+            d->close();
+            return 0;
+        });
+        Tqvmenu menu;
+        menu.click(QString::fromLatin1(item));
+    }
+
+    // The stored history columns of the employee's period, as the report reads them.
+    static std::vector<long double> tranFigures(const QString& number, int period)
+    {
+        QStringList cols;
+        for (const PappTranColumn& c : kPappTranColumns) cols << QString::fromLatin1(c.sql);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + cols.join(QStringLiteral(", "))
+                                             + QStringLiteral(" from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                                         {number, qv::ctx().c2taxyear, period});
+        std::vector<long double> out;
+        if (!q.next()) return out;
+        for (int i = 0; i < int(std::size(kPappTranColumns)); ++i) out.push_back(q.value(i).toDouble());
+        return out;
+    }
+    static QString amounts(const std::vector<long double>& v, bool pptOnly)
+    {
+        QStringList parts;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!pptOnly || kPappTranColumns[i].pptSum) parts << pappAmount(v[i], kPappTranColumns[i].benefit);
+        return parts.join(QLatin1Char(' '));
+    }
+    static void add(std::vector<long double>& sum, const std::vector<long double>& v)
+    {
+        sum.resize(v.size(), 0);
+        for (size_t i = 0; i < v.size(); ++i) sum[i] += v[i];
+    }
+
+    MenuHooks saved;
+    std::function<bool()> savedRange = rangeDialogs().showperiodrange;
+    QStringList previewed;
+    bool shown = false;
+};
+
+void pappPress(QWidget* w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+    QApplication::sendEvent(target, &e);
+    QApplication::processEvents();
+}
+
+void pappClick(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+// The screen opens on the tax year and the periods the pay update closed; the PDF and spreadsheet
+// keys do nothing, and No to the preview's question leaves the screen and every stored figure.
+TEST_F(PappCheckScreens, YtdTransactionsOpensOnTheClosedPeriodsAndNoChangesNothing)
+{
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2}));
+    const QStringList before = stored();
+    openFromMenu([&](Tqvqhtran* s) {
+        EXPECT_EQ(child<QLineEdit>(s, "edtscryear")->text(), QString::number(historyYear));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QString::number(closedPeriods.front()));
+        EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QString::number(closedPeriods.back()));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABC YTD Transactions  %1.pdf").arg(historyYear));
+        EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("No"));
+        EXPECT_EQ(child<QComboBox>(s, "cmbtrans")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(child<QLabel>(s, "imgexcel")->isVisible());
+        pappPress(s, Qt::Key_F10);
+        pappPress(s, Qt::Key_F8);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        dialogs->answer(Answer::No);
+        pappPress(s, Qt::Key_F5);
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+        EXPECT_TRUE(previewed.isEmpty());
+        EXPECT_TRUE(s->isVisible()) << "No leaves the screen open";
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stored(), before);
+}
+
+// The preview prints each employee's stored history rows of the closed periods, one line each;
+// his totals are their sums, the company's the sums of every line; it closes the screen, writes
+// no stored figure, and the same run again prints the same text.
+TEST_F(PappCheckScreens, YtdTransactionsPrintsTheStoredHistoryWithItsSums)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = stored();
+    auto preview = [&] {
+        bool closed = false;
+        openFromMenu([&](Tqvqhtran* s) {
+            dialogs->answer(Answer::Yes);
+            pappPress(s, Qt::Key_F5);
+            closed = !s->isVisible();
+        });
+        EXPECT_TRUE(closed) << "the screen closes after every run";
+        return previewed;
+    };
+    const QStringList lines = preview();
+    const QString text = lines.join(QLatin1Char('\n'));
+    ASSERT_TRUE(text.contains(QStringLiteral("YTD Transaction Report"))) << text.toStdString();
+    std::vector<long double> company;
+    for (const PappStaff& st : kPappStaff) {
+        const QString number = QString::fromLatin1(st.number);
+        SCOPED_TRACE(st.number);
+        EXPECT_TRUE(lines.contains(number.trimmed() + QLatin1Char(' ') + QString::fromLatin1(st.surname))) << text.toStdString();
+        std::vector<long double> own;
+        for (int period : closedPeriods) {
+            const std::vector<long double> v = tranFigures(number, period);
+            ASSERT_EQ(v.size(), std::size(kPappTranColumns)) << "the run stored period " << period;
+            EXPECT_GT(v[2], 0) << "a gross paid in period " << period;
+            EXPECT_GT(v[9], 0) << "a US$ gross paid in period " << period;
+            const QString payday = scalar(QStringLiteral("select t1paydate from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? "
+                                                         "and t1period = ?"),
+                                          {number, historyYear, period})
+                                       .toString()
+                                       .trimmed();
+            const QString line = QString::number(period) + QLatin1Char(' ') + payday + QLatin1Char(' ') + amounts(v, false);
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+            add(own, v);
+        }
+        // The period still open is no history yet.
+        EXPECT_FALSE(text.contains(QString::number(openPeriod) + QLatin1Char(' ')
+                                   + scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                            {historyYear, openPeriod})
+                                         .toString()
+                                         .trimmed()))
+            << text.toStdString();
+        // His work row stays one, under his pay point.
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5number = ? and p5ppt = ?"), {number, ppt}).toInt(), 1);
+        const QString totals = QStringLiteral("Totals ") + amounts(own, false);
+        EXPECT_TRUE(lines.contains(totals)) << totals.toStdString() << "\n" << text.toStdString();
+        add(company, own);
+    }
+    // The deduction and the allowance are in the figures summed.
+    EXPECT_GT(company[1], 0);
+    EXPECT_GT(company[3], 0);
+    const QString companyLine = QStringLiteral("Company Totals ") + amounts(company, true);
+    EXPECT_TRUE(lines.contains(companyLine)) << companyLine.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Pay PointTotals ") + amounts(company, true))) << text.toStdString();
+    // The company's gross is the run's own sum of the periods' gross.
+    EXPECT_EQ(cents(double(company[2])),
+              cents(num(QStringLiteral("select sum(t1gross) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?"),
+                        {historyYear, closedPeriods.front(), closedPeriods.back()})));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed 2"))) << text.toStdString();
+    EXPECT_EQ(stored(), before);
+    // The page's run time aside, the same run prints the same text.
+    auto steady = [](QStringList l) {
+        for (QString& s : l)
+            if (s.contains(QStringLiteral("Run on "))) s = s.section(QStringLiteral("Run on "), 0, 0);
+        return l;
+    };
+    EXPECT_EQ(steady(preview()), steady(lines));
+}
+
+// The PDF of the last closed period alone, without the transaction lines: the company totals are
+// those of that period's stored rows, and no line of the period before is printed.
+TEST_F(PappCheckScreens, YtdTransactionsPdfOfALaterRangeTotalsThatRangeAlone)
+{
+    if (HasFatalFailure()) return;
+    const int last = closedPeriods.back();
+    rangeDialogs().showperiodrange = [last] {
+        if (ctx().kindletter == QLatin1String("F"))
+            ctx().fromperiod = last;
+        return true;
+    };
+    QString pdf;
+    openFromMenu([&](Tqvqhtran* s) {
+        pappClick(child<QLineEdit>(s, "edtfromperiod"));
+        EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QString::number(last));
+        child<QComboBox>(s, "cmbtrans")->setCurrentText(QStringLiteral("No"));
+        dialogs->answer(Answer::Yes);
+        pappClick(child<QLabel>(s, "imgpdf"));
+        EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("Are you sure you want to Create this PDF?"));
+        pdf = repvars().pdffile;
+    });
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_EQ(QFileInfo(pdf).fileName(), QStringLiteral("ABC YTD Transactions  %1.pdf").arg(historyYear));
+    const QString text = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
+    std::vector<long double> range, earlier;
+    for (const PappStaff& st : kPappStaff) {
+        add(range, tranFigures(QString::fromLatin1(st.number), last));
+        add(earlier, tranFigures(QString::fromLatin1(st.number), closedPeriods.front()));
+    }
+    ASSERT_FALSE(range.empty());
+    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals ") + amounts(range, true))) << text.toStdString();
+    std::vector<long double> both = range;
+    add(both, earlier);
+    EXPECT_FALSE(text.contains(QStringLiteral("Company Totals ") + amounts(both, true))) << "the earlier period left out";
+    EXPECT_FALSE(text.contains(QStringLiteral("Totals ") + pappAmount(range[0], false) + QLatin1Char(' '))) << "no employee lines";
+}
+
+// The control totals brought and carried forward, in each of the screen's currencies: one line for
+// each period of the year with stored company totals (the closed ones and the one generated), its
+// stored company-total row (the version that paid it, the period, the pay day and the columns of
+// the currency without cents), each period's brought-forward figures the carried-forward ones of
+// the period before, the summary the sums of the current columns. The US$ spreadsheet is written
+// into the folder chosen and closes the screen; the local one offers none. Nothing stored changes.
+struct PappBfCfCase {
+    const char* usd;       // the screen's US$ box
+    const char* title;
+    const char* cols[10];  // brought forward, current and carried forward gross, PAYE, allowances, std and sundry dedns, net bf, current, cf
+};
+const PappBfCfCase kPappBfCfCases[] = {
+    {"No", "Control Totals Bfwd / Cfwd Totals",
+     {"c7zwlbfgross", "c7zgross", "c7zwlcfgross", "c7rtpaye", "c7rtallows", "c7rtdedns", "c7rtodedns", "c7zwlbfnet", "c7znet", "c7zwlcfnet"}},
+    {"Yes", "US$ Control Totals Bfwd / Cfwd Totals",
+     {"c7nstbfgross", "c7nstgr", "c7nstcfgross", "c7nstpaye", "c7nstallow", "c7nstdedns", "c7nstodedns", "c7nstbfnet", "c7nstnet", "c7nstcfnet"}},
+};
+
+TEST_F(PappCheckScreens, BfwdCfwdTotalsPrintEachPeriodsStoredTotals)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = stored();
+    std::vector<int> periods = closedPeriods;
+    periods.push_back(openPeriod);
+    for (const PappBfCfCase& k : kPappBfCfCases) {
+        SCOPED_TRACE(k.usd);
+        const bool usd = QLatin1String(k.usd) == QLatin1String("Yes");
+        const QString chosen = root.path() + QStringLiteral("/chosen") + QLatin1String(k.usd);
+        QDir().mkpath(chosen);
+        RangeDialogs held = rangeDialogs();
+        rangeDialogs().showexfolder = [&] {
+            ctx().csvfolder = chosen;
+            return true;
+        };
+        bool open = true, offered = false;
+        dialogs->clear();
+        previewed.clear();
+        openFromMenu<Tqvqcototgn>(
+            [&](Tqvqcototgn* s) {
+                EXPECT_TRUE(child<QComboBox>(s, "cmbnostra")->isVisible()) << "both currencies";
+                child<QComboBox>(s, "cmbnostra")->setCurrentText(QLatin1String(k.usd));
+                EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd ")))
+                    << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+                dialogs->answer(Answer::Yes);
+                pappPress(s, Qt::Key_F5);
+                EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+                pappClick(child<QLineEdit>(s, "edtfolder"));
+                EXPECT_EQ(child<QLineEdit>(s, "edtfolder")->text(), chosen);
+                offered = child<QLabel>(s, "imgexcel")->isVisible();
+                if (offered) pappClick(child<QLabel>(s, "imgexcel"));
+                open = s->isVisible();
+            },
+            "BfwdCfwdTotals1");
+        rangeDialogs() = held;
+        ASSERT_TRUE(shown);
+        const QString text = previewed.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QLatin1String(k.title))) << text.toStdString();
+        const int summed[] = {1, 3, 4, 5, 6, 8};
+        std::vector<long double> sums(10, 0), carried(10, 0);
+        for (size_t at = 0; at < periods.size(); ++at) {
+            const int period = periods[at];
+            SCOPED_TRACE(period);
+            QStringList cols;
+            for (const char* c : k.cols) cols << QStringLiteral("coalesce(%1, 0)").arg(QLatin1String(c));
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c7rel, ") + cols.join(QStringLiteral(", "))
+                                                 + QStringLiteral(" from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                                             {historyYear, period});
+            ASSERT_TRUE(q.next()) << "the run stored the period's company totals";
+            const QString payday = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                          {historyYear, period})
+                                       .toString()
+                                       .trimmed();
+            QString line = q.value(0).toString().trimmed() + QLatin1Char(' ') + QString::number(period) + QLatin1Char(' ') + payday;
+            std::vector<long double> v;
+            for (int i = 0; i < 10; ++i) {
+                v.push_back(q.value(1 + i).toDouble());
+                line += QLatin1Char(' ') + formatFloat(v.back(), QStringLiteral("###,##0"));
+                sums[size_t(i)] += v.back();
+            }
+            EXPECT_GT(v[1], 0) << "the current gross of the period";
+            // Brought forward what the period before carried; carried forward the two together.
+            EXPECT_EQ(cents(double(v[0])), cents(double(carried[2])));
+            EXPECT_EQ(cents(double(v[7])), cents(double(carried[9])));
+            EXPECT_EQ(cents(double(v[2])), cents(double(v[0] + v[1])));
+            EXPECT_EQ(cents(double(v[9])), cents(double(v[7] + v[8])));
+            carried = v;
+            EXPECT_TRUE(previewed.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+        }
+        QStringList total;
+        for (int i : summed) total << formatFloat(sums[size_t(i)], QStringLiteral("###,##0.00"));
+        EXPECT_TRUE(previewed.contains(total.join(QLatin1Char(' ')))) << total.join(' ').toStdString() << "\n" << text.toStdString();
+        const QStringList files = QDir(chosen).entryList(QDir::Files);
+        EXPECT_EQ(offered, usd) << "the spreadsheet is offered in US$";
+        if (usd) {
+            EXPECT_FALSE(open) << "the file closes the screen";
+            ASSERT_EQ(files.size(), 1) << files.join('|').toStdString();
+            EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd US$ "))) << files[0].toStdString();
+            // The preview's question, then the one message naming the file the spreadsheet output wrote.
+            EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Are you sure you want to Preview this report?"),
+                                                     qv::writtenNotice(QDir(chosen).filePath(files[0]), true)}))
+                << dialogs->texts().join('|').toStdString();
+        } else {
+            EXPECT_TRUE(files.isEmpty()) << files.join('|').toStdString();
+        }
+    }
+    EXPECT_EQ(stored(), before);
+}
+
+} // namespace
