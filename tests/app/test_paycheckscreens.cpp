@@ -1,10 +1,8 @@
 // The pay-run check listings of the current period opened from their items of the main menu over a
-// company made by the take-on run, offscreen. "Current Standard Deductions": only F5 bound, a
-// preview or a PDF closing the screen whatever the answer, the spreadsheet leaving it open; the
-// control totals, cash, seldom-used, payment schedule, pay-point cost and overtime screens; no
-// stored figure changed by any of it. (The listings of past periods, "YTD Transactions" and the
-// brought- and carried-forward totals, are tested over the run's own history in
-// test_payruncheckscreens.cpp.)
+// company made by the take-on run, offscreen: the control totals, cash, seldom-used, payment
+// schedule and overtime screens, and no stored figure changed by any of them. ("YTD Transactions",
+// the brought- and carried-forward totals, the current standard deductions and the pay-point costs
+// are tested over the run's own periods in test_payruncheckscreens.cpp.)
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
 #include "common/sharedvars.h"
@@ -124,59 +122,6 @@ void payCheckClick(QWidget* w)
 }
 
 using apptest::child;
-
-TEST_F(TranScreen, StandardDeductionsOnlyF5AndTheCloseAfterPreviewOrPdf)
-{
-    if (HasFatalFailure()) return;
-    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
-    exec(QStringLiteral("update qvpmaster set p5current = 'Y' where p5comp = 'ABC'"));
-    exec(QStringLiteral("update qvcompany set c2f6 = 'N' where c2comp = 'ABC'"));
-    for (const char* n : {"00001", "00002"})
-        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3nssae, m3nssac) values ('ABC', ?, 1000, 45, 45)"),
-             {QString::fromLatin1(n)});
-    dm().ibquorin.commit();
-    ctx().p7flag87 = QStringLiteral("Y");
-    ctx().c2f6 = QStringLiteral("N");
-    const char* const item = "reports_currentdeductions_standarddeductions_employeestddeductions";
-    const QStringList before = stored();
-    bool open = false;
-    openFromMenu<Tqvqkdedns>(
-        [&](Tqvqkdedns* s) {
-            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Std Dedns ")))
-                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
-            payCheckPress(s, Qt::Key_F10);
-            payCheckPress(s, Qt::Key_F8);
-            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
-            dialogs->answer(Answer::No);
-            payCheckPress(s, Qt::Key_F5);
-            open = s->isVisible();
-        },
-        item);
-    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
-    EXPECT_FALSE(open) << "the preview's No closes the screen too";
-    EXPECT_TRUE(previewed.isEmpty());
-
-    // The spreadsheet stays on the screen; the preview then goes out and closes it.
-    QString csv;
-    openFromMenu<Tqvqkdedns>(
-        [&](Tqvqkdedns* s) {
-            dialogs->answer(Answer::Yes);
-            QDir().mkpath(QFileInfo(vars().outfilepath).path());   // the company's csv folder
-            payCheckClick(child<QLabel>(s, "imgexcel"));
-            EXPECT_TRUE(s->isVisible());
-            csv = vars().outfilepath;
-            payCheckPress(s, Qt::Key_F5);
-            open = s->isVisible();
-        },
-        item);
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to create this Excel File?")));
-    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString() << dialogs->texts().join('|').toStdString();
-    EXPECT_FALSE(open);
-    const QString text = previewed.join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QStringLiteral("00001 Moyo 1,000"))) << text.toStdString();
-    EXPECT_EQ(stored(), before);
-}
 
 TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
 {
@@ -407,60 +352,6 @@ TEST_F(TranScreen, PaymentScheduleFromItsItemPreviewsAndPrintsThenCloses)
     EXPECT_TRUE(dialogs->texts().isEmpty()) << "no question";
     rep::setReportPrinter(nullptr);
     EXPECT_EQ(stored(), before);
-}
-
-TEST_F(TranScreen, PayPointCostsOpensOnItsPreviewAndRefusesTheUngeneratedPeriod)
-{
-    if (HasFatalFailure()) return;
-    exec(QStringLiteral("update qvparam set p7flag87 = 'N' where p7comp = 'ABC'"));
-    for (int period = 3; period <= 12; ++period) {
-        exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7usenostra) values ('ABC', ?, 2025, ?, 100, 80, 'N')"),
-             {ppt, period});
-        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dednname, c6damt, c6dqty) "
-                            "values ('ABC', ?, 2025, ?, 1, 20, 'Union', 12.5, 0)"),
-             {ppt, period});
-    }
-    dm().ibquorin.commit();
-    // Pay not generated: the current period is refused and the screen stays.
-    ctx().p7flag87 = QStringLiteral("N");
-    bool open = false;
-    const QString chosen = root.path() + QStringLiteral("/costs");
-    QDir().mkpath(chosen);
-    RangeDialogs held = rangeDialogs();
-    rangeDialogs().showexfolder = [&] {
-        ctx().csvfolder = chosen;
-        return true;
-    };
-    auto runScreen = [&](const std::function<void(QDialog*)>& body) -> void {
-        screens().setModalRunner([&](QDialog* d) {
-            d->show();
-            QApplication::processEvents();
-            QApplication::processEvents();
-            body(d);
-            d->close();
-            return 0;
-        });
-        std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvqcototp"), nullptr));
-        ASSERT_TRUE(d);
-        screens().runModal(d.get());
-    };
-    runScreen([&](QDialog* d) {
-        open = d->isVisible();
-        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please run Pay Generation first"))) << dialogs->texts().join('|').toStdString();
-        payCheckClick(child<QLineEdit>(d, "edtdirectto"));
-        EXPECT_EQ(child<QLineEdit>(d, "edtfilename")->text(), chosen + QStringLiteral("/qvpaypoint.csv"));
-    });
-    EXPECT_TRUE(open);
-    EXPECT_TRUE(previewed.isEmpty());
-    // Generated: the screen opens on its preview and closes.
-    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
-    dm().ibquorin.commit();
-    runScreen([&](QDialog* d) { open = d->isVisible(); });
-    rangeDialogs() = held;
-    EXPECT_FALSE(open);
-    const QString text = previewed.join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(QStringLiteral("Pay Point Costs"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("20 Union 12.50"))) << text.toStdString();
 }
 
 // The overtime listings from their three items: the options they open on, the questions, No

@@ -8,7 +8,9 @@
 // transactions totals that range alone. "BfwdCfwd Totals" prints, in either currency, each
 // period's company-total row as the run stored it and totals them; its US$ spreadsheet is written
 // into the folder chosen and closes the screen.
-// Laid out twice, each gives the same text, and no stored figure changes.
+// Over the period generated: "Current Standard Deductions" prints each employee's stored figures
+// and their sums, and "Pay Point Costs" refuses a period not yet generated and, once it is, prints
+// the pay point's stored control lines. No stored figure changes.
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
 #include "common/formatting.h"
@@ -98,8 +100,9 @@ protected:
             createEmployee(number, ppt, QString(), QStringLiteral("M"), QString::fromLatin1(s.surname));
             setSalary(number, s.salary, s.usdSalary, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         }
-        // An allowance in local currency and a sundry deduction, as the earnings and deductions
-        // screens keep them.
+        // An allowance in local currency and a sundry deduction for the first month, as the
+        // earnings and deductions screens keep them (the pay update clears the deduction once
+        // paid).
         addEarning(QStringLiteral("    1"), 1, 14, 1250, 0, QStringLiteral("N"));
         addDeduction(QStringLiteral("    2"), 1, 6, 25.25, QStringLiteral("N"));
         payHistory(2);
@@ -439,6 +442,146 @@ TEST_F(PappCheckScreens, BfwdCfwdTotalsPrintEachPeriodsStoredTotals)
             EXPECT_TRUE(files.isEmpty()) << files.join('|').toStdString();
         }
     }
+    EXPECT_EQ(stored(), before);
+}
+
+// "Current Standard Deductions" over the generated period: F5 alone is bound, the preview's No
+// closes the screen too; the spreadsheet keeps it open and the preview then closes it. Each
+// employee's line is his salary, days and NSSA as the run stored them for the period, the company
+// line their sums; nothing stored changes.
+TEST_F(PappCheckScreens, StandardDeductionsListTheGeneratedPeriodsStoredFigures)
+{
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"))
+        << "the period is generated";
+    const char* const item = "reports_currentdeductions_standarddeductions_employeestddeductions";
+    const QStringList before = stored();
+    bool open = false;
+    openFromMenu<Tqvqkdedns>(
+        [&](Tqvqkdedns* s) {
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Std Dedns ")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            pappPress(s, Qt::Key_F10);
+            pappPress(s, Qt::Key_F8);
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+            dialogs->answer(Answer::No);
+            pappPress(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+    EXPECT_FALSE(open) << "the preview's No closes the screen too";
+    EXPECT_TRUE(previewed.isEmpty());
+
+    QString csv;
+    openFromMenu<Tqvqkdedns>(
+        [&](Tqvqkdedns* s) {
+            dialogs->answer(Answer::Yes);
+            QDir().mkpath(QFileInfo(vars().outfilepath).path());   // the company's csv folder
+            pappClick(child<QLabel>(s, "imgexcel"));
+            EXPECT_TRUE(s->isVisible());
+            csv = vars().outfilepath;
+            pappPress(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        item);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to create this Excel File?")));
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    const QString amt = ctx().amtmask.isEmpty() ? reportshared::kMoney : ctx().amtmask;
+    long double netsal = 0, nssae = 0;
+    for (const PappStaff& st : kPappStaff) {
+        const QString number = QString::fromLatin1(st.number);
+        const double own = money("qvmtd", "m3", number, "m3netsal"), nssa = money("qvmtd", "m3", number, "m3nssae");
+        EXPECT_GT(own, 0) << st.number;
+        EXPECT_GT(nssa, 0) << st.number;
+        const QString line = number.trimmed() + QLatin1Char(' ') + QString::fromLatin1(st.surname) + QLatin1Char(' ')
+                             + formatFloat(own, reportshared::kWhole) + QLatin1Char(' ') + formatFloat(money("qvmaster", "m1", number, "m1days"), amt)
+                             + QLatin1Char(' ') + formatFloat(nssa, amt) + QLatin1Char(' ');
+        bool found = false;
+        for (const QString& l : previewed) found = found || l.startsWith(line);
+        EXPECT_TRUE(found) << line.toStdString() << "\n" << text.toStdString();
+        netsal += own;
+        nssae += nssa;
+    }
+    const QString company = QStringLiteral("Company Totals ") + formatFloat(netsal, reportshared::kWhole) + QLatin1Char(' ') + formatFloat(nssae, amt)
+                            + QLatin1Char(' ');
+    bool found = false;
+    for (const QString& l : previewed) found = found || l.startsWith(company);
+    EXPECT_TRUE(found) << company.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(stored(), before);
+}
+
+// "Pay Point Costs": before the period's pay is generated the screen refuses it and stays open,
+// the folder chosen naming its file; once generated it opens on its preview, each control line of
+// the pay point as the run stored it (the sundry deduction and its amount), and closes.
+TEST_F(PappCheckScreens, PayPointCostsRefuseTheUngeneratedPeriodThenPrintItsStoredLines)
+{
+    if (HasFatalFailure()) return;
+    // The period generated in the set-up closed and the next one started: not yet generated.
+    payAndClosePeriod();
+    if (HasFatalFailure()) return;
+    startNextPeriod();
+    if (HasFatalFailure()) return;
+    const int period = ctx().c2period;
+    ASSERT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+    // The month's sundry deduction, entered again for this period as the deductions screen keeps it.
+    addDeduction(QStringLiteral("    2"),
+                 scalar(QStringLiteral("select coalesce(max(l1seq), 0) + 1 from qvless where l1comp = 'ABC' and l1number = '    2'")).toInt(), 6, 25.25,
+                 QStringLiteral("N"));
+    dm().ibquorin.commit();
+    dialogs->clear();
+    bool open = false;
+    const QString chosen = root.path() + QStringLiteral("/costs");
+    QDir().mkpath(chosen);
+    RangeDialogs held = rangeDialogs();
+    rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = chosen;
+        return true;
+    };
+    auto runScreen = [&](const std::function<void(QDialog*)>& body) -> void {
+        screens().setModalRunner([&](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            body(d);
+            d->close();
+            return 0;
+        });
+        std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvqcototp"), nullptr));
+        ASSERT_TRUE(d);
+        screens().runModal(d.get());
+    };
+    runScreen([&](QDialog* d) {
+        open = d->isVisible();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please run Pay Generation first"))) << dialogs->texts().join('|').toStdString();
+        pappClick(child<QLineEdit>(d, "edtdirectto"));
+        EXPECT_EQ(child<QLineEdit>(d, "edtfilename")->text(), chosen + QStringLiteral("/qvpaypoint.csv"));
+    });
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(previewed.isEmpty());
+    generatePeriod();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ctx().c2period, period);
+    const QStringList before = stored();
+    runScreen([&](QDialog* d) { open = d->isVisible(); });
+    rangeDialogs() = held;
+    EXPECT_FALSE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pay Point Costs"))) << text.toStdString();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select k.c6dcode, coalesce(nullif(trim(k.c6dednname), ''), d.d1desc), k.c6damt from qvcontrol k "
+                                                    "left join qvdedn d on d.d1comp = k.c6comp and d.d1dedn = k.c6dcode "
+                                                    "where k.c6comp = 'ABC' and k.c6ppt = ? and k.c6taxyear = ? and k.c6period = ? and k.c6dcode = 6"),
+                                     {ppt, ctx().c2taxyear, period});
+    ASSERT_TRUE(q.next()) << "the run stored the deduction's control line\n" << text.toStdString();
+    EXPECT_EQ(cents(q.value(2).toDouble()), cents(25.25));
+    const QString code = q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed();
+    bool found = false;
+    for (const QString& l : previewed)
+        found = found || (l.contains(code) && l.contains(formatFloat(q.value(2).toDouble(), reportshared::kMoney)));
+    EXPECT_TRUE(found) << code.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(stored(), before);
 }
 
