@@ -16,12 +16,15 @@
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "reports/pdftext.h"
+#include "reports/reportlayout.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "reports/reportshared.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/reports/qvqacosthoursscr.h"
+#include "screens/reports/qvqahoursscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
@@ -39,6 +42,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <functional>
 #include <map>
 #include <gtest/gtest.h>
@@ -93,19 +97,20 @@ protected:
         PayRunCompany::SetUp();
         takeOnCompany();
         if (HasFatalFailure()) return;
-        setCurrencyMode(QStringLiteral("E"));
+        setCurrencyMode(payMode());
         if (HasFatalFailure()) return;
+        const bool both = payMode() == QLatin1String("E");
         for (const PappStaff& s : kPappStaff) {
             const QString number = QString::fromLatin1(s.number);
             createEmployee(number, ppt, QString(), QStringLiteral("M"), QString::fromLatin1(s.surname));
-            setSalary(number, s.salary, s.usdSalary, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+            setSalary(number, s.salary, both ? s.usdSalary : 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         }
         // An allowance in local currency and a sundry deduction for the first month, as the
         // earnings and deductions screens keep them (the pay update clears the deduction once
         // paid).
         addEarning(QStringLiteral("    1"), 1, 14, 1250, 0, QStringLiteral("N"));
         addDeduction(QStringLiteral("    2"), 1, 6, 25.25, QStringLiteral("N"));
-        payHistory(2);
+        payHistory(2, {}, [this](int closed) { monthInput(closed); });
         if (HasFatalFailure()) return;
         dm().ibquorin.commit();
         ctx().accesslevel = QStringLiteral("Y");
@@ -129,6 +134,11 @@ protected:
         menuHooks() = saved;
         PayRunCompany::TearDown();
     }
+    // The company's payment currency: "E" both currencies, "N" local only.
+    virtual QString payMode() const { return QStringLiteral("E"); }
+    // The clerk's input for the period started after `closed` periods were closed, before it is paid.
+    virtual void monthInput(int closed) { (void)closed; }
+
     static QStringList stored()
     {
         return qvtest::tableRows(QStringLiteral("qvmaster"), false) + qvtest::tableRows(QStringLiteral("qvtran"), false)
@@ -583,6 +593,193 @@ TEST_F(PappCheckScreens, PayPointCostsRefuseTheUngeneratedPeriodThenPrintItsStor
         found = found || (l.contains(code) && l.contains(formatFloat(q.value(2).toDouble(), reportshared::kMoney)));
     EXPECT_TRUE(found) << code.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(stored(), before);
+}
+
+// The overtime listings from their three items over the period generated, in a company paying in
+// the local currency only whose "    1" is paid overtime in it: the options they open on, the
+// questions, No changing nothing, each output leaving the screen open, each line the employee's
+// stored figures, the codes chosen in the grid saved by the run, and no stored figure of the pay
+// run or the master file changed.
+class PappOvertimeScreens : public PappCheckScreens {
+protected:
+    // In the local currency only.
+    QString payMode() const override { return QStringLiteral("N"); }
+    // The period generated in the set-up pays "    1" three hours of time and a half, an earnings
+    // line of the first overtime code as the earnings screen keeps it.
+    void monthInput(int closed) override
+    {
+        if (closed == 2)
+            addEarning(QStringLiteral("    1"), 50, ctx().q1otime1, 120, 3, QStringLiteral("N"));
+    }
+    void SetUp() override
+    {
+        PappCheckScreens::SetUp();
+        if (HasFatalFailure()) return;
+        // Marks of the master file the overtime screens must leave as they find them.
+        exec(QStringLiteral("update qvmaster set m1flag1 = 'Q', m1stamt = 7 where m1comp = 'ABC'"));
+        dm().ibquorin.commit();
+    }
+    static QStringList runTables()
+    {
+        return stored() + qvtest::tableRows(QStringLiteral("qvmtd"), false) + qvtest::tableRows(QStringLiteral("qvpayallow"), false)
+               + qvtest::tableRows(QStringLiteral("qvearn"), false);
+    }
+};
+
+TEST_F(PappOvertimeScreens, TimeAndAHalfItemQuestionsOutputsAndTheScreenStaysOpen)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = runTables();
+    const QString workRows = qvtest::tableRows(QStringLiteral("qvpmaster"), false).join('\n');
+    const char* const item = "reports_currentearnings_overtime_timehalfanddoubletime";
+    bool open = false;
+    QString csv, pdf;
+    openFromMenu<Tqvqahours>(
+        [&](Tqvqahours* s) {
+            EXPECT_EQ(s->windowTitle(), QStringLiteral("Overtime Report"));
+            EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("Yes"));
+            EXPECT_EQ(child<QComboBox>(s, "cmbjust")->currentText(), QStringLiteral("No"));
+            EXPECT_EQ(child<QLineEdit>(s, "edtcode1")->text(), QString::number(ctx().q1otime1));
+            const QString name = child<QLineEdit>(s, "edtfilename")->text();
+            EXPECT_TRUE(name.startsWith(QStringLiteral("ABC Current Overtime ")) && !name.contains(QStringLiteral("Just"))) << name.toStdString();
+            dialogs->answer(Answer::No);
+            pappPress(s, Qt::Key_F5);
+            EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Print this Report?")});
+            EXPECT_TRUE(previewed.isEmpty());
+            EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false).join('\n'), workRows) << "No changes nothing";
+            dialogs->answer(Answer::Yes);
+            pappPress(s, Qt::Key_F5);
+            EXPECT_TRUE(s->isVisible()) << "the screen stays open after a preview";
+            // Any text but "No" reads "Yes" once the box is left.
+            auto* just = child<QComboBox>(s, "cmbjust");
+            just->setCurrentText(QStringLiteral("y"));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(just->lineEdit(), &out);
+            EXPECT_EQ(just->currentText(), QStringLiteral("Yes"));
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().endsWith(QStringLiteral(" Just.csv")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            QDir().mkpath(QFileInfo(vars().outfilepath).path());
+            QDir().mkpath(ctx().pdffolder.isEmpty() ? QFileInfo(vars().outfilepath).path() : folderUnderRoot(ctx().pdffolder));
+            pappPress(s, Qt::Key_F8);
+            csv = vars().outfilepath;
+            pappPress(s, Qt::Key_F10);
+            pdf = repvars().pdffile;
+            open = s->isVisible();
+        },
+        item);
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this Excel File?")));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?")));
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Overtime Report"))) << text.toStdString();
+    // Each line the employee's stored days, salary and overtime slots, his time the days with the
+    // hours at the company's hours a day, his amount the salary with the overtime.
+    ASSERT_GT(ctx().c2hpday, 0);
+    for (const PappStaff& st : kPappStaff) {
+        const QString number = QString::fromLatin1(st.number);
+        const double days = money("qvmaster", "m1", number, "m1days"), salary = money("qvmaster", "m1", number, "m1salary");
+        const double q1 = money("qvpayallow", "p3", number, "p3otimeq1"), a1 = money("qvpayallow", "p3", number, "p3otime1");
+        EXPECT_EQ(cents(q1), cents(number == QLatin1String("    1") ? 3 : 0)) << st.number << ": the run filled the slot";
+        QStringList cells{number.trimmed(), QString::fromLatin1(st.surname), rep::displayText(days, QStringLiteral("##,###,###,##0.##")),
+                          rep::displayText(salary, reportshared::kWhole), rep::displayText(q1, QStringLiteral("##,###,###,###.##")),
+                          rep::displayText(a1, QStringLiteral("##,###,###,###.##")),
+                          rep::displayText(days + q1 / ctx().c2hpday, reportshared::kMoney), rep::displayText(salary + a1, reportshared::kMoney)};
+        cells.removeAll(QString());
+        EXPECT_TRUE(previewed.contains(cells.join(QLatin1Char(' ')))) << cells.join(' ').toStdString() << "\n" << text.toStdString();
+    }
+    ASSERT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString file = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(file.contains(QStringLiteral("\"Moyo\"")) && !file.contains(QStringLiteral("\"Banda\""))) << "just the overtime: " << file.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_TRUE(qvtest::pdfPageLines(pdf, 1).join('\n').contains(QStringLiteral("Only Overtime"))) << qvtest::pdfPageLines(pdf, 1).join('\n').toStdString();
+    EXPECT_EQ(runTables(), before) << "the master file (M1FLAG1, M1STAMT) and the pay run's tables stay";
+}
+
+TEST_F(PappOvertimeScreens, CodesChosenInTheGridAreSavedByTheRun)
+{
+    if (HasFatalFailure()) return;
+    const int code = scalar(QStringLiteral("select min(a1allow) from qvallow where a1comp = 'ABC' and a1allow between 1 and 103 and a1allow <> ?"),
+                            {ctx().q1otime1}).toInt();
+    ASSERT_GT(code, 0);
+    const QVariant held2 = scalar(QStringLiteral("select q1otime2 from qvquest where q1comp = 'ABC' and q1seq = '0'"));
+    openFromMenu<Tqvqahours>(
+        [&](Tqvqahours* s) {
+            auto* grid = child<QTableWidget>(s, "dbgallow");
+            EXPECT_FALSE(grid->isVisible());
+            pappClick(child<QLineEdit>(s, "edtdesc1"));
+            EXPECT_TRUE(grid->isVisible());
+            int row = 0;
+            while (row < grid->rowCount() && grid->item(row, 0)->text().toInt() != code) ++row;
+            ASSERT_LT(row, grid->rowCount());
+            s->dbgallowCellClick(row);
+            EXPECT_FALSE(grid->isVisible());
+            EXPECT_EQ(child<QLineEdit>(s, "edtcode1")->text(), QString::number(code));
+            EXPECT_FALSE(child<QLineEdit>(s, "edtdesc1")->text().isEmpty());
+            EXPECT_EQ(scalar(QStringLiteral("select q1otime1 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toInt() == code, false)
+                << "saved only by a run";
+            dialogs->answer(Answer::Yes);
+            pappPress(s, Qt::Key_F5);
+        },
+        "reports_currentearnings_overtime_4ratesofovertime");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(scalar(QStringLiteral("select q1otime1 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toInt(), code);
+    EXPECT_EQ(scalar(QStringLiteral("select q1otime2 from qvquest where q1comp = 'ABC' and q1seq = '0'")), held2);
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Overtime Report 4 Rates"))) << previewed.join('\n').toStdString();
+}
+
+// Opening the overtime report leaves the shared connection's transaction as it found it: work in
+// hand elsewhere is neither committed nor lost by the screen.
+TEST_F(PappOvertimeScreens, OpeningTheScreenCommitsNothingItDidNotDo)
+{
+    exec(QStringLiteral("update qvcompany set c2name = 'Work In Hand' where c2comp = 'ABC'"));
+    openFromMenu<Tqvqahours>(
+        [&](Tqvqahours* s) {
+            EXPECT_GT(child<QTableWidget>(s, "dbgallow")->rowCount(), 0);
+            EXPECT_EQ(scalar(QStringLiteral("select c2name from qvcompany where c2comp = 'ABC'")).toString().trimmed(),
+                      QStringLiteral("Work In Hand"));
+        },
+        "reports_currentearnings_overtime_timehalfanddoubletime");
+    ASSERT_TRUE(shown);
+    dm().ibquorin.rollback();
+    EXPECT_EQ(scalar(QStringLiteral("select c2name from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("Acme Trading"));
+}
+
+TEST_F(PappOvertimeScreens, ByCostCentreItemPreviewsAndWritesItsFilesAndStaysOpen)
+{
+    if (HasFatalFailure()) return;
+    const QStringList before = runTables();
+    bool open = false;
+    QString csv;
+    openFromMenu<Tqvqacosthours>(
+        [&](Tqvqacosthours* s) {
+            EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("No"));
+            EXPECT_EQ(child<QComboBox>(s, "cmbjust")->currentText(), QStringLiteral("No"));
+            EXPECT_FALSE(child<QLineEdit>(s, "edtfromppt")->isVisible());
+            EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Overtime by Cost  ")))
+                << child<QLineEdit>(s, "edtfilename")->text().toStdString();
+            dialogs->answer(Answer::No);
+            pappPress(s, Qt::Key_F8);
+            EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Create this Excel File?")});
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 0);
+            dialogs->answer(Answer::Yes);
+            pappPress(s, Qt::Key_F5);
+            QDir().mkpath(QFileInfo(vars().outfilepath).path());
+            pappPress(s, Qt::Key_F8);
+            csv = vars().outfilepath;
+            open = s->isVisible();
+        },
+        "reports_currentearnings_overtime_overtimebycostcentre");
+    ASSERT_TRUE(shown) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
+    const QString text = previewed.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Overtime Report by Cost Centre"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre Totals"))) << text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 2);
+    EXPECT_EQ(runTables(), before);
 }
 
 } // namespace
