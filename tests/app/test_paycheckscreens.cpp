@@ -1,8 +1,9 @@
 // The pay-run check listings of the current period opened from their items of the main menu over a
-// company made by the take-on run, offscreen: the control totals, cash, seldom-used, payment
-// schedule and overtime screens, and no stored figure changed by any of them. ("YTD Transactions",
-// the brought- and carried-forward totals, the current standard deductions and the pay-point costs
-// are tested over the run's own periods in test_payruncheckscreens.cpp.)
+// company made by the take-on run, offscreen: the control totals, cash and payment schedule
+// screens, the seldom-used listings waiting for the pay generation, and no stored figure changed
+// by any of them. ("YTD Transactions", the brought- and carried-forward totals, the current
+// standard deductions, the seldom-used listings, the pay-point costs and the overtime screens are
+// tested over the run's own periods in test_payruncheckscreens.cpp.)
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
 #include "common/sharedvars.h"
@@ -221,74 +222,6 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
     EXPECT_TRUE(text.contains(QStringLiteral("\"1\",\"100\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Already Paid Early"))) << text.toStdString();
     EXPECT_EQ(stored(), before);
-}
-
-TEST_F(TranScreen, SeldomUsedListingsFromTheirItems)
-{
-    if (HasFatalFailure()) return;
-    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
-    exec(QStringLiteral("update qvmaster set m1current = 'Y', m1salary = 1000, m1stime = 2, m1rate = 5 where m1comp = 'ABC'"));
-    for (const char* n : {"00001", "00002"})
-        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3roundbf, m3stime, m3negbf) values ('ABC', ?, 0.25, 10, 0)"), {QString::fromLatin1(n)});
-    exec(QStringLiteral("update qvmoney set m2negbf = 12 where m2comp = 'ABC' and m2number = '00002'"));
-    dm().ibquorin.commit();
-    const QStringList before = stored();
-    bool open = true;
-    // Rounding: No to the preview still closes; F10 writes the spreadsheet without a question.
-    openFromMenu<Tqvqkrounding>(
-        [&](Tqvqkrounding* s) {
-            EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABCRoundBf.csv"));
-            dialogs->answer(Answer::No);
-            payCheckPress(s, Qt::Key_F5);
-            open = s->isVisible();
-        },
-        "reports_currentearnings_seldomused_roundingamounts");
-    ASSERT_TRUE(shown);
-    EXPECT_FALSE(open);
-    EXPECT_TRUE(previewed.isEmpty());
-    dialogs->clear();
-    QString csv;
-    openFromMenu<Tqvqkrounding>(
-        [&](Tqvqkrounding* s) {
-            QDir().mkpath(ctx().csvfolder);
-            payCheckPress(s, Qt::Key_F10);
-            csv = vars().outfilepath;
-            open = s->isVisible();
-        },
-        "reports_currentearnings_seldomused_roundingamounts");
-    // Only the message naming the file written.
-    EXPECT_EQ(dialogs->texts(), QStringList{qv::writtenNotice(csv, true)}) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(open);
-    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
-    // Short time: the preview and the close.
-    dialogs->answer(Answer::Yes);
-    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { payCheckPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
-    EXPECT_FALSE(open);
-    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Short Time"))) << previewed.join('\n').toStdString();
-    // Basic salary.
-    previewed.clear();
-    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { payCheckPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
-    EXPECT_FALSE(open);
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Print this Report?")));
-    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Basic Salary"))) << previewed.join('\n').toStdString();
-    // Tax-free usage: the same screen as report 2.
-    previewed.clear();
-    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) {
-        EXPECT_EQ(s->windowTitle(), QStringLiteral("Tax Free Usage"));
-        payCheckPress(s, Qt::Key_F5);
-        open = s->isVisible();
-    }, "reports_currentearnings_seldomused_taxfreeusage");
-    EXPECT_FALSE(open);
-    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Tax Free Bonus Usage"))) << previewed.join('\n').toStdString();
-    // Negative pay: the preview without a question.
-    previewed.clear();
-    dialogs->clear();
-    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { payCheckPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
-    EXPECT_FALSE(open);
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("00002"))) << previewed.join('\n').toStdString();
-    EXPECT_FALSE(previewed.join('\n').contains(QStringLiteral("00001 "))) << previewed.join('\n').toStdString();
-    EXPECT_EQ(stored(), before) << "M1STAMT and M1FLAG1 stay as stored";
 }
 
 // Before this period's pay is generated the basic salary, tax-free usage, short time and negative

@@ -8,9 +8,11 @@
 // transactions totals that range alone. "BfwdCfwd Totals" prints, in either currency, each
 // period's company-total row as the run stored it and totals them; its US$ spreadsheet is written
 // into the folder chosen and closes the screen.
-// Over the period generated: "Current Standard Deductions" prints each employee's stored figures
+// Over the period generated: the seldom-used listings, the negative pay of an employee owing more
+// than his pay listing him alone with his stored figures; "Current Standard Deductions" prints each employee's stored figures
 // and their sums, and "Pay Point Costs" refuses a period not yet generated and, once it is, prints
-// the pay point's stored control lines. No stored figure changes.
+// the pay point's stored control lines; the overtime screens, in a company paying in the local
+// currency only, print each employee's stored overtime. No stored figure changes.
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
 #include "common/formatting.h"
@@ -593,6 +595,95 @@ TEST_F(PappCheckScreens, PayPointCostsRefuseTheUngeneratedPeriodThenPrintItsStor
         found = found || (l.contains(code) && l.contains(formatFloat(q.value(2).toDouble(), reportshared::kMoney)));
     EXPECT_TRUE(found) << code.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(stored(), before);
+}
+
+// The seldom-used listings of the period generated, in which "    2" is a day short, as Monetary
+// Details keeps it, and owes a deduction beyond his pay.
+class PappSeldomListings : public PappCheckScreens {
+protected:
+    void monthInput(int closed) override
+    {
+        if (closed != 2) return;
+        exec(QStringLiteral("update qvmaster set m1stime = 1 where m1comp = 'ABC' and m1number = '    2'"));
+        addDeduction(QStringLiteral("    2"),
+                     scalar(QStringLiteral("select coalesce(max(l1seq), 0) + 1 from qvless where l1comp = 'ABC' and l1number = '    2'")).toInt(), 6,
+                     60000, QStringLiteral("N"));
+    }
+};
+
+TEST_F(PappSeldomListings, SeldomUsedListingsFromTheirItems)
+{
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    // The run left "    2" short of his deductions: a negative allowance carried in his figures.
+    ASSERT_LT(money("qvmtd", "m3", QStringLiteral("    2"), "m3negall"), 0);
+    ASSERT_EQ(cents(money("qvmtd", "m3", QStringLiteral("    1"), "m3negall")), 0);
+    const QStringList before = stored();
+    bool open = true;
+    // Rounding: No to the preview still closes; F10 writes the spreadsheet without a question.
+    openFromMenu<Tqvqkrounding>(
+        [&](Tqvqkrounding* s) {
+            EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABCRoundBf.csv"));
+            dialogs->answer(Answer::No);
+            pappPress(s, Qt::Key_F5);
+            open = s->isVisible();
+        },
+        "reports_currentearnings_seldomused_roundingamounts");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.isEmpty());
+    dialogs->clear();
+    QString csv;
+    openFromMenu<Tqvqkrounding>(
+        [&](Tqvqkrounding* s) {
+            QDir().mkpath(ctx().csvfolder);
+            pappPress(s, Qt::Key_F10);
+            csv = vars().outfilepath;
+            open = s->isVisible();
+        },
+        "reports_currentearnings_seldomused_roundingamounts");
+    // Only the message naming the file written.
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::writtenNotice(csv, true)}) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
+    // Short time: the preview and the close.
+    dialogs->answer(Answer::Yes);
+    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { pappPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Short Time"))) << previewed.join('\n').toStdString();
+    // Basic salary.
+    previewed.clear();
+    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { pappPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Print this Report?")));
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Basic Salary"))) << previewed.join('\n').toStdString();
+    // Tax-free usage: the same screen as report 2.
+    previewed.clear();
+    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) {
+        EXPECT_EQ(s->windowTitle(), QStringLiteral("Tax Free Usage"));
+        pappPress(s, Qt::Key_F5);
+        open = s->isVisible();
+    }, "reports_currentearnings_seldomused_taxfreeusage");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Tax Free Bonus Usage"))) << previewed.join('\n').toStdString();
+    // Negative pay: the preview without a question.
+    previewed.clear();
+    dialogs->clear();
+    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { pappPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // Only "    2" is listed, with his stored figures; the company line their sums.
+    const QString shown = previewed.join('\n');
+    QStringList figures;
+    for (const char* f : {"m3negbf", "m3negall", "m3nstnegbf", "m3nstnegall"})
+        figures << formatFloat(money("qvmtd", "m3", QStringLiteral("    2"), f), reportshared::kMoney);
+    const QString line = ppt.trimmed() + QStringLiteral(" 2 ") + text("qvmaster", "m1", QStringLiteral("    2"), "m1fullname") + QLatin1Char(' ')
+                         + figures.join(QLatin1Char(' '));
+    EXPECT_TRUE(previewed.contains(line)) << line.toStdString() << "\n" << shown.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("Company Totals ") + figures.join(QLatin1Char(' ')))) << shown.toStdString();
+    EXPECT_TRUE(previewed.contains(QStringLiteral("1 Employees Printed"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Moyo"))) << shown.toStdString();
+    EXPECT_EQ(stored(), before) << "M1STAMT and M1FLAG1 stay as stored";
 }
 
 // The overtime listings from their three items over the period generated, in a company paying in
