@@ -1,18 +1,19 @@
-// The pay-run check listings of past periods opened from their items of the main menu over what the
-// pay run stored, offscreen: a company made by the take-on run paying in both currencies, two
-// employees made through their own routine with a local and a US$ salary, an allowance and a
-// deduction, two periods paid by pay generation and closed by the pay update and a third generated.
+// The pay-run check listings opened from their items of the main menu over what the pay run
+// stored, offscreen: a company made by the take-on run paying in both currencies, two employees
+// made through their own routine with a local and a US$ salary, an allowance and a deduction, two
+// periods paid by pay generation and closed by the pay update and a third generated.
 // "YTD Transactions" opens on the tax year and the closed periods, No to its question leaves
 // everything as it was, and its preview prints each employee's history rows as stored, his totals
 // their sums and the company's the sums of every line; its PDF of a later range without the
 // transactions totals that range alone. "BfwdCfwd Totals" prints, in either currency, each
 // period's company-total row as the run stored it and totals them; its US$ spreadsheet is written
 // into the folder chosen and closes the screen.
-// Over the period generated: the seldom-used listings, the negative pay of an employee owing more
-// than his pay listing him alone with his stored figures; "Current Standard Deductions" prints each employee's stored figures
-// and their sums, and "Pay Point Costs" refuses a period not yet generated and, once it is, prints
-// the pay point's stored control lines; the overtime screens, in a company paying in the local
-// currency only, print each employee's stored overtime. No stored figure changes.
+// Over the period generated: the seldom-used listings (the negative pay of an employee owing more
+// than his pay listing him alone with his stored figures); "Current Standard Deductions", each
+// employee's stored figures and their sums; "Pay Point Costs", refusing a period not yet generated
+// and, once it is, printing the pay point's stored control lines; the overtime screens, in a
+// company paying in the local currency only, each employee's stored overtime. No stored figure
+// changes.
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
 #include "common/formatting.h"
