@@ -43,8 +43,13 @@ protected:
         ctx().viewyear = 2024;
         ctx().compfolder = QStringLiteral("ABC");
         for (const char* comp : {"ABC", "XYZ"}) {
+            // A period as an older release kept it: the number "123", the cost centre and the pay
+            // point "1" not justified (what Justify Columns mends; this program's runs key every
+            // row by the justified codes), an account text with a comma and quotes for the file's
+            // quoting; in both companies (two companies in one file).
             sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross, t1net, t1cost, t1ppt, t1nstacnt) values (?, '123', 2024, 5, 100.25, 80, '1', '1', 'a, \"b\"')",
                 {comp});
+            // The company-total row of that older release's period.
             sql("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross) values (?, '999', 2024, 5, 100.25)", {comp});
         }
         qv::installBackupScreens();
@@ -111,6 +116,8 @@ TEST_F(PeriodTableScreens, ExportThenImportFromTheMenuPutsThePeriodBack)
 
     const QStringList before = qvtest::tableRows("qvtran", false) + qvtest::tableRows("qvcotots", false);
     sql("update qvtran set t1gross = 1, t1nstacnt = 'x' where t1comp = 'ABC'");
+    // A row of the exported period added after the export, by hand as a change made elsewhere
+    // would be: the import of the period's file takes it out again.
     sql("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross) values ('ABC', '  1', 2024, 5, 7)");
     drive = [this](QDialog* d) {
         EXPECT_EQ(child<QComboBox>(d, "cmbytd")->currentText(), QStringLiteral("Yes"));

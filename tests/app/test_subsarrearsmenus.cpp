@@ -37,6 +37,8 @@ protected:
         sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('ABC', '2', 'Uni', 'Overall')"));
         sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('XYZ', '2', 'Uni', 'Theirs')"));
         sql(QStringLiteral("insert into qvsubs (s1comp, s1number, s1year, s1period, s1amt) values ('XYZ', '00010', 2025, 3, 7)"));
+        // The second company's arrears total of the period (two companies in one file): never
+        // read nor changed here.
         sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7arrears) values ('XYZ', '999', 2025, 3, 5)"));
         qv::installStoresScreens();
         menu->FormActivate();
