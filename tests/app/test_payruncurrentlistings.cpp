@@ -14,8 +14,10 @@
 #include "reports/reportheads.h"
 #include "support/payruncompany.h"
 
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <tuple>
 #include <gtest/gtest.h>
 
@@ -81,13 +83,18 @@ protected:
 
     // Report `report` of the current period over the pay points "  1" to "  2" to `printmode`: the
     // spreadsheet's lines without their CR or the PDF's lines; the whole text in `all`.
-    QStringList prlRun(int report, const QString& printmode, QString* all)
+    QStringList prlRun(int report, const QString& printmode, QString* all, const CommonRunBoxes& boxes = {})
     {
         Context& c = ctx();
         c.reportno = report;
         c.callmode = QStringLiteral("C");
         c.printmode = printmode;
-        c.fromppt = ppt;
+        // The range's keys as the report ranges hold them, the code's own three characters (the
+        // take-on's key is read through min(), which pads it).
+        QString from = ppt;
+        while (from.endsWith(QLatin1Char(' ')))
+            from.chop(1);
+        c.fromppt = from;
         c.toppt = point2;
         c.outfileext = QStringLiteral("csv");
         c.outfiletitle = QStringLiteral("List");
@@ -95,7 +102,7 @@ protected:
         vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
         QFile::remove(vars().outfilepath);
         dialogs->clear();
-        if (!runCommonReport({})) {
+        if (!runCommonReport(boxes)) {
             *all = dialogs->texts().join(QLatin1Char('|'));
             return {};
         }
@@ -290,6 +297,94 @@ TEST_F(PrlCurrent, SummarisedPayrollByDepartmentIsTheStoredMonthToDate)
     EXPECT_EQ(prlRun(39, QStringLiteral("F"), &again).filter(QStringLiteral("Moyo")), printed.filter(QStringLiteral("Moyo")));
 }
 
+// The spreadsheets of reports 13 and 56 byte for byte: a title line of the program, version,
+// company heading, the period's pay date, the report's title and the run's date and time, padded
+// with empty cells to the width of the widest line; the column heads; a line per employee of the
+// range paid this period with his stored figures; the company totals; every line ended by CR LF.
+TEST_F(PrlCurrent, SpreadsheetsByteForByte)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    auto summary = [](const QString& n) {
+        std::vector<double> v;
+        for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3paye", "m3nssae", "m3nece", "m3net"})
+            v.push_back(prlMtd(n, f));
+        return v;
+    };
+    auto summarised = [](const QString& n) {
+        const double netsal = prlMtd(n, "m3netsal"), nssa = prlMtd(n, "m3nssae"), nec = prlMtd(n, "m3nece");
+        return std::vector<double>{money("qvmaster", "m1", n, "m1rate"), money("qvmaster", "m1", n, "m1days"), netsal - nssa - nec, netsal, nssa,
+                                   nec, prlMtd(n, "m3totdedns") - nssa - nec, prlMtd(n, "m3otime"), prlMtd(n, "m3otimeamt"), prlMtd(n, "m3net")};
+    };
+    struct Case {
+        int report;
+        const char* title;
+        const char* heads;
+        std::function<std::vector<double>(const QString&)> figures;
+    };
+    const Case cases[] = {
+        {13, "Net/NSSA/NEC Summary",
+         "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Salary\",\"Allowances\",\"Gross\",\"PAYE\",\"NSSA\",\"NEC Agric\",\"Net\"", summary},
+        {56, "Summarised Payrolll",
+         "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Rate\",\"Days\",\"Net less NSSA/NEC\",\"Net Salary\",\"NSSA\",\"NEC\","
+         "\"Other Dedns\",\"Overtime Hours\",\"Overtime Amount\",\"Net Pay\"",
+         summarised},
+    };
+    Context& c = ctx();
+    c.nssacaption = QStringLiteral("NSSA");
+    c.neccaption = QStringLiteral("NEC Agric");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.report);
+        QStringList rows;
+        std::vector<double> sums;
+        int count = 0;
+        for (const PrlCurStaff& s : kPrlCurStaff) {
+            if (s.point == 3 || s.salary == 0)
+                continue;
+            const QString number = QString::fromLatin1(s.number);
+            QStringList cells{prlPoint(s).trimmed(), prlDesc(prlPoint(s)), number.trimmed(), QStringLiteral("Moyo"), QLatin1String(s.first)};
+            const std::vector<double> f = k.figures(number);
+            sums.resize(f.size(), 0.0);
+            for (size_t i = 0; i < f.size(); ++i) {
+                cells << reporttest::sheetMoney(f[i]);
+                sums[i] += f[i];
+            }
+            rows << prlQuoted(cells);
+            ++count;
+        }
+        QStringList total{QStringLiteral("Company Totals"), QString::number(count), QStringLiteral("Employees Printed"), QString(), QString()};
+        for (double v : sums)
+            total << reporttest::sheetMoney(v);
+        rows << prlQuoted(total);
+        const int columns = int(5 + sums.size());
+        const QString title = QStringLiteral("\"%1\",\"%2\",\"%3\",\"Pay Date %4\",\"%5\",\"Run on\",\"DATE\",\"TIME\"")
+                                  .arg(repvars().progname, c.versioncaption, c.compheading, c.c2paydate.trimmed(), QLatin1String(k.title)) +
+                              QStringLiteral(",\"\"").repeated(columns - 8);
+        const QString want = QStringList{title, QLatin1String(k.heads)}.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+                             rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        for (int pass = 0; pass < 2; ++pass) {
+            QString all;
+            ASSERT_FALSE(prlRun(k.report, QStringLiteral("E"), &all).isEmpty()) << all.toStdString();
+            const QString stamp = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+            const int at = int(all.indexOf(stamp));
+            ASSERT_GE(at, 0) << all.toStdString();
+            all.replace(at, stamp.size() + 8, QStringLiteral("DATE\",\"TIME"));
+            EXPECT_EQ(all.toStdString(), want.toStdString()) << "pass " << pass;
+        }
+    }
+}
+
+// The summary's heading follows the country; asked for another report it writes nothing.
+TEST_F(PrlCurrent, ExcelSummaryHeadingByCountryAndNothingForAnotherReport)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(excelSummaryHeading(QStringLiteral("Zim")), QStringLiteral("Net/NSSA/NEC Summary"));
+    EXPECT_EQ(excelSummaryHeading(QStringLiteral("Ken")), QStringLiteral("Net/NSSF/NHIF Summary"));
+    ctx().reportno = 2;
+    vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("none.csv"));
+    EXPECT_FALSE(excelsummary());
+    EXPECT_FALSE(QFile::exists(vars().outfilepath));
+}
+
 // Employees "    9" and "9", two employees whose numbers differ only by blanks, paid in cash
 // with different salaries, one period generated.
 class PrlBlankCurrent : public PrlCurrent {
@@ -358,6 +453,14 @@ protected:
                       QStringLiteral("m1pmethod = '%1', m1nstpmethod = 'C', m1acnt = '%2'").arg(QLatin1String(method), QLatin1String(acnt)) +
                           (QLatin1String(method) == QLatin1String("B") ? QStringLiteral(", m1bank = 7, m1branch = 1") : QString()));
         }
+        // The cell numbers as the personal details screen keeps them; Farai's is no number a
+        // message could reach.
+        const std::pair<const char*, const char*> cells[] = {
+            {"    1", "0771234567"}, {"    2", "0772222222"}, {"    3", "12345"}, {"    4", "0774444444"}};
+        for (const auto& [number, cell] : cells) {
+            exec(QStringLiteral("delete from qvpersonal where p6comp = 'ABC' and p6number = ?"), {QLatin1String(number)});
+            exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('ABC', ?, ?)"), {QLatin1String(number), QLatin1String(cell)});
+        }
         // Farai is paid through Tendai, as the employee screen links them (by Tendai's stored number).
         exec(QStringLiteral("update qvmaster set m1masterman = '    1' where m1comp = 'ABC' and m1number = '    3'"));
         generatePeriod();
@@ -376,6 +479,58 @@ TEST_F(PrlReceiver, NetPayGoesIntoTheReceiverKnownByHisStoredNumber)
     const double own = money("qvmaster", "m1", QStringLiteral("    1"), "m1net"), farai = money("qvmaster", "m1", QStringLiteral("    3"), "m1net");
     ASSERT_GT(farai, 0);
     EXPECT_EQ(cents(money("qvmaster", "m1", QStringLiteral("    1"), "m1bankamt")), cents(own + farai));
+}
+
+// Report 60 printed: the employees paid this period by the chosen method ("All": every method but
+// cash and cheque) whose message would reach a good cell number: Farai, whose own number is no
+// good, is reached through Tendai, who receives his pay. Each line his stored identity number,
+// account, method and net pay, the pay-point and company totals the sums of the lines; Chipo on
+// the second pay point has her own totals.
+TEST_F(PrlReceiver, SmsNetPayListsTheEmployeesAMessageWouldReach)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    auto line = [&](const char* number, const char* first) {
+        const QString n = QLatin1String(number);
+        return QStringList{n.trimmed(), QStringLiteral("Moyo"), QLatin1String(first), text("qvmaster", "m1", n, "m1idno"),
+                           text("qvmaster", "m1", n, "m1acnt"), text("qvmaster", "m1", n, "m1pmethod"),
+                           reporttest::money(money("qvmaster", "m1", n, "m1net"))}
+            .join(QLatin1Char(' '))
+            .simplified();
+    };
+    auto net = [&](const char* number) { return money("qvmaster", "m1", QLatin1String(number), "m1net"); };
+    auto totals = [](const char* what, int count, double sum) {
+        return QStringLiteral("Employees Printed %1 %2 Totals %3").arg(count).arg(QLatin1String(what), reporttest::money(sum));
+    };
+    for (const char* number : {"    1", "    2", "    3", "    4"})
+        ASSERT_GT(net(number), 0) << number;
+    struct Case {
+        const char* method;
+        const char* caption;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"All", "All Transfers",
+         {line("    1", "Tendai"), totals("Pay Point", 1, net("    1")), line("    3", "Farai"), line("    4", "Chipo"),
+          totals("Pay Point", 2, net("    3") + net("    4")), totals("Company", 3, net("    1") + net("    3") + net("    4"))}},
+        {"Cash", "Cash", {line("    2", "Rudo"), totals("Pay Point", 1, net("    2")), totals("Company", 1, net("    2"))}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.method);
+        CommonRunBoxes b;
+        b.cmbpmethod = QString::fromLatin1(k.method);
+        QString all;
+        const QStringList printed = prlRun(60, QStringLiteral("F"), &all, b);
+        ASSERT_FALSE(printed.isEmpty()) << all.toStdString();
+        QStringList listed;
+        for (const QString& l : printed)
+            if (l.contains(QLatin1String("Moyo")) || l.startsWith(QLatin1String("Employees Printed")))
+                listed << l.simplified();
+        EXPECT_EQ(listed, k.lines) << all.toStdString();
+        EXPECT_TRUE(all.contains(QLatin1String(k.caption))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QLatin1String("SMS Net Pay"))) << all.toStdString();
+        QString again;
+        EXPECT_EQ(prlRun(60, QStringLiteral("F"), &again, b).filter(QStringLiteral("Moyo")), printed.filter(QStringLiteral("Moyo")));
+    }
 }
 
 } // namespace
