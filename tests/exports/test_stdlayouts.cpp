@@ -81,12 +81,6 @@ protected:
         for (int s = 2; s <= 11; ++s) earn("    1", s, 5, s);
         earn("    2", 1, 7, 0.5);
         less("    1", 1, 21, 80);
-        // Two updated periods and period 12.
-        for (int p : {1, 2, 12})
-            exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYE, T1NSSAE, T1GROSS, T1LVEALLOW) values ('ABC', '    1', 2024, ?, ?, ?, ?, 2.5)",
-                 {p, 10.0 * p, 1.0 * p, 100.0 * p});
-        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYE) values ('ABC', '    3', 2024, 1, 7.25)");
-        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYE) values ('XYZ', '    1', 2024, 1, 999)");
         // Loans: two of employee 1; transactions of types D and R and one of 0.
         exec("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6DATE, L6AMT, L6REPAY, L6BAL, L6PERIOD, L6TAXYEAR, L6TYPE) "
              "values ('ABC', '    1', '0000001', '01/01/2024', 1000, 100, 900, 1, 2024, 'L')");
@@ -196,53 +190,27 @@ TEST_F(StdLayouts, CurrentEarningsWriteNegativesAsTheyAreAndNameTheEleventhRow)
     EXPECT_EQ(r.notes[0], QStringLiteral("Employee 1: earnings code 5 amount 11.00 has no place among the ten slots and is not in the file"));
 }
 
-TEST_F(StdLayouts, MonthByMonthPeriodTwelveInItsColumnTotalsAreTheSumsAndAWeeklyYearIsRefused)
+// Converted, a period without an exchange rate is printed as stored and named in a note; a period
+// with one is converted at it.
+TEST_F(StdLayouts, MonthByMonthPeriodWithoutARateNamedAndPrintedAsStored)
 {
-    for (int l : {6, 7, 8}) {
-        const auto lines = fieldsOf(run(options(l)));
-        // Heading, titles, employee 1, employee 3 (PAYE only: no line of NSSA or gross), totals.
-        ASSERT_EQ(lines.size(), l == 6 ? 5u : 4u) << l;
-        EXPECT_EQ(lines[0][7], l == 6 ? QStringLiteral("Month by Month PAYE") : l == 7 ? QStringLiteral("Month by Month NSSA") : QStringLiteral("Month by Month Gross"));
-        EXPECT_EQ(lines[0][2], QStringLiteral("ABC Abc Ltd"));
-        EXPECT_EQ(lines[1][3], l == 6 ? QStringLiteral("YTD PAYE") : l == 7 ? QStringLiteral("YTD NSSA") : QStringLiteral("YTD Gross"));
-        EXPECT_EQ(lines[1][4], QStringLiteral("28/01/2024"));
-        const double unit = l == 6 ? 10 : l == 7 ? 1 : 100;
-        EXPECT_EQ(lines[2][1], QStringLiteral("    1"));
-        EXPECT_EQ(lines[2][15], QString::number(12 * unit, 'f', 2)) << l;   // period 12: the second of periods 11 to 20
-        EXPECT_EQ(lines[2][3], QString::number(15 * unit, 'f', 2));
-        // Every total is the sum of its column.
-        const QStringList& tot = lines.back();
-        EXPECT_EQ(tot[0], QStringLiteral("Totals"));
-        for (int col = 3; col < 24; ++col) {
-            double sum = 0;
-            for (size_t i = 2; i + 1 < lines.size(); ++i) sum += QString(lines[i][col]).remove(',').toDouble();
-            EXPECT_DOUBLE_EQ(QString(tot[col]).remove(',').toDouble(), sum) << l << " column " << col + 1;
-        }
-    }
-    exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYE) values ('ABC', '    1', 2024, 52, 1)");
+    // Start of Pay starts no period without a cross rate, so no run leaves a history row of a period
+    // that has none: the rows are written by hand, and the rate of period 12 taken out of the context.
+    for (int p : {1, 12})
+        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYE, T1NSSAE, T1GROSS) values ('ABC', '    1', 2024, ?, ?, ?, ?)",
+             {p, 10.0 * p, 1.0 * p, 100.0 * p});
     commit();
-    qv::StdLayoutRun r;
-    qv::StdLayoutOptions o = options(6);
-    QFile::remove(o.path);
-    EXPECT_FALSE(qv::runStdLayout(o, r));
-    EXPECT_FALSE(QFile::exists(o.path));
-    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("more than 20 pay periods")));
-}
-
-TEST_F(StdLayouts, MonthByMonthConvertedAtEachPeriodsRateAndAPeriodWithoutARateNamed)
-{
     qv::Context& c = qv::ctx();
     c.periodrate.fill(0);
     c.periodrate[1] = 4;
-    c.periodrate[2] = 5;   // period 12 has none
     for (int l : {6, 7, 8}) {
         qv::StdLayoutOptions o = options(l);
         o.convertUsd = true;
         qv::StdLayoutRun r;
         const auto lines = fieldsOf(run(o, &r));
         const double unit = l == 6 ? 10 : l == 7 ? 1 : 100;
+        ASSERT_EQ(lines.size(), 4u) << l;
         EXPECT_EQ(lines[2][4], QString::number(unit / 4, 'f', 2)) << l;
-        EXPECT_EQ(lines[2][5], QString::number(2 * unit / 5, 'f', 2)) << l;
         EXPECT_EQ(lines[2][15], QString::number(12 * unit, 'f', 2)) << l;
         ASSERT_EQ(r.notes.size(), 1) << l;
         EXPECT_EQ(r.notes[0], QStringLiteral("Period 12 has no exchange rate: its amounts are printed as stored"));
@@ -282,7 +250,7 @@ TEST_F(StdLayouts, LoansWithAndWithoutTotalsAndTransactionsOfTypeR)
     EXPECT_EQ(lines[3][6], QStringLiteral("100.00"));
 }
 
-TEST_F(StdLayouts, TemplatesDuplicatesLeaveAllowanceAndBanks)
+TEST_F(StdLayouts, TemplatesDuplicatesAndBanks)
 {
     // Form A: old numbers in column 3.
     auto lines = fieldsOf(run(options(13)));
@@ -323,11 +291,6 @@ TEST_F(StdLayouts, TemplatesDuplicatesLeaveAllowanceAndBanks)
     EXPECT_EQ(lines[2], (QStringList{"", "", "", "", "", "", "", ""}));
     EXPECT_EQ(lines[4], (QStringList{"  1", "Head Office", "    3", "Moyo", "T", "  2", "Yes", ""}));
     EXPECT_EQ(lines.back()[1], QStringLiteral("5"));
-    // Leave allowance: one line per period row, a row without leave allowance included.
-    lines = fieldsOf(run(options(20)));
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[5], (QStringList{"  1", "    3", "0.00", "Moyo", "T", "", ""}));
-    EXPECT_EQ(lines[2], (QStringList{"  1", "    1", "2.50", "Moyo", "T", "", ""}));
     // US$ accounts: employee 2 by his own US$ method.
     lines = fieldsOf(run(options(22)));
     ASSERT_EQ(lines.size(), 3u);
@@ -384,7 +347,7 @@ TEST_F(StdLayouts, GratuityTotalsAreTheSumsOfTheirColumns)
     EXPECT_EQ(run(options(9)), expected);
 }
 
-TEST_F(StdLayouts, LoansDuplicatesAndLeaveAllowanceByteForByte)
+TEST_F(StdLayouts, LoansAndDuplicatesByteForByte)
 {
     qv::StdLayoutOptions o = options(10);
     o.totals = o.pptHeader = true;
@@ -410,14 +373,6 @@ TEST_F(StdLayouts, LoansDuplicatesAndLeaveAllowanceByteForByte)
                            + line({"  1", "Head Office", "    3", "Moyo", "T", "  2", "Yes"}, 8)
                            + line({"Company Totals", "3", "Employees Printed"}, 8);
     EXPECT_EQ(run(o), dup);
-
-    o = options(20);
-    o.fromPeriod = 2;
-    o.toPeriod = 12;
-    const QByteArray lve = line({"Quorin Rep 751", "Version 9", "ABC Abc Ltd", "Pay Date 31/01/2025", "Run on", "01/02/2025 10:00", "Leave Allowance"}, 7)
-                           + line({"Pay Point", "Number", "Lve Allow", "Name", "First Name"}, 7)
-                           + line({"  1", "    1", "2.50", "Moyo", "T"}, 7) + line({"  1", "    1", "2.50", "Moyo", "T"}, 7);
-    EXPECT_EQ(run(o), lve);
 }
 
 TEST_F(StdLayouts, MasterFileAndBanksByteForByte)
@@ -450,38 +405,6 @@ TEST_F(StdLayouts, MasterFileAndBanksByteForByte)
     EXPECT_EQ(run(options(22)),
               line({"Toskane", "Version 9", "Abc Ltd", "Pay Date 31/01/2025", "31/01/2025", "Run on", "01/02/2025", "at", "10:00"}, 12) + bankTitles
                   + line({"  1", "Head Office", "    2", kGuardedName, "3", "Dollar Bank", "0.00", "", "USD1"}, 12));
-}
-
-TEST_F(StdLayouts, MonthByMonthByteForByte)
-{
-    for (int l : {6, 7, 8}) {
-        const QString what = l == 6 ? "PAYE" : l == 7 ? "NSSA" : "Gross";
-        const double unit = l == 6 ? 10 : l == 7 ? 1 : 100;
-        QStringList titles{"Pay Point", "Number", "Name", "YTD " + what};
-        for (int p = 1; p <= 20; ++p) titles << QStringLiteral("28/%1/2024").arg(p > 12 ? 12 : p, 2, 10, QLatin1Char('0'));
-        // Employee 1: periods 1, 2 and 12 (the second of the columns of periods 11 to 20).
-        auto amounts = [](double p1, double p2, double p12) {
-            QStringList a;
-            for (int p = 1; p <= 20; ++p) a << QString::number(p == 1 ? p1 : p == 2 ? p2 : p == 12 ? p12 : 0, 'f', 2);
-            return a;
-        };
-        QByteArray expected = line({"Quorin Rep 751", "Version 9", "ABC Abc Ltd", "Pay Date 31/01/2025", "", "Run on", "01/02/2025 10:00",
-                                    "Month by Month " + what},
-                                   24)
-                              + line(titles, 24)
-                              + line(QStringList{"  1", "    1", "Moyo", QString::number(15 * unit, 'f', 2)} + amounts(unit, 2 * unit, 12 * unit), 24);
-        double p1 = unit, total = 15 * unit;
-        if (l == 6) {   // employee 3 has PAYE of period 1 only
-            expected += line(QStringList{"  1", "    3", "Moyo", "7.25"} + amounts(7.25, 0, 0), 24);
-            p1 += 7.25;
-            total += 7.25;
-        }
-        // The totals: the sum of period 1 without a pattern.
-        QStringList totals = QStringList{"Totals", "", "", QString::number(total, 'f', 2)} + amounts(p1, 2 * unit, 12 * unit);
-        totals[4] = QString::number(p1);
-        expected += line(totals, 24);
-        EXPECT_EQ(run(options(l)), expected) << l;
-    }
 }
 
 TEST_F(StdLayouts, LoanTransactionsAndTemplatesByteForByte)

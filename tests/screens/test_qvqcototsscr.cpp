@@ -158,6 +158,8 @@ TEST_F(ControlTotalsScreen, ViewingATwoCurrencyPeriodOf2021ChangesNoControlLine)
     sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1NSTFLAG, A1REG) values ('ABC', 40, 'US Bonus', 'T', 'Y', 'Y')");
     sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
         "('ABC', 2021, 3, '31/03/2021', '31/03/2021', 1, 'N')");
+    // A period of 2021: Start of Pay starts no period of a tax year three or more years before
+    // today's, so no run of this program pays one; its rows are written by hand.
     sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2021, 3, 'E')");
     sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', '999', 2021, 3, 1, 40, 1, 500)");
     sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ) values ('ABC', '999', 2021, 3, 410)");
@@ -268,6 +270,8 @@ TEST_F(ControlByPointScreen, ViewingPeriodsChangesNoControlLine)
     sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
         "('ABC', 2021, 3, '31/03/2021', '31/03/2021', 25, 'N')");
     for (const char* ppt : {"001", "999"}) {
+        // A period of 2021: Start of Pay starts no period of a tax year three or more years before
+        // today's, so no run of this program pays one; its rows are written by hand.
         sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7CROSSRATE) values ('ABC', ?, 2021, 3, 'E', 25)",
             {QString::fromLatin1(ppt)});
         sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', ?, 2021, 3, 1, 40, 1, 500)",
