@@ -260,8 +260,14 @@ void readytdallowances()
             }
         }
 
+        // In a period paid in US$ only every row of the year counts, but in 2024 a period before the
+        // changeover that is no US$ period of the employee (a ZWL month) stays out: the year's
+        // factor counts his US$ periods and the periods left only, and the PAYE and deductions of
+        // such a month are not read either (its income taken alone, on the bands of the US$ months,
+        // with none of the PAYE it paid set against it, was taxed a second time).
+        const bool usdyear = curmode == QLatin1String("A") && !(year == 2024 && mark == N);
         const bool counted = c.c2taxyear == year && amount != 0
-                             && (curmode == QLatin1String("A")
+                             && (usdyear
                                  || (forecast()
                                      && ((!taxedInUsd() && inTaxSemester(p, sem) && mark == N) || (taxedInUsd() && mark == Y))));
         if (!counted)

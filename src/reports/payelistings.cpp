@@ -519,9 +519,16 @@ void PayeForm::open()
     }
     QHash<QString, Figures> figures;
     if (kind_ == PayeKind::Usd) {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, sum(t1nstallpaye), sum(t1rtpaye), sum(t1nstportion), sum(t1rtsalary), "
+        // The local PAYE and salary of a 2024 range once the company pays with ZiG: the ZWL
+        // periods' restated in ZWG beside the ZWG periods', as the single-currency range sums
+        // them (the US$ columns as stored).
+        const std::vector<int> zwl = c.viewyear == 2024 && zigPaid2024() ? zwlPeriods2024(c.fromperiod, c.toperiod) : std::vector<int>{};
+        const auto local = [&](const char* column) { return QStringLiteral("sum(") + zwgTerm(QLatin1String(column), zwl) + QLatin1Char(')'); };
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, sum(t1nstallpaye), %1, sum(t1nstportion), %2, "
                                                         "sum(t1nstsalary) from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
-                                                        "t1period <= ? group by t1number ") + kByScan,
+                                                        "t1period <= ? group by t1number ")
+                                                 .arg(local("t1rtpaye"), local("t1rtsalary"))
+                                             + kByScan,
                                          {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
         while (q.next()) {
             Figures& f = figures[reportshared::numberKey(q.value(0))];
