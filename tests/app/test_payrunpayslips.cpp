@@ -252,11 +252,12 @@ TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
                 ++lines;
                 const int code = field(table, p, number, QStringLiteral("%1%2%3").arg(QLatin1String(p), QLatin1String(codeName)).arg(slot).toLatin1().constData()).toInt();
                 const QString desc = text(table, p, number, QStringLiteral("%1desc%2").arg(QLatin1String(p)).arg(slot).toLatin1().constData());
-                EXPECT_TRUE(pslShows(slip, QString::number(code) + QLatin1Char(' ') + desc + QLatin1Char(' ') + pslAmount(amount)))
-                    << table << " slot " << slot << "\n" << slip.toStdString();
+                // A line of no code (the sundry line) prints none.
+                const QString shown = (code != 0 ? QString::number(code) + QLatin1Char(' ') : QString()) + desc + QLatin1Char(' ') + pslAmount(amount);
+                EXPECT_TRUE(pslShows(slip, shown)) << table << " slot " << slot << "\n" << slip.toStdString();
             }
         }
-        EXPECT_EQ(lines, number == kPslLined ? 2 : number == kPslMany ? 9 : 0);
+        EXPECT_EQ(lines, number == kPslLined ? 2 : number == kPslMany ? 10 : 0);
     }
     // The company totals page: the sums of what the run stored for the period.
     const QString totals = pslPageWithLine(pages, QStringLiteral("Pay Point 999 Company Totals Acme Trading"));
@@ -290,6 +291,30 @@ TEST_F(PslRun, TheSameTextEachTimeAndNothingOfAnotherCompany)
     // The other company's rows are there to be strayed into.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'XYZ' and m3number <> '99999'")).toInt(), 3);
     EXPECT_FALSE(beside.contains(pslAmount(10 * money("qvmtd", "m3", kPslLined, "m3net")))) << beside.toStdString();
+}
+
+// The ten deduction lines of one employee: his payslip prints nine of them as they were typed and
+// the one past its limit of ten lines (his PAYE takes one) as the sundry line; the sundry lines
+// and the rounding deduction add up to the sundry deductions the run stored for him.
+TEST_F(PslRun, TheSundryLinesAddUpToTheStoredSundryDeductions)
+{
+    const std::vector<QString> pages = pslPages(pslCurrentSlips(*dialogs));
+    const QString slip = pslPageWithLine(pages, QStringLiteral("Employee No. ") + kPslMany.trimmed());
+    ASSERT_FALSE(slip.isEmpty()) << pslWhole(pages).toStdString();
+    double lines = 0;
+    for (int slot = 1; slot <= 20; ++slot) lines += money("qvpaydedn", "p4", kPslMany, QStringLiteral("p4amt%1").arg(slot).toLatin1().constData());
+    EXPECT_EQ(cents(lines + money("qvmtd", "m3", kPslMany, "m3roundbf")), cents(money("qvmtd", "m3", kPslMany, "m3odedns")));
+    // What the clerk typed: every line of the month counted once.
+    double typed = 0;
+    for (int k = 1; k <= 10; ++k) typed += 100 + 10 + k;
+    EXPECT_EQ(cents(money("qvmtd", "m3", kPslMany, "m3odedns") - money("qvmtd", "m3", kPslMany, "m3roundbf")), cents(typed));
+    for (int k = 1; k <= 9; ++k) {
+        const int code = kPslManyCodes[k - 1];
+        const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
+        EXPECT_TRUE(pslShows(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + pslAmount(100 + 10 + k))) << code << "\n" << slip.toStdString();
+    }
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Sundry Dedns ") + pslAmount(100 + 10 + 10))) << slip.toStdString();
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Total Sundry ") + pslAmount(money("qvmtd", "m3", kPslMany, "m3odedns")))) << slip.toStdString();
 }
 
 // The past payslips of the closed period: each employee's slip holds the period's history row
