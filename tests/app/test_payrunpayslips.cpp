@@ -140,10 +140,19 @@ protected:
         createEmployee(kPslMany, ppt, QStringLiteral("Sipho"), QStringLiteral("M"), QStringLiteral("Many"));
         setSalary(kPslMany, 30000, 0, QStringLiteral("m1pmethod = 'C'"));
         monthsLines(0);
+        moreStaff();
         // The one-off lines are cleared by the pay update: the clerk types them again for the
         // next period, at other amounts.
-        payHistory(1, {}, [this](int) { monthsLines(100); });
+        payHistory(1, {}, [this](int) {
+            monthsLines(100);
+            moreNextMonth();
+        });
     }
+
+    // Further employees of a fixture's own, made before the first period is paid.
+    virtual void moreStaff() {}
+    // Their lines typed again for the next period, once it is started.
+    virtual void moreNextMonth() {}
 
     // The month's one-off deduction lines: the canteen of the lined employee, the ten lines of
     // the other one, `more` above their first amounts.
@@ -443,6 +452,113 @@ TEST_F(PslRun, APeriodNotClosedSaysItHasNoHistoryAndPrintsNothing)
     EXPECT_TRUE(QDir(c.pdffolder).entryList(QDir::Files).isEmpty());
 }
 
+// One PDF for each employee, without e-mail: each file holds his own payslip alone, with his own
+// net as the run stored it, and the run names the count and the folder; a second run writes the
+// same files again.
+TEST_F(PslRun, EachEmployeesOwnPdfHoldsHisSlipAlone)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        PayslipRequest& r = payslipreq();
+        r.earlychoice = QStringLiteral("A");
+        r.typeletter = QStringLiteral("B");
+        r.onepdfeach = QStringLiteral("Y");
+        r.emailslips = QStringLiteral("N");
+        dialogs->clear();
+        ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("3 payslip PDF files written in ") + QDir::toNativeSeparators(c.payslippdffolder)})
+            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.pdfcount, 3);
+        ASSERT_EQ(r.pdffiles.size(), 3);
+        EXPECT_EQ(QDir(c.payslippdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 3);
+        for (const QString& number : kPslEmployees) {
+            const QString surname = text("qvmaster", "m1", number, "m1name");
+            QStringList mine;
+            for (const QString& f : r.pdffiles)
+                if (QFileInfo(f).fileName().contains(surname)) mine << f;
+            ASSERT_EQ(mine.size(), 1) << surname.toStdString() << " " << r.pdffiles.join(QLatin1Char('|')).toStdString();
+            const QString slip = pslWhole(pslPages(mine[0]));
+            EXPECT_TRUE(slip.contains(QStringLiteral("Employee No. ") + number.trimmed() + QLatin1Char('\n'))) << slip.toStdString();
+            EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + pslAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
+            for (const QString& other : kPslEmployees)
+                if (other != number) {
+                    EXPECT_FALSE(slip.contains(text("qvmaster", "m1", other, "m1name"))) << slip.toStdString();
+                }
+        }
+    }
+}
+
+// An employee with eleven earning lines: the past payslip of the closed period prints nine of them
+// as stored and the tenth and later summed on the sundry line; the payslip of the generated period
+// prints every line the run wrote for it, which add up to his allowances.
+class PslManyEarnings : public PslRun {
+protected:
+    static inline const QString kEarner = QStringLiteral("    4");
+    static constexpr int kLines = 11;
+    // Eleven allowances of the take-on.
+    static constexpr int kCodes[kLines] = {3, 6, 11, 14, 16, 17, 87, 89, 92, 4, 5};
+    void moreStaff() override
+    {
+        createEmployee(kEarner, ppt, QStringLiteral("Farai"), QStringLiteral("M"), QStringLiteral("Earner"));
+        setSalary(kEarner, 20000, 0, QStringLiteral("m1pmethod = 'C'"));
+        earnings();
+    }
+    // The one-off lines are cleared by the pay update: typed again for the next period.
+    void moreNextMonth() override { earnings(); }
+    void earnings()
+    {
+        exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2number = ?"), {kEarner});
+        for (int k = 1; k <= kLines; ++k) addEarning(kEarner, k, kCodes[k - 1], 100.0 * k, 0, QStringLiteral("N"));
+    }
+};
+
+TEST_F(PslManyEarnings, EarningsPastTheColumnAreSummedOnTheSundryLineAndEveryLineIsPrinted)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1allow, y1amt from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? "
+                                                    "and y1period = ? and y1allow <> 0 and y1allow < 95 and y1amt <> 0 order by y1seq"),
+                                     {kEarner, historyYear, closedPeriods.at(0)});
+    std::vector<std::pair<int, double>> stored;
+    while (q.next()) stored.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+    ASSERT_GT(stored.size(), 10u) << "the history holds more lines than the column";
+    double sundry = 0;
+    for (size_t i = 9; i < stored.size(); ++i) sundry += stored[i].second;
+    // The past payslip of the closed period: in memory and printed.
+    const std::vector<PastSlip> slips = rebuildPastSlips(pastRequest(closedPeriods.at(0)));
+    const auto it = std::find_if(slips.begin(), slips.end(), [](const PastSlip& s) { return s.number.trimmed() == kEarner.trimmed(); });
+    ASSERT_NE(it, slips.end());
+    for (size_t k = 1; k <= 9; ++k) {
+        EXPECT_EQ(it->allow[k].code, stored[k - 1].first) << k;
+        EXPECT_EQ(cents(it->allow[k].amt), cents(stored[k - 1].second)) << k;
+    }
+    EXPECT_EQ(it->allow[10].code, 0);
+    EXPECT_EQ(it->allow[10].desc, QStringLiteral("Sundry Allow"));
+    EXPECT_EQ(cents(it->allow[10].amt), cents(sundry));
+    const QString past = pslWhole(pastSlips(closedPeriods.at(0)));
+    EXPECT_TRUE(pslShows(past, QStringLiteral("Sundry Allow ") + pslAmount(sundry))) << past.toStdString();
+    // The payslip of the generated period, from the lines the run wrote for it.
+    const QString slip = pslPageWithLine(pslPages(pslCurrentSlips(*dialogs)), QStringLiteral("Employee No. ") + kEarner.trimmed());
+    ASSERT_FALSE(slip.isEmpty());
+    double lines = 0;
+    for (int slot = 1; slot <= 20; ++slot) {
+        const double amount = money("qvpayallow", "p3", kEarner, QStringLiteral("p3amt%1").arg(slot).toLatin1().constData());
+        if (amount == 0) continue;
+        lines += amount;
+        const int code = field("qvpayallow", "p3", kEarner, QStringLiteral("p3all%1").arg(slot).toLatin1().constData()).toInt();
+        const QString desc = text("qvpayallow", "p3", kEarner, QStringLiteral("p3desc%1").arg(slot).toLatin1().constData());
+        // The first line prints no code of 0 or 3.
+        const QString shown = (slot == 1 && (code == 0 || code == 3) ? QString() : QString::number(code) + QLatin1Char(' ')) + desc + QLatin1Char(' ') + pslAmount(amount);
+        EXPECT_TRUE(pslShows(slip, shown)) << slot << "\n" << slip.toStdString();
+    }
+    double typed = 0;
+    for (int k = 1; k <= kLines; ++k) typed += 100.0 * k;
+    EXPECT_EQ(cents(lines), cents(typed));
+    EXPECT_EQ(cents(lines), cents(money("qvmtd", "m3", kEarner, "m3earnings") - money("qvmtd", "m3", kEarner, "m3roundall")));
+}
+
 // A month paid in both currencies: one PDF holds the bordered payslips of the employees paid
 // locally alone, then the both-currency payslips of those with US$ lines (one slip each), then the
 // one totals page, whose levy and PAYE are those the run stored for the company.
@@ -479,6 +595,18 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
         EXPECT_TRUE(usd != 0);
         EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + pslAmount(usd))) << first << "\n" << slip.toStdString();
         if (zwg != 0) EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + pslAmount(zwg))) << first << "\n" << slip.toStdString();
+        // Each currency's gross less its deductions is its net, as stored and as printed.
+        struct Side {
+            const char *grossCaption, *gross, *dednsCaption, *dedns, *net;
+        };
+        for (const Side& k : {Side{"Gross Pay", "m3prgross", "Total Dedns", "m3totdedns", "m3net"},
+                              Side{"Gross", "m3prnstgross", "Tot Dedns", "m3nsttotdedns", "m3nstnet"}}) {
+            const double g = money("qvmtd", "m3", number, k.gross), d = money("qvmtd", "m3", number, k.dedns), n = money("qvmtd", "m3", number, k.net);
+            EXPECT_EQ(cents(g) - cents(d), cents(n)) << first << " " << k.net;
+            if (g == 0) continue;
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.grossCaption) + QLatin1Char(' ') + pslAmount(g))) << first << " " << k.gross << "\n" << slip.toStdString();
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.dednsCaption) + QLatin1Char(' ') + pslAmount(d))) << first << " " << k.dedns << "\n" << slip.toStdString();
+        }
     }
     const QString totals = pages.back();
     const QString row = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
@@ -492,6 +620,40 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
     EXPECT_TRUE(totals.contains(QStringLiteral("Total PAYE ") + pslAmount(payeamt))) << totals.toStdString();
     // Printed again: the same text.
     EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), all);
+}
+
+// One PDF for each employee of the month paid in both currencies: one page each, the both-currency
+// payslip for those with US$ lines and the bordered one for the employee paid locally alone,
+// nobody else's name in it.
+TEST_F(PslBoth, EachEmployeesOwnPdfHoldsTheOneSlipHisCurrenciesCallFor)
+{
+    ctx().printmode = QStringLiteral("F");
+    resetPayslipRequest();
+    loadStoredPayslipOptions();
+    PayslipRequest& r = payslipreq();
+    r.earlychoice = QStringLiteral("A");
+    r.onepdfeach = QStringLiteral("Y");
+    r.emailslips = QStringLiteral("N");
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(r.pdffiles.size(), 4) << r.pdffiles.join(QLatin1Char('|')).toStdString();
+    const char* const firsts[] = {"Usdonly", "Zwgonly", "Bothpay", "Bothaid"};
+    for (const char* first : firsts) {
+        QStringList mine;
+        for (const QString& f : r.pdffiles)
+            if (qvtest::pdfPageLines(f, 1).join(QLatin1Char('\n')).contains(QString::fromLatin1(first))) mine << f;
+        ASSERT_EQ(mine.size(), 1) << first;
+        EXPECT_EQ(qvtest::pdfPageCount(mine[0]), 1) << first;
+        const QString slip = qvtest::pdfPageLines(mine[0], 1).join(QLatin1Char('\n'));
+        const QString number = scalar(QStringLiteral("select m1number from qvmaster where m1comp = 'ABC' and m1first = ?"), {QString::fromLatin1(first)}).toString();
+        const bool usd = money("qvmtd", "m3", number, "m3nstnet") != 0;
+        EXPECT_EQ(slip.contains(QStringLiteral("US$ Deductions")), usd) << first << "\n" << slip.toStdString();
+        EXPECT_TRUE(slip.contains(pslAmount(usd ? money("qvmtd", "m3", number, "m3nstnet") : money("qvmtd", "m3", number, "m3net")))) << first << "\n" << slip.toStdString();
+        for (const char* other : firsts)
+            if (QLatin1String(other) != QLatin1String(first)) {
+                EXPECT_FALSE(slip.contains(QString::fromLatin1(other))) << first << " holds " << other;
+            }
+    }
 }
 
 } // namespace
