@@ -286,6 +286,12 @@ void writepaydedn()
             const bool usdLine = is(flag, "Y") && twoBlocks;
             (usdLine ? usd : zwg).push_back(Entry{l.code, l.amount, desc.left(20)});
         }
+        // The local lines past the payslip's limit went to the overflow, which only the condensed
+        // record prints: this record keeps it as one sundry line of its own, so that its lines
+        // are every deduction taken. The company layout "P" prints the overflow from the
+        // condensed record beside these lines, so it is left out there.
+        if (ordinary && r.dednoverflow != 0 && !is(c.p7flag68, "P"))
+            zwg.push_back(Entry{0, cents(r.dednoverflow), kSundryDedns});
     }
 
     std::array<PaydednRecord, 21> rec{};

@@ -1,0 +1,659 @@
+// Payslips over what the pay run stored: a company made by the take-on run paying in the local
+// currency, its employees made through their own routine (one with an earning and a deduction
+// line, one on his salary alone, one with ten deduction lines), the first period paid by pay
+// generation and closed by the pay update and the second generated. The current payslips print
+// the run's month-to-date figures and payslip lines; the past payslips of the closed period print
+// its history; a second company's rows under the same numbers are never printed.
+#include "common/sharedvars.h"
+#include "reports/pastsliplayouts.h"
+#include "reports/pastslips.h"
+#include "reports/payslips.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "app/twocurrencymonth.h"
+#include "support/payruncompany.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString kPslLined = QStringLiteral("    1");   // a housing allowance and a canteen deduction
+const QString kPslPlain = QStringLiteral("    2");   // his salary alone
+const QString kPslMany = QStringLiteral("    3");    // ten deduction lines
+constexpr int kPslHousing = 14, kPslCanteen = 6;
+// Ten deductions of the take-on's plain kind, each a line of its own: as many as the employee's
+// deduction lines hold.
+const int kPslManyCodes[] = {1, 2, 6, 7, 8, 9, 10, 11, 13, 16};
+
+QString pslAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+// Each page's text, its lines joined.
+std::vector<QString> pslPages(const QString& pdf)
+{
+    std::vector<QString> pages;
+    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) pages.push_back(qvtest::pdfPageLines(pdf, p).join(QLatin1Char('\n')));
+    return pages;
+}
+QString pslWhole(const std::vector<QString>& pages)
+{
+    QString all;
+    for (const QString& p : pages) all += p + QStringLiteral("\n----\n");
+    return all;
+}
+// The pages that show the line `line` (a whole line, or its end after a blank).
+int pslPagesWithLine(const std::vector<QString>& pages, const QString& line)
+{
+    int n = 0;
+    for (const QString& p : pages)
+        for (const QString& l : p.split(QLatin1Char('\n')))
+            if (l == line || l.endsWith(QLatin1Char(' ') + line)) {
+                ++n;
+                break;
+            }
+    return n;
+}
+// The one page that shows `line`, empty when none or more than one does.
+QString pslPageWithLine(const std::vector<QString>& pages, const QString& line)
+{
+    QString found;
+    int n = 0;
+    for (const QString& p : pages)
+        for (const QString& l : p.split(QLatin1Char('\n')))
+            if (l == line || l.endsWith(QLatin1Char(' ') + line)) {
+                found = p;
+                ++n;
+                break;
+            }
+    return n == 1 ? found : QString();
+}
+// Whether a line of `page` holds `part` whole: at its start or after a blank, and at its end or
+// before a blank.
+bool pslShows(const QString& page, const QString& part)
+{
+    for (const QString& l : page.split(QLatin1Char('\n'))) {
+        const QString t = QLatin1Char(' ') + l + QLatin1Char(' ');
+        if (t.contains(QLatin1Char(' ') + part + QLatin1Char(' '))) return true;
+    }
+    return false;
+}
+// Every row of the tables a payslip run reads or might touch, as text.
+QStringList pslEveryRow()
+{
+    QStringList out;
+    for (const char* t : {"qvpayallow", "qvpaydedn", "qvpayline", "qvtmaster", "qvpmaster", "qvppt", "qvltran", "qvtran", "qvytdallow",
+                          "qvytddedn", "qvmaster", "qvmoney", "qvmtd", "qvcodates", "qvcotots", "qvless", "qvearn"}) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from ") + QLatin1String(t));
+        QStringList rows;
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i) cols << q.value(i).toString();
+            rows << cols.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        out << QLatin1String(t) + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
+    }
+    return out;
+}
+
+// The whole run's current payslips as one PDF, as the Payslips screen asks for them: every
+// employee, the layout `layout` (the stored one when empty).
+QString pslCurrentSlips(qv::ScriptedDialogs& dialogs, const QString& layout = QString())
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
+    QDir().mkpath(c.pdffolder);
+    resetPayslipRequest();
+    loadStoredPayslipOptions();
+    payslipreq().earlychoice = QStringLiteral("A");
+    if (!layout.isEmpty())
+        payslipreq().typeletter = layout;
+    dialogs.clear();
+    EXPECT_TRUE(b67preview()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    return payslipreq().pdffile;
+}
+
+class PslRun : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+        createEmployee(kPslLined, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Lined"));
+        setSalary(kPslLined, 22000, 0, QStringLiteral("m1pmethod = 'C'"));
+        addEarning(kPslLined, 1, kPslHousing, 2500, 0, QStringLiteral("N"));
+        createEmployee(kPslPlain, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Plain"));
+        setSalary(kPslPlain, 18000, 0, QStringLiteral("m1pmethod = 'C'"));
+        createEmployee(kPslMany, ppt, QStringLiteral("Sipho"), QStringLiteral("M"), QStringLiteral("Many"));
+        setSalary(kPslMany, 30000, 0, QStringLiteral("m1pmethod = 'C'"));
+        monthsLines(0);
+        moreStaff();
+        // The one-off lines are cleared by the pay update: the clerk types them again for the
+        // next period, at other amounts.
+        payHistory(1, {}, [this](int) {
+            monthsLines(100);
+            moreNextMonth();
+        });
+    }
+
+    // Further employees of a fixture's own, made before the first period is paid.
+    virtual void moreStaff() {}
+    // Their lines typed again for the next period, once it is started.
+    virtual void moreNextMonth() {}
+
+    // The month's one-off deduction lines: the canteen of the lined employee, the ten lines of
+    // the other one, `more` above their first amounts.
+    void monthsLines(double more)
+    {
+        exec(QStringLiteral("delete from qvless where l1comp = 'ABC' and l1number in (?, ?)"), {kPslLined, kPslMany});
+        addDeduction(kPslLined, 1, kPslCanteen, more + 150, QStringLiteral("N"));
+        int seq = 1;
+        for (int code : kPslManyCodes) {
+            addDeduction(kPslMany, seq, code, more + 10.0 + seq, QStringLiteral("N"));
+            ++seq;
+        }
+    }
+
+    PastSlipRequest pastRequest(int period) const
+    {
+        PastSlipRequest rq;
+        rq.comp = QStringLiteral("ABC");
+        rq.year = historyYear;
+        rq.period = period;
+        rq.mode = QStringLiteral("N");
+        rq.fromppt = ppt;
+        rq.toppt = QStringLiteral("999");
+        return rq;
+    }
+    // The past payslips of `period` printed to a PDF; its pages.
+    std::vector<QString> pastSlips(int period)
+    {
+        Context& c = ctx();
+        c.printmode = QStringLiteral("F");
+        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("past"));
+        QDir().mkpath(c.pdffolder);
+        // The file's name as the Past Payslips screen gives it.
+        vars().outfilename = pastFileTitle(QStringLiteral("ABC"), c.periodpayday[size_t(period)]) + QStringLiteral(".pdf");
+        dialogs->clear();
+        repvars().pdffile.clear();
+        EXPECT_EQ(runpastslips(pastRequest(period), nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
+        return pslPages(repvars().pdffile);
+    }
+
+    static double stored(const char* table, const char* prefix, const QString& number, const QString& name)
+    {
+        return money(table, prefix, number, name.toLatin1().constData());
+    }
+    static double sum(const QString& sql, const QVariantList& binds = {}) { return num(QStringLiteral("select coalesce(sum(") + sql, binds); }
+
+    // Two companies in one file: the run's rows of this company copied by hand as company XYZ's
+    // under the same numbers and pay point, their amounts ten times as large, so that a payslip
+    // straying into the other company shows figures of its own.
+    void secondCompany()
+    {
+        copyToSecondCompany("QVMASTER", {QStringLiteral("M1SALARY"), QStringLiteral("M1GROSS"), QStringLiteral("M1NET")}, 10);
+        copyToSecondCompany("QVPMASTER", {QStringLiteral("P5SALARY"), QStringLiteral("P5GROSS"), QStringLiteral("P5NET")}, 10);
+        copyToSecondCompany("QVMTD", {QStringLiteral("M3SALARY"), QStringLiteral("M3GROSS"), QStringLiteral("M3PRGROSS"), QStringLiteral("M3NET"),
+                                      QStringLiteral("M3PAYE"), QStringLiteral("M3TOTDEDNS"), QStringLiteral("M3ODEDNS"), QStringLiteral("M3EARNINGS")},
+                            10);
+        QStringList allow, dedn;
+        for (int k = 1; k <= 20; ++k) {
+            allow << QStringLiteral("P3AMT%1").arg(k);
+            dedn << QStringLiteral("P4AMT%1").arg(k);
+        }
+        copyToSecondCompany("QVPAYALLOW", allow, 10);
+        copyToSecondCompany("QVPAYDEDN", dedn, 10);
+        copyToSecondCompany("QVCOTOTS", {QStringLiteral("C7GROSS"), QStringLiteral("C7NET"), QStringLiteral("C7PAYEAMT"), QStringLiteral("C7CASHAMT")}, 10);
+        copyToSecondCompany("QVTRAN", {QStringLiteral("T1GROSS"), QStringLiteral("T1NET"), QStringLiteral("T1SALARY"), QStringLiteral("T1PAYE")}, 10);
+        copyToSecondCompany("QVYTDALLOW", {QStringLiteral("Y1AMT")}, 10);
+        copyToSecondCompany("QVYTDDEDN", {QStringLiteral("Y2AMT")}, 10);
+        dm().ibquorin.commit();
+    }
+};
+
+const QString kPslEmployees[] = {kPslLined, kPslPlain, kPslMany};
+
+// Each employee's bordered payslip, once: his salary, allowances, gross, deductions, PAYE and net
+// as the run stored them in his month-to-date row, every line the run wrote for his payslip with
+// its code, name and amount, the gross less the deductions his net; the company totals page the
+// sums of the employees' rows and the company row the run stored for the period.
+TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
+{
+    const std::vector<QString> pages = pslPages(pslCurrentSlips(*dialogs));
+    const QString all = pslWhole(pages);
+    EXPECT_EQ(payslipreq().printed, 3) << all.toStdString();
+    for (const QString& number : kPslEmployees) {
+        SCOPED_TRACE(number.toStdString());
+        const QString slip = pslPageWithLine(pages, QStringLiteral("Employee No. ") + number.trimmed());
+        ASSERT_FALSE(slip.isEmpty()) << all.toStdString();
+        auto m3 = [&](const char* name) { return money("qvmtd", "m3", number, name); };
+        struct Line {
+            const char* caption;
+            const char* field;
+        };
+        for (const Line& k : {Line{"Allowances", "m3earnings"}, Line{"Gross", "m3prgross"}, Line{"Standard", "m3dedns"},
+                              Line{"Sundry Dedns", "m3odedns"}, Line{"PAYE", "m3paye"}, Line{"Tot Dedns", "m3totdedns"},
+                              Line{"Net Pay Due", "m3net"}}) {
+            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(k.caption) + QLatin1Char(' ') + pslAmount(m3(k.field))))
+                << k.caption << " " << m3(k.field) << "\n" << slip.toStdString();
+        }
+        EXPECT_TRUE(slip.contains(QStringLiteral("Basic Salary ") + pslAmount(m3("m3salary")))) << slip.toStdString();
+        EXPECT_NE(cents(m3("m3net")), 0);
+        EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
+        int lines = 0;
+        for (int slot = 1; slot <= 20; ++slot) {
+            for (const auto& [table, p, codeName] : {std::tuple{"qvpayallow", "p3", "all"}, std::tuple{"qvpaydedn", "p4", "ded"}}) {
+                const double amount = money(table, p, number, QStringLiteral("%1amt%2").arg(QLatin1String(p)).arg(slot).toLatin1().constData());
+                if (amount == 0) continue;
+                ++lines;
+                const int code = field(table, p, number, QStringLiteral("%1%2%3").arg(QLatin1String(p), QLatin1String(codeName)).arg(slot).toLatin1().constData()).toInt();
+                const QString desc = text(table, p, number, QStringLiteral("%1desc%2").arg(QLatin1String(p)).arg(slot).toLatin1().constData());
+                // A line of no code (the sundry line) prints none.
+                const QString shown = (code != 0 ? QString::number(code) + QLatin1Char(' ') : QString()) + desc + QLatin1Char(' ') + pslAmount(amount);
+                EXPECT_TRUE(pslShows(slip, shown)) << table << " slot " << slot << "\n" << slip.toStdString();
+            }
+        }
+        EXPECT_EQ(lines, number == kPslLined ? 2 : number == kPslMany ? 10 : 0);
+    }
+    // The company totals page: the sums of what the run stored for the period.
+    const QString totals = pslPageWithLine(pages, QStringLiteral("Pay Point 999 Company Totals Acme Trading"));
+    ASSERT_FALSE(totals.isEmpty()) << all.toStdString();
+    const QString mtd = QStringLiteral("m3%1), 0) from qvmtd where m3comp = 'ABC' and m3number <> '99999'");
+    const double gross = sum(mtd.arg(QStringLiteral("gross"))), net = sum(mtd.arg(QStringLiteral("net"))), paye = sum(mtd.arg(QStringLiteral("paye")));
+    const QVariantList company{historyYear, openPeriod};
+    const QString cotots = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
+    EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7gross")), company)), cents(gross));
+    EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7net")), company)), cents(net));
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("This Run ") + pslAmount(gross) + QLatin1Char(' ') + pslAmount(net))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("Cash 3 ") + pslAmount(net))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("100 PAYE 3 ") + pslAmount(paye))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("410 Gross Pay 3 ") + pslAmount(gross) + QStringLiteral(" 410 Net Pay 3 ") + pslAmount(net)))
+        << totals.toStdString();
+    const double housing = sum(QStringLiteral("p3amt1), 0) from qvpayallow where p3comp = 'ABC' and p3all1 = ?"), {kPslHousing});
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("14 Housing Allowance 1 ") + pslAmount(housing))) << totals.toStdString();
+}
+
+// Printed again, and printed with a second company's rows under the same numbers beside them:
+// the same text each time, nothing of the other company.
+TEST_F(PslRun, TheSameTextEachTimeAndNothingOfAnotherCompany)
+{
+    const QString first = pslWhole(pslPages(pslCurrentSlips(*dialogs)));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), first);
+    secondCompany();
+    const QString beside = pslWhole(pslPages(pslCurrentSlips(*dialogs)));
+    EXPECT_EQ(beside, first);
+    EXPECT_EQ(payslipreq().printed, 3);
+    // The other company's rows are there to be strayed into.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'XYZ' and m3number <> '99999'")).toInt(), 3);
+    EXPECT_FALSE(beside.contains(pslAmount(10 * money("qvmtd", "m3", kPslLined, "m3net")))) << beside.toStdString();
+}
+
+// The ten deduction lines of one employee: his payslip prints nine of them as they were typed and
+// the one past its limit of ten lines (his PAYE takes one) as the sundry line; the sundry lines
+// and the rounding deduction add up to the sundry deductions the run stored for him.
+TEST_F(PslRun, TheSundryLinesAddUpToTheStoredSundryDeductions)
+{
+    const std::vector<QString> pages = pslPages(pslCurrentSlips(*dialogs));
+    const QString slip = pslPageWithLine(pages, QStringLiteral("Employee No. ") + kPslMany.trimmed());
+    ASSERT_FALSE(slip.isEmpty()) << pslWhole(pages).toStdString();
+    double lines = 0;
+    for (int slot = 1; slot <= 20; ++slot) lines += money("qvpaydedn", "p4", kPslMany, QStringLiteral("p4amt%1").arg(slot).toLatin1().constData());
+    EXPECT_EQ(cents(lines + money("qvmtd", "m3", kPslMany, "m3roundbf")), cents(money("qvmtd", "m3", kPslMany, "m3odedns")));
+    // What the clerk typed: every line of the month counted once.
+    double typed = 0;
+    for (int k = 1; k <= 10; ++k) typed += 100 + 10 + k;
+    EXPECT_EQ(cents(money("qvmtd", "m3", kPslMany, "m3odedns") - money("qvmtd", "m3", kPslMany, "m3roundbf")), cents(typed));
+    for (int k = 1; k <= 9; ++k) {
+        const int code = kPslManyCodes[k - 1];
+        const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
+        EXPECT_TRUE(pslShows(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + pslAmount(100 + 10 + k))) << code << "\n" << slip.toStdString();
+    }
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Sundry Dedns ") + pslAmount(100 + 10 + 10))) << slip.toStdString();
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Total Sundry ") + pslAmount(money("qvmtd", "m3", kPslMany, "m3odedns")))) << slip.toStdString();
+}
+
+// The past payslips of the closed period: each employee's slip holds the period's history row
+// (salary, gross, PAYE, NSSA, net) and every allowance and deduction line of the period as the
+// pay update stored them; the ten lines of one employee fit the column whole; nothing stored
+// changes, a second run prints the same text, and another company's history under the same
+// numbers is never printed.
+TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
+{
+    const int period = closedPeriods.at(0);
+    dm().ibquorin.commit();
+    const QStringList before = pslEveryRow();
+    const double usdrate = ctx().c2usdrate;
+    const std::vector<QString> pages = pastSlips(period);
+    const QString all = pslWhole(pages);
+    EXPECT_EQ(QFileInfo(repvars().pdffile).fileName(), vars().outfilename);
+    EXPECT_TRUE(vars().outfilename.startsWith(QStringLiteral("ABC Past Payslip %1 ").arg(historyYear))) << vars().outfilename.toStdString();
+    const QVariantList at{historyYear, period};
+    for (const QString& number : kPslEmployees) {
+        SCOPED_TRACE(number.toStdString());
+        const QString head = QStringLiteral("Employee No. ") + number.trimmed() + QLatin1Char(' ');
+        EXPECT_EQ(int(all.count(head)), 1) << all.toStdString();
+        const int from = int(all.indexOf(head));
+        ASSERT_GE(from, 0);
+        const int next = int(all.indexOf(QStringLiteral("Employee No. "), from + 1));
+        const QString slip = all.mid(from, next < 0 ? -1 : next - from);
+        auto t1 = [&](const char* name) {
+            return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                           .arg(QLatin1String(name)),
+                       {number, historyYear, period});
+        };
+        for (const auto& [caption, name] : {std::pair{"Salary", "t1salary"}, std::pair{"Gross", "t1gross"}, std::pair{"NSSA", "t1nssae"},
+                                            std::pair{"PAYE", "t1paye"}, std::pair{"Net Pay", "t1net"}}) {
+            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(caption) + QLatin1Char(' ') + pslAmount(t1(name))))
+                << caption << " " << t1(name) << "\n" << slip.toStdString();
+        }
+        EXPECT_EQ(cents(t1("t1gross") - t1("t1paye") - t1("t1dedns") - t1("t1odedns")), cents(t1("t1net")));
+        int lines = 0;
+        for (const auto& [table, prefix, codeTable] : {std::tuple{"qvytdallow", "y1", "allow"}, std::tuple{"qvytddedn", "y2", "dedn"}}) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1%2, %1amt from %3 where %1comp = 'ABC' and %1number = ? and %1year = ? and "
+                                                            "%1period = ? and %1amt <> 0 order by %1seq")
+                                                 .arg(QLatin1String(prefix), QLatin1String(codeTable), QLatin1String(table)),
+                                             {number, historyYear, period});
+            while (q.next()) {
+                const int code = q.value(0).toInt();
+                const QString desc = scalar(QStringLiteral("select %1desc from qv%2 where %1comp = 'ABC' and %1%2 = ?")
+                                                .arg(QLatin1String(codeTable == QLatin1String("allow") ? "a1" : "d1"), QLatin1String(codeTable)),
+                                            {code}).toString().trimmed();
+                // The sundry codes are printed as lines with their code; the salary (allowance 0)
+                // and the standard ones (PAYE, NSSA, rounding) in the summary beside them.
+                if (code == 0 || code >= 90) continue;
+                ++lines;
+                EXPECT_TRUE(pslShows(slip, QString::number(code) + QLatin1Char(' ') + desc + QLatin1Char(' ') + pslAmount(q.value(1).toDouble())))
+                    << table << " " << code << "\n" << slip.toStdString();
+            }
+        }
+        EXPECT_EQ(lines, number == kPslLined ? 2 : number == kPslMany ? 10 : 0);
+    }
+    dm().ibquorin.commit();
+    EXPECT_EQ(pslEveryRow(), before);
+    EXPECT_EQ(ctx().c2usdrate, usdrate);
+    EXPECT_EQ(ctx().c2comp, QStringLiteral("ABC"));
+
+    secondCompany();
+    EXPECT_EQ(pslWhole(pastSlips(period)), all);
+}
+
+// The past payslips rebuilt in memory: each slip's figures the history row of the period, its
+// lines the period's allowance and deduction rows, in the order stored; an employee whose rows
+// fill the column keeps every line, none folded into a sundry line.
+TEST_F(PslRun, PastSlipsRebuiltInMemoryHoldTheStoredHistory)
+{
+    const int period = closedPeriods.at(0);
+    const std::vector<PastSlip> slips = rebuildPastSlips(pastRequest(period));
+    ASSERT_EQ(slips.size(), 3u);
+    for (size_t i = 0; i < slips.size(); ++i) {
+        const PastSlip& s = slips[i];
+        SCOPED_TRACE(s.number.toStdString());
+        const QString number = kPslEmployees[i];
+        EXPECT_EQ(s.number.trimmed(), number.trimmed());
+        auto t1 = [&](const char* name) {
+            return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                           .arg(QLatin1String(name)),
+                       {number, historyYear, period});
+        };
+        EXPECT_EQ(cents(s.amt[1]), cents(t1("t1salary")));
+        EXPECT_EQ(cents(s.amt[4]), cents(t1("t1gross")));
+        EXPECT_EQ(cents(s.damt[11]), cents(t1("t1net")));
+        EXPECT_EQ(cents(s.damt[9]), cents(t1("t1paye")));
+        EXPECT_EQ(cents(s.qty[3]), cents(t1("t1nssac")));
+        EXPECT_EQ(cents(s.usdrate), cents(t1("t1usdrate")));
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2dedn, y2amt from qvytddedn where y2comp = 'ABC' and y2number = ? and y2year = ? "
+                                                        "and y2period = ? and y2dedn < 90 and y2amt <> 0 order by y2seq"),
+                                         {number, historyYear, period});
+        size_t k = 1;
+        while (q.next()) {
+            ASSERT_LE(k, 10u);
+            EXPECT_EQ(s.dedn[k].code, q.value(0).toInt()) << k;
+            EXPECT_EQ(cents(s.dedn[k].amt), cents(q.value(1).toDouble())) << k;
+            ++k;
+        }
+        EXPECT_EQ(k - 1, number == kPslLined ? 1u : number == kPslMany ? 10u : 0u);
+        for (size_t j = 1; j <= 20; ++j) EXPECT_NE(s.dedn[j].desc, QStringLiteral("Sundry Dedns")) << j;
+    }
+    EXPECT_EQ(slips[0].allow[1].code, kPslHousing);
+    EXPECT_EQ(cents(slips[0].allow[1].amt), 250000);
+    EXPECT_TRUE(pastDataExists(QStringLiteral("ABC"), historyYear, period));
+    EXPECT_FALSE(pastDataExists(QStringLiteral("ABC"), historyYear, openPeriod));
+    // Another company's history of the open period does not count as this company's.
+    secondCompany();
+    exec(QStringLiteral("update qvytddedn set y2period = ? where y2comp = 'XYZ'"), {openPeriod});
+    EXPECT_FALSE(pastDataExists(QStringLiteral("ABC"), historyYear, openPeriod));
+}
+
+// The period generated but not closed has no history: the past payslips say so and write no file.
+TEST_F(PslRun, APeriodNotClosedSaysItHasNoHistoryAndPrintsNothing)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("past"));
+    QDir().mkpath(c.pdffolder);
+    dialogs->clear();
+    repvars().pdffile.clear();
+    EXPECT_EQ(runpastslips(pastRequest(openPeriod), nullptr), PastRunResult::NoData);
+    EXPECT_EQ(dialogs->texts(), QStringList{kNoPastData});
+    EXPECT_TRUE(QDir(c.pdffolder).entryList(QDir::Files).isEmpty());
+}
+
+// One PDF for each employee, without e-mail: each file holds his own payslip alone, with his own
+// net as the run stored it, and the run names the count and the folder; a second run writes the
+// same files again.
+TEST_F(PslRun, EachEmployeesOwnPdfHoldsHisSlipAlone)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        PayslipRequest& r = payslipreq();
+        r.earlychoice = QStringLiteral("A");
+        r.typeletter = QStringLiteral("B");
+        r.onepdfeach = QStringLiteral("Y");
+        r.emailslips = QStringLiteral("N");
+        dialogs->clear();
+        ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("3 payslip PDF files written in ") + QDir::toNativeSeparators(c.payslippdffolder)})
+            << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.pdfcount, 3);
+        ASSERT_EQ(r.pdffiles.size(), 3);
+        EXPECT_EQ(QDir(c.payslippdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 3);
+        for (const QString& number : kPslEmployees) {
+            const QString surname = text("qvmaster", "m1", number, "m1name");
+            QStringList mine;
+            for (const QString& f : r.pdffiles)
+                if (QFileInfo(f).fileName().contains(surname)) mine << f;
+            ASSERT_EQ(mine.size(), 1) << surname.toStdString() << " " << r.pdffiles.join(QLatin1Char('|')).toStdString();
+            const QString slip = pslWhole(pslPages(mine[0]));
+            EXPECT_TRUE(slip.contains(QStringLiteral("Employee No. ") + number.trimmed() + QLatin1Char('\n'))) << slip.toStdString();
+            EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + pslAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
+            for (const QString& other : kPslEmployees)
+                if (other != number) {
+                    EXPECT_FALSE(slip.contains(text("qvmaster", "m1", other, "m1name"))) << slip.toStdString();
+                }
+        }
+    }
+}
+
+// An employee with eleven earning lines: the past payslip of the closed period prints nine of them
+// as stored and the tenth and later summed on the sundry line; the payslip of the generated period
+// prints every line the run wrote for it, which add up to his allowances.
+class PslManyEarnings : public PslRun {
+protected:
+    static inline const QString kEarner = QStringLiteral("    4");
+    static constexpr int kLines = 11;
+    // Eleven allowances of the take-on.
+    static constexpr int kCodes[kLines] = {3, 6, 11, 14, 16, 17, 87, 89, 92, 4, 5};
+    void moreStaff() override
+    {
+        createEmployee(kEarner, ppt, QStringLiteral("Farai"), QStringLiteral("M"), QStringLiteral("Earner"));
+        setSalary(kEarner, 20000, 0, QStringLiteral("m1pmethod = 'C'"));
+        earnings();
+    }
+    // The one-off lines are cleared by the pay update: typed again for the next period.
+    void moreNextMonth() override { earnings(); }
+    void earnings()
+    {
+        exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2number = ?"), {kEarner});
+        for (int k = 1; k <= kLines; ++k) addEarning(kEarner, k, kCodes[k - 1], 100.0 * k, 0, QStringLiteral("N"));
+    }
+};
+
+TEST_F(PslManyEarnings, EarningsPastTheColumnAreSummedOnTheSundryLineAndEveryLineIsPrinted)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1allow, y1amt from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? "
+                                                    "and y1period = ? and y1allow <> 0 and y1allow < 95 and y1amt <> 0 order by y1seq"),
+                                     {kEarner, historyYear, closedPeriods.at(0)});
+    std::vector<std::pair<int, double>> stored;
+    while (q.next()) stored.emplace_back(q.value(0).toInt(), q.value(1).toDouble());
+    ASSERT_GT(stored.size(), 10u) << "the history holds more lines than the column";
+    double sundry = 0;
+    for (size_t i = 9; i < stored.size(); ++i) sundry += stored[i].second;
+    // The past payslip of the closed period: in memory and printed.
+    const std::vector<PastSlip> slips = rebuildPastSlips(pastRequest(closedPeriods.at(0)));
+    const auto it = std::find_if(slips.begin(), slips.end(), [](const PastSlip& s) { return s.number.trimmed() == kEarner.trimmed(); });
+    ASSERT_NE(it, slips.end());
+    for (size_t k = 1; k <= 9; ++k) {
+        EXPECT_EQ(it->allow[k].code, stored[k - 1].first) << k;
+        EXPECT_EQ(cents(it->allow[k].amt), cents(stored[k - 1].second)) << k;
+    }
+    EXPECT_EQ(it->allow[10].code, 0);
+    EXPECT_EQ(it->allow[10].desc, QStringLiteral("Sundry Allow"));
+    EXPECT_EQ(cents(it->allow[10].amt), cents(sundry));
+    const QString past = pslWhole(pastSlips(closedPeriods.at(0)));
+    EXPECT_TRUE(pslShows(past, QStringLiteral("Sundry Allow ") + pslAmount(sundry))) << past.toStdString();
+    // The payslip of the generated period, from the lines the run wrote for it.
+    const QString slip = pslPageWithLine(pslPages(pslCurrentSlips(*dialogs)), QStringLiteral("Employee No. ") + kEarner.trimmed());
+    ASSERT_FALSE(slip.isEmpty());
+    double lines = 0;
+    for (int slot = 1; slot <= 20; ++slot) {
+        const double amount = money("qvpayallow", "p3", kEarner, QStringLiteral("p3amt%1").arg(slot).toLatin1().constData());
+        if (amount == 0) continue;
+        lines += amount;
+        const int code = field("qvpayallow", "p3", kEarner, QStringLiteral("p3all%1").arg(slot).toLatin1().constData()).toInt();
+        const QString desc = text("qvpayallow", "p3", kEarner, QStringLiteral("p3desc%1").arg(slot).toLatin1().constData());
+        // The first line prints no code of 0 or 3.
+        const QString shown = (slot == 1 && (code == 0 || code == 3) ? QString() : QString::number(code) + QLatin1Char(' ')) + desc + QLatin1Char(' ') + pslAmount(amount);
+        EXPECT_TRUE(pslShows(slip, shown)) << slot << "\n" << slip.toStdString();
+    }
+    double typed = 0;
+    for (int k = 1; k <= kLines; ++k) typed += 100.0 * k;
+    EXPECT_EQ(cents(lines), cents(typed));
+    EXPECT_EQ(cents(lines), cents(money("qvmtd", "m3", kEarner, "m3earnings") - money("qvmtd", "m3", kEarner, "m3roundall")));
+}
+
+// A month paid in both currencies: one PDF holds the bordered payslips of the employees paid
+// locally alone, then the both-currency payslips of those with US$ lines (one slip each), then the
+// one totals page, whose levy and PAYE are those the run stored for the company.
+class PslBoth : public qvtest::TwoCurrencyMonth {};
+
+TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRunStored)
+{
+    const QString pdf = pslCurrentSlips(*dialogs);
+    const std::vector<QString> pages = pslPages(pdf);
+    const QString all = pslWhole(pages);
+    EXPECT_EQ(payslipreq().parts, (QStringList{QStringLiteral("Tqvqborderall"), QStringLiteral("Tqvqbnstborder")}));
+    EXPECT_EQ(payslipreq().printed, 4) << "one payslip each";
+    // 1 bordered, 2 both currencies, 3 totals.
+    std::vector<int> kinds;
+    for (const QString& p : pages)
+        kinds.push_back(p.contains(QStringLiteral("US$ Deductions")) ? 2 : p.contains(QStringLiteral("Total PAYE")) ? 3 : 1);
+    ASSERT_EQ(kinds.size(), 5u) << all.toStdString();
+    EXPECT_TRUE(std::is_sorted(kinds.begin(), kinds.end())) << all.toStdString();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 1), 1) << all.toStdString();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 3), 1) << all.toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Zwgonly Moyo")) || pages[0].contains(QStringLiteral("Moyo Zwgonly"))) << pages[0].toStdString();
+    // Each both-currency slip's nets are the stored ones, each currency apart.
+    for (const char* first : {"Usdonly", "Bothpay", "Bothaid"}) {
+        const QString number = scalar(QStringLiteral("select m1number from qvmaster where m1comp = 'ABC' and m1first = ?"), {QString::fromLatin1(first)}).toString();
+        QString slip;
+        int slips = 0;
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (kinds[i] == 2 && pages[i].contains(QString::fromLatin1(first))) {
+                slip = pages[i];
+                ++slips;
+            }
+        ASSERT_EQ(slips, 1) << first << "\n" << all.toStdString();
+        const double zwg = money("qvmtd", "m3", number, "m3net"), usd = money("qvmtd", "m3", number, "m3nstnet");
+        EXPECT_TRUE(usd != 0);
+        EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + pslAmount(usd))) << first << "\n" << slip.toStdString();
+        if (zwg != 0) EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + pslAmount(zwg))) << first << "\n" << slip.toStdString();
+        // Each currency's gross less its deductions is its net, as stored and as printed.
+        struct Side {
+            const char *grossCaption, *gross, *dednsCaption, *dedns, *net;
+        };
+        for (const Side& k : {Side{"Gross Pay", "m3prgross", "Total Dedns", "m3totdedns", "m3net"},
+                              Side{"Gross", "m3prnstgross", "Tot Dedns", "m3nsttotdedns", "m3nstnet"}}) {
+            const double g = money("qvmtd", "m3", number, k.gross), d = money("qvmtd", "m3", number, k.dedns), n = money("qvmtd", "m3", number, k.net);
+            EXPECT_EQ(cents(g) - cents(d), cents(n)) << first << " " << k.net;
+            if (g == 0) continue;
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.grossCaption) + QLatin1Char(' ') + pslAmount(g))) << first << " " << k.gross << "\n" << slip.toStdString();
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.dednsCaption) + QLatin1Char(' ') + pslAmount(d))) << first << " " << k.dedns << "\n" << slip.toStdString();
+        }
+    }
+    const QString totals = pages.back();
+    const QString row = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
+    const QVariantList at{ctx().c2taxyear, ctx().c2period};
+    const double payeamt = num(row.arg(QStringLiteral("c7payeamt")), at), aids = num(row.arg(QStringLiteral("c7aidsamt")), at),
+                 noaids = num(row.arg(QStringLiteral("c7payenoaids")), at);
+    EXPECT_NE(cents(payeamt), 0);
+    EXPECT_EQ(cents(aids + noaids), cents(payeamt));
+    EXPECT_TRUE(totals.contains(QStringLiteral("AIDS Levy ") + pslAmount(aids))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("PAYE ") + pslAmount(noaids))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("Total PAYE ") + pslAmount(payeamt))) << totals.toStdString();
+    // Printed again: the same text.
+    EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), all);
+}
+
+// One PDF for each employee of the month paid in both currencies: one page each, the both-currency
+// payslip for those with US$ lines and the bordered one for the employee paid locally alone,
+// nobody else's name in it.
+TEST_F(PslBoth, EachEmployeesOwnPdfHoldsTheOneSlipHisCurrenciesCallFor)
+{
+    ctx().printmode = QStringLiteral("F");
+    resetPayslipRequest();
+    loadStoredPayslipOptions();
+    PayslipRequest& r = payslipreq();
+    r.earlychoice = QStringLiteral("A");
+    r.onepdfeach = QStringLiteral("Y");
+    r.emailslips = QStringLiteral("N");
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(r.pdffiles.size(), 4) << r.pdffiles.join(QLatin1Char('|')).toStdString();
+    const char* const firsts[] = {"Usdonly", "Zwgonly", "Bothpay", "Bothaid"};
+    for (const char* first : firsts) {
+        QStringList mine;
+        for (const QString& f : r.pdffiles)
+            if (qvtest::pdfPageLines(f, 1).join(QLatin1Char('\n')).contains(QString::fromLatin1(first))) mine << f;
+        ASSERT_EQ(mine.size(), 1) << first;
+        EXPECT_EQ(qvtest::pdfPageCount(mine[0]), 1) << first;
+        const QString slip = qvtest::pdfPageLines(mine[0], 1).join(QLatin1Char('\n'));
+        const QString number = scalar(QStringLiteral("select m1number from qvmaster where m1comp = 'ABC' and m1first = ?"), {QString::fromLatin1(first)}).toString();
+        const bool usd = money("qvmtd", "m3", number, "m3nstnet") != 0;
+        EXPECT_EQ(slip.contains(QStringLiteral("US$ Deductions")), usd) << first << "\n" << slip.toStdString();
+        EXPECT_TRUE(slip.contains(pslAmount(usd ? money("qvmtd", "m3", number, "m3nstnet") : money("qvmtd", "m3", number, "m3net")))) << first << "\n" << slip.toStdString();
+        for (const char* other : firsts)
+            if (QLatin1String(other) != QLatin1String(first)) {
+                EXPECT_FALSE(slip.contains(QString::fromLatin1(other))) << first << " holds " << other;
+            }
+    }
+}
+
+} // namespace
