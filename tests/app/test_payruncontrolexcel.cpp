@@ -168,6 +168,18 @@ protected:
         QFile f(vars().outfilepath);
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
+    static QStringList table(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(sql);
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     static QStringList pyaCells(const QString& line) { return line.mid(1, line.size() - 2).split(QStringLiteral("\",\"")); }
     static long long pyaCents(const QString& cell) { return std::llround(QString(cell).remove(QLatin1Char(',')).toDouble() * 100); }
     static QStringList pyaLines(const QString& file)
@@ -187,6 +199,14 @@ protected:
 
 TEST_P(PyaCxlCompanyRun, EachCompanyLineIsItsStoredRowConvertedAtThePeriodsRate)
 {
+    // Two companies in one file: the other company's control and total rows at ten times the
+    // figures, never read.
+    copyToSecondCompany("QVCONTROL", {QStringLiteral("C6AAMT"), QStringLiteral("C6DAMT"), QStringLiteral("C6AUSD"), QStringLiteral("C6AZWL"),
+                                      QStringLiteral("C6CUSD"), QStringLiteral("C6DUSD"), QStringLiteral("C6CZWL"), QStringLiteral("C6DZWL")},
+                        10);
+    copyToSecondCompany("QVCOTOTS", {QStringLiteral("C7CROSSRATE")}, 10);
+    dm().ibquorin.commit();
+    const QStringList before = table(QStringLiteral("select * from qvcontrol order by c6comp, c6taxyear, c6period, c6ppt, c6seq"));
     const std::vector<int> periods{closedPeriods.at(0), openPeriod};
     for (int period : periods) {
         SCOPED_TRACE("period " + std::to_string(period));
@@ -253,6 +273,8 @@ TEST_P(PyaCxlCompanyRun, EachCompanyLineIsItsStoredRowConvertedAtThePeriodsRate)
         EXPECT_GT(allowances, 0) << "the run's salaries are on the lines";
         EXPECT_EQ(write(period), file) << "written twice";
     }
+    EXPECT_EQ(table(QStringLiteral("select * from qvcontrol order by c6comp, c6taxyear, c6period, c6ppt, c6seq")), before)
+        << "the file stores nothing";
 }
 
 // With the company's split switch on, the PAYE lines (deduction codes 100 and 111) stay out of the
