@@ -10,7 +10,7 @@
 // period's stored rate, the US$-only period's all US$); release and rate come from this company's
 // total row of the period; the options choose the lines the stored rows say; the printed total is
 // the sum of the stored lines; nothing stored changes. A 2024 company whose first periods were paid
-// in ZWL shows them in ZiG.
+// in ZWL shows them in ZiG, in the local currency alone and beside US$.
 #include "common/formatting.h"
 #include "common/startup.h"
 #include "reports/reportoutput.h"
@@ -477,8 +477,58 @@ TEST_F(PyaYtdZwl, PayePreviewOfTheSemesterOrTheYear)
         EXPECT_EQ(ctx().toperiod, last);
         EXPECT_EQ(ctx().viewyear, 2024);
         EXPECT_EQ(ctx().viewperiod, last);
+        EXPECT_EQ(dm().qvytdallowtbl.filter(), QStringLiteral("(y1year = 2024) and (y1period >=  %1) and (y1period <= %2)").arg(k.from).arg(last));
     }
     rep::setReportViewer({});
+}
+
+// A 2024 period paid in ZWL and in US$ (then one in ZWG and US$): the ZWL salary restated in ZiG
+// as "ZWG Both", to the cent (an exact half cent going down), the US$ salary as stored.
+class PyaYtdZwlBoth : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        zwlCompany2024([this] { createEmployee(kPyaMoyo, ppt, QStringLiteral("Tendai")); },
+                       [this](double factor) {
+                           if (factor != 1) {
+                               setCurrencyMode(QStringLiteral("E"));
+                               setSalary(kPyaMoyo, std::round(6000 * factor * 100) / 100, 40, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                           } else {
+                               setSalary(kPyaMoyo, 6000, 40, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+                           }
+                           dm().ibquorin.commit();
+                       },
+                       1, 1);
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+    }
+};
+
+TEST_F(PyaYtdZwlBoth, TheZwlSalaryBesideUsdIsRestatedInZig)
+{
+    loadYearTables(2024);
+    YtdLines l = readYtdLines(QStringLiteral("ABC"), kPyaMoyo, 2024);
+    deriveYtdLines(l);
+    int salaries = 0;
+    for (const YtdLine& x : l.allows) {
+        if (x.period != zwlClosed.at(0))
+            continue;
+        SCOPED_TRACE(testing::Message() << "code " << x.code);
+        EXPECT_EQ(x.moved, QStringLiteral("E"));
+        if (x.code == 0) {
+            EXPECT_EQ(pyaCents(x.zwgamt), std::llround(x.amt / kZwlPerZwg * 100 - 0.01));
+            EXPECT_EQ(pyaCents(x.zwgamt), 600000);
+            EXPECT_EQ(pyaCents(x.nstamt), 0);
+            ++salaries;
+        } else if (x.code == 100) {
+            EXPECT_EQ(pyaCents(x.nstamt), 4000);
+            EXPECT_EQ(pyaCents(x.zwgamt), 0);
+            ++salaries;
+        }
+    }
+    EXPECT_EQ(salaries, 2);
 }
 
 } // namespace
