@@ -1,6 +1,7 @@
-// The control-lines spreadsheet from a real company database beside a second company with the
-// same keys: the four layouts at rates 1 and 25, compared byte for byte with the file; the
-// converted amounts worked out without a write; a period without a rate converts nothing.
+// The control-lines spreadsheet over lines no run of this program makes, beside a second company
+// with the same keys: periods at the rates 1 and 0 (Start of Pay keeps a rate of at least 10), and
+// a period of 2021 whose lines were kept unsplit; the rule of the converted amounts. The lines the
+// pay run stores are read in app_payruncontrolexcel.
 #include "reports/controlexcel.h"
 
 #include "common/companytest.h"
@@ -30,12 +31,18 @@ protected:
         c.compheading = QStringLiteral("ABC Abc Ltd");
         c.q1flag41 = QStringLiteral("N");
         vars().outfilepath = dir.filePath(QStringLiteral("control.csv"));
+        // By hand: the lines of a period paid at a rate no run makes (below 10), and of two
+        // companies in one file: the other company's lines under the same keys, its figures apart.
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString co = QString::fromLatin1(comp);
             const double mark = co == QLatin1String("ABC") ? 0 : 7000;   // the other company's figures differ
+            // The codes and the pay point the lines name, as the take-on would keep them.
             exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 5, 'Overtime', 'T')"), {co});
+            // As above: the deduction codes of the lines.
             exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1type) values (?, 20, 'Union', 'A')"), {co});
+            // As above.
             exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1type) values (?, 100, 'Pension', 'A')"), {co});
+            // As above: the pay point.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Harare')"), {co});
             for (const char* ppt : {"001", "999"}) {
                 const QString pp = QString::fromLatin1(ppt);
@@ -45,14 +52,17 @@ protected:
                 line(co, pp, 2, 1, 5, 5555, 20, 5555, 0);   // another period
             }
         }
+        // The split of the first line in US$ and the local currency.
         exec(QStringLiteral("update qvcontrol set c6ausd = 50, c6azwl = 1200.5, c6dusd = 10, c6dzwl = 90, c6cusd = 3, c6czwl = 27 "
                             "where c6comp = 'ABC' and c6seq = 1"));
+        // By hand: the calendar row of the period paid at a rate no run makes.
         exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2024, 3, '29/03/2024')"));
         qv::dm().ibquorin.commit();
     }
     void line(const QString& comp, const QString& ppt, int period, int seq, int acode, double aamt, int dcode, double damt, double dqty,
               int year = 2024)
     {
+        // By hand: a control line of a period paid at a rate no run makes (see SetUp) or of 2021.
         exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6atype, c6anum, c6aqty, c6aamt, "
                             "c6dcode, c6dnum, c6dqty, c6damt) values (?, ?, ?, ?, ?, ?, ?, 2, 16, ?, ?, 1, ?, ?)"),
              {comp, ppt, year, period, seq, acode, acode ? QVariant(QStringLiteral("T")) : QVariant(), aamt, dcode, dqty, damt});
@@ -60,9 +70,9 @@ protected:
     void companyRow(const QString& mode, double rate)
     {
         exec(QStringLiteral("delete from qvcotots"));
-        // By hand: one period's company-total row in each currency mode and rate of the cases, over
-        // the same control lines (a run leaves one mode per period); app_payruncontrolexcel reads
-        // the run's own rows.
+        // By hand: one period's company-total row at a rate no run makes (Start of Pay keeps a rate
+        // of at least 10), in the currency mode of the case, over the same control lines;
+        // app_payruncontrolexcel reads the run's own rows at its rates.
         exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate, c7rel) values "
                             "('ABC', '999', 2024, 3, ?, ?, 'R1')"),
              {mode, rate});
@@ -85,7 +95,8 @@ const QString kTitle = QStringLiteral("\"Quorin\",\"Version 9\",\"ABC Abc Ltd\",
 // The title row is as wide as the sheet: empty cells after its seven.
 QString pad(int columns) { return QStringLiteral(",\"\"").repeated(columns - 7); }
 
-TEST_F(ControlExcel, FourLayoutsByModeReportAndRate)
+// A rate of 1 converts one to one: the company's lines in one currency and in both.
+TEST_F(ControlExcel, RateOneLayoutsOfOneAndBothCurrencies)
 {
     struct Case {
         const char* mode;
@@ -97,31 +108,10 @@ TEST_F(ControlExcel, FourLayoutsByModeReportAndRate)
                                            "\"Comp Amt\",\"Amt\"");
     const QString twoHead = QStringLiteral("\"Code\",\"Desc\",\"Staff\",\"Qty\",\"US$ Allow\",");
     const Case cases[] = {
-        {"N", 25, 1,
-         kTitle + "\"Currency Rate 25\",\"Printing Period 3\"" + pad(14) + "\r\n" + oneHead + ",\"Converted Allowance\",\"Converted Dedn\"\r\n"
-             "\"5\",\"Overtime\",\"T\",\"2\",\"16\",\"1,250.5\",\"20\",\"Union\",\"A\",\"1\",\"30\",\"100\",\"50.02\",\"4\"\r\n"
-             "\"0\",\"\",\"\",\"2\",\"16\",\"0\",\"100\",\"Pension\",\"A\",\"1\",\"0\",\"40\",\"0\",\"1.6\"\r\n"},
-        {"A", 25, 1,
-         kTitle + "\"Currency Rate 25\",\"Printing Period 3\"" + pad(14) + "\r\n" + oneHead + ",\"Converted Allowance\",\"Converted Dedn\"\r\n"
-             "\"5\",\"Overtime\",\"T\",\"2\",\"16\",\"1,250.5\",\"20\",\"Union\",\"A\",\"1\",\"30\",\"100\",\"31,262.5\",\"2,500\"\r\n"
-             "\"0\",\"\",\"\",\"2\",\"16\",\"0\",\"100\",\"Pension\",\"A\",\"1\",\"0\",\"40\",\"0\",\"1,000\"\r\n"},
         {"N", 1, 1,
          kTitle + "\"Currency Rate 1\",\"Printing Period 3\"" + pad(14) + "\r\n" + oneHead + ",\"Converted Allowance\",\"Converted Dedn\"\r\n"
              "\"5\",\"Overtime\",\"T\",\"2\",\"16\",\"1,250.5\",\"20\",\"Union\",\"A\",\"1\",\"30\",\"100\",\"1,250.5\",\"100\"\r\n"
              "\"0\",\"\",\"\",\"2\",\"16\",\"0\",\"100\",\"Pension\",\"A\",\"1\",\"0\",\"40\",\"0\",\"40\"\r\n"},
-        {"N", 25, 2,
-         kTitle + "\"Currency Rate 25\",\"Printing Period 3\"" + pad(14) + "\r\n\"Pay Point\",\"Name\"," + oneHead + "\r\n"
-             "\"001\",\"Harare\",\"5\",\"Overtime\",\"T\",\"2\",\"16\",\"1,250.5\",\"20\",\"Union\",\"A\",\"1\",\"30\",\"100\"\r\n"
-             "\"001\",\"Harare\",\"0\",\"\",\"\",\"2\",\"16\",\"0\",\"100\",\"Pension\",\"A\",\"1\",\"0\",\"40\"\r\n"
-             "\"999\",\"\",\"5\",\"Overtime\",\"T\",\"2\",\"16\",\"1,250.5\",\"20\",\"Union\",\"A\",\"1\",\"30\",\"100\"\r\n"
-             "\"999\",\"\",\"0\",\"\",\"\",\"2\",\"16\",\"0\",\"100\",\"Pension\",\"A\",\"1\",\"0\",\"40\"\r\n"},
-        {"E", 25, 2,
-         kTitle + "\"US$ Rate 25\",\"Printing Period 3\"" + pad(15) + "\r\n\"Pay Point\",\"Name\"," + twoHead
-             + "\"RTGS Allow\",\"Code\",\"Desc\",\"Staff\",\"US$ Comp Amt\",\"US$ Dedn\",\"RTGS Comp Amt\",\"RTGS Dedn\"\r\n"
-               "\"001\",\"Harare\",\"5\",\"Overtime\",\"2\",\"16\",\"50\",\"1,200.5\",\"20\",\"Union\",\"1\",\"3\",\"10\",\"27\",\"90\"\r\n"
-               "\"001\",\"Harare\",\"0\",\"\",\"2\",\"16\",\"0\",\"0\",\"100\",\"Pension\",\"1\",\"0\",\"0\",\"0\",\"0\"\r\n"
-               "\"999\",\"\",\"5\",\"Overtime\",\"2\",\"16\",\"50\",\"1,200.5\",\"20\",\"Union\",\"1\",\"3\",\"10\",\"27\",\"90\"\r\n"
-               "\"999\",\"\",\"0\",\"\",\"2\",\"16\",\"0\",\"0\",\"100\",\"Pension\",\"1\",\"0\",\"0\",\"0\",\"0\"\r\n"},
         {"C", 1, 1,
          kTitle + "\"US$ Rate 1\",\"Printing Period 3\"" + pad(15) + "\r\n\"Pay Point\",\"Name\"," + twoHead
              + "\"ZWL Allow\",\"Code\",\"Desc\",\"Staff\",\"US$ Comp Amt\",\"US$ Dedn\",\"ZWL Comp Dedn\",\"ZWL Dedn\"\r\n"
@@ -150,17 +140,6 @@ TEST_F(ControlExcel, PeriodWithoutARateConvertsNothingAndSaysSo)
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("\"Currency Rate 0 - No Rate for this Period: Amounts not Converted\""))) << lines[0].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\"100\",\"\",\"\""))) << lines[2].toStdString();
-}
-
-TEST_F(ControlExcel, SplitFlagLeavesOutCodes100And111)
-{
-    companyRow(QStringLiteral("N"), 25);
-    ctx().q1flag41 = QStringLiteral("Y");
-    ctx().reportno = 1;
-    ASSERT_TRUE(prepcontrolexcel());
-    const QString file = written();
-    EXPECT_TRUE(file.contains(QStringLiteral("\"Union\""))) << file.toStdString();
-    EXPECT_FALSE(file.contains(QStringLiteral("Pension"))) << file.toStdString();
 }
 
 TEST_F(ControlExcel, UnsplitLinesOf2021AreSplitInTheFileOnly)

@@ -537,6 +537,8 @@ TEST_F(NstTranRead, OneEmployeesRowsOfTheYearAndSemesterWithTheirPeriodFacts)
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7rel, c7pdaysleft) values ('ABC', '999', 2024, 9, 'R9', 11)"));
     // Two companies in one file: the other company's row of the same period.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7rel, c7pdaysleft) values ('XYZ', '999', 2024, 9, 'XX', 99)"));
+    // By hand: period 9's calendar row with a rate of its own and none for period 1, so that the read
+    // shows a period without its calendar row (every period a run pays has one).
     exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3currency, c3crossrate) values ('ABC', 2024, 9, 'E', 26.5)"));
     NstPeriods p;
     nstReadPeriodFacts(2024, p);

@@ -1,8 +1,10 @@
-// One employee's allowances and deductions by period: the currency columns worked out in memory
-// for each kind of period (ZWG only, both currencies, US$ only, no rate, a 2024 ZWL period), the
-// same for a ZWG-only employee whether a US$ employee was read before him or not, the option
-// filters as a table, the file titles, the comma-separated file against one written by hand, the
-// printed totals, this company's release and rates only, and no stored line changed by any of it.
+// One employee's allowances and deductions by period over lines no run of this program makes: a
+// period of both currencies without a rate (Start of Pay keeps a rate of at least 10), take-on
+// lines (period 0) without a company-total row of period 0 (the take-on screens write one), a line
+// whose code was retyped after its update; the file titles, the comma-separated file against one
+// written by hand with the line of the period without a rate, the totals naming that period, and
+// the rules of the captions and the standard deductions. The lines the pay run stores are read in
+// app_payrunytdallowenq.
 #include "reports/ytdallowenq.h"
 
 #include "common/companytest.h"
@@ -41,6 +43,8 @@ protected:
         c.c2period = 6;
         c.p7flag122 = QStringLiteral("E");
         c.q1flag41 = QStringLiteral("N");
+        // By hand: the company's settings, codes and employees of the lines below, which no run
+        // makes (a period without a rate, period 0 without its total row).
         exec(QStringLiteral("insert into qvparam (p7comp, p7flag122) values ('ABC', 'E')"));
         struct Code {
             int code;
@@ -50,18 +54,23 @@ protected:
         };
         for (const Code& a : {Code{0, "T", "Net Salary", "N"}, Code{4, "O", "Bonus", "N"}, Code{8, "N", "Meals", "N"}, Code{9, "X", "Xmas Bonus", "N"},
                               Code{100, "O", "Tax Credit", "N"}, Code{230, "O", "US Allowance", "Y"}})
+            // As above: the allowance codes.
             exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag, a1reg) values ('ABC', ?, ?, ?, ?, 'Y')"),
                  {a.code, QString::fromLatin1(a.desc), QString::fromLatin1(a.type), QString::fromLatin1(a.usd)});
         for (const Code& d : {Code{20, "", "Union", "N"}, Code{81, "", "Pension", "N"}, Code{100, "", "PAYE", "N"}})
+            // As above: the deduction codes.
             exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', ?, ?, ?)"),
                  {d.code, QString::fromLatin1(d.desc), QString::fromLatin1(d.usd)});
         for (const char* n : {"1001", "1002"})
+            // As above: the employees.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1nstsal) values ('ABC', ?, 'Moyo', 'Tendai', '001', 0)"),
                  {QString::fromLatin1(n)});
         // Periods 1 to 5: ZWG only, both, US$ only, both without a rate, ZWG a share of the US$.
         const char* letters[] = {"N", "E", "A", "E", "C"};
         const double rates[] = {25, 25, 25, 0, 25};
         for (int p = 1; p <= 5; ++p) {
+            // By hand: period 4 of both currencies has no rate, which Start of Pay never leaves;
+            // the other periods stand beside it as its year.
             addPeriod(QStringLiteral("ABC"), 2025, p, QStringLiteral("25/0%1/2025").arg(p), QStringLiteral("25/0%1/2025").arg(p), rates[p - 1],
                       QStringLiteral("N"), p <= 2 ? QStringLiteral("1") : QStringLiteral("2"));
             exec(QStringLiteral("update qvcodates set c3currency = 'Z' where c3comp = 'ABC' and c3year = 2025 and c3period = ?"), {p});
@@ -101,12 +110,15 @@ protected:
     }
     void allow(const char* n, int period, int seq, int code, double amt, const char* sem, const char* type, const char* moved)
     {
+        // By hand: the lines of the year above (a period without a rate, period 0 without its
+        // total row, a code retyped after its update).
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt, y1sem, y1type, y1moved, "
                             "y1nstamt, y1rtgsamt, y1justrtgs, y1money) values ('ABC', ?, 2025, ?, ?, ?, 1, ?, ?, ?, ?, 3, 4, 5, 'N')"),
              {QString::fromLatin1(n), period, seq, code, amt, QString::fromLatin1(sem), QString::fromLatin1(type), QString::fromLatin1(moved)});
     }
     void dedn(const char* n, int period, int seq, int code, double amt, const char* sem)
     {
+        // By hand: as the allowance lines above.
         exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2qty, y2amt, y2sem, y2moved, y2stddedn, "
                             "y2ntsamt) values ('ABC', ?, 2025, ?, ?, ?, 0, ?, ?, 'Y', 'Q', 9)"),
              {QString::fromLatin1(n), period, seq, code, amt, QString::fromLatin1(sem)});
@@ -132,6 +144,13 @@ protected:
     }
 };
 
+QString keys(const std::vector<YtdLine>& lines)
+{
+    QStringList k;
+    for (const YtdLine& l : lines) k << QStringLiteral("%1/%2").arg(l.period).arg(l.seq);
+    return k.join(' ');
+}
+
 // period, seq, code → type, moved, just ZWG, ZWG both, ZWG conv, US$, conv shown.
 struct Derived {
     int period, seq;
@@ -141,19 +160,16 @@ struct Derived {
     bool convShown;
 };
 
-TEST_F(YtdAllowEnquiry, DerivedColumnsOfEachKindOfPeriod)
+// The lines no run makes: the period of both currencies without a rate shows no conversion and
+// its rate as 0; the take-on lines (period 0, no company-total row) take the company's currency
+// mode and show with the one-period view of period 0 and among the lines of both currencies; a
+// code retyped after its update shows its code's type.
+TEST_F(YtdAllowEnquiry, APeriodWithoutARateAndTakeOnLinesWithoutATotalRow)
 {
     const YtdLines l = derived("1001");
     const Derived table[] = {
-        {1, 1, "O", "N", 100, 0, 0, 0, true},     // ZWG only: all of it "Just ZWG"
-        {1, 2, "N", "N", 40, 0, 0, 0, true},
-        {2, 1, "O", "E", 0, 250, 10, 0, true},    // both: ZWG part and its conversion at 25
-        {2, 2, "O", "E", 0, 0, 0, 10, true},      // a US$ code
-        {3, 1, "O", "A", 0, 0, 0, 20, true},      // US$ only
+        {1, 1, "O", "N", 100, 0, 0, 0, true},     // stored "T", the code is "O"
         {4, 1, "O", "E", 0, 50, 0, 0, false},     // no rate: no conversion shown
-        {5, 1, "O", "C", 0, 30, 1.2, 0, true},    // ZWG a share of the US$ gross
-        {2, 4, "T", "E", 0, 500, 20, 0, true},    // code 0
-        {2, 5, "O", "E", 0, 20, 0.8, 0, true},    // code 100 keeps its code's type here
         {0, 2, "O", "E", 0, 0, 0, 15, true},      // a US$ take-on line
     };
     for (const Derived& d : table) {
@@ -167,13 +183,20 @@ TEST_F(YtdAllowEnquiry, DerivedColumnsOfEachKindOfPeriod)
         EXPECT_EQ(enqCents(x.nstamt), enqCents(d.nstamt));
         EXPECT_EQ(x.convShown, d.convShown);
     }
-    // Deductions: the standard-deduction mark from the code.
-    EXPECT_EQ(line(l.dedns, 2, 2).stddedn, QStringLiteral("Y"));
-    EXPECT_EQ(line(l.dedns, 2, 1).stddedn, QStringLiteral("N"));
-    EXPECT_EQ(enqCents(line(l.dedns, 1, 1).justzwg), 700);
-    EXPECT_EQ(enqCents(line(l.dedns, 2, 1).zwgamt), 3000);
-    EXPECT_EQ(enqCents(line(l.dedns, 2, 1).zwgusd), 120);
-    EXPECT_EQ(enqCents(line(l.dedns, 3, 1).nstamt), 200);
+    for (const auto* lines : {&l.allows, &l.dedns})
+        for (const YtdLine& x : *lines) {
+            EXPECT_EQ(x.hasCotots, x.period != 0) << x.period;
+            if (x.period == 4)
+                EXPECT_EQ(enqCents(x.crossrate), 0);
+        }
+    YtdOptions o;
+    o.period = 0;
+    o.periodmode = QStringLiteral("B");
+    EXPECT_EQ(keys(shownAllows(l, o)), QStringLiteral("0/1 0/2"));
+    o.allPeriods = true;
+    o.currency = QStringLiteral("Both Currencies");
+    EXPECT_EQ(keys(shownAllows(l, o)), QStringLiteral("0/1 0/2 2/1 2/2 2/3 2/4 2/5 4/1"));
+    EXPECT_EQ(keys(shownDedns(l, o)), QStringLiteral("2/1 2/2"));
 }
 
 TEST_F(YtdAllowEnquiry, StandardDeductionCodes)
@@ -182,91 +205,12 @@ TEST_F(YtdAllowEnquiry, StandardDeductionCodes)
     for (int code : {0, 20, 80, 83, 100, 127}) EXPECT_FALSE(standardDeduction(code)) << code;
 }
 
-TEST_F(YtdAllowEnquiry, ZwgEmployeeIsTheSameAfterAUsdOne)
+TEST(YtdAllowEnquiryRules, RateCaptions)
 {
-    const YtdLine alone = derived("1002").allows.at(0);
-    (void)derived("1001");
-    const YtdLine after = derived("1002").allows.at(0);
-    for (const YtdLine* x : {&alone, &after}) {
-        EXPECT_EQ(enqCents(x->justzwg), 25000);
-        EXPECT_EQ(enqCents(x->zwgamt), 0);
-        EXPECT_EQ(enqCents(x->nstamt), 0);
-    }
-    // And the US$ employee after the ZWG one still has his US$ periods.
-    EXPECT_EQ(enqCents(line(derived("1001").allows, 2, 1).zwgamt), 25000);
-}
-
-TEST_F(YtdAllowEnquiry, ReleaseAndRateAreThisCompanysTotalRow)
-{
-    const YtdLines l = derived("1001");
-    for (const auto* lines : {&l.allows, &l.dedns})
-        for (const YtdLine& x : *lines) {
-            if (x.period == 0) {
-                EXPECT_FALSE(x.hasCotots);
-                continue;
-            }
-            EXPECT_TRUE(x.hasCotots);
-            EXPECT_EQ(x.rel, QStringLiteral("R%1").arg(x.period));
-            EXPECT_EQ(enqCents(x.crossrate), x.period == 4 ? 0 : 2500);
-        }
     EXPECT_EQ(rateCaption(QStringLiteral("A"), QStringLiteral("N"), 25, true), QStringLiteral("Paid in US$ Rate 25.00"));
     EXPECT_EQ(rateCaption(QStringLiteral("N"), QStringLiteral("N"), 25.5, true), QStringLiteral("ZWG Rate used 25.50"));
     EXPECT_EQ(rateCaption(QStringLiteral("E"), QStringLiteral("N"), 1.23456, true), QStringLiteral("US$/ZWG Rate 1.2346"));
     EXPECT_EQ(rateCaption(QStringLiteral("E"), QStringLiteral("N"), 25, false), QString());
-}
-
-// options → the allowance and deduction lines shown (period/seq).
-struct OptionCase {
-    const char* name;
-    bool all;
-    int period;
-    const char* sem;
-    bool xmas, paye, std, taxable;
-    const char* currency;
-    const char* allows;
-    const char* dedns;
-};
-
-QString keys(const std::vector<YtdLine>& lines)
-{
-    QStringList k;
-    for (const YtdLine& l : lines) k << QStringLiteral("%1/%2").arg(l.period).arg(l.seq);
-    return k.join(' ');
-}
-
-TEST_F(YtdAllowEnquiry, OptionsChooseTheLines)
-{
-    const YtdLines l = derived("1001");
-    const OptionCase cases[] = {
-        {"period 3 whatever the boxes", false, 3, "1", true, true, true, true, "Just ZWG", "3/1", "3/1"},
-        {"period 0", false, 0, "All", false, false, false, true, "All", "0/1 0/2", ""},
-        {"all, taxable hides type N", true, 0, "All", false, false, false, true, "All", "0/1 0/2 1/1 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1",
-         "1/1 2/1 2/2 3/1"},
-        {"all, not only taxable", true, 0, "All", false, false, false, false, "All", "0/1 0/2 1/1 1/2 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1",
-         "1/1 2/1 2/2 3/1"},
-        {"just US$", true, 0, "All", false, false, false, true, "Just US$", "3/1", "3/1"},
-        {"just ZWG", true, 0, "All", false, false, false, false, "Just ZWG", "1/1 1/2", "1/1"},
-        // The take-on lines (period 0) take the company's mode.
-        {"both currencies", true, 0, "All", false, false, false, true, "Both Currencies", "0/1 0/2 2/1 2/2 2/3 2/4 2/5 4/1", "2/1 2/2"},
-        {"xmas by the code's type", true, 0, "All", true, false, false, true, "All", "2/3", "1/1 2/1 2/2 3/1"},
-        {"semester 2", true, 0, "2", false, false, false, true, "All", "3/1 4/1 5/1", "3/1"},
-        {"just PAYE", true, 0, "All", false, true, false, true, "All", "0/1 0/2 1/1 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1", "2/1 3/1"},
-        {"just std dedns", true, 0, "All", false, false, true, true, "All", "0/1 0/2 1/1 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1", "2/2"},
-    };
-    for (const OptionCase& k : cases) {
-        YtdOptions o;
-        o.allPeriods = k.all;
-        o.period = k.period;
-        o.semester = QString::fromLatin1(k.sem);
-        o.xmas = k.xmas;
-        o.justPaye = k.paye;
-        o.justStdDedns = k.std;
-        o.taxable = k.taxable;
-        o.currency = QString::fromLatin1(k.currency);
-        o.periodmode = QStringLiteral("B");
-        EXPECT_EQ(keys(shownAllows(l, o)), QString::fromLatin1(k.allows)) << k.name;
-        EXPECT_EQ(keys(shownDedns(l, o)), QString::fromLatin1(k.dedns)) << k.name;
-    }
 }
 
 TEST_F(YtdAllowEnquiry, FileTitles)
@@ -381,72 +325,6 @@ TEST_F(YtdAllowEnquiry, PrintedTotalsAreTheLinesShown)
     EXPECT_TRUE(text.contains(QStringLiteral("ZWG Conv leaves out period(s) without a rate: 4")));
 }
 
-TEST_F(YtdAllowEnquiry, NothingStoredChangesOnAnyPath)
-{
-    const QStringList before = stored();
-    ASSERT_FALSE(before.isEmpty());
-    for (const char* n : {"1001", "1002", "1001"}) {
-        YtdLines l = derived(n);
-        YtdOptions o;
-        for (bool all : {false, true})
-            for (bool xmas : {false, true}) {
-                o.allPeriods = all;
-                o.xmas = xmas;
-                buildYtdReport(shownAllows(l, o), shownDedns(l, o), headings(false), false);
-            }
-        derivePayeLines(l, 3);
-    }
-    ctx().c2name = QStringLiteral("Acme");
-    rep::setReportViewer(nullptr);
-    previewPayeYtdAllowances(QStringLiteral("1001"), 2025, 3, QStringLiteral("A"));
-    EXPECT_EQ(stored(), before);
-}
-
-TEST_F(YtdAllowEnquiry, PayePathTypesAndRange)
-{
-    YtdLines l = derived("1001");
-    derivePayeLines(l, 2);
-    EXPECT_EQ(line(l.allows, 1, 2).type, QStringLiteral("N"));
-    EXPECT_EQ(enqCents(line(l.allows, 1, 2).nontax), 4000);
-    EXPECT_EQ(enqCents(line(l.allows, 1, 1).nontax), 0);
-    // Codes 0 and 100 are typed "T" on this path only.
-    EXPECT_EQ(line(l.allows, 2, 4).type, QStringLiteral("T"));
-    EXPECT_EQ(line(l.allows, 2, 5).type, QStringLiteral("T"));
-    // The ZWG columns as the enquiry derives them.
-    EXPECT_EQ(enqCents(line(l.allows, 2, 1).zwgamt), 25000);
-    EXPECT_EQ(enqCents(line(l.allows, 1, 1).justzwg), 10000);
-}
-
-TEST_F(YtdAllowEnquiry, PayePreviewOfTheSemesterOrTheYear)
-{
-    std::vector<rep::Document> docs;
-    struct Capture : rep::ReportViewer {
-        std::vector<rep::Document>* docs;
-        explicit Capture(std::vector<rep::Document>* d) : docs(d) {}
-        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
-    };
-    rep::setReportViewer(std::make_unique<Capture>(&docs));
-    ctx().c2name = QStringLiteral("Acme");
-    struct Case {
-        const char* moneyletter;
-        int from;
-        const char* caption;
-    } cases[] = {{"E", 3, "Periods 3 to 4"}, {"A", 1, "Periods 1 to 4"}};
-    for (const Case& k : cases) {
-        docs.clear();
-        ASSERT_TRUE(previewPayeYtdAllowances(QStringLiteral("1001"), 2025, 4, QString::fromLatin1(k.moneyletter)));
-        ASSERT_EQ(docs.size(), 1u);
-        const QStringList text = rep::pageLines(docs[0], 0);
-        EXPECT_TRUE(text.join('\n').contains(QString::fromLatin1(k.caption))) << text.join('\n').toStdString();
-        EXPECT_EQ(ctx().fromperiod, k.from);
-        EXPECT_EQ(ctx().toperiod, 4);
-        EXPECT_EQ(ctx().viewyear, 2025);
-        EXPECT_EQ(ctx().viewperiod, 4);
-        EXPECT_EQ(dm().qvytdallowtbl.filter(), QStringLiteral("(y1year = 2025) and (y1period >=  %1) and (y1period <= 4)").arg(k.from));
-    }
-    rep::setReportViewer({});
-}
-
 TEST_F(YtdAllowEnquiry, HeadingCaptions)
 {
     EXPECT_EQ(fromCaption(false, 3, QStringLiteral("2")), QStringLiteral("Period 3"));
@@ -466,32 +344,6 @@ TEST_F(YtdAllowEnquiry, HeadingCaptions)
         EXPECT_EQ(daysLeftCaption(QString::fromLatin1(k.finalfds), k.twosem, QString::fromLatin1(k.zfinal), QString::fromLatin1(k.sem),
                                   QString::fromLatin1(k.mode), 7),
                   QString::fromLatin1(k.caption));
-}
-
-TEST_F(YtdAllowEnquiry, A2024ZwlPeriodIsRestatedInZig)
-{
-    for (int p = 1; p <= 2; ++p) {
-        addPeriod(QStringLiteral("ABC"), 2024, p, QStringLiteral("25/0%1/2024").arg(p), QStringLiteral("25/0%1/2024").arg(p), 25, QStringLiteral("N"),
-                  QStringLiteral("1"));
-        exec(QStringLiteral("update qvcodates set c3currency = 'Z' where c3comp = 'ABC' and c3year = 2024 and c3period = ?"), {p});
-        addUpdate(QStringLiteral("ZZZ"), 2024, p, QStringLiteral("25/0%1/2024").arg(p));
-        addTotals(2024, p, p == 1 ? QStringLiteral("N") : QStringLiteral("E"));
-        setTotals(2024, p, QStringLiteral("c7crossrate = 25, c7zigused = 'N'"), {});
-    }
-    auto add = [this](int period, int seq, int code, double amt) {
-        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt, y1sem) "
-                            "values ('ABC', '1001', 2024, ?, ?, ?, 1, ?, '1')"),
-             {period, seq, code, amt});
-    };
-    add(1, 1, 4, 4997.45);   // ZWL in a ZWG-only period
-    add(2, 1, 4, 1000);      // ZWL beside US$
-    add(2, 2, 230, 10);
-    loadYearTables(2024);
-    YtdLines l = readYtdLines(QStringLiteral("ABC"), QStringLiteral("1001"), 2024);
-    deriveYtdLines(l);
-    EXPECT_EQ(enqCents(line(l.allows, 1, 1).justzwg), 200);   // 4997.45 / 2498.7242
-    EXPECT_EQ(enqCents(line(l.allows, 2, 1).zwgamt), 40);     // 1000 / 2498.7242
-    EXPECT_EQ(enqCents(line(l.allows, 2, 2).nstamt), 1000);
 }
 
 } // namespace
