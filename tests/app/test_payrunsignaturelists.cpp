@@ -1,0 +1,200 @@
+// The signature lists of the current pay run over the period the pay generation made: a company
+// made by the take-on run paying in the local currency only or in both currencies, employees made
+// through their own routine, "    1" paid by transfer into his account, "    2" in cash, "    3"
+// whose canteen deduction is more than his pay (negative pay), in both currencies "    4" paid in
+// US$ alone; the period generated. Each mode lists whom its options select of what the run stored,
+// the printed count and net total are those of the employees listed as the run stored them, and
+// another company's rows under the same numbers (by hand: two companies in one file) keep their
+// marks and never print.
+#include "../reports/pdftext.h"
+#include "common/sharedvars.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/signaturelists.h"
+#include "support/payruncompany.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <map>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString kPyaSignTransfer = QStringLiteral("    1"), kPyaSignCash = QStringLiteral("    2"), kPyaSignNegative = QStringLiteral("    3"),
+              kPyaSignUsd = QStringLiteral("    4");
+
+class PyaSignRun : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+protected:
+    QString mode() const { return QString::fromLatin1(GetParam()); }
+    bool two() const { return mode() == QLatin1String("E"); }
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(mode());
+        if (HasFatalFailure())
+            return;
+        createEmployee(kPyaSignTransfer, ppt, QStringLiteral("Tendai"));
+        // Paid by transfer into his account, as Banking Details keeps it.
+        setSalary(kPyaSignTransfer, 5000, two() ? 50 : 0,
+                  QStringLiteral("m1pmethod = 'B', m1nstpmethod = 'C', m1bank = 1, m1branch = 1, m1acnt = '12345678'"));
+        createEmployee(kPyaSignCash, ppt, QStringLiteral("Rudo"));
+        setSalary(kPyaSignCash, 3000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        createEmployee(kPyaSignNegative, ppt, QStringLiteral("Farai"));
+        setSalary(kPyaSignNegative, 2000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        addDeduction(kPyaSignNegative, 1, 6, 2500, QStringLiteral("N"));
+        if (two()) {
+            createEmployee(kPyaSignUsd, ppt, QStringLiteral("Chipo"));
+            setSalary(kPyaSignUsd, 0, 100, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        // Two companies in one file: the other company's pay masters and period figures under the
+        // same numbers, its nets ten times this company's, marked apart.
+        copyToSecondCompany("QVPMASTER", {QStringLiteral("P5NET"), QStringLiteral("P5GROSS")}, 10);
+        copyToSecondCompany("QVMTD", {QStringLiteral("M3NET"), QStringLiteral("M3GROSS"), QStringLiteral("M3NSTNET")}, 10);
+        copyToSecondCompany("QVMASTER", {}, 1);
+        exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q' where p5comp = 'XYZ'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ctx().pdffolder = qv::filesFolder();
+        ctx().csvfolder = qv::filesFolder();
+    }
+    SignatureOptions options(int listMode) const
+    {
+        SignatureOptions o;
+        o.mode = listMode;
+        o.ranges.fromppt = ppt;
+        o.ranges.toppt = ppt;
+        return o;
+    }
+    QString pdf(const SignatureOptions& o)
+    {
+        Context& c = ctx();
+        c.printmode = QStringLiteral("F");
+        c.outfileext = QStringLiteral("csv");
+        vars().outfilename = QStringLiteral("ABC Signatures.csv");
+        vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
+        QFile::remove(QDir(qv::filesFolder()).filePath(QStringLiteral("ABC Signatures.pdf")));
+        dialogs->clear();
+        FrameCounts n;
+        EXPECT_TRUE(signaturePreview(o, n)) << dialogs->texts().join('|').toStdString();
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
+            lines += qvtest::pdfPageLines(repvars().pdffile, p);
+        return lines.join(QLatin1Char('\n'));
+    }
+    QString key(const QString& number) const { return ppt.trimmed() + QLatin1Char('/') + number.trimmed(); }
+};
+
+// An amount as the lists print it: thousands separated, two decimals.
+QString pyaSignMoney(double v)
+{
+    return QLocale(QLocale::English).toString(v, 'f', 2);
+}
+
+struct PyaSignCase {
+    int mode;
+    const char* method;   // the payment-method code ("A" all)
+    const char* negall;
+    QStringList local, both;   // whom the list names, paying the local currency only / both currencies
+};
+
+TEST_P(PyaSignRun, EachModeListsWhomItsOptionsSelectOfTheStoredPeriod)
+{
+    const QString t = kPyaSignTransfer, c = kPyaSignCash, n = kPyaSignNegative, u = kPyaSignUsd;
+    const PyaSignCase cases[] = {
+        {1, "A", "Include", {t, c, n}, {t, c, n, u}},
+        {1, "A", "Exclude", {t, c}, {t, c, u}},
+        {1, "A", "Just Negative", {n}, {n}},
+        {1, "C", "Include", {c, n}, {c, n, u}},
+        {1, "B", "Include", {t}, {t}},
+        {3, "A", "Include", {t, c, n}, {t, c, n, u}},
+        // In both currencies the net listing's pass takes everyone paid his US$ in cash.
+        {3, "C", "Exclude", {c}, {t, c, u}},
+        {3, "A", "Just Negative", {n}, {n}},
+        {11, "B", "Exclude", {t}, {t}},
+        {11, "A", "Just Negative", {n}, {n}},
+        // The dual-currency list reads the stored local net and gross alone.
+        {5, "A", "Include", {t, c, n}, {t, c, n}},
+    };
+    const std::map<QString, QString> first{{t, QStringLiteral("Tendai")}, {c, QStringLiteral("Rudo")}, {n, QStringLiteral("Farai")},
+                                           {u, QStringLiteral("Chipo")}};
+    for (const PyaSignCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << "list " << k.mode << " method " << k.method << " " << k.negall);
+        SignatureOptions o = options(k.mode);
+        o.paymethod = QString::fromLatin1(k.method);
+        o.negall = QString::fromLatin1(k.negall);
+        const QString text = pdf(o);
+        const QStringList& want = two() ? k.both : k.local;
+        QStringList keys;
+        for (const QString& e : want)
+            keys << key(e);
+        EXPECT_EQ(signatureEmployees(o), keys) << text.toStdString();
+        for (const auto& [number, name] : first) {
+            if (number == u && !two())
+                continue;
+            EXPECT_EQ(text.contains(name), want.contains(number)) << name.toStdString() << "\n" << text.toStdString();
+        }
+        // The other company's rows keep their marks and never print.
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ' and p5fmedaid = 'Q'")).toInt(),
+                  scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ'")).toInt());
+        EXPECT_FALSE(text.contains(pyaSignMoney(10 * num(QStringLiteral("select p5net from qvpmaster where p5comp = 'ABC' and p5number = ?"), {t}))))
+            << text.toStdString();
+    }
+}
+
+// The net listing's count and totals are those of the employees it names as the run stored them:
+// the local net of each, and in both currencies his US$ net beside it; printed twice, the same.
+TEST_P(PyaSignRun, TheNetListingsTotalsAreTheStoredNetsOfItsEmployees)
+{
+    for (const char* negall : {"Include", "Exclude"}) {
+        SCOPED_TRACE(negall);
+        SignatureOptions o = options(3);
+        o.negall = QString::fromLatin1(negall);
+        const QString text = pdf(o);
+        const QStringList listed = signatureEmployees(o);
+        ASSERT_FALSE(listed.isEmpty());
+        double local = 0, usd = 0;
+        for (const QString& e : listed) {
+            const QString number = e.section(QLatin1Char('/'), 1).rightJustified(5, QLatin1Char(' '));
+            local += num(QStringLiteral("select p5net from qvpmaster where p5comp = 'ABC' and p5number = ?"), {number});
+            usd += num(QStringLiteral("select m3nstnet from qvmtd where m3comp = 'ABC' and m3number = ?"), {number});
+        }
+        EXPECT_GT(local, 7000);
+        const QString totals = pyaSignMoney(local) + (two() ? QStringLiteral(" ") + pyaSignMoney(usd) : QString());
+        EXPECT_TRUE(text.contains(QStringLiteral("Pay Point Totals ") + totals)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Company Totals ") + totals)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed %1").arg(listed.size()))) << text.toStdString();
+        EXPECT_EQ(text.contains(kExcludesNegative), o.negall == QLatin1String("Exclude")) << text.toStdString();
+        QString again = pdf(o);
+        // The run's time of day is the one line that may differ.
+        const auto untimed = [](QString x) { return x.remove(QRegularExpression(QStringLiteral("at \\d\\d:\\d\\d"))); };
+        EXPECT_EQ(untimed(again), untimed(text)) << "printed twice";
+    }
+}
+
+// The labels and the envelope names: one label of each employee the period paid, two across on one
+// page, one envelope page each.
+TEST_P(PyaSignRun, LabelsAndEnvelopesOfTheEmployeesPaid)
+{
+    const int paid = scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and (p5net > 0 or p5gross > 0)")).toInt();
+    ASSERT_EQ(paid, 3) << "the US$-only employee has no local net or gross";
+    const QString labels = pdf(options(2));
+    EXPECT_EQ(qvtest::pdfPageCount(repvars().pdffile), 1);
+    EXPECT_EQ(labels.count(QStringLiteral("Employee ")), paid) << labels.toStdString();
+    pdf(options(6));
+    EXPECT_EQ(qvtest::pdfPageCount(repvars().pdffile), paid);
+    EXPECT_TRUE(qvtest::pdfPageLines(repvars().pdffile, 1).join(' ').contains(QStringLiteral("Paydate ") + ctx().c2paydate));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PyaSignRun, ::testing::Values("N", "E"));
+
+} // namespace
