@@ -8,12 +8,17 @@
 // marks and never print.
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
+#include "reports/monthendset.h"
 #include "reports/reportheads.h"
+#include "reports/reportrender.h"
 #include "reports/reportoutput.h"
 #include "reports/signaturelists.h"
 #include "support/payruncompany.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
 #include <QLocale>
 #include <QRegularExpression>
 #include <map>
@@ -193,6 +198,103 @@ TEST_P(PyaSignRun, LabelsAndEnvelopesOfTheEmployeesPaid)
     pdf(options(6));
     EXPECT_EQ(qvtest::pdfPageCount(repvars().pdffile), paid);
     EXPECT_TRUE(qvtest::pdfPageLines(repvars().pdffile, 1).join(' ').contains(QStringLiteral("Paydate ") + ctx().c2paydate));
+}
+
+// The page size in millimetres as pdfinfo reads it (points, whole or not).
+std::pair<double, double> pyaSignPageSize(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(30000);
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    if (!m.hasMatch())
+        return {0, 0};
+    return {m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72};
+}
+
+// The month-end set's signature list: the detailed landscape report of every pay point under the
+// screen's file name, naming everyone the period paid.
+TEST_P(PyaSignRun, TheMonthEndSignatureListNamesEveryoneThePeriodPaid)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.outfileext = QStringLiteral("csv");
+    dialogs->clear();
+    ASSERT_TRUE(d48signature()) << dialogs->texts().join('|').toStdString();
+    const QString file = repvars().pdffile;
+    const QString day = c.c2paydate.left(2) + c.c2paydate.mid(3, 2) + c.c2paydate.right(2);
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QStringLiteral("ABC Net Wage Signatures by Pay Point "))) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(file).fileName().endsWith(day + QStringLiteral(".pdf"))) << file.toStdString();
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    const auto [w, h] = pyaSignPageSize(file);
+    EXPECT_GT(w, h) << "landscape";
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(file); ++p)
+        lines += qvtest::pdfPageLines(file, p);
+    const QString text = lines.join('\n');
+    const int listed = two() ? 4 : 3;
+    for (const char* want : {"Detailed Signature Report", "All Staff", "Tendai", "Rudo", "Farai"})
+        EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("Chipo")), two()) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed %1").arg(listed))) << text.toStdString();
+}
+
+// The labels on a page of 215.9 by 304.8 mm, 684 pixels wide together from 180 pixels in, two
+// across; the envelope names on pages of 105.8 by 42.3 mm within 330 pixels; nothing in a range
+// without employees.
+TEST_P(PyaSignRun, LabelAndEnvelopePagesAndWhereTheirTextsFall)
+{
+    pdf(options(2));
+    const QString labels = repvars().pdffile;
+    EXPECT_NEAR(pyaSignPageSize(labels).first, 215.9, 0.25);
+    EXPECT_NEAR(pyaSignPageSize(labels).second, 304.8, 0.25);
+    pdf(options(6));
+    const QString envelopes = repvars().pdffile;
+    EXPECT_NEAR(pyaSignPageSize(envelopes).first, 105.8, 0.25);
+    EXPECT_NEAR(pyaSignPageSize(envelopes).second, 42.3, 0.25);
+
+    std::vector<rep::Document> docs;
+    struct Keep : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        explicit Keep(std::vector<rep::Document>* d) : docs(d) {}
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    const auto px = [](double pixels) { return pixels * 0.75; };
+    const double margin = 12.7 * 72 / 25.4;
+    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    ctx().printmode = QStringLiteral("P");
+    FrameCounts shown;
+    ASSERT_TRUE(signaturePreview(options(2), shown));
+    ASSERT_EQ(docs.size(), 1u);
+    QList<double> lefts;
+    double right = 0;
+    for (const rep::PageItem& i : docs[0].pages.at(0).items) {
+        if (i.kind != rep::PageItem::Kind::Text || i.text.isEmpty())
+            continue;
+        right = std::max(right, i.rect.right());
+        if (i.text == QLatin1String("Employee") && !lefts.contains(i.rect.left()))
+            lefts << i.rect.left();
+    }
+    std::sort(lefts.begin(), lefts.end());
+    ASSERT_EQ(lefts.size(), 2) << "two across";
+    EXPECT_NEAR(lefts[0], margin + px(180), 0.01);
+    EXPECT_NEAR(lefts[1], margin + px(180) + (px(684) - px(180)) / 2, 0.01);
+    EXPECT_LE(right, margin + px(684) + 0.01);
+    ASSERT_TRUE(signaturePreview(options(6), shown));
+    ASSERT_EQ(docs.size(), 2u);
+    right = 0;
+    for (const rep::PageItem& i : docs[1].pages.at(0).items)
+        if (i.kind == rep::PageItem::Kind::Text && !i.text.isEmpty())
+            right = std::max(right, i.rect.right());
+    EXPECT_GT(right, 6 + px(330) - 1);
+    EXPECT_LE(right, 6 + px(330) + 0.01);
+    rep::setReportViewer(nullptr);
+
+    // A range without employees: no labels at all.
+    SignatureOptions o = options(2);
+    o.ranges.fromppt = o.ranges.toppt = QStringLiteral("999");
+    ctx().printmode = QStringLiteral("F");
+    EXPECT_FALSE(signaturePreview(o, shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PyaSignRun, ::testing::Values("N", "E"));
