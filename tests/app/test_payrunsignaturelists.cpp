@@ -297,6 +297,73 @@ TEST_P(PyaSignRun, LabelAndEnvelopePagesAndWhereTheirTextsFall)
     EXPECT_FALSE(signaturePreview(o, shown));
 }
 
+// Cost-centre order: the cost master is built again for the list from the current employees of
+// the ranges (an employee moved to another cost centre prints under the new one, a stale row of
+// this company goes, the other company's rows stay), whatever the payment-method and negative-pay
+// choices say; an absent employee is left out.
+TEST_P(PyaSignRun, TheDetailedListInCostCentreOrderRebuildsItsCostMaster)
+{
+    // By hand: a stale cost-master row of this company naming an employee it has not, which the
+    // rebuild drops, and two companies in one file: the other company's row, which stays.
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'OLD', '99998')"));
+    // Two companies in one file, as above.
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('XYZ', 'OLD', '    1')"));
+    const QString other = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC' and c1cost > ? and c1cost <> 'zzzzzz'"), {cost})
+                              .toString();
+    ASSERT_FALSE(other.isEmpty());
+    // Rudo moved to the second cost centre after the period was generated, as Personal Details keeps it.
+    exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number = ?"), {other, kPyaSignCash});
+    dm().ibquorin.commit();
+    SignatureOptions o = options(1);
+    o.grade = true;
+    o.paymethod = QStringLiteral("C");
+    o.negall = QStringLiteral("Just Negative");
+    EXPECT_FALSE(signatureNeedsPass(o));
+    const QString text = pdf(o);
+    const QString first = cost.trimmed() + QLatin1Char('/'), second = other.trimmed() + QLatin1Char('/');
+    QStringList want{first + QStringLiteral("1"), first + QStringLiteral("3")};
+    if (two())
+        want << first + QStringLiteral("4");
+    want << second + QStringLiteral("2");
+    EXPECT_EQ(signatureEmployees(o), want) << text.toStdString();
+    for (const QString& line : {QStringLiteral("Cost Centre ") + cost.trimmed() + QStringLiteral(" Admin"),
+                                QStringLiteral("Cost Centre ") + other.trimmed() + QStringLiteral(" Accounts"), QStringLiteral("Cost Centre Totals"),
+                                QStringLiteral("All Staff"), QStringLiteral("Employees Printed %1").arg(want.size())})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Farai")), text.indexOf(QStringLiteral("Rudo"))) << "cost centre before employee number";
+    // The company's net total is the stored nets of the employees listed.
+    const double nets = num(QStringLiteral("select sum(p5net) from qvpmaster where p5comp = 'ABC' and p5number in (?, ?, ?)"),
+                            {kPyaSignTransfer, kPyaSignCash, kPyaSignNegative});
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Company Totals .* ") + QRegularExpression::escape(QLocale(QLocale::English).toString(nets, 'f', 0)) + QStringLiteral("$"),
+                                                 QRegularExpression::MultilineOption)))
+        << text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), want.size());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC' and e3cost = 'OLD'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'XYZ' and e3cost = 'OLD'")).toInt(), 1);
+
+    // The ranges and the current staff decide who is in it: Farai absent now, as Personal Details
+    // keeps it.
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = ?"), {kPyaSignNegative});
+    dm().ibquorin.commit();
+    struct Case {
+        QString firstemp, lastemp;
+        QStringList listed;
+    };
+    QStringList all{first + QStringLiteral("1")};
+    if (two())
+        all << first + QStringLiteral("4");
+    all << second + QStringLiteral("2");
+    const Case cases[] = {{QString(), QString(), all}, {kPyaSignCash, kPyaSignNegative, {second + QStringLiteral("2")}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.firstemp.toStdString() + "-" + k.lastemp.toStdString());
+        o.ranges.firstemp = k.firstemp;
+        o.ranges.lastemp = k.lastemp;
+        pdf(o);
+        EXPECT_EQ(signatureEmployees(o), k.listed);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'XYZ'")).toInt(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PyaSignRun, ::testing::Values("N", "E"));
 
 } // namespace
