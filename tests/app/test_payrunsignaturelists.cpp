@@ -3,9 +3,11 @@
 // through their own routine, "    1" paid by transfer into his account, "    2" in cash, "    3"
 // whose canteen deduction is more than his pay (negative pay), in both currencies "    4" paid in
 // US$ alone; the period generated. Each mode lists whom its options select of what the run stored,
-// the printed count and net total are those of the employees listed as the run stored them, and
-// another company's rows under the same numbers (by hand: two companies in one file) keep their
-// marks and never print.
+// the printed count and net total are those of the employees listed as the run stored them, the
+// captions and the stored negative pay are printed, the detailed list in cost-centre order rebuilds
+// its cost master, the month-end set's list, the labels and the envelopes fall where they should,
+// and another company's rows under the same numbers (by hand: two companies in one file) keep
+// their marks and never print.
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
 #include "reports/monthendset.h"
@@ -198,6 +200,40 @@ TEST_P(PyaSignRun, LabelsAndEnvelopesOfTheEmployeesPaid)
     pdf(options(6));
     EXPECT_EQ(qvtest::pdfPageCount(repvars().pdffile), paid);
     EXPECT_TRUE(qvtest::pdfPageLines(repvars().pdffile, 1).join(' ').contains(QStringLiteral("Paydate ") + ctx().c2paydate));
+}
+
+// What the lists print beside the names: the net listing's captions of its choices and range,
+// the negative pay as the run stored it on the list of just those, the detailed list's payment
+// method.
+TEST_P(PyaSignRun, PrintedListsShowTheirChoicesAndTheStoredNegativePay)
+{
+    SignatureOptions o = options(3);
+    o.negall = QStringLiteral("Exclude");
+    QString text = pdf(o);
+    for (const QString& want : {QStringLiteral("Net Salary Signature Report"), kExcludesNegative, QStringLiteral("All Staff"),
+                                QStringLiteral("Pay Point ") + ppt.trimmed(), QStringLiteral("End of Report")})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Farai")));
+
+    o.negall = QStringLiteral("Just Negative");
+    text = pdf(o);
+    const double negall = num(QStringLiteral("select m3negall from qvmtd where m3comp = 'ABC' and m3number = ?"), {kPyaSignNegative});
+    ASSERT_LT(negall, 0) << "the canteen deduction is more than his pay";
+    EXPECT_TRUE(text.contains(QStringLiteral("Negative Pay"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLocale(QLocale::English).toString(negall, 'f', 2))) << text.toStdString();
+    EXPECT_TRUE(text.contains(kJustNegative)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 1"))) << text.toStdString();
+
+    o = options(1);
+    o.negall = QStringLiteral("Exclude");
+    o.paymethod = QStringLiteral("C");
+    o.paymethodtext = QStringLiteral("Cash");
+    text = pdf(o);
+    EXPECT_TRUE(text.contains(QStringLiteral("Detailed Signature Report"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Staff Paid by Cash"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(kExcludesNegative)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Rudo"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tendai"))) << "paid by transfer";
 }
 
 // The page size in millimetres as pdfinfo reads it (points, whole or not).
