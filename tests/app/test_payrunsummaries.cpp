@@ -3,8 +3,8 @@
 // (one with a bonus, one with a canteen deduction, one with a car benefit), the period generated.
 // The spreadsheet has one line per employee with his stored month-to-date figures to the cent and
 // a total line that is the sum of the lines and of the stored rows; the preview's lines are the
-// same figures in whole amounts, its company totals their sums; written twice, the same bytes; a
-// second company's rows under the same numbers (by hand: two companies in one file) never show.
+// same figures in whole amounts, its company totals their sums; report 13 prints the stored NSSA
+// and NEC; written twice, the same bytes; a second company's rows under the same numbers (by hand: two companies in one file) never show.
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "reports/reportheads.h"
@@ -204,6 +204,45 @@ TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
     rep::setReportViewer(std::make_unique<Keep>(&docs));
     EXPECT_EQ(print(), lines) << "printed twice";
     rep::setReportViewer(nullptr);
+}
+
+// Report 13 prints the NSSA and NEC the run stored in place of the two deduction columns.
+TEST_F(PyaSummaryRun, ReportThirteenPrintsTheStoredNssaAndNec)
+{
+    ctx().nssacaption = QStringLiteral("NSSA");
+    ctx().neccaption = QStringLiteral("NEC");
+    std::vector<rep::Document> docs;
+    struct Keep : rep::ReportViewer {
+        std::vector<rep::Document>* out;
+        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
+        void preview(const rep::Document& d, int) override { out->push_back(d); }
+    };
+    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    request(QStringLiteral("P"), 13);
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    rep::setReportViewer(nullptr);
+    ASSERT_EQ(docs.size(), 1u);
+    const QStringList lines = rep::pageLines(docs[0], 0);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Net / NSSA / NEC Summary"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Earnings Gross Benefits NSSA NEC PAYE Pay Time"))) << lines.join('\n').toStdString();
+    int found = 0;
+    for (const QStringList& r : storedRows()) {
+        const QString number = r[0];
+        const QString n5 = number.rightJustified(5, QLatin1Char(' '));
+        const double nssa = num(QStringLiteral("select m3nssae from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const double nec = num(QStringLiteral("select m3nece from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const double ben = num(QStringLiteral("select m3ben from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const double paye = num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const QString want = pyaSumWhole(ben) + QLatin1Char(' ') + pyaSumWhole(nssa) + QLatin1Char(' ') + pyaSumWhole(nec) + QLatin1Char(' ') + pyaSumWhole(paye);
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + want + QLatin1Char(' '))) {
+                ++found;
+                break;
+            }
+        EXPECT_GT(nssa, 0) << number.toStdString();
+    }
+    EXPECT_EQ(found, 4) << lines.join('\n').toStdString();
 }
 
 } // namespace
