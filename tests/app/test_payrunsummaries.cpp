@@ -4,16 +4,22 @@
 // The spreadsheet has one line per employee with his stored month-to-date figures to the cent and
 // a total line that is the sum of the lines and of the stored rows; the preview's lines are the
 // same figures in whole amounts, its company totals their sums; report 13 prints the stored NSSA
-// and NEC; written twice, the same bytes; a second company's rows under the same numbers (by hand: two companies in one file) never show.
+// and NEC; written twice, the same bytes; a second company's rows under the same numbers (by
+// hand: two companies in one file) never show.
 #include "common/sharedvars.h"
 #include "common/textfield.h"
+#include "reports/composite.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 #include "support/payruncompany.h"
+#include "../reports/pdftext.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -243,6 +249,49 @@ TEST_F(PyaSummaryRun, ReportThirteenPrintsTheStoredNssaAndNec)
         EXPECT_GT(nssa, 0) << number.toStdString();
     }
     EXPECT_EQ(found, 4) << lines.join('\n').toStdString();
+}
+
+// The composite: the period's control sheet, then the summary of the employees paid, in one PDF
+// and nothing else: the sheet carries the stored company gross of the period, the summary each
+// employee's stored figures and the company totals their sums.
+TEST_F(PyaSummaryRun, TheCompositeIsTheControlSheetThenTheSummaryOfTheStoredPeriod)
+{
+    Context& c = ctx();
+    c.fromppt = QStringLiteral("   ");
+    c.toppt = QStringLiteral("zzz");
+    c.absentmode = QStringLiteral("Y");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = kCompositeFileTitle;
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    dialogs->clear();
+    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    const QString file = dialogs->texts()[0].section(QStringLiteral(" file written: "), 1);
+    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts()[0].toStdString();
+    QStringList sheet, summary;
+    for (int p = 1; p <= qvtest::pdfPageCount(file); ++p) {
+        const QStringList page = qvtest::pdfPageLines(file, p);
+        (summary.isEmpty() && !page.join('\n').contains(QStringLiteral("Payroll Summary")) ? sheet : summary) += page;
+    }
+    ASSERT_FALSE(sheet.isEmpty());
+    ASSERT_FALSE(summary.isEmpty());
+    const QString sheetText = sheet.join('\n');
+    EXPECT_TRUE(sheetText.contains(QStringLiteral("Control Totals Report"))) << sheetText.toStdString();
+    const double gross = num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                             {c.c2taxyear, c.c2period});
+    EXPECT_GT(gross, 50000);
+    EXPECT_TRUE(sheetText.contains(QLocale(QLocale::English).toString(gross, 'f', 2))) << gross << "\n" << sheetText.toStdString();
+    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
+    QStringList parts;
+    for (const char* f : order)
+        parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and m3number in (select p5number from qvpmaster "
+                                                "where p5comp = 'ABC' and p5current = 'Y')")
+                                     .arg(QLatin1String(f))));
+    EXPECT_EQ(summary.filter(QStringLiteral("Company Totals ") + parts.join(QLatin1Char(' '))).size(), 1) << summary.join('\n').toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Staff 4"))) << summary.join('\n').toStdString();
+    EXPECT_EQ(QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{QFileInfo(file).fileName()});
 }
 
 } // namespace
