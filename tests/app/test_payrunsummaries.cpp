@@ -4,8 +4,10 @@
 // The spreadsheet has one line per employee with his stored month-to-date figures to the cent and
 // a total line that is the sum of the lines and of the stored rows; the preview's lines are the
 // same figures in whole amounts, its company totals their sums; report 13 prints the stored NSSA
-// and NEC; written twice, the same bytes; a second company's rows under the same numbers (by
-// hand: two companies in one file) never show.
+// and NEC; the composite is the control sheet then the summary; the layout follows what the
+// period paid (a company of both currencies with US$ staff in its own); written twice, the same
+// bytes; a second company's rows under the same numbers (by hand: two companies in one file)
+// never show.
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "reports/composite.h"
@@ -292,6 +294,68 @@ TEST_F(PyaSummaryRun, TheCompositeIsTheControlSheetThenTheSummaryOfTheStoredPeri
     EXPECT_EQ(summary.filter(QStringLiteral("Company Totals ") + parts.join(QLatin1Char(' '))).size(), 1) << summary.join('\n').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Staff 4"))) << summary.join('\n').toStdString();
     EXPECT_EQ(QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{QFileInfo(file).fileName()});
+}
+
+// The layout follows what the period paid: one currency in the local-currency layout, US$ staff
+// in a company of both currencies in the two-currency layout, the rounding switch in its own
+// whatever the currency.
+TEST_F(PyaSummaryRun, OneCurrencyPeriodPrintsTheLocalLayout)
+{
+    request(QStringLiteral("E"));
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    ASSERT_NE(summaryforms().payrollsummary, nullptr);
+    EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbsummary"));
+    ctx().q1flag41 = QStringLiteral("Y");
+    request(QStringLiteral("E"));
+    ASSERT_TRUE(printpayrollsummary());
+    EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbhpesummary"));
+    ctx().q1flag41 = QStringLiteral("N");
+}
+
+class PyaSummaryTwo : public qvtest::PayRunCompany<> {
+protected:
+    PlainTextField pagebox{QStringLiteral("No")};
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        setSalary(QStringLiteral("    1"), 21000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Rudo"));
+        setSalary(QStringLiteral("    2"), 9800, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+};
+
+TEST_F(PyaSummaryTwo, UsdStaffInAPeriodOfBothCurrenciesPrintTheTwoCurrencyLayout)
+{
+    ASSERT_GT(scalar(QStringLiteral("select c7nstnonet from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                     {ctx().c2taxyear, ctx().c2period})
+                  .toInt(),
+              0)
+        << "the run counted its US$ staff";
+    Context& c = ctx();
+    c.q1flag41 = QStringLiteral("N");
+    c.reportno = 2;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.outfiletitle = QStringLiteral("Payroll Summary");
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    ASSERT_NE(summaryforms().payrollsummary, nullptr);
+    EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbnstsummary"));
 }
 
 } // namespace
