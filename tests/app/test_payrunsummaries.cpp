@@ -1,0 +1,361 @@
+// The payroll summary of the current period over what the pay generation stored: a company made by
+// the take-on run paying in the local currency only, four employees made through their own routine
+// (one with a bonus, one with a canteen deduction, one with a car benefit), the period generated.
+// The spreadsheet has one line per employee with his stored month-to-date figures to the cent and
+// a total line that is the sum of the lines and of the stored rows; the preview's lines are the
+// same figures in whole amounts, its company totals their sums; report 13 prints the stored NSSA
+// and NEC; the composite is the control sheet then the summary; the layout follows what the
+// period paid (a company of both currencies with US$ staff in its own); written twice, the same
+// bytes; a second company's rows under the same numbers (by hand: two companies in one file)
+// never show.
+#include "common/sharedvars.h"
+#include "common/textfield.h"
+#include "reports/composite.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "reports/summaries.h"
+#include "support/payruncompany.h"
+#include "../reports/pdftext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlQuery>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const char* const kPyaSumFields[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3paye", "m3dedns", "m3odedns", "m3net"};
+
+// A figure of the spreadsheet: two decimals.
+QString pyaSumCell(double v) { return QString::number(v, 'f', 2); }
+
+class PyaSummaryRun : public qvtest::PayRunCompany<> {
+protected:
+    PlainTextField pagebox{QStringLiteral("No")};
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        setSalary(QStringLiteral("    1"), 21000, 0, pay);
+        addEarning(QStringLiteral("    1"), 1, 4, 1500, 0, QStringLiteral("N"));
+        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
+        setSalary(QStringLiteral("    2"), 9800, 0, pay);
+        addDeduction(QStringLiteral("    2"), 1, 6, 120, QStringLiteral("N"));
+        createEmployee(QStringLiteral("    3"), ppt, QStringLiteral("Farai"), QStringLiteral("M"), QStringLiteral("Dube"));
+        setSalary(QStringLiteral("    3"), 15400, 0, pay);
+        addEarning(QStringLiteral("    3"), 1, 10, 800, 0, QStringLiteral("N"));
+        createEmployee(QStringLiteral("    4"), ppt, QStringLiteral("Chipo"), QStringLiteral("F"), QStringLiteral("Ncube"));
+        setSalary(QStringLiteral("    4"), 6100, 0, pay);
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        // Two companies in one file: the other company's pay masters and figures under the same
+        // numbers, ten times this company's.
+        copyToSecondCompany("QVPMASTER", {}, 1);
+        copyToSecondCompany("QVMASTER", {}, 1);
+        QStringList scaled;
+        for (const char* f : kPyaSumFields)
+            scaled << QString::fromLatin1(f).toUpper();
+        copyToSecondCompany("QVMTD", scaled, 10);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        Context& c = ctx();
+        c.csvfolder = qv::filesFolder();
+        c.pdffolder = qv::filesFolder();
+    }
+    void request(const QString& printmode, int report = 2)
+    {
+        Context& c = ctx();
+        c.reportno = report;
+        c.callmode = QStringLiteral("C");
+        c.printmode = printmode;
+        c.outfiletitle = QStringLiteral("Payroll Summary");
+        c.outfileext = QStringLiteral("csv");
+        n127filename();
+        repvars().newpagebox = &pagebox;
+    }
+    QByteArray sheet()
+    {
+        request(QStringLiteral("E"));
+        dialogs->clear();
+        EXPECT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+        QFile f(vars().outfilepath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QStringList cells(const QString& line) { return line.mid(1, line.size() - 2).split(QStringLiteral("\",\"")); }
+    // The employees of the period as the run stored them, in number order.
+    static std::vector<QStringList> storedRows()
+    {
+        std::vector<QStringList> out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3netsal, m3earnings, m3gross, m3ben, m3paye, m3dedns, m3odedns, m3net "
+                                                        "from qvmtd where m3comp = 'ABC' and m3number in (select p5number from qvpmaster "
+                                                        "where p5comp = 'ABC' and p5current = 'Y') order by m3number"));
+        while (q.next()) {
+            QStringList r{q.value(0).toString().trimmed()};
+            for (int i = 1; i <= 8; ++i)
+                r << pyaSumCell(q.value(i).toDouble());
+            out.push_back(r);
+        }
+        return out;
+    }
+};
+
+TEST_F(PyaSummaryRun, EachSpreadsheetLineIsTheEmployeesStoredFiguresAndTheTotalTheirSum)
+{
+    const QByteArray file = sheet();
+    QStringList lines = QString::fromLatin1(file).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    const std::vector<QStringList> rows = storedRows();
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(lines.size(), int(rows.size()) + 3) << file.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"Salary\",\"Allowances\","
+                                                   "\"Gross\",\"Ben\",\"PAYE\",\"Std Dedns\",\"Sundry Dedns\",\"Net\"")))
+        << lines[1].toStdString();
+    std::vector<double> sums(8, 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QStringList c = cells(lines[int(i) + 2]);
+        SCOPED_TRACE(lines[int(i) + 2].toStdString());
+        ASSERT_GE(c.size(), 14);
+        EXPECT_EQ(c[0], QStringLiteral("  1")) << "the pay point as stored";
+        EXPECT_EQ(c[2].trimmed(), rows[i][0]);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(c[6 + k], rows[i][1 + k]) << kPyaSumFields[k];
+            sums[size_t(k)] += c[6 + k].toDouble();
+        }
+    }
+    EXPECT_GT(sums[2], 50000) << "the salaries are on the lines";
+    const QStringList last = cells(lines.last());
+    ASSERT_GE(last.size(), 14) << lines.last().toStdString();
+    EXPECT_EQ(last[0], QStringLiteral("Totals"));
+    EXPECT_EQ(last[2], QString::number(rows.size()));
+    for (int k = 0; k < 8; ++k) {
+        const double stored = num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and m3number in (select p5number from qvpmaster "
+                                                 "where p5comp = 'ABC' and p5current = 'Y')")
+                                      .arg(QLatin1String(kPyaSumFields[k])));
+        EXPECT_EQ(last[6 + k], pyaSumCell(sums[size_t(k)])) << kPyaSumFields[k] << ": the sum of the lines";
+        EXPECT_EQ(last[6 + k], pyaSumCell(stored)) << kPyaSumFields[k] << ": the stored rows";
+    }
+    EXPECT_EQ(sheet(), file) << "written twice";
+}
+
+// 1234.5 -> "1,235": the whole amounts of the printed summary, half away from zero.
+QString pyaSumWhole(double v)
+{
+    const long long n = std::llround(v);
+    QString digits = QString::number(std::llabs(n));
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return (n < 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
+// The printed summary: each employee's line his stored figures in whole amounts (net salary,
+// earnings, gross, benefits, standard and sundry deductions, PAYE, net), the pay point's and the
+// company's totals the sums of the stored rows, "Staff 4"; printed twice, the same lines.
+TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
+{
+    std::vector<rep::Document> docs;
+    struct Keep : rep::ReportViewer {
+        std::vector<rep::Document>* out;
+        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
+        void preview(const rep::Document& d, int) override { out->push_back(d); }
+    };
+    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    const auto print = [&] {
+        request(QStringLiteral("P"));
+        dialogs->clear();
+        EXPECT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+        QStringList lines;
+        if (!docs.empty())
+            for (int p = 0; p < int(docs.back().pages.size()); ++p)
+                lines += rep::pageLines(docs.back(), p);
+        return lines;
+    };
+    const QStringList lines = print();
+    rep::setReportViewer(nullptr);
+    ASSERT_FALSE(lines.isEmpty());
+    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
+    const auto figures = [&](const QString& where) {
+        QStringList parts;
+        for (const char* f : order)
+            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
+        return parts.join(QLatin1Char(' '));
+    };
+    int found = 0;
+    for (const QStringList& r : storedRows()) {
+        const QString number = r[0];
+        const QString want = figures(QStringLiteral("m3number = '%1'").arg(number.rightJustified(5, QLatin1Char(' '))));
+        bool here = false;
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + want + QLatin1Char(' ')))
+                here = true;
+        EXPECT_TRUE(here) << number.toStdString() << ": " << want.toStdString() << "\n" << lines.join('\n').toStdString();
+        found += here;
+    }
+    EXPECT_EQ(found, 4);
+    const QString company = figures(QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')"));
+    EXPECT_TRUE(lines.filter(QStringLiteral("Company Totals ") + company).size() == 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("Ppt Totals ") + company).size() == 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
+    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    EXPECT_EQ(print(), lines) << "printed twice";
+    rep::setReportViewer(nullptr);
+}
+
+// Report 13 prints the NSSA and NEC the run stored in place of the two deduction columns.
+TEST_F(PyaSummaryRun, ReportThirteenPrintsTheStoredNssaAndNec)
+{
+    ctx().nssacaption = QStringLiteral("NSSA");
+    ctx().neccaption = QStringLiteral("NEC");
+    std::vector<rep::Document> docs;
+    struct Keep : rep::ReportViewer {
+        std::vector<rep::Document>* out;
+        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
+        void preview(const rep::Document& d, int) override { out->push_back(d); }
+    };
+    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    request(QStringLiteral("P"), 13);
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    rep::setReportViewer(nullptr);
+    ASSERT_EQ(docs.size(), 1u);
+    const QStringList lines = rep::pageLines(docs[0], 0);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Net / NSSA / NEC Summary"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Earnings Gross Benefits NSSA NEC PAYE Pay Time"))) << lines.join('\n').toStdString();
+    int found = 0;
+    for (const QStringList& r : storedRows()) {
+        const QString number = r[0];
+        const QString n5 = number.rightJustified(5, QLatin1Char(' '));
+        const double nssa = num(QStringLiteral("select m3nssae from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const double nec = num(QStringLiteral("select m3nece from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const double ben = num(QStringLiteral("select m3ben from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const double paye = num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
+        const QString want = pyaSumWhole(ben) + QLatin1Char(' ') + pyaSumWhole(nssa) + QLatin1Char(' ') + pyaSumWhole(nec) + QLatin1Char(' ') + pyaSumWhole(paye);
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + want + QLatin1Char(' '))) {
+                ++found;
+                break;
+            }
+        EXPECT_GT(nssa, 0) << number.toStdString();
+    }
+    EXPECT_EQ(found, 4) << lines.join('\n').toStdString();
+}
+
+// The composite: the period's control sheet, then the summary of the employees paid, in one PDF
+// and nothing else: the sheet carries the stored company gross of the period, the summary each
+// employee's stored figures and the company totals their sums.
+TEST_F(PyaSummaryRun, TheCompositeIsTheControlSheetThenTheSummaryOfTheStoredPeriod)
+{
+    Context& c = ctx();
+    c.fromppt = QStringLiteral("   ");
+    c.toppt = QStringLiteral("zzz");
+    c.absentmode = QStringLiteral("Y");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = kCompositeFileTitle;
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    dialogs->clear();
+    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    const QString file = dialogs->texts()[0].section(QStringLiteral(" file written: "), 1);
+    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts()[0].toStdString();
+    QStringList sheet, summary;
+    for (int p = 1; p <= qvtest::pdfPageCount(file); ++p) {
+        const QStringList page = qvtest::pdfPageLines(file, p);
+        (summary.isEmpty() && !page.join('\n').contains(QStringLiteral("Payroll Summary")) ? sheet : summary) += page;
+    }
+    ASSERT_FALSE(sheet.isEmpty());
+    ASSERT_FALSE(summary.isEmpty());
+    const QString sheetText = sheet.join('\n');
+    EXPECT_TRUE(sheetText.contains(QStringLiteral("Control Totals Report"))) << sheetText.toStdString();
+    const double gross = num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                             {c.c2taxyear, c.c2period});
+    EXPECT_GT(gross, 50000);
+    EXPECT_TRUE(sheetText.contains(QLocale(QLocale::English).toString(gross, 'f', 2))) << gross << "\n" << sheetText.toStdString();
+    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
+    QStringList parts;
+    for (const char* f : order)
+        parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and m3number in (select p5number from qvpmaster "
+                                                "where p5comp = 'ABC' and p5current = 'Y')")
+                                     .arg(QLatin1String(f))));
+    EXPECT_EQ(summary.filter(QStringLiteral("Company Totals ") + parts.join(QLatin1Char(' '))).size(), 1) << summary.join('\n').toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Staff 4"))) << summary.join('\n').toStdString();
+    EXPECT_EQ(QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{QFileInfo(file).fileName()});
+}
+
+// The layout follows what the period paid: one currency in the local-currency layout, US$ staff
+// in a company of both currencies in the two-currency layout, the rounding switch in its own
+// whatever the currency.
+TEST_F(PyaSummaryRun, OneCurrencyPeriodPrintsTheLocalLayout)
+{
+    request(QStringLiteral("E"));
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    ASSERT_NE(summaryforms().payrollsummary, nullptr);
+    EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbsummary"));
+    ctx().q1flag41 = QStringLiteral("Y");
+    request(QStringLiteral("E"));
+    ASSERT_TRUE(printpayrollsummary());
+    EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbhpesummary"));
+    ctx().q1flag41 = QStringLiteral("N");
+}
+
+class PyaSummaryTwo : public qvtest::PayRunCompany<> {
+protected:
+    PlainTextField pagebox{QStringLiteral("No")};
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        setSalary(QStringLiteral("    1"), 21000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Rudo"));
+        setSalary(QStringLiteral("    2"), 9800, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+};
+
+TEST_F(PyaSummaryTwo, UsdStaffInAPeriodOfBothCurrenciesPrintTheTwoCurrencyLayout)
+{
+    ASSERT_GT(scalar(QStringLiteral("select c7nstnonet from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                     {ctx().c2taxyear, ctx().c2period})
+                  .toInt(),
+              0)
+        << "the run counted its US$ staff";
+    Context& c = ctx();
+    c.q1flag41 = QStringLiteral("N");
+    c.reportno = 2;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.outfiletitle = QStringLiteral("Payroll Summary");
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    ASSERT_NE(summaryforms().payrollsummary, nullptr);
+    EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbnstsummary"));
+}
+
+} // namespace
