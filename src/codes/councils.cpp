@@ -289,6 +289,15 @@ void f74initialnec()
     t.post();
 }
 
+void numnecOfCurrentStaff()
+{
+    Context& c = ctx();
+    const QString mode = c.callmode;
+    c.callmode = QStringLiteral("P");
+    b91numnec();
+    c.callmode = mode;
+}
+
 void b91numnec()
 {
     Context& c = ctx();

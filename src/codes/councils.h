@@ -39,6 +39,10 @@ void f74initialnec();
 // WCIF percentages; companywcif. Month-to-date rows when callmode is "C", else master rows
 // ("P": current employees only). A council beyond the fifth is reported and left out.
 void b91numnec();
+// The councils in use counted over the current staff's master rows, whatever the caller's mode:
+// a pay run counts them before it writes the period's month-to-date rows, so the first period of
+// a council (a new company, an employee moved to another council) finds its own rate.
+void numnecOfCurrentStaff();
 // empwcif := the WCIF percentage of the slot of m1nec (companywcif when none).
 void b89whichnec();
 // necwcif, empnecnst := those of the slot of m1nec (unchanged when none).

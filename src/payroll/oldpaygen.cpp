@@ -365,7 +365,7 @@ bool runparameters()
         d140pslipcode();
     }
     a217endcntr();
-    b91numnec();
+    numnecOfCurrentStaff();
     paygen().stoprun = kN;
     if (c.p7flag43 == kY) {
         paystep::a211checkmcost();

@@ -259,7 +259,7 @@ void loadrunparameters()
     g.runbusy = kY;
 
     a217endcntr();
-    b91numnec();
+    numnecOfCurrentStaff();
     if (g.basicfromnet)
         dm().qvtrantbl.setFiltered(false);
 

@@ -193,7 +193,7 @@ const KeyedSelect kMtdFigures{
     "m3odedns, m3paye, m3pensionc, m3pensione, m3penuc, m3penue, m3regbothallow, m3regusdallow, m3regzwlallow, "
     "m3roundall, m3roundbf, m3rtgspaye, m3salary, m3shortdamt, m3shortudamt, m3stime, m3storesvalue, m3totdedns, "
     "m3union, m3uroundall, m3uroundbf, m3usdadjust, m3usdloanamt, m3usdlvepay, m3usdnecc, m3usdnece, m3usdnssac, "
-    "m3usdnssae, m3usdunion, m3uunionb, m3zunionb, m3zwgadjust, m3zwllvepay",
+    "m3usdnssae, m3usdunion, m3usdwcif, m3usdwcifamt, m3uunionb, m3wcif, m3wcifamt, m3zunionb, m3zwgadjust, m3zwllvepay",
     "qvmtd", "m3comp", "m3number", "", ""};
 constexpr int kMtdMarks = 4;
 
@@ -360,6 +360,10 @@ void posttran()
         v.money(QStringLiteral("t1lvejnls"), fig("m2leavejnl"));
         v.money(QStringLiteral("t1usdlvepay"), fig("m3usdlvepay")).money(QStringLiteral("t1zwllvepay"), fig("m3zwllvepay"));
         v.money(QStringLiteral("t1fune"), fig("m3fune")).money(QStringLiteral("t1func"), fig("m3func"));
+        // The month's WCIF, pay and levy in each currency, as the generation worked it out: a cost
+        // over a range is the sum of its periods' costs, and the history is all a range reads.
+        v.money(QStringLiteral("t1wcifamt"), fig("m3wcifamt")).money(QStringLiteral("t1wcif"), fig("m3wcif"));
+        v.money(QStringLiteral("t1usdwcifamt"), fig("m3usdwcifamt")).money(QStringLiteral("t1usdwcif"), fig("m3usdwcif"));
         v.money(QStringLiteral("t1medaide"), fig("m2medaide")).money(QStringLiteral("t1medaidc"), fig("m3medaidc"));
         v.money(QStringLiteral("t1medaiddep"), fig("m2medaiddep")).money(QStringLiteral("t1medaidtot"), medtotal());
         v.money(QStringLiteral("t1nstmedaide"), fig("m2nstmedaide")).money(QStringLiteral("t1nstmedaidc"), fig("m2nstmedaidc"));

@@ -1,9 +1,12 @@
 // The WCIF of a 2024 history over periods the pay run itself paid and closed: a company made by the
 // take-on run for tax year 2024 with an industry council at a WCIF rate, two employees made through
-// their own routine under it and one under the company's own council, two periods paid by pay generation and closed by
-// the pay update (which keeps no WCIF in the history). The cost centre analysis of those periods
-// works the WCIF out and writes it back to each history row, base and levy; its WCIF line is the
-// sum of what it wrote, and the next analysis reads it back and works out nothing.
+// their own routine under it and one under the company's own council, two periods paid by pay
+// generation and closed by the pay update, which keeps each month's WCIF, base and levy, in the
+// history, each levy at the employee's own council's rate from the first period on (the councils
+// in use are counted over the staff, not over month-to-date rows not yet written). The cost centre analysis of those periods reads it and works out nothing; over a
+// history kept without it (closed before the pay update kept it) the analysis works the same
+// figures out and writes them back to each history row; its WCIF line is the sum of the levies,
+// and the next analysis reads them back and works out nothing.
 #include "exports/costanalysis.h"
 #include "support/payruncompany.h"
 
@@ -56,37 +59,51 @@ TEST_F(PayRunWcifHistory, TheAnalysisWritesTheWorkedOutWcifBackToTheHistory)
     payHistory(2);
     ASSERT_FALSE(HasFatalFailure());
     const int from = closedPeriods.front(), to = closedPeriods.back();
-    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(abs(t1wcifamt)) + sum(abs(t1wcif)), 0) from qvtran where t1comp = 'ABC'"))), 0)
-        << "the pay update keeps no WCIF";
+    // Each history row's WCIF: the base his pay of the period, the levy his council's rate of it;
+    // the sum of the levies.
+    const auto keptLevies = [&] {
+        double levies = 0;
+        int rows = 0;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, t1period, t1netsal, t1wcifamt, t1wcif, t1usdwcifamt, t1usdwcif from qvtran "
+                                                        "where t1comp = 'ABC' and t1year = ? and t1period between ? and ? order by 1, 2"),
+                                         {historyYear, from, to});
+        while (q.next()) {
+            ++rows;
+            const QString number = q.value(0).toString();
+            SCOPED_TRACE(number.toStdString() + " period " + q.value(1).toString().toStdString());
+            const double base = q.value(2).toDouble();
+            EXPECT_GT(base, 0);
+            // The base is his pay of the period; the levy his council's rate of it.
+            EXPECT_EQ(cents(q.value(3).toDouble()), cents(base));
+            const double rate = num(QStringLiteral("select n.n2wcif from qvmaster m join qvnec n on n.n2nec = m.m1nec where m.m1comp = 'ABC' and m.m1number = ?"),
+                                    {number});
+            if (number.trimmed() != QLatin1String("3"))
+                EXPECT_EQ(rate, 1.5);
+            const double levy = std::round(base * rate) / 100;
+            EXPECT_EQ(cents(q.value(4).toDouble()), cents(levy));
+            EXPECT_EQ(cents(q.value(5).toDouble()), 0);
+            EXPECT_EQ(cents(q.value(6).toDouble()), 0);
+            levies += q.value(4).toDouble();
+        }
+        EXPECT_EQ(rows, 6);
+        return levies;
+    };
+    const double kept = keptLevies();
+    EXPECT_GT(kept, 0) << "the pay update keeps the month's WCIF";
     costs::CostResult r;
     QString error;
     ASSERT_TRUE(costs::runCostAnalysis(dm().ibquorin, analysisOf(from, to), r, &error)) << error.toStdString();
     dm().ibquorin.commit();
-    double levies = 0;
-    int rows = 0;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, t1period, t1netsal, t1wcifamt, t1wcif, t1usdwcifamt, t1usdwcif from qvtran "
-                                                    "where t1comp = 'ABC' and t1year = ? and t1period between ? and ? order by 1, 2"),
-                                     {historyYear, from, to});
-    while (q.next()) {
-        ++rows;
-        const QString number = q.value(0).toString();
-        SCOPED_TRACE(number.toStdString() + " period " + q.value(1).toString().toStdString());
-        const double base = q.value(2).toDouble();
-        ASSERT_GT(base, 0);
-        // The base is his pay of the period; the levy his council's rate of it.
-        EXPECT_EQ(cents(q.value(3).toDouble()), cents(base));
-        const double rate = num(QStringLiteral("select n.n2wcif from qvmaster m join qvnec n on n.n2nec = m.m1nec where m.m1comp = 'ABC' and m.m1number = ?"),
-                                {number});
-        if (number.trimmed() != QLatin1String("3"))
-            EXPECT_EQ(rate, 1.5);
-        const double levy = std::round(base * rate) / 100;
-        EXPECT_EQ(cents(q.value(4).toDouble()), cents(levy));
-        EXPECT_EQ(cents(q.value(5).toDouble()), 0);
-        EXPECT_EQ(cents(q.value(6).toDouble()), 0);
-        levies += q.value(4).toDouble();
-    }
-    EXPECT_EQ(rows, 6);
-    EXPECT_GT(levies, 0);
+    EXPECT_EQ(cents(wcifLine()), cents(kept)) << "the WCIF line is the sum of the levies kept";
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvytdcost where y9comp = 'ABC' and y9code between 422 and 425")).toInt(), 0)
+        << "nothing worked out over a history that keeps its WCIF";
+    // By hand: a history closed before the pay update kept the WCIF; no run of this version
+    // leaves it empty.
+    exec(QStringLiteral("update qvtran set t1wcifamt = 0, t1wcif = 0, t1usdwcifamt = 0, t1usdwcif = 0 where t1comp = 'ABC'"));
+    ASSERT_TRUE(costs::runCostAnalysis(dm().ibquorin, analysisOf(from, to), r, &error)) << error.toStdString();
+    dm().ibquorin.commit();
+    const double levies = keptLevies();
+    EXPECT_EQ(cents(levies), cents(kept)) << "the analysis works out what the pay update kept";
     EXPECT_EQ(cents(wcifLine()), cents(levies)) << "the WCIF line is the sum of the levies written";
     // The next analysis reads the history: the same line, no difference lines, nothing written.
     QStringList before;
@@ -104,8 +121,8 @@ TEST_F(PayRunWcifHistory, TheAnalysisWritesTheWorkedOutWcifBackToTheHistory)
 
 // A 2024 history paid in both currencies with a back pay in US$ (the back-pay code kept in US$, as
 // the allowance codes screen keeps it): the US$ WCIF base the analysis writes back is his US$
-// salary and his US$ back pay. The pay update keeps no US$ back pay in the history row; the
-// analysis takes it from the period's year-to-date lines, as the NSSA returns do.
+// salary and his US$ back pay, as the pay update kept it. The pay update keeps no US$ back pay in
+// the history row; the analysis takes it from the period's year-to-date lines, as the NSSA returns do.
 TEST_F(PayRunWcifHistory, TheUsdBaseOfABothCurrenciesPeriodCarriesTheUsdBackPay)
 {
     takeOnCompany(QStringLiteral("M"), 2024);
@@ -139,6 +156,13 @@ TEST_F(PayRunWcifHistory, TheUsdBaseOfABothCurrenciesPeriodCarriesTheUsdBackPay)
     ASSERT_EQ(cents(tran("t1usbackpay")), 0) << "the pay update keeps no US$ back pay in the history";
     const double usdSalary = tran("t1nstsalary");
     ASSERT_GT(usdSalary, 0);
+    // The pay update keeps the month's WCIF: the US$ base his US$ salary and back pay.
+    EXPECT_EQ(cents(tran("t1usdwcifamt")), cents(usdSalary + usdBackPay));
+    EXPECT_EQ(cents(tran("t1usdwcif")), std::llround((usdSalary + usdBackPay) * 1.5));
+    EXPECT_EQ(cents(tran("t1wcifamt")), cents(tran("t1netsal")));
+    // By hand: the history of a period closed before the pay update kept the WCIF; no run of this
+    // version leaves it empty. The analysis works the same figures out.
+    exec(QStringLiteral("update qvtran set t1wcifamt = 0, t1wcif = 0, t1usdwcifamt = 0, t1usdwcif = 0 where t1comp = 'ABC'"));
     costs::CostOptions o = analysisOf(p, p);
     o.currencyMode = QStringLiteral("E");
     o.periodModes[p] = QStringLiteral("E");
