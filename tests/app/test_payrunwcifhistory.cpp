@@ -3,8 +3,8 @@
 // their own routine under it and one under the company's own council, two periods paid by pay
 // generation and closed by the pay update, which keeps each month's WCIF, base and levy, in the
 // history, each levy at the employee's own council's rate from the first period on (the councils
-// in use are counted over the staff, not over month-to-date rows not yet written). The cost centre analysis of those periods reads it and works out nothing; over a
-// history kept without it (closed before the pay update kept it) the analysis works the same
+// in use are counted over the staff, not over month-to-date rows not yet written). The cost
+// centre analysis of those periods reads it and works out nothing; over a history kept without it (closed before the pay update kept it) the analysis works the same
 // figures out and writes them back to each history row; its WCIF line is the sum of the levies,
 // and the next analysis reads them back and works out nothing.
 #include "exports/costanalysis.h"
