@@ -7,6 +7,8 @@
 #include "common/sharedvars.h"
 #include "common/ytdvalues.h"
 #include "common/filters.h"
+#include "db/filter.h"
+#include "db/table.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
@@ -520,6 +522,198 @@ TEST_F(PcrSummEarn, ARangeGivesTheYearToDateAllowancesAsPaid)
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.front().first, kPcrEarner);
     pcrExpectOutput(QStringLiteral("P"), listed);
+}
+
+// A company paying in both currencies with an employee paid a US$ salary alone (no local pay at
+// all), one paid in local currency alone and one paid nothing; one period paid and closed, the
+// next generated.
+const QString kPcrUsdOnly = QStringLiteral("    1"), kPcrLocalOnly = QStringLiteral("    2"), kPcrUnpaid = QStringLiteral("    3");
+
+class PcrUsdPaye : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kPcrUsdOnly, ppt);
+        createEmployee(kPcrLocalOnly, ppt, QStringLiteral("Rudo"));
+        createEmployee(kPcrUnpaid, ppt, QStringLiteral("Farai"));
+        setSalary(kPcrUsdOnly, 0, 3000, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        setSalary(kPcrLocalOnly, 900, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        setSalary(kPcrUnpaid, 0, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        payHistory(1);
+        if (HasFatalFailure())
+            return;
+        // Two companies in one file: the take-on gives each company a database file of its own.
+        copyToSecondCompany("QVTRAN", {}, 1);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static double pcrStored(const QString& number, const char* column, int period)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = 2025 and t1period = ?")
+                       .arg(QLatin1String(column)),
+                   {number, period});
+    }
+};
+
+// In a period of both currencies the history row's PAYE is the local one and the US$ PAYE stands
+// in its own column: the PAYE listing and advice, the earnings and costs reports and ZIMRA's find
+// the employee whose only figure of the period is his US$ PAYE, never the second company's rows.
+TEST_F(PcrUsdPaye, PayeFiltersFindARowWithUsdPayeOnly)
+{
+    if (HasFatalFailure())
+        return;
+    const int p = closedPeriods.front();
+    // What the runs stored: the US$-only employee's local figures all 0, his US$ PAYE not.
+    for (const char* col : {"t1paye", "t1gross", "t1net", "t1dedns", "t1odedns", "t1rtpaye"})
+        ASSERT_EQ(cents(pcrStored(kPcrUsdOnly, col, p)), 0) << col;
+    ASSERT_GT(cents(pcrStored(kPcrUsdOnly, "t1nstpaye", p)), 0);
+    // The employee paid nothing has no history row: the runs make no row with nothing in it for a
+    // filter to leave out.
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = ?"), {kPcrUnpaid}), 0);
+    ASSERT_GT(cents(pcrStored(kPcrLocalOnly, "t1gross", p)), 0);
+    commonrun() = CommonRun{};
+    commonrun().allflag = QStringLiteral("Y");
+    ctx().viewyear = 2025;
+    ctx().fromperiod = ctx().toperiod = p;
+    Table& tr = dm().qvtrantbl.ensureOpen();
+    for (int r : {1, 22, 26, 27, 28, 29}) {
+        SCOPED_TRACE(r);
+        ctx().reportno = r;
+        const QString t = tranFilterText(r, QString());
+        ASSERT_FALSE(t.isEmpty());
+        tr.applyFilter(withCompany(t, QStringLiteral("t1")));
+        QStringList found;
+        for (tr.first(); !tr.eof(); tr.next()) {
+            EXPECT_EQ(tr.field("t1comp").asString(), QStringLiteral("ABC")) << t.toStdString();
+            found << tr.field("t1number").asString().trimmed() + QLatin1Char('/') + tr.field("t1period").asString().trimmed();
+        }
+        const QString usdOnly = kPcrUsdOnly.trimmed() + QLatin1Char('/') + QString::number(p);
+        EXPECT_TRUE(found.contains(usdOnly)) << t.toStdString() << " " << found.join(' ').toStdString();
+        // The local employee by his gross pay in the earnings and costs reports; in the PAYE
+        // reports only as his PAYE says.
+        const bool local = r >= 26 || cents(pcrStored(kPcrLocalOnly, "t1paye", p)) != 0;
+        EXPECT_EQ(found.contains(kPcrLocalOnly.trimmed() + QLatin1Char('/') + QString::number(p)), local) << t.toStdString();
+    }
+}
+
+// A company paying in the local currency alone, the pensions typed on the money records: a member
+// whose contribution of 5 in the first period is given back (-5) in the second, so that the range's
+// contributions add up to 0, and a member of both funds; two periods paid and closed, the third
+// generated, the first member's salary raised once they were closed.
+const QString kPcrRefunded = QStringLiteral("    1"), kPcrBothFunds = QStringLiteral("    2");
+
+class PcrPensionLocal : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvcompany set c2autopension = 'N' where c2comp = 'ABC'"));
+        createEmployee(kPcrRefunded, ppt);
+        createEmployee(kPcrBothFunds, ppt, QStringLiteral("Rudo"));
+        for (const QString& n : {kPcrRefunded, kPcrBothFunds})
+            if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {n}) == 0)
+                // The money record Monetary Details makes on its first save, where the salary routine made none.
+                exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {n});
+        setSalary(kPcrRefunded, 1200, 0, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y'"));
+        setSalary(kPcrBothFunds, 700, 0, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y'"));
+        exec(QStringLiteral("update qvmoney set m2pensione = 5, m2pensionc = 0 where m2comp = 'ABC' and m2number = ?"), {kPcrRefunded});
+        // The second fund typed beside the first, as Monetary Details keeps it.
+        exec(QStringLiteral("update qvmoney set m2pensione = 30, m2pensionc = 60, m2gratuity = 9, m2taxable = 10 where m2comp = 'ABC' and m2number = ?"),
+             {kPcrBothFunds});
+        payHistory(2, {}, [&](int closed) {
+            if (closed == 1)
+                exec(QStringLiteral("update qvmoney set m2pensione = -5 where m2comp = 'ABC' and m2number = ?"), {kPcrRefunded});
+            else
+                setSalary(kPcrRefunded, 1500, 0, QStringLiteral("m1pmethod = 'C', m1penfl = 'Y'"));
+        });
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    // The employee's stored contributions of a fund over the closed periods, in cents, and the
+    // periods with one.
+    std::pair<std::vector<long long>, int> pcrFund(const QString& number, bool second) const
+    {
+        std::vector<long long> sums(2, 0);
+        int periods = 0;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period between ? and ?")
+                                             .arg(second ? QStringLiteral("t1pension2e, t1pension2c") : QStringLiteral("t1pensione, t1pensionc")),
+                                         {number, historyYear, closedPeriods.front(), closedPeriods.back()});
+        while (q.next()) {
+            const long long e = cents(q.value(0).toDouble()), c = cents(q.value(1).toDouble());
+            sums[0] += e;
+            sums[1] += c;
+            periods += e != 0 || c != 0;
+        }
+        return {sums, periods};
+    }
+};
+
+// Over periods paid in the local currency alone, without the net-salary switch, each pension report
+// takes the master salary once for every period with a contribution of its own fund, also when the
+// range's contributions add up to 0; the first fund's report does not take a member for his second
+// fund, the second fund's takes only him.
+TEST_F(PcrPensionLocal, PensionReportsCountEveryPeriodWithAContribution)
+{
+    if (HasFatalFailure())
+        return;
+    // What the runs stored: 5 and -5 for the first member, both funds each period for the second.
+    const auto [refunded, refundedPeriods] = pcrFund(kPcrRefunded, false);
+    ASSERT_EQ(refunded, (std::vector<long long>{0, 0}));
+    ASSERT_EQ(refundedPeriods, 2);
+    ASSERT_EQ(cents(num(QStringLiteral("select t1pensione from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                        {kPcrRefunded, historyYear, closedPeriods.front()})),
+              500);
+    const auto [first, firstPeriods] = pcrFund(kPcrBothFunds, false);
+    const auto [second, secondPeriods] = pcrFund(kPcrBothFunds, true);
+    ASSERT_EQ(firstPeriods, 2);
+    ASSERT_EQ(secondPeriods, 2);
+    ASSERT_NE(second[0] + second[1], 0);
+    const long long raised = cents(money("qvmaster", "m1", kPcrRefunded, "m1salary")), both = cents(money("qvmaster", "m1", kPcrBothFunds, "m1salary"));
+    ASSERT_EQ(raised, 150000);
+    const auto row = [](const std::vector<long long>& f, int periods, long long salary) {
+        return PcrRow{0, f[0] + f[1], f[0], f[1], 0, 0, 0, periods * salary, periods ? QStringLiteral("Y") : QStringLiteral("N")};
+    };
+    struct Case {
+        int reportno;
+        PcrRow refunded, bothFunds;
+        int count;
+    };
+    const Case cases[] = {
+        // The master salary (since raised) twice for the member whose contributions add up to 0.
+        {4, row(refunded, refundedPeriods, raised), row(first, firstPeriods, both), 2},
+        {10, PcrRow{}, row(second, secondPeriods, both), 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reportno);
+        Context& c = ctx();
+        c.reportno = k.reportno;
+        c.callmode = QStringLiteral("P");
+        c.viewyear = historyYear;
+        c.fromperiod = closedPeriods.front();
+        c.toperiod = closedPeriods.back();
+        dialogs->clear();
+        ASSERT_TRUE(preparerun({})) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, k.count);
+        EXPECT_EQ(pcrPayMaster(kPcrRefunded), k.refunded);
+        EXPECT_EQ(pcrPayMaster(kPcrBothFunds), k.bothFunds);
+    }
+    // By hand: 1500 twice.
+    EXPECT_EQ(row(refunded, refundedPeriods, raised).r10, 300000);
 }
 
 } // namespace
