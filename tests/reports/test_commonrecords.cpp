@@ -59,6 +59,7 @@ protected:
     void addCompany(const QString& comp, double k)
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            // By hand: the pay points of two companies in one file.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
         struct Emp {
             QString number, pmethod, payeefirst, payeename;
@@ -68,10 +69,13 @@ protected:
                             {E2, QStringLiteral("C"), QString(), QString(), 0, 600},
                             {E3, QStringLiteral("B"), QString(), QString(), 22, 300}};
         for (const Emp& e : emps) {
+            // By hand: two companies' employees under the same numbers, their payees and days
+            // chosen for the index and the wage earner's rate.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1salary, m1days, m1net, m1pmethod, m1acnt, m1payeefirst, m1payeename, m1bankamt) values (?, ?, '001', "
                                 "'Moyo', 'Tendai', 'Y', 'N', 0, 0, 9999, ?, ?, ?, '123', ?, ?, ?)"),
                  {comp, e.number, e.days, e.net * k, e.pmethod, e.payeefirst, e.payeename, e.net * k});
+            // The mark a run before left on his work row.
             exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p5current) values (?, '001', ?, 'Moyo', "
                                 "'Q', 'Y')"),
                  {comp, e.number});
