@@ -524,6 +524,33 @@ TEST_F(PcrSummEarn, ARangeGivesTheYearToDateAllowancesAsPaid)
     pcrExpectOutput(QStringLiteral("P"), listed);
 }
 
+// The remittance advice over the first period, paid in the local currency alone before the company
+// came to pay in both: while it is dispatched it reads that period's mode; once it is done the
+// company's mode, cross rate and viewed period are its own again.
+TEST_F(PcrSummEarn, PeriodValuesOfTheDispatchComeBack)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    ASSERT_EQ(pcrModeOf(closedPeriods.front()), QStringLiteral("N"));
+    ASSERT_EQ(c.p7flag122, QStringLiteral("E"));
+    ASSERT_EQ(cents(c.c3crossrate), 2500);
+    QTemporaryDir dir;
+    c.reportno = 22;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = dir.path();
+    c.viewyear = historyYear;
+    c.fromperiod = c.toperiod = closedPeriods.front();
+    c.viewperiod = openPeriod;
+    dialogs->clear();
+    b25select();
+    EXPECT_EQ(c.p7flag122, QStringLiteral("E"));
+    EXPECT_EQ(cents(c.c3crossrate), 2500);
+    EXPECT_EQ(c.viewperiod, openPeriod);
+    c.printmode = QStringLiteral("P");
+}
+
 // A company paying in both currencies with an employee paid a US$ salary alone (no local pay at
 // all), one paid in local currency alone and one paid nothing; one period paid and closed, the
 // next generated.
