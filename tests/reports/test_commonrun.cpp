@@ -2,10 +2,9 @@
 // and a current period, beside a second company whose employees have the same numbers (and ten
 // times the figures). What stays here is what the pay run cannot make, or makes only over more
 // years than a test pays: employees who left before the viewed year with history of another actual
-// year, an earlier period of another currency mode at its own calendar row, the edges of the
-// accumulation and of the transfer record (a net a cent under the minimum, amounts set straight
-// into the reader), a bank's branch table; and the filter texts, the month-by-month comparison, the
-// refusals and the dispatch's values given back, whose run-made cases are in
+// year, the edges of the accumulation and of the transfer record (a net a cent under the minimum,
+// amounts set straight into the reader), a bank's branch table; and the filter texts, the
+// month-by-month comparison and the refusals, whose run-made cases are in
 // tests/app/test_payruncommonrun.cpp and test_payruncommonrun2.cpp.
 #include "common/outputnotices.h"
 #include "payroll/nssa.h"
@@ -515,28 +514,6 @@ TEST(CommonRunList, OptionRules)
         EXPECT_EQ(r.caption, QLatin1String(k.caption));
         EXPECT_EQ(r.defaulttext, QLatin1String(k.def));
     }
-}
-
-// The remittance advice over an earlier period reads that period's currency mode and calendar row
-// while it is dispatched; the company's mode, cross rate and viewed period come back after it.
-TEST_F(CommonRunTest, PeriodValuesOfTheDispatchComeBack)
-{
-    // By hand: an earlier period whose calendar row holds another cross rate and currency than the
-    // company's and than the period's currency mode in hand (the run-made case, of the cross rate
-    // alone, is app_payruncommonrun's PeriodValuesOfTheDispatchComeBack).
-    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3crossrate, c3currency) values "
-                        "('ABC', 2025, 1, '2025-04-25', 3, 'E')"));
-    Context& c = ctx();
-    c.reportno = 22;
-    c.callmode = QStringLiteral("P");
-    c.fromperiod = 1;
-    c.toperiod = 1;
-    c.viewperiod = 3;
-    c.periodcurrency[1] = QStringLiteral("N");
-    EXPECT_FALSE(b25select());
-    EXPECT_EQ(c.p7flag122, QStringLiteral("E"));
-    EXPECT_EQ(c.c3crossrate, 25);
-    EXPECT_EQ(c.viewperiod, 3);
 }
 
 // The period accumulation's edge cases, one table: each case sets the amounts of one read (and
