@@ -9,6 +9,8 @@
 #include "common/filters.h"
 #include "db/filter.h"
 #include "db/table.h"
+#include "employees/currentemployee.h"
+#include "employees/employeedates.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
@@ -741,6 +743,117 @@ TEST_F(PcrPensionLocal, PensionReportsCountEveryPeriodWithAContribution)
     }
     // By hand: 1500 twice.
     EXPECT_EQ(row(refunded, refundedPeriods, raised).r10, 300000);
+}
+
+// A company taken on for 2024 (monthly, local currency) and taken by the runs into 2025: an employee
+// who left at the end of June 2024, one who left at the end of February 2025 and one still there;
+// every period to February 2025 paid and closed, March started.
+const QString kPcrLeftBefore = QStringLiteral("    1"), kPcrLeftInYear = QStringLiteral("    2"), kPcrStaying = QStringLiteral("    3");
+
+class PcrLeavers : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("M"), 2024);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kPcrLeftBefore, ppt);
+        createEmployee(kPcrLeftInYear, ppt, QStringLiteral("Rudo"));
+        createEmployee(kPcrStaying, ppt, QStringLiteral("Farai"));
+        for (const QString& n : {kPcrLeftBefore, kPcrLeftInYear, kPcrStaying})
+            setSalary(n, 1000, 0, QStringLiteral("m1pmethod = 'C'"));
+        for (;;) {
+            const int year = ctx().c2taxyear, period = ctx().c2period;
+            if (year == 2025 && period == 3)
+                break;
+            payAndClosePeriod();
+            if (HasFatalFailure())
+                return;
+            if (year == 2024 && period == 6)
+                pcrLeave(kPcrLeftBefore, QStringLiteral("30/06/2024"));
+            if (year == 2025 && period == 2)
+                pcrLeave(kPcrLeftInYear, QStringLiteral("28/02/2025"));
+            if (HasFatalFailure())
+                return;
+            dm().ibquorin.commit();
+            if (year == 2024 && period == 12)
+                startNextTaxYear();
+            else
+                startNextPeriod();
+            if (HasFatalFailure())
+                return;
+        }
+        // Two companies in one file: the take-on gives each company a database file of its own. The
+        // second company's employees all left in 2023.
+        copyToSecondCompany("QVPMASTER", {}, 1);
+        copyToSecondCompany("QVTRAN", {}, 1);
+        exec(QStringLiteral("update qvpmaster set p5endyr = 2023 where p5comp = 'XYZ'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // The employee's end of service saved as the employee dates screen saves it.
+    void pcrLeave(const QString& number, const QString& end)
+    {
+        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = ?"), {end, number});
+        ctx().m1number = number;
+        const bool filtered = dm().qvmastertbl.filtered();
+        dm().qvmastertbl.setFiltered(false);
+        e51locatemaster();
+        const bool found = ctx().foundflag == QLatin1String("Y");
+        if (found && dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {QStringLiteral("ABC"), number}))
+            d97movedates();
+        dm().qvmastertbl.setFiltered(filtered);
+        ASSERT_TRUE(found) << number.toStdString();
+    }
+
+    static QStringList pcrRows(Table& t, const QString& filter, const char* comp, const char* number, const char* period = nullptr)
+    {
+        t.applyFilter(filter);
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next())
+            rows << t.field(QLatin1String(comp)).asString() + QLatin1Char('|') + t.field(QLatin1String(number)).asString().trimmed()
+                        + (period ? QLatin1Char('/') + t.field(QLatin1String(period)).asString().trimmed() : QString());
+        rows.sort();
+        return rows;
+    }
+};
+
+// Report 45 over 2025 narrows the pay masters to the employee who left before the viewed year
+// (never the one who left in it, nor the one still there, nor the second company's leavers under
+// the same numbers) and the history to this company's rows paid in the year.
+TEST_F(PcrLeavers, LeaversOfReport45AndTheirHistoryOfTheYear)
+{
+    if (HasFatalFailure())
+        return;
+    // What the runs stored: the years of leaving on the work rows, the history of both years.
+    ASSERT_EQ(field("qvpmaster", "p5", kPcrLeftBefore, "p5endyr").toInt(), 2024);
+    ASSERT_EQ(field("qvpmaster", "p5", kPcrLeftInYear, "p5endyr").toInt(), 2025);
+    ASSERT_EQ(field("qvpmaster", "p5", kPcrStaying, "p5endyr").toInt(), 0);
+    QStringList paidIn2025;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, t1period from qvtran where t1comp = 'ABC' and t1actyear = 2025"));
+    while (q.next())
+        paidIn2025 << QStringLiteral("ABC|") + q.value(0).toString().trimmed() + QLatin1Char('/') + q.value(1).toString().trimmed();
+    paidIn2025.sort();
+    ASSERT_FALSE(paidIn2025.isEmpty());
+    ASSERT_LT(paidIn2025.size(), int(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC'"))));
+    Context& c = ctx();
+    c.reportno = 45;
+    c.callmode = QStringLiteral("P");
+    c.viewyear = 2025;
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    dialogs->clear();
+    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString();
+    EXPECT_TRUE(dm().qvpmasterptbl.filtered());
+    EXPECT_TRUE(dm().qvtranptbl.filtered());
+    const QString pfilter = dm().qvpmasterptbl.filter(), tfilter = dm().qvtranptbl.filter();
+    EXPECT_EQ(pcrRows(dm().qvpmastertbl.ensureOpen(), pfilter, "p5comp", "p5number"), QStringList{QStringLiteral("ABC|1")}) << pfilter.toStdString();
+    EXPECT_EQ(pcrRows(dm().qvtrantbl.ensureOpen(), tfilter, "t1comp", "t1number", "t1period"), paidIn2025) << tfilter.toStdString();
 }
 
 } // namespace
