@@ -271,9 +271,9 @@ TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
 // rows of that year; both filters the run leaves select this company's rows worked by hand only.
 TEST_F(CommonRunTest, LeaversOfReport45AndTheirHistoryOfTheYear)
 {
-    // By hand: employees who left in years before the viewed one, and history rows of the tax year
-    // whose actual year is the year before, belong to years a company taken on by the run for 2025
-    // never paid.
+    // By hand: a company-total row among the pay masters, and history rows of the tax year whose
+    // actual year is the year before, which no run writes. The leavers and the history of the year
+    // over run-made data: app_payruncommonrun2's PcrLeavers.LeaversOfReport45AndTheirHistoryOfTheYear.
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         exec(QStringLiteral("update qvpmaster set p5endyr = 2024 where p5comp = ? and p5number = ?"), {comp, E1});
         exec(QStringLiteral("update qvpmaster set p5endyr = 2025 where p5comp = ? and p5number = ?"), {comp, E2});
