@@ -580,6 +580,7 @@ protected:
             return;
         // Two companies in one file: the take-on gives each company a database file of its own.
         copyToSecondCompany("QVTRAN", {}, 1);
+        copyToSecondCompany("QVPMASTER", {}, 1);
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
     }
@@ -743,6 +744,53 @@ TEST_F(PcrPensionLocal, PensionReportsCountEveryPeriodWithAContribution)
     }
     // By hand: 1500 twice.
     EXPECT_EQ(row(refunded, refundedPeriods, raised).r10, 300000);
+}
+
+// The pay-master text of the PAYE listing and the remittance advice keeps, without "Print Staff with
+// No PAYE", the employees the pay generation stored PAYE for in the generated period, in either
+// currency (the US$-only employee by his US$ PAYE), and with it every employee's row of the
+// company; never the second company's rows under the same numbers.
+TEST_F(PcrUsdPaye, PayeListingKeepsThePayersOrEveryone)
+{
+    if (HasFatalFailure())
+        return;
+    const auto listOf = [](const char* sql) {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QString::fromLatin1(sql));
+        while (q.next())
+            out << q.value(0).toString().trimmed();
+        out.sort();
+        return out;
+    };
+    const QStringList payers = listOf("select m3number from qvmtd where m3comp = 'ABC' and (m3paye <> 0 or m3nstpaye <> 0)");
+    // The three employees' own rows; the pay masters also hold the company-total row ("99999"),
+    // no one's, which neither text keeps.
+    QStringList everyone{kPcrUsdOnly.trimmed(), kPcrLocalOnly.trimmed(), kPcrUnpaid.trimmed()};
+    everyone.sort();
+    ASSERT_EQ(listOf("select count(*) from qvpmaster where p5comp = 'ABC' and p5number = '99999'"), QStringList{QStringLiteral("1")});
+    ASSERT_TRUE(payers.contains(kPcrUsdOnly.trimmed())) << payers.join(' ').toStdString();
+    ASSERT_LT(payers.size(), everyone.size());
+    Context& c = ctx();
+    c.p7flag83 = QStringLiteral("A");
+    for (int r : {1, 22})
+        for (const char* all : {"N", "Y"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(r).arg(QLatin1String(all)).toStdString());
+            commonrun() = CommonRun{};
+            commonrun().allflag = QLatin1String(all);
+            c.reportno = r;
+            c.filtertext.clear();
+            const QString p = pmasterFilterText(r);
+            ASSERT_FALSE(p.isEmpty());
+            Table& pm = dm().qvpmastertbl.ensureOpen();
+            pm.applyFilter(withCompany(p, QStringLiteral("p5")));
+            QStringList found;
+            for (pm.first(); !pm.eof(); pm.next()) {
+                EXPECT_EQ(pm.field("p5comp").asString(), QStringLiteral("ABC"));
+                found << pm.field("p5number").asString().trimmed();
+            }
+            found.sort();
+            EXPECT_EQ(found, *all == 'Y' ? everyone : payers) << p.toStdString();
+        }
 }
 
 // A company taken on for 2024 (monthly, local currency) and taken by the runs into 2025: an employee
