@@ -271,14 +271,14 @@ TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
 // rows of that year; both filters the run leaves select this company's rows worked by hand only.
 TEST_F(CommonRunTest, LeaversOfReport45AndTheirHistoryOfTheYear)
 {
-    // By hand: a company-total row among the pay masters, and history rows of the tax year whose
-    // actual year is the year before, which no run writes. The leavers and the history of the year
+    // By hand: a company-total row among the pay masters marked as having left in 2023, and history
+    // rows of the tax year whose actual year is the year before, which no run writes. The leavers and the history of the year
     // over run-made data: app_payruncommonrun2's PcrLeavers.LeaversOfReport45AndTheirHistoryOfTheYear.
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         exec(QStringLiteral("update qvpmaster set p5endyr = 2024 where p5comp = ? and p5number = ?"), {comp, E1});
         exec(QStringLiteral("update qvpmaster set p5endyr = 2025 where p5comp = ? and p5number = ?"), {comp, E2});
         exec(QStringLiteral("update qvpmaster set p5endyr = 0 where p5comp = ? and p5number = ?"), {comp, E3});
-        // By hand: a company-total row among the pay masters, which no walk of the runs leaves there.
+        // By hand: a company-total row among the pay masters marked as having left.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr) values (?, '999', '99999', 'Totals', 2023)"),
              {comp});
         exec(QStringLiteral("update qvtran set t1actyear = 2025 where t1comp = ? and t1year = 2025 and t1period = 1"), {comp});
