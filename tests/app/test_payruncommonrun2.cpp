@@ -1,9 +1,14 @@
 // More of the Common Reports run over what the pay run stored. The pension report over a 2024
 // history whose first period was paid in ZWL (each period's stored pension and salary restated in
-// ZWG, the second company's history never read or changed), and the summarised earnings for NSSA
-// (report 67) of a company paying in both currencies: the NSSA-able regular allowances of the
-// current earnings lines and, over a range, of the year-to-date lines the pay update posted, local
-// and US$ apart, the printed and spreadsheet totals the sums of their lines.
+// ZWG, the second company's history never read or changed) and over local periods (the master
+// salary once for every period with a contribution, also when the range's contributions add up to
+// 0); the summarised earnings for NSSA (report 67) of a company paying in both currencies: the
+// NSSA-able regular allowances of the current earnings lines and, over a range, of the
+// year-to-date lines the pay update posted, local and US$ apart, the printed and spreadsheet totals
+// the sums of their lines; the dispatch's values given back after an earlier period of another
+// currency mode; the history and pay-master filters of the PAYE reports over an employee paid a US$
+// salary alone; and the leavers of report 45 over a company the runs took from one tax year into
+// the next.
 #include "common/sharedvars.h"
 #include "common/ytdvalues.h"
 #include "common/filters.h"
