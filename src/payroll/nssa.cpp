@@ -591,6 +591,10 @@ YtdNssaAllowances ytdNssaAllowances()
         const long double amount = ya.value(2).toDouble();
         if (!allowCodeInTable(code) || !is(c.allowreg[size_t(code)], "Y"))
             continue;
+        // The US$ salary's line is salary: the recomputation takes it from the history rows' US$
+        // salary, and an allowance of it would count the US$ salary twice.
+        if (code == 100)
+            continue;
         if (is(at(c.periodcurrency, p), "E") && is(c.allowusd[size_t(code)], "Y")) {
             out.usd += amount;
             out.usdlocal += b10cents(amount * at(c.periodrate, p));

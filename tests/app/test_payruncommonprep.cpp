@@ -6,6 +6,7 @@
 #include "reports/commonprep.h"
 #include "support/payruncompany.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -152,6 +153,140 @@ TEST_F(CmrMedaidLists, ListsByCurrencyAndSociety)
         EXPECT_EQ(int(list.size()), pairs);
         EXPECT_EQ(rows("select m7number from qvmedmaster where m7comp = ?", QStringLiteral("XYZ")), QStringList{QStringLiteral("9")});
         EXPECT_EQ(rows("select m8number from qvmsmmaster where m8comp = ?", QStringLiteral("XYZ")), QStringList{QStringLiteral("9")});
+    }
+}
+
+} // namespace
+
+// The twelve-month list and the last three periods over a calendar the runs made: a company taken
+// on for 2024 (monthly, local currency), each of its twelve periods paid by pay generation and
+// closed by the pay update, 2025 started through Start of Pay, its first three periods paid and
+// closed and the fourth generated; beside it a second company whose calendar has a period 6 of
+// 2025 this one does not have.
+namespace {
+
+struct PcrMonthCase {
+    int viewyear, updates;
+    QStringList expected;
+};
+
+class PcrCalendar : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("M"), 2024);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(QStringLiteral("    1"), ppt);
+        setSalary(QStringLiteral("    1"), 1000, 0, QStringLiteral("m1pmethod = 'C'"));
+        for (;;) {
+            const int year = ctx().c2taxyear, period = ctx().c2period;
+            if (year == 2025 && period == 4)
+                break;
+            payAndClosePeriod();
+            if (HasFatalFailure())
+                return;
+            if (year == 2024 && period == 12)
+                startNextTaxYear();
+            else
+                startNextPeriod();
+            if (HasFatalFailure())
+                return;
+        }
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        // Two companies in one file: the take-on gives each company a database file of its own.
+        copyToSecondCompany("QVCODATES", {}, 1);
+        copyToSecondCompany("QVCOTOTS", {}, 1);
+        // The second company's own period 6 of 2025, which this company has not reached.
+        exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3finalfds) values ('XYZ', 2025, 6, '27/06/2025', 'N')"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // The calendar's pay day of a period, as "MM/yy".
+    static QString pcrCaption(int year, int period)
+    {
+        const QDate d = QDate::fromString(
+            scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {year, period})
+                .toString()
+                .trimmed(),
+            QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? d.toString(QStringLiteral("MM/yy")) : QStringLiteral("?");
+    }
+};
+
+QStringList pcrCaptions(const std::vector<ListedMonth>& months)
+{
+    QStringList out;
+    for (const ListedMonth& m : months)
+        out << QStringLiteral("%1 %2 %3").arg(m.caption).arg(m.month).arg(m.taxyear);
+    return out;
+}
+
+// Latest first, each month once, this company's only, at most twelve; the periods of the viewed
+// year beyond its updates left out, the year before taken whole. Each caption is the month of the
+// period's pay day on the calendar the runs made.
+TEST_F(PcrCalendar, TwelveMonthListOfTheRunsCalendar)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(ctx().c2taxyear, 2025);
+    ASSERT_EQ(ctx().c2period, 4);
+    const auto listed = [&](int year, int period) {
+        const QString caption = pcrCaption(year, period);
+        return QStringLiteral("%1 %2 %3").arg(caption).arg(caption.left(2).toInt()).arg(year);
+    };
+    QStringList updated3, none, first2;
+    for (int p = 3; p >= 1; --p)
+        updated3 << listed(2025, p);
+    for (int p = 12; p >= 1; --p) {
+        none << listed(2024, p);
+        if (updated3.size() < 12)
+            updated3 << listed(2024, p);
+    }
+    for (int p = 2; p >= 1; --p)
+        first2 << listed(2024, p);
+    // By hand: the take-on's monthly pay days fall in the periods' own months.
+    ASSERT_EQ(updated3.first(), QStringLiteral("03/25 3 2025"));
+    ASSERT_EQ(updated3.last(), QStringLiteral("04/24 4 2024"));
+    const PcrMonthCase cases[] = {{2025, 3, updated3}, {2025, 0, none}, {2024, 2, first2}};
+    for (const PcrMonthCase& k : cases)
+        EXPECT_EQ(pcrCaptions(listmonths(QStringLiteral("ABC"), k.viewyear, k.updates)).join(QStringLiteral(", ")).toStdString(),
+                  k.expected.join(QStringLiteral(", ")).toStdString())
+            << k.viewyear << " updates " << k.updates;
+}
+
+// The last three periods from the generated current period or from the last update, into the year
+// before when the year has fewer; a current period this company's calendar does not have ends the
+// search at once, whatever the second company's calendar holds.
+TEST_F(PcrCalendar, LastThreePeriodsOfTheRunsCalendar)
+{
+    if (HasFatalFailure())
+        return;
+    struct Case {
+        bool generated;
+        int current, updates;
+        std::array<YearPeriod, 3> expected;
+    };
+    const Case cases[] = {
+        {true, 4, 3, {{{2025, 4}, {2025, 3}, {2025, 2}}}},
+        {false, 4, 3, {{{2025, 3}, {2025, 2}, {2025, 1}}}},
+        {false, 3, 2, {{{2025, 2}, {2025, 1}, {2024, 12}}}},
+        {false, 2, 1, {{{2024, 12}, {2024, 11}, {2024, 10}}}},
+        {true, 6, 5, {{{2025, 0}, {2025, 0}, {2025, 0}}}},
+    };
+    for (const Case& k : cases) {
+        const auto got = findlast3periods(QStringLiteral("ABC"), 2025, k.current, k.generated, k.updates);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(got[i].year, k.expected[i].year) << "current " << k.current << " pair " << i;
+            EXPECT_EQ(got[i].period, k.expected[i].period) << "current " << k.current << " pair " << i;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "reports/commonprep.h"
 #include "reports/commonrecords.h"
 #include "reports/commonrun.h"
+#include "common/filters.h"
 #include "common/ytdvalues.h"
 #include "support/payruncompany.h"
 
@@ -190,6 +191,112 @@ TEST_F(RecCill, CillOfTheLastThreePeriodsAgainstTheRunsOwn)
         }
         EXPECT_EQ(c.viewyear, 2025);
     }
+}
+
+} // namespace
+
+// The cash in lieu of leave of the last three periods across a change of tax year: a company taken
+// on for 2024 (monthly, local currency), its twelve periods paid and closed, 2025 started through
+// Start of Pay and its first two periods paid and closed, the third started; an employee paid two
+// days' cash in lieu of leave (allowance 8, valued at his leave rate of the period) in December 2024
+// and in February 2025, on a salary raised at the new year.
+namespace {
+
+const QString kPcrCill = QStringLiteral("    1");
+
+class PcrCillYears : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("M"), 2024);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kPcrCill, ppt);
+        setSalary(kPcrCill, 30000, 0, QStringLiteral("m1pmethod = 'C'"));
+        for (;;) {
+            const int year = ctx().c2taxyear, period = ctx().c2period;
+            if (year == 2025 && period == 3)
+                break;
+            if (year == 2025 && period == 1)
+                setSalary(kPcrCill, 36000, 0, QStringLiteral("m1pmethod = 'C'"));
+            // The period's cash in lieu of leave, valued at the leave rate as the wage screen
+            // values it; last period's line gone, as the pay update leaves it.
+            exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2allow = 8"));
+            if ((year == 2024 && period == 12) || (year == 2025 && period == 2))
+                addEarning(kPcrCill, 9, 8, std::round(2 * money("qvmaster", "m1", kPcrCill, "m1lrate") * 100) / 100, 2, QStringLiteral("N"));
+            payAndClosePeriod();
+            if (HasFatalFailure())
+                return;
+            if (year == 2024 && period == 12)
+                startNextTaxYear();
+            else
+                startNextPeriod();
+            if (HasFatalFailure())
+                return;
+        }
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static long long pcrAt(int k) { return std::llround(double(commonrun().rowamt[size_t(k)]) * 100); }
+    static long long pcrMonth(int k) { return std::llround(double(commonrun().monthamt[size_t(k)]) * 100); }
+    static long long pcrPaid(int year, int period)
+    {
+        return cents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? and "
+                                        "y1period = ? and y1allow = 8")
+                             .arg(ytdAllowValue()),
+                         {kPcrCill, ytdYear(year), period}));
+    }
+};
+
+// The last three periods found from the second update of 2025 are February and January 2025 and
+// December 2024; the record holds what the pay update posted for each and what the leave rate of
+// each period's own pay, in its own tax year, gives for the days paid (the same: the run valued
+// each line at that rate); the viewed year and period, and the row period, are the run's again
+// after the employee.
+TEST_F(PcrCillYears, CillGivesTheViewedYearBack)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    ASSERT_EQ(c.c2taxyear, 2025);
+    ASSERT_EQ(c.yearupdates, 2);
+    const long long december = pcrPaid(2024, 12), february = pcrPaid(2025, 2);
+    ASSERT_GT(december, 0);
+    // The raise gives February's two days another value than December's.
+    ASSERT_GT(february, december);
+    ASSERT_EQ(pcrPaid(2025, 1), 0);
+    c.reportno = 58;
+    c.callmode = QStringLiteral("P");
+    c.m1number = kPcrCill;
+    c.m1days = num(QStringLiteral("select m1days from qvmaster where m1comp = 'ABC' and m1number = ?"), {kPcrCill});
+    c.viewyear = 2025;
+    c.viewperiod = 3;
+    c.rowperiod = 0;
+    commonrun() = CommonRun{};
+    commonrun().last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, false, c.yearupdates);
+    ASSERT_EQ(commonrun().last3[0].year, 2025);
+    ASSERT_EQ(commonrun().last3[0].period, 2);
+    ASSERT_EQ(commonrun().last3[2].year, 2024);
+    ASSERT_EQ(commonrun().last3[2].period, 12);
+    commonrun().monthamt.fill(7);   // whatever an earlier employee left
+    c.willprint = QStringLiteral("N");
+    last3cillrecord();
+    EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+    EXPECT_EQ(c.viewyear, 2025);
+    EXPECT_EQ(c.viewperiod, 3);
+    EXPECT_EQ(c.rowperiod, 0);
+    EXPECT_EQ(pcrAt(1), february);
+    EXPECT_EQ(pcrAt(3), 0);
+    EXPECT_EQ(pcrAt(4), december);
+    EXPECT_EQ(pcrMonth(7), february);
+    EXPECT_EQ(pcrMonth(8), 0);
+    EXPECT_EQ(pcrMonth(9), december);
+    for (int k = 10; k <= 12; ++k)
+        EXPECT_EQ(pcrMonth(k), 0) << k;
 }
 
 } // namespace

@@ -1720,4 +1720,77 @@ TEST_F(CmrRunSecondRate, PeriodValuesOfTheDispatchComeBack)
     EXPECT_EQ(c.viewperiod, openPeriod);
 }
 
+// Report 44 as a spreadsheet over the closed periods: its title with the figure and currency
+// compared, and for each employee his stored net pay of each closed period in the column of its
+// pay day's month (January first), nothing in the other months, the current net pay and its
+// difference from the last closed period; run twice, the same lines but for the heading's time.
+TEST_F(CmrRun, MonthByMonthSpreadsheetPrintsTheStoredColumns)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    QSqlQuery days = dm().ibquorin.exec(QStringLiteral("select c3period, c3payday from qvcodates where c3comp = 'ABC' and c3year = ?"), {historyYear});
+    while (days.next()) {
+        const int p = days.value(0).toInt();
+        if (p >= 0 && p < int(c.periodpayday.size()))
+            c.periodpayday[size_t(p)] = days.value(1).toString().trimmed();
+    }
+    const auto netOf = [&](const QString& number, int period) {
+        return cents(num(QStringLiteral("select t1rtnet from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                         {number, historyYear, period}));
+    };
+    const auto monthOf = [&](int period) { return QDate::fromString(c.periodpayday[size_t(period)], QStringLiteral("dd/MM/yyyy")).month(); };
+    const auto plain = [](long long v) { return QString::number(v / 100.0, 'f', 2); };
+    CommonRunBoxes b;
+    b.boxes.cmbwhat = QStringLiteral("Net Pay");
+    b.boxes.cmbnostra = QStringLiteral("ZWG");
+    b.boxes.cmbfilter = QStringLiteral("No");
+    b.boxes.cmbjustincr = QStringLiteral("No");
+    b.boxes.edtpcent = 1;
+    QStringList first;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        QDir().mkpath(filesFolder());
+        vars().outfilepath = QDir(filesFolder()).filePath(QStringLiteral("ABC Compare.csv"));
+        c.printmode = QStringLiteral("E");
+        c.reportno = 44;
+        c.callmode = QStringLiteral("P");
+        c.viewyear = historyYear;
+        c.fromperiod = closedPeriods.front();
+        c.toperiod = closedPeriods.back();
+        dialogs->clear();
+        ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+        c.printmode = QStringLiteral("P");
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty())
+                lines << QString::fromUtf8(l).trimmed();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.join('\n').contains(QLatin1String("\"Month by Month Comparison\",\"ZWG Net Pay\""))) << lines.join('\n').toStdString();
+        for (const QString& e : employees()) {
+            SCOPED_TRACE(e.toStdString());
+            QStringList cells(12, QStringLiteral("0.00"));
+            for (int p : closedPeriods)
+                cells[monthOf(p) - 1] = plain(netOf(e, p));
+            const long long now = cents(money("qvmtd", "m3", e, "m3net"));
+            cells << plain(now) << plain(now - netOf(e, closedPeriods.back()));
+            const QString tail = QLatin1Char('"') + cells.join(QStringLiteral("\",\"")) + QLatin1Char('"');
+            const QString key = QStringLiteral("\"%1\",\"Moyo\",").arg(e.trimmed());
+            QStringList found;
+            for (const QString& l : lines)
+                if (l.contains(key))
+                    found << l;
+            ASSERT_EQ(found.size(), 1) << lines.join('\n').toStdString();
+            EXPECT_TRUE(found.first().endsWith(tail)) << found.first().toStdString() << "\n" << tail.toStdString();
+        }
+        lines.removeFirst();
+        if (pass == 0)
+            first = lines;
+        else
+            EXPECT_EQ(lines, first);
+    }
+}
+
 } // namespace

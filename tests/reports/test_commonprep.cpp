@@ -1,6 +1,9 @@
 // The twelve-month list and the search for the last three periods over a company with two tax
 // years of periods, pay-point totals beside the company totals, a final-FDS run, a bonus run and
-// two periods in one month, beside a second company with periods of its own.
+// two periods in one month, beside a second company with periods of its own. The calendar is
+// written by hand for its marks: the final-FDS and bonus runs' marks and a monthly company's second
+// pay day in one month come from choices of the clerk the pay-run fixture does not make. The same
+// two routines over a calendar the runs made: tests/app/test_payruncommonprep.cpp.
 #include "reports/commonprep.h"
 
 #include "common/companytest.h"
@@ -40,8 +43,10 @@ protected:
     void period(const QString& comp, int year, int p, const QString& payday, bool finalfds, bool bonus)
     {
         const QString fds = finalfds ? QStringLiteral("Y") : QStringLiteral("N");
+        // By hand: a calendar row carrying a final-FDS mark or a second pay day in a month.
         addPeriod(comp, year, p, payday, payday, 1.0, fds);
         for (const QString& ppt : {QStringLiteral("999"), QStringLiteral("001")}) {
+            // By hand: the totals rows carrying the final-FDS and bonus-run marks.
             addTotals(year, p, QString(), ppt, comp);
             exec(QStringLiteral("update qvcotots set c7finalfds = ?, c7bonusrun = ? where c7comp = ? and c7ppt = ? and c7taxyear = ? and c7period = ?"),
                  {fds, bonus ? QStringLiteral("Y") : QStringLiteral("N"), comp, ppt, year, p});

@@ -2,7 +2,7 @@
 // earner, and the payee index (report 57) of the Common Reports run, beside a second company whose
 // employees have the same numbers and ten times the figures: the amounts worked by hand, the index
 // rows of this company only, and the scheme list's used mark. Report 58 over the pay run's own
-// figures: tests/app/test_payruncommonrecords.cpp.
+// figures, across a change of tax year too: tests/app/test_payruncommonrecords.cpp.
 #include "reports/commonrecords.h"
 #include "reports/commonrun.h"
 
@@ -59,6 +59,7 @@ protected:
     void addCompany(const QString& comp, double k)
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            // By hand: the pay points of two companies in one file.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
         struct Emp {
             QString number, pmethod, payeefirst, payeename;
@@ -68,18 +69,25 @@ protected:
                             {E2, QStringLiteral("C"), QString(), QString(), 0, 600},
                             {E3, QStringLiteral("B"), QString(), QString(), 22, 300}};
         for (const Emp& e : emps) {
+            // By hand: two companies' employees under the same numbers, their payees and days
+            // chosen for the index and the wage earner's rate.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
                                 "m1salary, m1days, m1net, m1pmethod, m1acnt, m1payeefirst, m1payeename, m1bankamt) values (?, ?, '001', "
                                 "'Moyo', 'Tendai', 'Y', 'N', 0, 0, 9999, ?, ?, ?, '123', ?, ?, ?)"),
                  {comp, e.number, e.days, e.net * k, e.pmethod, e.payeefirst, e.payeename, e.net * k});
+            // The mark a run before left on his work row.
             exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p5current) values (?, '001', ?, 'Moyo', "
                                 "'Q', 'Y')"),
                  {comp, e.number});
         }
         for (int period = 1; period <= 3; ++period) {
+            // By hand: two companies' calendars in one file, which no run makes (the take-on gives
+            // each company a database file of its own).
             exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3finalfds) values (?, 2025, ?, 'N')"), {comp, period});
             // The salary of the period: 3000, 3300 and 3600 (a leave rate of 100, 110 and 120 a day).
             for (const QString& number : {E1, E2})
+                // By hand: the period's pay chosen round for the wage earner's rate in days and
+                // in hours, beside the second company's ten times it.
                 exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1netsal) values (?, ?, 2025, ?, ?, ?)"),
                      {comp, number, period, (2700 + 300 * period) * k, (2700 + 300 * period) * k});
         }
@@ -89,30 +97,6 @@ protected:
 
     static long long cents(const QVariant& v) { return std::llround(v.toDouble() * 100); }
 };
-
-// The viewed year and period are the run's after every employee, whatever years the last three
-// periods lie in.
-TEST_F(CommonRecords, CillGivesTheViewedYearBack)
-{
-    Context& c = ctx();
-    exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values ('ABC', ?, 2024, 12, 2400)"), {E1});
-    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
-                        "values ('ABC', ?, 2024, 12, 50, 8, 150, 2)"),
-         {E1});
-    commonrun().last3 = {YearPeriod{2025, 1}, YearPeriod{2024, 12}, YearPeriod{2024, 11}};
-    c.m1number = E1;
-    c.m1days = 22;
-    c.viewyear = 2025;
-    c.viewperiod = 3;
-    c.rowperiod = 0;
-    last3cillrecord();
-    EXPECT_EQ(c.viewyear, 2025);
-    EXPECT_EQ(c.viewperiod, 3);
-    EXPECT_EQ(c.rowperiod, 0);
-    EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), 150);
-    EXPECT_DOUBLE_EQ(double(commonrun().monthamt[8]), 160);   // 2400 / 30 x 2
-    EXPECT_DOUBLE_EQ(double(commonrun().monthamt[11]), 10);
-}
 
 // A wage earner's expected CILL comes from the period's pay over his days, in the company's unit
 // of time: 3600 over 20 days is 180 a day (22.50 an hour of an eight-hour day); 22 days (176

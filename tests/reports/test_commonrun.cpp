@@ -1,16 +1,18 @@
-// The Common Reports run over a company with two updated periods of history and a current period,
-// beside a second company whose employees have the same numbers (and ten times the figures): the
-// pay-master rows each report leaves, the employees counted, the other company untouched, the
-// filter texts, the refusals, a failure part way and the context given back.
+// The Common Reports run over rows written by hand: a company with two updated periods of history
+// and a current period, beside a second company whose employees have the same numbers (and ten
+// times the figures). What stays here is what the pay run cannot make, or makes only over more
+// years than a test pays: employees who left before the viewed year with history of another actual
+// year, the edges of the accumulation and of the transfer record (a net a cent under the minimum,
+// amounts set straight into the reader), a bank's branch table; and the filter texts, the
+// month-by-month comparison and the refusals, whose run-made cases are in
+// tests/app/test_payruncommonrun.cpp and test_payruncommonrun2.cpp.
 #include "common/outputnotices.h"
 #include "payroll/nssa.h"
 #include "reports/commonrun.h"
 #include "reports/commonoptions.h"
 #include "reports/combinedacnts.h"
-#include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
-#include "reports/summearnnssa.h"
 
 #include "common/companytest.h"
 #include "common/filters.h"
@@ -82,10 +84,13 @@ protected:
     }
 
     // The company's pay points, employees, pay masters, month-to-date rows (period 3), history of
-    // periods 1 and 2, control totals of period 3 and company totals; amounts times `k`.
+    // periods 1 and 2, control totals of period 3 and company totals; amounts times `k`. Two
+    // companies in one file, which no run makes (the take-on gives each company a database file of
+    // its own); the figures are chosen by hand for the cases above that no run can make.
     void addCompany(const QString& comp, double k)
     {
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            // By hand: the pay points of two companies in one file.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
         struct Emp {
             QString number, ppt, nec, pmethod, acnt;
@@ -95,6 +100,7 @@ protected:
                             {E2, QStringLiteral("001"), QStringLiteral("NEB"), QStringLiteral("C"), QStringLiteral("456"), 700, 600},
                             {E3, QStringLiteral("002"), QStringLiteral("NEA"), QStringLiteral("T"), QString(), 300, 300}};
         for (const Emp& e : emps) {
+            // By hand: employees of two companies under the same numbers, their nets chosen for the cases.
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, "
                                 "m1enddm, m1salary, m1net, m1nec, m1pmethod, m1acnt) values (?, ?, ?, 'Moyo', 'Tendai', 'Y', 'N', 0, 0, "
                                 "?, ?, ?, ?, ?)"),
@@ -108,6 +114,7 @@ protected:
             QVariantList b{comp, number};
             for (const QVariant& v : vals)
                 b << v.toDouble() * k;
+            // By hand: the second company's rows, and this company's figures chosen for the cases no run makes.
             exec(QStringLiteral("insert into qvmtd (m3comp, m3number, ") + cols + QStringLiteral(") values (?, ?")
                      + QStringLiteral(", ?").repeated(int(vals.size())) + QStringLiteral(")"),
                  b);
@@ -120,6 +127,7 @@ protected:
             QVariantList b{comp, number, 2025, period};
             for (const QVariant& v : vals)
                 b << v.toDouble() * k;
+            // By hand: the second company's history, and this company's chosen for the cases no run makes.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, ") + cols
                      + QStringLiteral(") values (?, ?, ?, ?") + QStringLiteral(", ?").repeated(int(vals.size())) + QStringLiteral(")"),
                  b);
@@ -130,14 +138,17 @@ protected:
         tran(E2, 2, QStringLiteral("t1netsal, t1pension2e, t1pension2c, t1penue, t1penuc, t1nstsalary"), {600, 7, 8, 2, 3, 40});
         tran(E3, 1, QStringLiteral("t1netsal, t1gross"), {300, 300});
         tran(E3, 2, QStringLiteral("t1netsal, t1gross"), {300, 300});
-        // A history row of another year is never read.
+        // A history row of another year is never read: by hand, since a company taken on for 2025
+        // has no 2024 periods paid by the runs.
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1nece, t1union) values (?, ?, 2024, 2, 500, 500, 500)"),
              {comp, E1});
         for (int period = 1; period <= 3; ++period)
+            // By hand: the company-total rows the pay generation would write, for the history above.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'E')"),
                  {comp, period});
         int seq = 1;
         for (int code : {90, 88, 92, 94, 86})
+            // By hand: the control totals of the current period beside the month-to-date rows above.
             exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6damt) values (?, '001', 2025, 3, ?, ?, 1)"),
                  {comp, seq++, code});
     }
@@ -153,44 +164,6 @@ protected:
         return {c(0), c(1), c(2), c(3), c(4), c(5), c(6), q.value(7).toString().trimmed()};
     }
 
-    // The report in hand sent out again to a PDF (printmode "F", through the preview dispatch) or
-    // a spreadsheet (printmode "E", the whole spreadsheet run); the lines of the file written.
-    QStringList output(const QString& printmode, const QTemporaryDir& dir)
-    {
-        Context& c = ctx();
-        c.pdffolder = dir.path();
-        c.csvfolder = dir.path();
-        c.outfileext = QStringLiteral("csv");
-        vars().outfilename = QStringLiteral("ABC Report.csv");
-        vars().outfilepath = dir.filePath(QStringLiteral("ABC Report.csv"));
-        c.printmode = printmode;
-        QStringList lines;
-        if (printmode == QLatin1String("E")) {
-            EXPECT_EQ(b30excel({}), ExcelOutcome::Written) << dialogs->texts().join('|').toStdString();
-            QFile f(vars().outfilepath);
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-            for (const QByteArray& l : f.readAll().split('\n'))
-                lines << QString::fromUtf8(l).trimmed().remove(QLatin1Char('"'));
-        } else {
-            EXPECT_TRUE(b25select()) << dialogs->texts().join('|').toStdString();
-            for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
-                lines += qvtest::pdfPageLines(repvars().pdffile, p);
-        }
-        return lines;
-    }
-
-    static QStringList containing(const QStringList& lines, const QStringList& keys)
-    {
-        QStringList out;
-        for (const QString& l : lines)
-            for (const QString& k : keys)
-                if (l.contains(k)) {
-                    out << l;
-                    break;
-                }
-        return out;
-    }
-
     bool run(int reportno, const QString& scope, CommonRunBoxes boxes = {})
     {
         Context& c = ctx();
@@ -204,92 +177,7 @@ protected:
     }
 };
 
-std::ostream& operator<<(std::ostream& os, const Row& r)
-{
-    return os << "{" << r.r1 << "," << r.r2 << "," << r.r3 << "," << r.r4 << "," << r.r5 << "," << r.r6 << "," << r.r10 << ","
-              << r.mark.toStdString() << "}";
-}
-
-constexpr long long c100(double v) { return static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5)); }
-
-struct RunCase {
-    int reportno;
-    const char* scope;
-    int count;
-    Row e1, e2, e3;   // rowamt1, 2, 3, 4, 5, 6, 10 and the mark
-};
-
 } // namespace
-
-// Each report's rows worked by hand from the month-to-date (period 3) and history (periods 1, 2)
-// rows above; the cross rate 25 turns a US$ salary into local currency for the pensionable salary.
-TEST_F(CommonRunTest, AccumulatedRowsAreTheSumsWorkedByHand)
-{
-    const QString Yx = QStringLiteral("Y"), Nx = QStringLiteral("N");
-    const RunCase cases[] = {
-        // Pension: employee 1's two periods; employee 2 only by his US$ pension of period 2, his
-        // pensionable salary 700 + 40 US$ x 25.
-        {4, "P", 2, {0, c100(62), c100(21), c100(41), 0, 0, c100(2400), Yx}, {0, 0, 0, 0, c100(2), c100(3), c100(1700), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        {4, "C", 2, {0, c100(34), c100(12), c100(22), 0, 0, c100(1200), Yx}, {0, 0, 0, 0, c100(4), c100(5), c100(1200), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        // Second pension: employee 2, 700 in period 1 and 700 + 1000 in period 2.
-        {10, "P", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, c100(30), c100(14), c100(16), c100(2), c100(3), c100(2400), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        {10, "C", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, c100(19), c100(9), c100(10), c100(4), c100(5), c100(1200), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        // NEC: the salary of each period with NEC, the employee and company levies.
-        {9, "P", 2, {c100(1200), c100(7), c100(3), c100(4), 0, 0, 0, Yx}, {c100(700), c100(3), c100(2), c100(1), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        {9, "C", 1, {c100(1200), c100(11), c100(5), c100(6), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        // Union.
-        {14, "P", 1, {c100(2400), 0, c100(11), 0, 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        {14, "C", 1, {c100(1200), 0, c100(7), 0, 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        // US$ pension: only a two-currency period's US$ pension counts, with the US$ salary.
-        {64, "P", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {c100(40), 0, c100(2), c100(3), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        {64, "C", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {c100(20), 0, c100(4), c100(5), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-        // Basic salary: the master salary for every period read.
-        {7, "P", 3, {c100(2400), 0, 0, 0, 0, 0, 0, Yx}, {c100(1400), 0, 0, 0, 0, 0, 0, Yx}, {c100(600), 0, 0, 0, 0, 0, 0, Yx}},
-        // Funeral.
-        {25, "C", 1, {c100(2), c100(3), 0, 0, 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-    };
-    for (const RunCase& rc : cases) {
-        SCOPED_TRACE(QStringLiteral("report %1 scope %2").arg(rc.reportno).arg(QLatin1String(rc.scope)).toStdString());
-        ASSERT_TRUE(run(rc.reportno, QLatin1String(rc.scope))) << dialogs->texts().join('|').toStdString();
-        EXPECT_EQ(commonrun().printcount, rc.count);
-        EXPECT_EQ(commonrun().emptyrun, rc.count > 0 ? QStringLiteral("N") : QStringLiteral("Y"));
-        EXPECT_EQ(stored(E1), rc.e1);
-        EXPECT_EQ(stored(E2), rc.e2);
-        EXPECT_EQ(stored(E3), rc.e3);
-        // The other company's rows stay as they were.
-        for (const QString& e : {E1, E2, E3})
-            EXPECT_EQ(stored(e, QStringLiteral("XYZ")), (Row{c100(77), 0, c100(77), 0, 0, 0, 0, QStringLiteral("Q")}));
-    }
-}
-
-// Over periods paid in local currency alone, without the net-salary switch, the pension reports
-// take the master salary once for every period with a contribution of the report's fund, also
-// when the contributions of the range add up to 0 (employee 3: 5 in period 1, -5 in period 2);
-// employee 2's first fund has only his period 2 contributions to the second scheme columns.
-TEST_F(CommonRunTest, PensionReportsCountEveryPeriodWithAContribution)
-{
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'N' where c7comp = 'ABC'"));
-    exec(QStringLiteral("update qvtran set t1pensione = 5 where t1comp = 'ABC' and t1number = ? and t1year = 2025 and t1period = 1"), {E3});
-    exec(QStringLiteral("update qvtran set t1pensione = -5 where t1comp = 'ABC' and t1number = ? and t1year = 2025 and t1period = 2"), {E3});
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    c.p7flag122 = QStringLiteral("N");
-    c.periodmode = QStringLiteral("N");
-    const QString Yx = QStringLiteral("Y"), Nx = QStringLiteral("N");
-    const RunCase cases[] = {
-        {4, "P", 3, {0, c100(62), c100(21), c100(41), 0, 0, c100(2400), Yx}, {0, 0, 0, 0, c100(2), c100(3), c100(700), Yx},
-         {0, 0, 0, 0, 0, 0, c100(600), Yx}},
-        {10, "P", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, c100(30), c100(14), c100(16), c100(2), c100(3), c100(1400), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
-    };
-    for (const RunCase& rc : cases) {
-        SCOPED_TRACE(rc.reportno);
-        ASSERT_TRUE(run(rc.reportno, QLatin1String(rc.scope))) << dialogs->texts().join('|').toStdString();
-        EXPECT_EQ(commonrun().printcount, rc.count);
-        EXPECT_EQ(stored(E1), rc.e1);
-        EXPECT_EQ(stored(E2), rc.e2);
-        EXPECT_EQ(stored(E3), rc.e3);
-    }
-}
 
 // The filter texts of the run parse and select, on each company's rows, the rows worked by hand.
 TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
@@ -378,37 +266,19 @@ TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
     EXPECT_NO_THROW(tr.applyFilter(withCompany(fds, QStringLiteral("t1"))));
 }
 
-// In a period of both currencies the history row's PAYE is the local one and the US$ PAYE stands
-// in its own column: the PAYE, ZIMRA, earnings and costs reports still find an employee whose only
-// figure of the period is US$ PAYE, and no one with nothing.
-TEST_F(CommonRunTest, PayeFiltersFindARowWithUsdPayeOnly)
-{
-    exec(QStringLiteral("update qvtran set t1paye = 0, t1nstpaye = 0, t1gross = 0, t1net = 0, t1dedns = 0, t1odedns = 0"));
-    exec(QStringLiteral("update qvtran set t1nstpaye = 5 where t1number = ? and t1period = 1"), {E1});
-    dm().ibquorin.commit();
-    commonrun().allflag = QStringLiteral("Y");
-    ctx().c2comp = QStringLiteral("ABC");
-    Table& tr = dm().qvtrantbl.ensureOpen();
-    for (int r : {1, 22, 26, 27, 28, 29}) {
-        const QString t = tranFilterText(r, QString());
-        ASSERT_FALSE(t.isEmpty()) << r;
-        tr.applyFilter(withCompany(t, QStringLiteral("t1")));
-        QStringList found;
-        for (tr.first(); !tr.eof(); tr.next())
-            found << tr.field("t1number").asString() + QLatin1Char('/') + tr.field("t1period").asString();
-        EXPECT_EQ(found, QStringList{E1 + QStringLiteral("/1")}) << r << " " << t.toStdString();
-    }
-}
-
 // Report 45 narrows the pay masters to the employees who left before the viewed year (never the
 // company-total row, never one who left in the year or is still there) and their history to the
 // rows of that year; both filters the run leaves select this company's rows worked by hand only.
 TEST_F(CommonRunTest, LeaversOfReport45AndTheirHistoryOfTheYear)
 {
+    // By hand: a company-total row among the pay masters marked as having left in 2023, and history
+    // rows of the tax year whose actual year is the year before, which no run writes. The leavers and the history of the year
+    // over run-made data: app_payruncommonrun2's PcrLeavers.LeaversOfReport45AndTheirHistoryOfTheYear.
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         exec(QStringLiteral("update qvpmaster set p5endyr = 2024 where p5comp = ? and p5number = ?"), {comp, E1});
         exec(QStringLiteral("update qvpmaster set p5endyr = 2025 where p5comp = ? and p5number = ?"), {comp, E2});
         exec(QStringLiteral("update qvpmaster set p5endyr = 0 where p5comp = ? and p5number = ?"), {comp, E3});
+        // By hand: a company-total row among the pay masters marked as having left.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr) values (?, '999', '99999', 'Totals', 2023)"),
              {comp});
         exec(QStringLiteral("update qvtran set t1actyear = 2025 where t1comp = ? and t1year = 2025 and t1period = 1"), {comp});
@@ -646,61 +516,14 @@ TEST(CommonRunList, OptionRules)
     }
 }
 
-// The remittance advice over an earlier period reads that period's currency mode and calendar row
-// while it is dispatched; the company's mode, cross rate and viewed period come back after it.
-TEST_F(CommonRunTest, PeriodValuesOfTheDispatchComeBack)
-{
-    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3crossrate, c3currency) values "
-                        "('ABC', 2025, 1, '2025-04-25', 3, 'E')"));
-    Context& c = ctx();
-    c.reportno = 22;
-    c.callmode = QStringLiteral("P");
-    c.fromperiod = 1;
-    c.toperiod = 1;
-    c.viewperiod = 3;
-    c.periodcurrency[1] = QStringLiteral("N");
-    EXPECT_FALSE(b25select());
-    EXPECT_EQ(c.p7flag122, QStringLiteral("E"));
-    EXPECT_EQ(c.c3crossrate, 25);
-    EXPECT_EQ(c.viewperiod, 3);
-}
-
-// A pension report over 2024 periods paid in ZWL reads the history's amounts converted to ZWG: the
-// run clears and fills the work amounts of the range and the accumulation takes them.
-TEST_F(CommonRunTest, PensionOver2024ReadsTheConvertedHistory)
-{
-    constexpr double D = 2498.7242;
-    exec(QStringLiteral("update qvtran set t1year = 2023 where t1year = 2024"));
-    exec(QStringLiteral("update qvtran set t1year = 2024 where t1year = 2025"));
-    exec(QStringLiteral("update qvtran set t1pensione = ?, t1pensionc = ?, t1salary = ? where t1comp = 'ABC' and t1number = ? and t1period = 1"),
-         {8 * D, 16 * D, 1000 * D, E1});
-    exec(QStringLiteral("update qvtran set t1pensione = ?, t1pensionc = ?, t1salary = ?, t1amt1 = 77 where t1comp = 'ABC' and t1number = ? and "
-                        "t1period = 2"),
-         {4 * D, 2 * D, 1000 * D, E1});
-    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
-        // By hand: no run of this program pays in ZWL any more, so none writes the ZWL mark.
-        for (int period : {1, 2})   // paid in ZWL: not marked as paid with ZiG
-            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'N')"),
-                 {comp, period});
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    c.viewyear = c.c2taxyear = c.workyear = c.actyear = 2024;
-    c.zigused = QStringLiteral("Y");
-    c.p7flag122 = QStringLiteral("N");
-    c.periodmode = QStringLiteral("N");
-    ASSERT_TRUE(run(4, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(commonrun().rtgsconvert, QStringLiteral("Y"));
-    // Employee 1: pensions 8 + 4 and 16 + 2, his pensionable salary 1000 a period, all in ZWG.
-    EXPECT_EQ(stored(E1), (Row{0, c100(30), c100(12), c100(18), 0, 0, c100(2000), QStringLiteral("Y")}));
-    // The other company's history keeps its figures and work amounts.
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'XYZ' and (t1amt1 is not null or t1amt3 is not null)")).toInt(), 0);
-}
-
 // The period accumulation's edge cases, one table: each case sets the amounts of one read (and
 // the few context values it names), accumulates once or twice, and gives the report row, the
 // selection and the reason worked by hand.
 TEST_F(CommonRunTest, PeriodAccumulationEdgeCases)
 {
+    // The read's amounts are set straight into the reader, no stored row: the edges (a US$ PAYE
+    // alone, a council's own salary rule, medical aid in the two currencies, a grey-market rate of
+    // 3) are the accumulation's own, whatever the pay run would store.
     struct Amount {
         Amt amt;
         double value;
@@ -788,6 +611,8 @@ TEST_F(CommonRunTest, PeriodAccumulationEdgeCases)
 // account number, and cash staff only with "Include Cash Staff".
 TEST_F(CommonRunTest, NonTransferableReasonsAtTheEdges)
 {
+    // The nets a cent under and at the minimum bank amount are set straight into the context: the
+    // run-made reasons are app_payruncommonrun's NonTransferableNetPayGivesTheReason.
     struct Case {
         const char* pmethod;
         double net;
@@ -850,6 +675,9 @@ TEST(CombinedAccounts, PayeeNamesCleanedSplitAndCut)
 // account, identity number and name.
 TEST_F(CommonRunTest, TransferRecordPaysTheRightAmountAccountAndName)
 {
+    // The nets and bank amounts at the edges (9.99 under a minimum of 10, a bank amount of 9.50) are
+    // written on the master by hand: the run-made transfer run is app_payruncommonrun's
+    // TransferRunOfReport47KeepsEachServicesOwnField.
     Context& c = ctx();
     c.p7flag83 = QStringLiteral("A");
     c.p7flag100 = QStringLiteral("N");
@@ -912,6 +740,8 @@ TEST_F(CommonRunTest, TransferRecordPaysTheRightAmountAccountAndName)
 TEST_F(CommonRunTest, StanbicLineReadsTheEmployeesBankAndBranch)
 {
     Context& c = ctx();
+    // By hand: a bank's branch table with a branch number that is no number, one that is empty and
+    // another company's branch, no pay figures.
     exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 3, 'Stanbic')"));
     exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 10, '03101', ' 12 ')"));
     exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode, b1branchno) values ('ABC', 3, 11, '03111', '1X')"));
@@ -942,146 +772,6 @@ TEST_F(CommonRunTest, StanbicLineReadsTheEmployeesBankAndBranch)
 namespace {
 
 } // namespace
-
-namespace {
-
-// Report 67's allowance codes: 20 a local regular allowance, 21 a US$ one, 22 not regular, 101 a
-// rounding line; all of the NSSA-able type "T".
-void summearnCodes()
-{
-    Context& c = ctx();
-    for (int code : {20, 21, 22, 101}) {
-        c.allowtypes[size_t(code)] = QStringLiteral("T");
-        c.allowreg[size_t(code)] = code == 22 ? QStringLiteral("N") : QStringLiteral("Y");
-        c.allowusd[size_t(code)] = code == 21 ? QStringLiteral("Y") : QStringLiteral("N");
-    }
-    c.c2autonssa = QStringLiteral("Y");
-    c.empage = 30;
-}
-
-} // namespace
-
-// Report 67 in the current period: each employee's NSSA-able allowances of his current earnings
-// lines, local and US$ apart, beside the period's net salary; the lines are only read.
-TEST_F(CommonRunTest, SummarisedEarningsOfTheCurrentLines)
-{
-    summearnCodes();
-    exec(QStringLiteral("update qvmaster set m1idno = '63-1A', m1nssano = 'N-77' where m1comp = 'ABC' and m1number = ?"), {E1});
-    exec(QStringLiteral("update qvmaster set m1idno = '99-9Z', m1nssano = 'N-99' where m1comp = 'XYZ'"));
-    // The pay points the pay run marked as paying staff.
-    exec(QStringLiteral("update qvppt set p1print = 'Y'"));
-    exec(QStringLiteral("update qvpmaster set p5absent = 'N', p5endyr = 0, p5enddm = 0, p5firstname = 'Tendai'"));
-    int seq = 1;
-    auto earn = [&](const QString& comp, const QString& number, int code, double amount) {
-        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr) values (?, ?, ?, ?, ?, 0, 'K')"),
-             {comp, number, seq++, code, amount});
-    };
-    earn(QStringLiteral("ABC"), E1, 20, 100);
-    earn(QStringLiteral("ABC"), E1, 21, 30);
-    earn(QStringLiteral("ABC"), E1, 22, 50);
-    // Employee 2 has neither a net salary nor a line that counts: not listed.
-    earn(QStringLiteral("ABC"), E2, 101, 5);
-    earn(QStringLiteral("ABC"), E2, 22, 70);
-    earn(QStringLiteral("XYZ"), E1, 20, 999);
-    earn(QStringLiteral("XYZ"), E3, 20, 999);
-    dm().ibquorin.commit();
-    ASSERT_TRUE(run(67, QStringLiteral("C"))) << commonrun().message.toStdString();
-    EXPECT_EQ(commonrun().printcount, 1);
-    auto amounts = [&](const QString& number) {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p5amt3, p5fmedaid from qvpmaster where p5comp = 'ABC' "
-                                                        "and p5number = ?"),
-                                         {number});
-        EXPECT_TRUE(q.next());
-        return QStringLiteral("%1 %2 %3 %4")
-            .arg(q.value(0).toDouble(), 0, 'f', 2)
-            .arg(q.value(1).toDouble(), 0, 'f', 2)
-            .arg(q.value(2).toDouble(), 0, 'f', 2)
-            .arg(q.value(3).toString().trimmed());
-    };
-    EXPECT_EQ(amounts(E1), QStringLiteral("100.00 30.00 1150.00 Y"));
-    EXPECT_EQ(amounts(E2).right(1), QStringLiteral("N"));
-    EXPECT_EQ(amounts(E3).right(1), QStringLiteral("N"));
-    // The earnings lines are as they were.
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvearn where e2curr <> 'K' or e2ppt is not null or e2cost is not null")).toInt(), 0);
-    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
-
-    // The layout prints those figures: the PDF and the spreadsheet list employee 1 alone, with
-    // his ID and NSSA numbers (not the other company's), net salary and the two totals.
-    QTemporaryDir dir;
-    const QStringList keys{QStringLiteral("Moyo"), QStringLiteral("Employees Printed"), QStringLiteral("Company Totals")};
-    const QStringList pdf = output(QStringLiteral("F"), dir);
-    const QString pdftext = pdf.join(QLatin1Char('\n'));
-    EXPECT_EQ(containing(pdf, keys), (QStringList{QStringLiteral("1 Moyo Tendai 63-1A N-77 1,150.00 100.00 30.00"),
-                                                  QStringLiteral("Employees Printed 1 Pay Point Totals 1,150.00 100.00 30.00"),
-                                                  QStringLiteral("Employees Printed 1 Company Totals 1,150.00 100.00 30.00")}))
-        << pdftext.toStdString();
-    EXPECT_TRUE(pdftext.contains(kSummEarnNssaTitle)) << pdftext.toStdString();
-    EXPECT_TRUE(pdftext.contains(QStringLiteral("Number Salary ZWG US$"))) << pdftext.toStdString();
-    const QStringList sheet = output(QStringLiteral("E"), dir);
-    EXPECT_EQ(containing(sheet, keys), (QStringList{QStringLiteral("001,Point 001,1,Moyo,Tendai,63-1A,N-77,1150.00,100.00,30.00"),
-                                                    QStringLiteral("Company Totals,1,Employees Printed,,,,,1150.00,100.00,30.00")}))
-        << sheet.join(QLatin1Char('\n')).toStdString();
-}
-
-// Report 67 over a range: the allowances recomputed from the year-to-date rows, the US$ ones as
-// paid (a period paid in ZWG only counts them in local currency); an employee exempt from NSSA
-// shows nothing of the one read before him.
-TEST_F(CommonRunTest, SummarisedEarningsOverARange)
-{
-    summearnCodes();
-    exec(QStringLiteral("update qvmaster set m1idno = '63-1A', m1nssano = 'N-77' where m1comp = 'ABC' and m1number = ?"), {E1});
-    exec(QStringLiteral("update qvmaster set m1idno = '99-9Z', m1nssano = 'N-99' where m1comp = 'XYZ'"));
-    // The pay points the pay run marked as paying staff.
-    exec(QStringLiteral("update qvppt set p1print = 'Y'"));
-    exec(QStringLiteral("update qvpmaster set p5absent = 'N', p5endyr = 0, p5enddm = 0, p5firstname = 'Tendai'"));
-    // Period 1 paid in ZWG only (the company's totals say so), period 2 in both currencies.
-    exec(QStringLiteral("update qvcotots set c7usenostra = 'N' where c7comp = 'ABC' and c7period = 1"));
-    Context& c = ctx();
-    c.periodrate[1] = 20;
-    c.periodrate[2] = 25;
-    int seq = 1;
-    auto ytd = [&](const QString& comp, const QString& number, int period, int code, double amount) {
-        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, ?, ?, ?, ?, ?, ?)"),
-             {comp, number, ytdYear(2025), period, seq++, code, amount});
-    };
-    ytd(QStringLiteral("ABC"), E1, 1, 20, 100);
-    ytd(QStringLiteral("ABC"), E1, 2, 21, 10);
-    ytd(QStringLiteral("ABC"), E1, 2, 22, 40);
-    ytd(QStringLiteral("ABC"), E1, 1, 21, 30);
-    ytd(QStringLiteral("ABC"), E2, 1, 20, 40);
-    ytd(QStringLiteral("ABC"), E2, 2, 21, 4);
-    ytd(QStringLiteral("ABC"), E3, 1, 22, 60);
-    ytd(QStringLiteral("XYZ"), E1, 1, 20, 999);
-    // Employee 2 is a consultant: no NSSA.
-    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6etype) values ('ABC', ?, 'N')"), {E2});
-    dm().ibquorin.commit();
-    ASSERT_TRUE(run(67, QStringLiteral("P"))) << commonrun().message.toStdString();
-    auto amounts = [&](const QString& number) {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = ?"),
-                                         {number});
-        EXPECT_TRUE(q.next());
-        return QStringLiteral("%1 %2 %3").arg(q.value(0).toDouble(), 0, 'f', 2).arg(q.value(1).toDouble(), 0, 'f', 2).arg(q.value(2).toString().trimmed());
-    };
-    EXPECT_EQ(amounts(E1), QStringLiteral("130.00 10.00 Y"));
-    EXPECT_EQ(amounts(E2), QStringLiteral("0.00 0.00 N"));
-    EXPECT_EQ(amounts(E3), QStringLiteral("0.00 0.00 N"));
-    EXPECT_EQ(commonrun().printcount, 1);
-    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
-
-    // The range's layout prints the same figures, without a net salary.
-    QTemporaryDir dir;
-    const QStringList keys{QStringLiteral("Moyo"), QStringLiteral("Employees Printed")};
-    const QStringList pdf = output(QStringLiteral("F"), dir);
-    EXPECT_EQ(containing(pdf, keys), (QStringList{QStringLiteral("1 Moyo Tendai 63-1A N-77 130.00 10.00"),
-                                                  QStringLiteral("Employees Printed 1 Pay Point Totals 130.00 10.00"),
-                                                  QStringLiteral("Employees Printed 1 Company Totals 130.00 10.00")}))
-        << pdf.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(pdf.join(QLatin1Char('\n')).contains(QStringLiteral("Salary")));
-    const QStringList sheet = output(QStringLiteral("E"), dir);
-    EXPECT_EQ(containing(sheet, keys), (QStringList{QStringLiteral("001,Point 001,1,Moyo,Tendai,63-1A,N-77,130.00,10.00"),
-                                                    QStringLiteral("Company Totals,1,Employees Printed,,,,,130.00,10.00")}))
-        << sheet.join(QLatin1Char('\n')).toStdString();
-}
 
 // The spreadsheet dispatch's rows: what it runs, what it ends silently, what is not built yet and
 // what it does not serve (answered with its own message, character for character).
