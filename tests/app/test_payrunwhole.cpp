@@ -14,6 +14,7 @@
 #include "reports/pdftext.h"
 #include "periods/payupdate.h"
 #include "support/childrun.h"
+#include "periods/takeon.h"
 #include "support/payruncompany.h"
 #include "app/companytables.h"
 
@@ -435,23 +436,35 @@ TEST_P(PayRunWholeModes, ThePayUpdatePostsThePeriodIntoHistoryAndTheYearToDate)
 {
     makeCompany(QString::fromLatin1(GetParam()));
     const int year = ctx().c2taxyear, period = ctx().c2period;
-    // The year brought forward.
-    const auto ytdearn = [&](const char* number, int code, double amt, double local, double usd) {
-        exec(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7amt, y7rtgsamt, y7nstamt) "
-                            "values ('ABC', ?, ?, ?, ?, ?, ?)"),
-             {QString::fromLatin1(number), year, code, amt, local, usd});
+    // The year brought forward, saved as the two-currency year-to-date take-on screen saves it:
+    // period 0 of each employee's history and his year's totals per code, each line in its own
+    // currency ("N" local, "Y" US$).
+    const auto broughtForward = [&](const char* number, const std::vector<qv::takeon::Entry>& entries) {
+        qv::takeon::TakeOn t;
+        t.number = QString::fromLatin1(number);
+        t.ppt = scalar(QStringLiteral("select m1ppt from qvmaster where m1comp = 'ABC' and m1number = ?"), {t.number}).toString();
+        t.cost = scalar(QStringLiteral("select m1cost from qvmaster where m1comp = 'ABC' and m1number = ?"), {t.number}).toString();
+        t.year = year;
+        t.kind = qv::takeon::Kind::Both;
+        t.payDate = qv::takeon::takeOnPayDate(year);
+        t.entries = entries;
+        const QString failed = qv::takeon::saveTakeOn(t);
+        ASSERT_TRUE(failed.isEmpty()) << number << ": " << failed.toStdString();
     };
-    const auto ytdless = [&](const char* number, int code, double amt, double usd) {
-        exec(QStringLiteral("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8amt, y8ntsamt) values ('ABC', ?, ?, ?, ?, ?)"),
-             {QString::fromLatin1(number), year, code, amt, usd});
+    const auto earning = [](int code, int seq, double amt, const char* side) {
+        return qv::takeon::Entry{true, code, seq, amt, 0, QString::fromLatin1(side), QStringLiteral("T")};
     };
-    ytdearn("00001", 0, 60000, 60000, 0);
-    ytdearn("00004", 14, 5000, 5000, 0);
-    ytdearn("00003", 100, 600, 0, 600);
-    ytdearn("00010", 77, 250, 250, 0);   // a code he is not paid this period
-    ytdless("00001", 100, 13150.52, 0);
-    ytdless("00003", 111, 80, 80);
-    ytdless("00007", 4, 2400, 0);
+    const auto deduction = [](int code, int seq, double amt, const char* side) {
+        return qv::takeon::Entry{false, code, seq, amt, 0, QString::fromLatin1(side), QString()};
+    };
+    broughtForward("00001", {earning(0, 1, 60000, "N"), deduction(100, 1, 13150.52, "N")});
+    broughtForward("00004", {earning(14, 1, 5000, "N")});
+    broughtForward("00003", {earning(100, 1, 600, "Y"), deduction(111, 1, 80, "Y")});
+    broughtForward("00010", {earning(77, 1, 250, "N")});   // a code he is not paid this period
+    broughtForward("00007", {deduction(4, 1, 2400, "N")});
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdearn where y7comp = 'ABC' and y7year = ?"), {year}).toInt(), 4);
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdless where y8comp = 'ABC' and y8year = ?"), {year}).toInt(), 3);
     dm().ibquorin.commit();
 
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();

@@ -24,10 +24,12 @@ protected:
     }
     void allowTotal(const QString& comp, int year, int code)
     {
+        // A year's total of the code, bare: the code tables' tests link no pay update to post one.
         exec(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values (?, ?, ?, 10)"), {comp, year, code});
     }
     void dednTotal(const QString& comp, int year, int code)
     {
+        // The same for a deduction code.
         exec(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7amt) values (?, ?, ?, 10)"), {comp, year, code});
     }
     void leaveType(const QString& comp, const QString& type, const QString& desc, int max)

@@ -57,6 +57,8 @@ protected:
     void addTotals(int year, int period, const QString& usage, const QString& ppt = QStringLiteral("999"),
                    const QString& comp = QStringLiteral("ABC"))
     {
+        // A bare company-total row, the usage letter under test, in this fixture's company of bare
+        // rows (the common layer's tests, built on it, link no pay run to write one).
         exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, ?, ?, ?, ?)"),
              {comp, ppt, year, period, usage.isEmpty() ? QVariant() : QVariant(usage)});
     }

@@ -124,8 +124,10 @@ TEST_F(FiltersTest, PayPointViewOfThePayHistory)
 TEST_F(FiltersTest, CompanyViewSelectsTheYearOrTheRange)
 {
     auto& db = company.db();
+    // Bare history keys for the filter to select: the common layer's tests link no pay run.
     for (int p = 1; p <= 6; ++p)
         db.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) VALUES ('ABC', '    1', 2025, ?)"), {p});
+    // And one of the year before.
     db.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) VALUES ('ABC', '    1', 2024, 1)"));
     ctx().fromperiod = 2;
     ctx().toperiod = 4;

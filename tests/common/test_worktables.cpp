@@ -80,6 +80,8 @@ protected:
             marks += QStringLiteral(", ?");
             binds << amt;
         }
+        // The work tables' input, only the columns under test: the common layer's tests link no pay
+        // run to write the period's figures.
         sql(QStringLiteral("insert into qvmtd (%1) values (%2)").arg(cols, marks), binds);
     }
     void employee(const char* comp, const char* number, const char* cost, double gross, double net, const char* absent)
@@ -336,6 +338,7 @@ protected:
     }
     void summaryRow(const char* comp, const char* number)
     {
+        // A bare summary row: the common layer's tests link no pay run.
         sql(QStringLiteral("insert into qvytdtotals (y10comp, y10number, y10seq) values (?, ?, 0)"),
             {QString::fromLatin1(comp), QString::fromLatin1(number)});
     }

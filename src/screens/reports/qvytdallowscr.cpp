@@ -7,6 +7,7 @@
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
+#include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "platform/dialogs.h"
@@ -374,7 +375,7 @@ void Tqvytdallow::FormActivate()
     int first = emps_.empty() ? -1 : 0;
     if (!is(c.c2showfirst, "N"))
         for (size_t i = 0; i < emps_.size(); ++i)
-            if (emps_[i].number == c.m1number.trimmed()) first = int(i);
+            if (emps_[i].number == withoutTrailingSpace(c.m1number)) first = int(i);
     showEmployee(first);
 }
 
@@ -388,8 +389,10 @@ void Tqvytdallow::loadEmployees()
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first, m1ppt, m1idno from qvmaster where m1comp = ? order by ")
                                          + order,
                                      {c.c2comp});
+    // Each employee by his stored number (a right-justified "    9" and a "9" are two employees, and
+    // his rows are read by it); the lists show it without its blanks.
     while (q.next())
-        emps_.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+        emps_.push_back({withoutTrailingSpace(q.value(0).toString()), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                          q.value(3).toString().trimmed(), q.value(4).toString().trimmed()});
     // The list with the ID numbers unless the company lists employees without them.
     const bool plain = is(c.q1flag21, "Y");
@@ -399,8 +402,8 @@ void Tqvytdallow::loadEmployees()
     const QSignalBlocker block(dblpname);
     dblpname->clear();
     for (const Emp& e : emps_) {
-        rows.push_back({e.ppt, e.number, e.first, e.name});
-        idrows.push_back({e.ppt, e.number, e.first, e.name, e.idno});
+        rows.push_back({e.ppt, e.number.trimmed(), e.first, e.name});
+        idrows.push_back({e.ppt, e.number.trimmed(), e.first, e.name, e.idno});
         dblpname->addItem(e.name + QStringLiteral(", ") + e.first, e.number);
     }
     const QStringList heads{QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First"), QStringLiteral("Name")};
@@ -426,7 +429,7 @@ void Tqvytdallow::showEmployee(int index)
     c.m1first = e.first;
     c.m1ppt = e.ppt;
     c.m1idno = e.idno;
-    edtempno->setText(e.number);
+    edtempno->setText(e.number.trimmed());
     {
         const QSignalBlocker block(dblpname);
         dblpname->setCurrentIndex(index);
@@ -660,12 +663,15 @@ void Tqvytdallow::edtscryearClick()
 void Tqvytdallow::edtempnoExit()
 {
     const QString typed = edtempno->text().trimmed();
-    if (typed.isEmpty() || typed == number_) return;
-    for (size_t i = 0; i < emps_.size(); ++i)
-        if (emps_[i].number.compare(typed, Qt::CaseInsensitive) == 0) {
-            showEmployee(int(i));
-            return;
-        }
+    if (typed.isEmpty() || typed == number_.trimmed()) return;
+    // The number as typed, right-justified as the program stores numbers first, then as it stands
+    // (a number an older release kept without its blanks).
+    for (const QString& wanted : {typed.rightJustified(5, QLatin1Char(' ')), typed})
+        for (size_t i = 0; i < emps_.size(); ++i)
+            if (emps_[i].number.compare(wanted, Qt::CaseInsensitive) == 0) {
+                showEmployee(int(i));
+                return;
+            }
     dialogs().message(kEmployeeNotFound);
     edtempno->clear();
     edtempno->setFocus();
