@@ -120,7 +120,36 @@ QString pslCurrentSlips(qv::ScriptedDialogs& dialogs, const QString& layout = QS
     return payslipreq().pdffile;
 }
 
-class PslRun : public qvtest::PayRunCompany<> {
+// The fixtures of this file with a second company beside the first.
+template <class B>
+class PslCompanies : public B {
+protected:
+    // Two companies in one file: the run's rows of this company copied by hand as company XYZ's
+    // under the same numbers and pay point, their amounts ten times as large, so that a payslip
+    // straying into the other company shows figures of its own.
+    static void secondCompany()
+    {
+        B::copyToSecondCompany("QVMASTER", {QStringLiteral("M1SALARY"), QStringLiteral("M1GROSS"), QStringLiteral("M1NET")}, 10);
+        B::copyToSecondCompany("QVPMASTER", {QStringLiteral("P5SALARY"), QStringLiteral("P5GROSS"), QStringLiteral("P5NET")}, 10);
+        B::copyToSecondCompany("QVMTD", {QStringLiteral("M3SALARY"), QStringLiteral("M3GROSS"), QStringLiteral("M3PRGROSS"), QStringLiteral("M3NET"),
+                                      QStringLiteral("M3PAYE"), QStringLiteral("M3TOTDEDNS"), QStringLiteral("M3ODEDNS"), QStringLiteral("M3EARNINGS")},
+                            10);
+        QStringList allow, dedn;
+        for (int k = 1; k <= 20; ++k) {
+            allow << QStringLiteral("P3AMT%1").arg(k);
+            dedn << QStringLiteral("P4AMT%1").arg(k);
+        }
+        B::copyToSecondCompany("QVPAYALLOW", allow, 10);
+        B::copyToSecondCompany("QVPAYDEDN", dedn, 10);
+        B::copyToSecondCompany("QVCOTOTS", {QStringLiteral("C7GROSS"), QStringLiteral("C7NET"), QStringLiteral("C7PAYEAMT"), QStringLiteral("C7CASHAMT")}, 10);
+        B::copyToSecondCompany("QVTRAN", {QStringLiteral("T1GROSS"), QStringLiteral("T1NET"), QStringLiteral("T1SALARY"), QStringLiteral("T1PAYE")}, 10);
+        B::copyToSecondCompany("QVYTDALLOW", {QStringLiteral("Y1AMT")}, 10);
+        B::copyToSecondCompany("QVYTDDEDN", {QStringLiteral("Y2AMT")}, 10);
+        dm().ibquorin.commit();
+    }
+};
+
+class PslRun : public PslCompanies<qvtest::PayRunCompany<>> {
 protected:
     void SetUp() override
     {
@@ -198,30 +227,6 @@ protected:
         return money(table, prefix, number, name.toLatin1().constData());
     }
     static double sum(const QString& sql, const QVariantList& binds = {}) { return num(QStringLiteral("select coalesce(sum(") + sql, binds); }
-
-    // Two companies in one file: the run's rows of this company copied by hand as company XYZ's
-    // under the same numbers and pay point, their amounts ten times as large, so that a payslip
-    // straying into the other company shows figures of its own.
-    void secondCompany()
-    {
-        copyToSecondCompany("QVMASTER", {QStringLiteral("M1SALARY"), QStringLiteral("M1GROSS"), QStringLiteral("M1NET")}, 10);
-        copyToSecondCompany("QVPMASTER", {QStringLiteral("P5SALARY"), QStringLiteral("P5GROSS"), QStringLiteral("P5NET")}, 10);
-        copyToSecondCompany("QVMTD", {QStringLiteral("M3SALARY"), QStringLiteral("M3GROSS"), QStringLiteral("M3PRGROSS"), QStringLiteral("M3NET"),
-                                      QStringLiteral("M3PAYE"), QStringLiteral("M3TOTDEDNS"), QStringLiteral("M3ODEDNS"), QStringLiteral("M3EARNINGS")},
-                            10);
-        QStringList allow, dedn;
-        for (int k = 1; k <= 20; ++k) {
-            allow << QStringLiteral("P3AMT%1").arg(k);
-            dedn << QStringLiteral("P4AMT%1").arg(k);
-        }
-        copyToSecondCompany("QVPAYALLOW", allow, 10);
-        copyToSecondCompany("QVPAYDEDN", dedn, 10);
-        copyToSecondCompany("QVCOTOTS", {QStringLiteral("C7GROSS"), QStringLiteral("C7NET"), QStringLiteral("C7PAYEAMT"), QStringLiteral("C7CASHAMT")}, 10);
-        copyToSecondCompany("QVTRAN", {QStringLiteral("T1GROSS"), QStringLiteral("T1NET"), QStringLiteral("T1SALARY"), QStringLiteral("T1PAYE")}, 10);
-        copyToSecondCompany("QVYTDALLOW", {QStringLiteral("Y1AMT")}, 10);
-        copyToSecondCompany("QVYTDDEDN", {QStringLiteral("Y2AMT")}, 10);
-        dm().ibquorin.commit();
-    }
 };
 
 const QString kPslEmployees[] = {kPslLined, kPslPlain, kPslMany};
@@ -562,7 +567,7 @@ TEST_F(PslManyEarnings, EarningsPastTheColumnAreSummedOnTheSundryLineAndEveryLin
 // A month paid in both currencies: one PDF holds the bordered payslips of the employees paid
 // locally alone, then the both-currency payslips of those with US$ lines (one slip each), then the
 // one totals page, whose levy and PAYE are those the run stored for the company.
-class PslBoth : public qvtest::TwoCurrencyMonth {};
+class PslBoth : public PslCompanies<qvtest::TwoCurrencyMonth> {};
 
 TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRunStored)
 {
@@ -618,7 +623,9 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
     EXPECT_TRUE(totals.contains(QStringLiteral("AIDS Levy ") + pslAmount(aids))) << totals.toStdString();
     EXPECT_TRUE(totals.contains(QStringLiteral("PAYE ") + pslAmount(noaids))) << totals.toStdString();
     EXPECT_TRUE(totals.contains(QStringLiteral("Total PAYE ") + pslAmount(payeamt))) << totals.toStdString();
-    // Printed again: the same text.
+    // Printed again, and beside a second company's rows: the same text.
+    EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), all);
+    secondCompany();
     EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), all);
 }
 
