@@ -14,6 +14,7 @@
 #include "support/payruncompany.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
@@ -661,6 +662,124 @@ TEST_F(PslBoth, EachEmployeesOwnPdfHoldsTheOneSlipHisCurrenciesCallFor)
                 EXPECT_FALSE(slip.contains(QString::fromLatin1(other))) << first << " holds " << other;
             }
     }
+}
+
+// A month paid in both currencies and closed, the next one started at another cross rate: an
+// employee paid in both with a housing allowance in the local currency and a transport allowance
+// in US$, the transport code's US$ mark set as the allowance codes screen keeps it.
+class PslBothPast : public PslCompanies<qvtest::PayRunCompany<>> {
+protected:
+    static inline const QString kBoth = QStringLiteral("    1");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 6"));
+        createEmployee(kBoth, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Both"));
+        setSalary(kBoth, 11000, 1000, QStringLiteral("m1pmethod = 'C'"));
+        addEarning(kBoth, 1, kPslHousing, 2500, 0, QStringLiteral("N"));
+        addEarning(kBoth, 2, 6, 40, 0, QStringLiteral("Y"));
+        payHistory(1, {QStringLiteral("30")});
+    }
+    PastSlipRequest pastRequest() const
+    {
+        PastSlipRequest rq;
+        rq.comp = QStringLiteral("ABC");
+        rq.year = historyYear;
+        rq.period = closedPeriods.at(0);
+        rq.mode = QStringLiteral("E");
+        rq.fromppt = ppt;
+        rq.toppt = QStringLiteral("999");
+        return rq;
+    }
+};
+
+// The past payslip of the month paid in both currencies: each allowance of the period in the
+// column of its currency (the US$ salary and the US$-marked transport in the second, 392 points to
+// the right of the housing allowance), under the period's own cross rate, not the current one;
+// each currency's nets as the history holds them; nothing stored changes and another company's
+// history is never printed.
+TEST_F(PslBothPast, UsdAllowancesStandInTheSecondColumnUnderThePeriodsRate)
+{
+    const int period = closedPeriods.at(0);
+    const double rate = num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, period});
+    const double now = num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, openPeriod});
+    ASSERT_NE(cents(rate), cents(now));
+    // In memory: every allowance row of the period in the column its code and mark call for.
+    const std::vector<PastSlip> slips = rebuildPastSlips(pastRequest());
+    ASSERT_EQ(slips.size(), 1u);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y.y1allow, y.y1amt, a.a1nstflag from qvytdallow y left join qvallow a on a.a1comp = y.y1comp "
+                                                    "and a.a1allow = y.y1allow where y.y1comp = 'ABC' and y.y1number = ? and y.y1year = ? and "
+                                                    "y.y1period = ? and y.y1allow not in (0, 99) and y.y1amt <> 0"),
+                                     {kBoth, historyYear, period});
+    int first = 0, second = 0;
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        const bool usd = pastAllowanceInSecondColumn(code, QStringLiteral("E"), q.value(2).toString().trimmed());
+        int found = 0;
+        for (int k = 1; k <= 20; ++k)
+            if (slips[0].allow[size_t(k)].code == code) {
+                found = k;
+                EXPECT_EQ(cents(slips[0].allow[size_t(k)].amt), cents(q.value(1).toDouble())) << code;
+            }
+        ASSERT_NE(found, 0) << code;
+        EXPECT_EQ(found >= 11, usd) << code << " in slot " << found;
+        ++(usd ? second : first);
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+
+    dm().ibquorin.commit();
+    const QStringList before = pslEveryRow();
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("past"));
+    QDir().mkpath(c.pdffolder);
+    dialogs->clear();
+    ASSERT_EQ(runpastslips(pastRequest(), nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
+    const QString pdf = repvars().pdffile;
+    const QString text = pslWhole(pslPages(pdf));
+    EXPECT_TRUE(pslShows(text, QStringLiteral("Interbank Rate ") + QString::number(rate))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Interbank Rate ") + QString::number(now))) << text.toStdString();
+    auto t1 = [&](const char* name) {
+        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(name)),
+                   {kBoth, historyYear, period});
+    };
+    EXPECT_TRUE(pslShows(text, QStringLiteral("Net Pay ") + pslAmount(t1("t1net")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("US$ Net Pay ") + pslAmount(t1("t1nstnet")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("14 Housing Allowance 2,500.00"))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("6 Transport 40.00"))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("100 US$ Salary ") + pslAmount(money("qvmaster", "m1", kBoth, "m1nstsal")))) << text.toStdString();
+    // Where the words stand: the US$ column 392 points right of the local one, the US$ salary
+    // under the transport.
+    const auto pages = qvtest::pdfPageWords(pdf);
+    ASSERT_FALSE(pages.empty());
+    auto wordAt = [&](const char* t) {
+        for (const qvtest::PdfWord& w : pages[0])
+            if (w.text == QLatin1String(t)) return w;
+        ADD_FAILURE() << t;
+        return qvtest::PdfWord{};
+    };
+    const qvtest::PdfWord housing = wordAt("Housing"), transport = wordAt("Transport");
+    qvtest::PdfWord salary;
+    for (const qvtest::PdfWord& w : pages[0])
+        if (w.text == QLatin1String("US$") && std::fabs(w.x0 - transport.x0) < 40 && w.y0 > transport.y0 && salary.text.isEmpty()) salary = w;
+    EXPECT_NEAR(transport.x0 - housing.x0, 392, 2);
+    EXPECT_NEAR(housing.y0, transport.y0, 1);
+    EXPECT_FALSE(salary.text.isEmpty());
+    EXPECT_LT(transport.y0, salary.y0);
+    dm().ibquorin.commit();
+    EXPECT_EQ(pslEveryRow(), before);
+    secondCompany();
+    dialogs->clear();
+    ASSERT_EQ(runpastslips(pastRequest(), nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(pslWhole(pslPages(repvars().pdffile)), text);
 }
 
 } // namespace
