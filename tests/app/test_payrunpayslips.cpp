@@ -782,4 +782,47 @@ TEST_F(PslBothPast, UsdAllowancesStandInTheSecondColumnUnderThePeriodsRate)
     EXPECT_EQ(pslWhole(pslPages(repvars().pdffile)), text);
 }
 
+// A month in which the company's only employee was paid nothing, closed by the pay update.
+class PslUnpaid : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kPslPlain, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Unpaid"));
+        setSalary(kPslPlain, 0, 0, QStringLiteral("m1pmethod = 'C'"));
+        payHistory(1);
+    }
+};
+
+// The pay update keeps no history of an employee paid nothing: the past payslips of that month
+// say there is none and write no file.
+TEST_F(PslUnpaid, AMonthOfNoPayLeavesNoHistoryAndNoPastSlips)
+{
+    const int period = closedPeriods.at(0);
+    for (const char* t : {"qvtran where t1comp = 'ABC' and t1year = ? and t1period = ?", "qvytdallow where y1comp = 'ABC' and y1year = ? and y1period = ?",
+                          "qvytddedn where y2comp = 'ABC' and y2year = ? and y2period = ?"})
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ") + QLatin1String(t), {historyYear, period}).toInt(), 0) << t;
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("past"));
+    QDir().mkpath(c.pdffolder);
+    PastSlipRequest rq;
+    rq.comp = QStringLiteral("ABC");
+    rq.year = historyYear;
+    rq.period = period;
+    rq.mode = QStringLiteral("N");
+    rq.fromppt = ppt;
+    rq.toppt = QStringLiteral("999");
+    dialogs->clear();
+    EXPECT_EQ(runpastslips(rq, nullptr), PastRunResult::NoData);
+    EXPECT_EQ(dialogs->texts(), QStringList{kNoPastData});
+    EXPECT_TRUE(QDir(c.pdffolder).entryList(QDir::Files).isEmpty());
+}
+
 } // namespace
