@@ -347,7 +347,11 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
     const QString all = pslWhole(pages);
     EXPECT_EQ(QFileInfo(repvars().pdffile).fileName(), vars().outfilename);
     EXPECT_TRUE(vars().outfilename.startsWith(QStringLiteral("ABC Past Payslip %1 ").arg(historyYear))) << vars().outfilename.toStdString();
-    const QVariantList at{historyYear, period};
+    const QString payday = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, period})
+                               .toString()
+                               .trimmed();
+    EXPECT_TRUE(all.contains(QStringLiteral("Acme Trading Pay Period %1 Pay Date %2 Past Payslip").arg(period).arg(payday))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Payroll Totals"))) << all.toStdString();
     for (const QString& number : kPslEmployees) {
         SCOPED_TRACE(number.toStdString());
         const QString head = QStringLiteral("Employee No. ") + number.trimmed() + QLatin1Char(' ');
@@ -367,6 +371,11 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
                 << caption << " " << t1(name) << "\n" << slip.toStdString();
         }
         EXPECT_EQ(cents(t1("t1gross") - t1("t1paye") - t1("t1dedns") - t1("t1odedns")), cents(t1("t1net")));
+        // Not the figures of the period generated since.
+        const double now = money("qvmtd", "m3", number, "m3net");
+        if (cents(now) != cents(t1("t1net"))) {
+            EXPECT_FALSE(pslShows(slip, QStringLiteral("Net Pay ") + pslAmount(now))) << slip.toStdString();
+        }
         int lines = 0;
         for (const auto& [table, prefix, codeTable] : {std::tuple{"qvytdallow", "y1", "allow"}, std::tuple{"qvytddedn", "y2", "dedn"}}) {
             QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1%2, %1amt from %3 where %1comp = 'ABC' and %1number = ? and %1year = ? and "
