@@ -10,15 +10,19 @@
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "support/previewviewers.h"
 #include "app/twocurrencymonth.h"
 #include "support/payruncompany.h"
 
 #include <QDir>
 #include <cmath>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -465,6 +469,125 @@ TEST_F(PslRun, APeriodNotClosedSaysItHasNoHistoryAndPrintsNothing)
     EXPECT_EQ(runpastslips(pastRequest(openPeriod), nullptr), PastRunResult::NoData);
     EXPECT_EQ(dialogs->texts(), QStringList{kNoPastData});
     EXPECT_TRUE(QDir(c.pdffolder).entryList(QDir::Files).isEmpty());
+}
+
+// The previews shown through the test's viewer (kept for the whole program: a viewer installed
+// by one test may outlive it).
+int pslPreviews = 0;
+
+// The Payslips screen's request for the whole run in the stored layout, to the PDF folder.
+void pslRequest()
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
+    QDir().mkpath(c.pdffolder);
+    resetPayslipRequest();
+    loadStoredPayslipOptions();
+    payslipreq().earlychoice = QStringLiteral("A");
+    payslipreq().typeletter = QStringLiteral("B");
+}
+
+// Nobody selected: "Nothing to Print" and no file, whether the choice takes nobody (nobody was
+// paid early) or the picked number is no employee of this company.
+TEST_F(PslRun, NothingSelectedSaysNothingToPrintAndWritesNoFile)
+{
+    secondCompany();
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"paid early only", [] { payslipreq().earlychoice = QStringLiteral("E"); }},
+        {"a number of no employee", [] {
+             payslipreq().specificstaff = QStringLiteral("Y");
+             payslipreq().picked[1] = QStringLiteral("    9");
+         }},
+        {"layout letter A", [] { payslipreq().typeletter = QStringLiteral("A"); }},
+        {"layout letter R", [] { payslipreq().typeletter = QStringLiteral("R"); }},
+    };
+    for (const Case& k : cases) {
+        pslRequest();
+        k.set();
+        dialogs->clear();
+        EXPECT_FALSE(b67preview()) << k.name;
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Nothing to Print")}) << k.name;
+        EXPECT_TRUE(QDir(ctx().pdffolder).entryList(QDir::Files).isEmpty()) << k.name;
+    }
+}
+
+// The preview of picked employees shows their payslips only, writes no file.
+TEST_F(PslRun, PreviewShowsThePickedEmployeesOnly)
+{
+    rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&pslPreviews));
+    pslPreviews = 0;
+    pslRequest();
+    ctx().printmode = QStringLiteral("P");
+    payslipreq().specificstaff = QStringLiteral("Y");
+    payslipreq().picked[3] = kPslPlain;
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pslPreviews, 1);
+    EXPECT_EQ(payslipreq().printed, 1);
+    EXPECT_TRUE(QDir(ctx().pdffolder).entryList(QDir::Files).isEmpty());
+}
+
+// The options of a run are stored and committed (a second look after a rollback sees them), the
+// dot-matrix letter "D" stored as the bordered "B"; another company's options stay as they were.
+TEST_F(PslRun, OptionsAreStoredAndCommittedAndDBecomesB)
+{
+    secondCompany();
+    copyToSecondCompany("QVPARAM", {}, 1);
+    dm().ibquorin.commit();
+    const QString xyz68 = scalar(QStringLiteral("select p7flag68 from qvparam where p7comp = 'XYZ'")).toString();
+    struct Flag {
+        const char* name;
+        const char* value;
+    };
+    const Flag flags[] = {{"q1flag12", "N"}, {"q1flag15", "T"}, {"q1flag88", "W"}, {"q1flag59", "A"}};
+    auto stored = [](const char* name) {
+        return scalar(QStringLiteral("select %1 from qvquest where q1comp = 'ABC' and q1seq = '0'").arg(QLatin1String(name))).toString().trimmed();
+    };
+    // The take-on's own choices are other ones.
+    for (const Flag& f : flags) EXPECT_NE(stored(f.name), QString::fromLatin1(f.value)) << f.name;
+    pslRequest();
+    PayslipRequest& r = payslipreq();
+    r.typeletter = QStringLiteral("D");
+    r.nettime = QStringLiteral("N");
+    r.idno = QStringLiteral("T");
+    r.namestyle = QStringLiteral("W");
+    r.ratetouse = QStringLiteral("A");
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    dm().ibquorin.rollback();
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag68 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("B"));
+    for (const Flag& f : flags) EXPECT_EQ(stored(f.name), QString::fromLatin1(f.value)) << f.name;
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag68 from qvparam where p7comp = 'XYZ'")).toString(), xyz68);
+}
+
+// A payslip PDF written again replaces the one there; a PDF folder that is a file is reported
+// once, and the run is not done.
+TEST_F(PslRun, AFailedPdfIsReportedAndAnExistingOneIsReplaced)
+{
+    pslRequest();
+    ASSERT_TRUE(b67preview());
+    const QString pdf = payslipreq().pdffile;
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_FALSE(pslWhole(pslPages(pdf)).contains(QStringLiteral("Please note the new rates")));
+    pslRequest();
+    payslipreq().comment = QStringLiteral("Please note the new rates");
+    ASSERT_TRUE(b67preview());
+    EXPECT_EQ(payslipreq().pdffile, pdf);
+    EXPECT_TRUE(pslWhole(pslPages(pdf)).contains(QStringLiteral("Please note the new rates")));
+    const QString blocker = QDir(qv::filesFolder()).filePath(QStringLiteral("blocker"));
+    QFile b(blocker);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.close();
+    pslRequest();
+    ctx().pdffolder = blocker;
+    dialogs->clear();
+    EXPECT_FALSE(b67preview());
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("Error Cannot Create PDF File "))) << dialogs->texts()[0].toStdString();
 }
 
 // One PDF for each employee, without e-mail: each file holds his own payslip alone, with his own
