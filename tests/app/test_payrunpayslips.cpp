@@ -10,7 +10,9 @@
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
+#include "reports/monthendset.h"
 #include "reports/reportoutput.h"
+#include "common/outputnotices.h"
 #include "support/previewviewers.h"
 #include "app/twocurrencymonth.h"
 #include "support/payruncompany.h"
@@ -588,6 +590,90 @@ TEST_F(PslRun, AFailedPdfIsReportedAndAnExistingOneIsReplaced)
     EXPECT_FALSE(b67preview());
     ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dialogs->texts()[0].startsWith(QStringLiteral("Error Cannot Create PDF File "))) << dialogs->texts()[0].toStdString();
+}
+
+// The bordered payslip's switches over the run's figures: each case's texts shown on the lined
+// employee's slip or not.
+TEST_F(PslRun, BorderedSlipFollowsItsSwitches)
+{
+    const QString nssa = pslAmount(money("qvmtd", "m3", kPslLined, "m3nssae"));
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        QStringList present, absent;
+    };
+    const std::vector<Case> cases = {
+        {"the standard captions", [] {}, {QStringLiteral("NSSA ") + nssa, QStringLiteral("Tin No"), QStringLiteral("Tendai Lined")},
+         {QStringLiteral("NSSF"), QStringLiteral("Please note")}},
+        {"the payslip comment", [] { payslipreq().comment = QStringLiteral("Please note the new rates"); }, {QStringLiteral("Please note the new rates")}, {}},
+        {"Kenya", [] { ctx().c2country = QStringLiteral("Ken"); }, {QStringLiteral("NSSF ") + nssa}, {QStringLiteral("NSSA ") + nssa}},
+        {"Zambia", [] { ctx().c2country = QStringLiteral("Zam"); }, {QStringLiteral("NAPSA ") + nssa}, {QStringLiteral("NSSA ") + nssa}},
+        {"initials and no number", [] {
+             payslipreq().namestyle = QStringLiteral("N");
+             payslipreq().idno = QStringLiteral("N");
+         },
+         {}, {QStringLiteral("Tendai Lined"), QStringLiteral("Tin No"), QStringLiteral("ID No")}},
+        {"net basic salary", [] { ctx().p7flag62 = QStringLiteral("Y"); }, {QStringLiteral("Net Basic Salary")}, {QStringLiteral("Short Time")}},
+        {"long comment", [] {
+             payslipreq().longcomment = QStringLiteral("Y");
+             payslipreq().longcomments = {QStringLiteral("Line two"), QStringLiteral("Line three"), QStringLiteral("Line four"), QStringLiteral("Line five")};
+         },
+         {QStringLiteral("Line two"), QStringLiteral("Line five")}, {}},
+        {"no long comment unless asked", [] { payslipreq().longcomments = {QStringLiteral("Line two")}; }, {}, {QStringLiteral("Line two")}},
+        {"company name in the heading", [] {}, {QStringLiteral("Quorin Acme Trading")}, {}},
+    };
+    const Context saved = ctx();
+    for (const Case& k : cases) {
+        ctx() = saved;
+        pslRequest();
+        k.set();
+        dialogs->clear();
+        ASSERT_TRUE(b67preview()) << k.name << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        const QString slip = pslPageWithLine(pslPages(payslipreq().pdffile), QStringLiteral("Employee No. ") + kPslLined.trimmed());
+        ASSERT_FALSE(slip.isEmpty()) << k.name;
+        for (const QString& p : k.present) EXPECT_TRUE(slip.contains(p)) << k.name << ": " << p.toStdString() << "\n" << slip.toStdString();
+        for (const QString& p : k.absent) EXPECT_FALSE(slip.contains(p)) << k.name << ": " << p.toStdString() << "\n" << slip.toStdString();
+    }
+    ctx() = saved;
+}
+
+// The logo layout: the signature lines and the cost centre; a missing logo said once before the
+// file's notice.
+TEST_F(PslRun, LogoLayoutPrintsSignatureLines)
+{
+    Context& c = ctx();
+    c.p7flag67 = QStringLiteral("Y");
+    const QString logo = QDir(qv::filesFolder()).filePath(QStringLiteral("missing.png"));
+    c.logofile = logo;
+    pslRequest();
+    payslipreq().typeletter = QStringLiteral("L");
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QString pdf = payslipreq().pdffile;
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("No Company Logo Available ") + logo, qv::writtenNotice(pdf, false)}));
+    const QString all = pslWhole(pslPages(pdf));
+    EXPECT_TRUE(all.contains(QStringLiteral("Prepared"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Centre"))) << all.toStdString();
+    for (const QString& number : kPslEmployees)
+        EXPECT_TRUE(pslShows(all, pslAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+}
+
+// The month-end set writes the payslips of its pay-point range without a screen.
+TEST_F(PslRun, MonthEndSetWritesThePdfWithoutAScreen)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
+    QDir().mkpath(c.pdffolder);
+    c.p7flag68 = QStringLiteral("B");
+    dialogs->clear();
+    ASSERT_TRUE(d60monthendpayslips(ppt, ppt)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(payslipreq().printed, 3);
+    const QString pdf = payslipreq().pdffile;
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    const std::vector<QString> pages = pslPages(pdf);
+    for (const QString& number : kPslEmployees)
+        EXPECT_EQ(pslPagesWithLine(pages, QStringLiteral("Employee No. ") + number.trimmed()), 1) << number.toStdString();
 }
 
 // One PDF for each employee, without e-mail: each file holds his own payslip alone, with his own
