@@ -676,6 +676,35 @@ TEST_F(PslRun, MonthEndSetWritesThePdfWithoutAScreen)
         EXPECT_EQ(pslPagesWithLine(pages, QStringLiteral("Employee No. ") + number.trimmed()), 1) << number.toStdString();
 }
 
+// The cost-centre payslip: each paid employee of the company's cost centre with his net as
+// stored, and under it the company totals with the levy and PAYE the run stored for the period.
+TEST_F(PslRun, CostCentreSlipPrintsTheStoredNetsAndTheLevyTheRunStored)
+{
+    pslRequest();
+    payslipreq().typeletter = QStringLiteral("C");
+    payslipreq().changed = QStringLiteral("Y");
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const std::vector<QString> pages = pslPages(payslipreq().pdffile);
+    const QString all = pslWhole(pages);
+    for (const QString& number : kPslEmployees)
+        EXPECT_TRUE(pslShows(all, pslAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+    const QString row = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
+    const QVariantList at{historyYear, openPeriod};
+    const double aids = num(row.arg(QStringLiteral("c7aidsamt")), at), noaids = num(row.arg(QStringLiteral("c7payenoaids")), at),
+                 payeamt = num(row.arg(QStringLiteral("c7payeamt")), at);
+    EXPECT_NE(cents(aids), 0);
+    EXPECT_EQ(cents(aids + noaids), cents(payeamt));
+    int totals = 0;
+    for (const QString& p : pages) {
+        if (!p.contains(QStringLiteral("Total PAYE"))) continue;
+        ++totals;
+        EXPECT_TRUE(p.contains(QStringLiteral("AIDS Levy ") + pslAmount(aids))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("PAYE ") + pslAmount(noaids))) << p.toStdString();
+    }
+    EXPECT_EQ(totals, 1) << all.toStdString();
+}
+
 // One PDF for each employee, without e-mail: each file holds his own payslip alone, with his own
 // net as the run stored it, and the run names the count and the folder; a second run writes the
 // same files again.
