@@ -14,6 +14,12 @@
 #include "reports/reportoutput.h"
 #include "common/outputnotices.h"
 #include "support/previewviewers.h"
+#include "support/smtpstub.h"
+#include "common/mailsettings.h"
+#include "platform/folders.h"
+#include "platform/keyring.h"
+#include "platform/settings.h"
+#include "reports/payslipeach.h"
 #include "app/twocurrencymonth.h"
 #include "support/payruncompany.h"
 
@@ -743,6 +749,96 @@ TEST_F(PslRun, EachEmployeesOwnPdfHoldsHisSlipAlone)
                 }
         }
     }
+}
+
+// The payslips e-mailed to the staff of the run-made period through a local SMTP server
+// (tests/support/smtpstub.py) with a certificate made for the test: the addresses as the personal
+// details screen keeps them.
+class PslMail : public PslRun {
+protected:
+    const QString kPslPassword = QStringLiteral("abcd efgh ijkl mnop");
+    std::unique_ptr<Keyring> previousKeyring;
+    qvtest::TestCertificates certs;
+    qvtest::TestCertificates::Pair good;
+
+    void SetUp() override
+    {
+        PslRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        ensureRootFolders();
+        ASSERT_TRUE(certs.ok());
+        good = certs.make(QStringLiteral("good"), QStringLiteral("IP:127.0.0.1"), true);
+        ASSERT_TRUE(certs.ok());
+        previousKeyring = setKeyring(std::make_unique<MemoryKeyring>());
+        keyring().store(kBuiltInMailKey, kPslPassword);
+        setSetting(kMailHostSetting, QStringLiteral("127.0.0.1"));
+        setSetting(kMailUserSetting, QStringLiteral("payslips@quorin.test"));
+        setSetting(kMailPayslipSenderSetting, QStringLiteral("payslips@quorin.test"));
+        setSetting(kMailCaFileSetting, certs.ca());
+        mailvars() = MailSettings();
+        for (const QString& number : kPslEmployees)
+            exec(QStringLiteral("update or insert into qvpersonal (p6comp, p6number, p6longemail) values ('ABC', ?, ?) matching (p6comp, p6number)"),
+                 {number, QStringLiteral("staff%1@abc.test").arg(number.trimmed())});
+        dm().ibquorin.commit();
+        ctx().compemail = QStringLiteral("office@abc.test");
+        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&pslPreviews));
+    }
+    void TearDown() override
+    {
+        if (previousKeyring)
+            setKeyring(std::move(previousKeyring));
+        PslRun::TearDown();
+    }
+};
+
+// Each employee's message goes to his own address with his own payslip alone, his net as the run
+// stored it; the other company's staff, under the same numbers, get nothing; no password is in
+// the log.
+TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
+{
+    secondCompany();
+    copyToSecondCompany("QVPERSONAL", {}, 1);
+    exec(QStringLiteral("update qvpersonal set p6longemail = 'stranger@xyz.test' where p6comp = 'XYZ'"));
+    dm().ibquorin.commit();
+    qvtest::SmtpStub stub(good);
+    pslRequest();
+    setSetting(kMailPortSetting, QString::number(stub.port()));
+    payslipreq().onepdfeach = QStringLiteral("Y");
+    payslipreq().emailslips = QStringLiteral("Y");
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const auto msgs = stub.messages();
+    ASSERT_EQ(msgs.size(), 3u) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(payslipreq().emailcount, 3);
+    for (const qvtest::SmtpMessage& m : msgs) {
+        const QString to = m.headers.value(QStringLiteral("to"));
+        QString number;
+        for (const QString& n : kPslEmployees)
+            if (to == QStringLiteral("staff%1@abc.test").arg(n.trimmed())) number = n;
+        ASSERT_FALSE(number.isEmpty()) << to.toStdString();
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(m.rcpt, QStringList{QLatin1Char('<') + to + QLatin1Char('>')});
+        ASSERT_EQ(m.parts.size(), 2u);
+        const QString file = QDir(qv::filesFolder()).filePath(QStringLiteral("attached.pdf"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(m.parts[1].payload);
+        f.close();
+        const QString slip = pslWhole(pslPages(file));
+        EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + pslAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
+        for (const QString& other : kPslEmployees)
+            if (other != number) {
+                EXPECT_FALSE(slip.contains(text("qvmaster", "m1", other, "m1name"))) << slip.toStdString();
+            }
+    }
+    QFile log(joinPath(progFolder(), QStringLiteral("emaillog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logText.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << logText.toStdString();
+    EXPECT_FALSE(logText.contains(kPslPassword));
+    EXPECT_FALSE(logText.contains(QStringLiteral("stranger@xyz.test")));
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(kPslPassword));
 }
 
 // An employee with eleven earning lines: the past payslip of the closed period prints nine of them
