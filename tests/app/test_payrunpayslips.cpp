@@ -841,6 +841,109 @@ TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(kPslPassword));
 }
 
+// The approval refused, at its first question or its second: no file written, nothing sent.
+TEST_F(PslMail, RefusedApprovalWritesAndSendsNothing)
+{
+    qvtest::SmtpStub stub(good);
+    pslPreviews = 0;
+    for (int no = 0; no < 2; ++no) {
+        SCOPED_TRACE(no);
+        pslRequest();
+        setSetting(kMailPortSetting, QString::number(stub.port()));
+        payslipreq().onepdfeach = QStringLiteral("Y");
+        payslipreq().emailslips = QStringLiteral("Y");
+        dialogs->clear();
+        if (no == 1) dialogs->answer(Answer::Yes);
+        dialogs->answer(Answer::No);
+        EXPECT_FALSE(b67preview());
+        EXPECT_TRUE(QDir(ctx().payslippdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+        EXPECT_EQ(payslipreq().pdfrunstate, QStringLiteral("C"));
+        EXPECT_FALSE(dialogs->saw(kEmailsSent));
+    }
+    EXPECT_EQ(pslPreviews, 2);
+    EXPECT_TRUE(stub.events().empty());
+}
+
+// An address that is a list, or carries a further header, is not one address: nothing is sent to
+// it, the employee is named in the end message and his PDF is kept.
+TEST_F(PslMail, AnAddressListIsNotAnAddressThePdfIsKept)
+{
+    exec(QStringLiteral("update qvpersonal set p6longemail = 'a@x.com, b@y.com' where p6comp = 'ABC' and p6number = ?"), {kPslLined});
+    exec(QStringLiteral("update qvpersonal set p6longemail = ? where p6comp = 'ABC' and p6number = ?"),
+         {QStringLiteral("rudo@staff.test\r\nBcc: all@evil.test"), kPslPlain});
+    dm().ibquorin.commit();
+    qvtest::SmtpStub stub(good);
+    pslRequest();
+    setSetting(kMailPortSetting, QString::number(stub.port()));
+    payslipreq().onepdfeach = QStringLiteral("Y");
+    payslipreq().emailslips = QStringLiteral("Y");
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(payslipreq().pdffiles.size(), 3);
+    const auto msgs = stub.messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].headers.value(QStringLiteral("to")), QStringLiteral("staff%1@abc.test").arg(kPslMany.trimmed()));
+    const QString end = dialogs->texts(ScriptedDialogs::Kind::Message).value(0);
+    EXPECT_TRUE(end.startsWith(kEmailsSent + QStringLiteral("\n\n") + kNoEmailTo)) << end.toStdString();
+    EXPECT_TRUE(end.contains(QStringLiteral("the e-mail address \"a@x.com, b@y.com\" is not one valid address"))) << end.toStdString();
+    EXPECT_TRUE(end.contains(QStringLiteral("the e-mail address \"rudo@staff.test Bcc: all@evil.test\" is not one valid address"))) << end.toStdString();
+}
+
+// A message sent whose log line cannot be written is reported as sent and not logged, and the run
+// goes on to the next employee.
+TEST_F(PslMail, ALogThatCannotBeWrittenIsReportedAndTheRunGoesOn)
+{
+    ASSERT_TRUE(QDir().mkpath(joinPath(progFolder(), QStringLiteral("emaillog.txt"))));   // a folder where the log should be
+    qvtest::SmtpStub stub(good);
+    pslRequest();
+    setSetting(kMailPortSetting, QString::number(stub.port()));
+    payslipreq().onepdfeach = QStringLiteral("Y");
+    payslipreq().emailslips = QStringLiteral("Y");
+    dialogs->clear();
+    ASSERT_TRUE(b67preview());
+    EXPECT_EQ(stub.messages().size(), 3u);
+    const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
+    ASSERT_EQ(messages.size(), 4) << messages.join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(messages[i].contains(QLatin1String("was e-mailed, but the e-mail log could not be written"))) << messages[i].toStdString();
+    EXPECT_EQ(messages[3], kEmailsSent);
+    for (const QString& m : messages) EXPECT_FALSE(m.contains(QLatin1String("Error Sending Email")));
+}
+
+// Without the e-mail account set up, e-mailing says so before anything is done; without e-mail a
+// file that cannot be written is reported with its name while the others are written.
+TEST_F(PslMail, NoAccountSaysSoAndAFileThatCannotBeWrittenIsReported)
+{
+    keyring().remove(kBuiltInMailKey);
+    pslPreviews = 0;
+    pslRequest();
+    payslipreq().onepdfeach = QStringLiteral("Y");
+    payslipreq().emailslips = QStringLiteral("Y");
+    dialogs->clear();
+    EXPECT_FALSE(b67preview());
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts().value(0).startsWith(QLatin1String("The e-mail account is not set up"))) << dialogs->texts().value(0).toStdString();
+    EXPECT_EQ(pslPreviews, 0);
+
+    pslRequest();
+    payslipreq().onepdfeach = QStringLiteral("Y");
+    ASSERT_TRUE(b67preview());
+    const QStringList files = payslipreq().pdffiles;
+    ASSERT_EQ(files.size(), 3);
+    for (const QString& f : files) QFile::remove(f);
+    ASSERT_TRUE(QDir().mkpath(files[1]));   // a folder where the second file goes
+    dialogs->clear();
+    pslRequest();
+    payslipreq().onepdfeach = QStringLiteral("Y");
+    ASSERT_TRUE(b67preview());
+    EXPECT_EQ(payslipreq().pdffiles, (QStringList{files[0], files[2]}));
+    EXPECT_EQ(payslipreq().pdfcount, 2);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Error Cannot Create PDF File ") + files[1]
+                                            + QStringLiteral(" Please Press Enter to continue without it")});
+    EXPECT_TRUE(QFileInfo(files[0]).isFile());
+    EXPECT_TRUE(QFileInfo(files[2]).isFile());
+}
+
 // An employee with eleven earning lines: the past payslip of the closed period prints nine of them
 // as stored and the tenth and later summed on the sundry line; the payslip of the generated period
 // prints every line the run wrote for it, which add up to his allowances.
