@@ -23,6 +23,7 @@
 #include "app/twocurrencymonth.h"
 #include "support/payruncompany.h"
 
+#include <QDate>
 #include <QDir>
 #include <cmath>
 #include <QFile>
@@ -754,40 +755,75 @@ TEST_F(PslRun, EachEmployeesOwnPdfHoldsHisSlipAlone)
 // The payslips e-mailed to the staff of the run-made period through a local SMTP server
 // (tests/support/smtpstub.py) with a certificate made for the test: the addresses as the personal
 // details screen keeps them.
-class PslMail : public PslRun {
-protected:
-    const QString kPslPassword = QStringLiteral("abcd efgh ijkl mnop");
+// The mail server's account, its certificate and the settings that reach it, as the e-mail
+// settings screen keeps them; the keyring of the program restored at the end.
+struct PslMailServer {
+    const QString password = QStringLiteral("abcd efgh ijkl mnop");
     std::unique_ptr<Keyring> previousKeyring;
     qvtest::TestCertificates certs;
     qvtest::TestCertificates::Pair good;
+    void start()
+    {
+        ensureRootFolders();
+        ASSERT_TRUE(certs.ok());
+        good = certs.make(QStringLiteral("good"), QStringLiteral("IP:127.0.0.1"), true);
+        ASSERT_TRUE(certs.ok());
+        previousKeyring = setKeyring(std::make_unique<MemoryKeyring>());
+        keyring().store(kBuiltInMailKey, password);
+        setSetting(kMailHostSetting, QStringLiteral("127.0.0.1"));
+        setSetting(kMailUserSetting, QStringLiteral("payslips@quorin.test"));
+        setSetting(kMailPayslipSenderSetting, QStringLiteral("payslips@quorin.test"));
+        setSetting(kMailCaFileSetting, certs.ca());
+        mailvars() = MailSettings();
+        ctx().compemail = QStringLiteral("office@abc.test");
+        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&pslPreviews));
+    }
+    void stop()
+    {
+        if (previousKeyring)
+            setKeyring(std::move(previousKeyring));
+    }
+    // The addresses of `numbers` as the personal details screen keeps them.
+    static void addresses(const std::vector<QString>& numbers)
+    {
+        for (const QString& number : numbers)
+            exec(QStringLiteral("update or insert into qvpersonal (p6comp, p6number, p6longemail) values ('ABC', ?, ?) matching (p6comp, p6number)"),
+                 {number, QStringLiteral("staff%1@abc.test").arg(number.trimmed())});
+        dm().ibquorin.commit();
+    }
+    static void exec(const QString& sql, const QVariantList& binds) { dm().ibquorin.exec(sql, binds); }
+};
+
+// A request for one PDF each, e-mailed through the server on `port`.
+void pslMailRequest(int port)
+{
+    pslRequest();
+    setSetting(kMailPortSetting, QString::number(port));
+    payslipreq().onepdfeach = QStringLiteral("Y");
+    payslipreq().emailslips = QStringLiteral("Y");
+}
+
+// The payslips e-mailed to the staff of the run-made period through a local SMTP server
+// (tests/support/smtpstub.py) with a certificate made for the test.
+class PslMail : public PslRun {
+protected:
+    PslMailServer server;
+    const QString& kPslPassword = server.password;
+    qvtest::TestCertificates::Pair& good = server.good;
 
     void SetUp() override
     {
         PslRun::SetUp();
         if (HasFatalFailure())
             return;
-        ensureRootFolders();
-        ASSERT_TRUE(certs.ok());
-        good = certs.make(QStringLiteral("good"), QStringLiteral("IP:127.0.0.1"), true);
-        ASSERT_TRUE(certs.ok());
-        previousKeyring = setKeyring(std::make_unique<MemoryKeyring>());
-        keyring().store(kBuiltInMailKey, kPslPassword);
-        setSetting(kMailHostSetting, QStringLiteral("127.0.0.1"));
-        setSetting(kMailUserSetting, QStringLiteral("payslips@quorin.test"));
-        setSetting(kMailPayslipSenderSetting, QStringLiteral("payslips@quorin.test"));
-        setSetting(kMailCaFileSetting, certs.ca());
-        mailvars() = MailSettings();
-        for (const QString& number : kPslEmployees)
-            exec(QStringLiteral("update or insert into qvpersonal (p6comp, p6number, p6longemail) values ('ABC', ?, ?) matching (p6comp, p6number)"),
-                 {number, QStringLiteral("staff%1@abc.test").arg(number.trimmed())});
-        dm().ibquorin.commit();
-        ctx().compemail = QStringLiteral("office@abc.test");
-        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&pslPreviews));
+        server.start();
+        if (HasFatalFailure())
+            return;
+        PslMailServer::addresses({kPslLined, kPslPlain, kPslMany});
     }
     void TearDown() override
     {
-        if (previousKeyring)
-            setKeyring(std::move(previousKeyring));
+        server.stop();
         PslRun::TearDown();
     }
 };
@@ -839,6 +875,87 @@ TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
     EXPECT_FALSE(logText.contains(kPslPassword));
     EXPECT_FALSE(logText.contains(QStringLiteral("stranger@xyz.test")));
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(kPslPassword));
+}
+
+// The files, the messages and the end message of an e-mailed run: the approval preview of the
+// first employee and its two questions; one file each, named by pay point, number, surname (the
+// employee routine keeps no initials) and pay point name; an employee without a personal row
+// named in the end message; one whose long address is empty reached at his short one; each
+// message's subject, greeting and return receipt; the log a line for each message sent.
+TEST_F(PslMail, TheFilesTheMessagesAndTheEndMessage)
+{
+    exec(QStringLiteral("delete from qvpersonal where p6comp = 'ABC' and p6number = ?"), {kPslPlain});
+    exec(QStringLiteral("update qvpersonal set p6longemail = '', p6email = 'sk@staff.test' where p6comp = 'ABC' and p6number = ?"), {kPslMany});
+    dm().ibquorin.commit();
+    qvtest::SmtpStub stub(good);
+    pslPreviews = 0;
+    pslMailRequest(stub.port());
+    payslipreq().longcomments = {QStringLiteral("Thank you"), QString(), QStringLiteral("Bonus <next> month & more"), QString()};
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const PayslipRequest& r = payslipreq();
+    EXPECT_EQ(pslPreviews, 1);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), (QStringList{kLayoutUnhappy, kLayoutSure}));
+    EXPECT_EQ(r.pdfcount, 4);   // the preview counted
+    EXPECT_EQ(r.emailcount, 2);
+    const QString pptName = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString();
+    QStringList names;
+    for (const QString& number : kPslEmployees) {
+        // The employee routine keeps no initials: the surname alone.
+        EXPECT_TRUE(text("qvmaster", "m1", number, "m1inits").isEmpty());
+        const QString surname = text("qvmaster", "m1", number, "m1name");
+        names << slipFileTitle(QStringLiteral("ABC"), QStringLiteral("B"), QStringLiteral(" ") + ctx().c2paydate.left(2) + ctx().c2paydate.mid(3, 2) + ctx().c2paydate.right(2),
+                               openPeriod, slipFileTag(ppt, number), surname, pptName)
+                     + QStringLiteral(".pdf");
+    }
+    names.sort();
+    EXPECT_EQ(QDir(ctx().payslippdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name), names);
+    const QString end = dialogs->texts(ScriptedDialogs::Kind::Message).value(0);
+    EXPECT_EQ(end, kEmailsSent + QStringLiteral("\n\n") + kNoEmailTo + QLatin1Char('\n') + kPslPlain + QStringLiteral(" Plain: no e-mail address"))
+        << end.toStdString();
+    const auto msgs = stub.messages();
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].headers.value(QStringLiteral("to")), QStringLiteral("staff%1@abc.test").arg(kPslLined.trimmed()));
+    EXPECT_EQ(msgs[1].headers.value(QStringLiteral("to")), QStringLiteral("sk@staff.test"));
+    const QString month = QDate::fromString(ctx().c2paydate, QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("MMMM yyyy"));
+    EXPECT_EQ(msgs[0].headers.value(QStringLiteral("subject")), QStringLiteral("Payslip for %1 for Lined").arg(month));
+    EXPECT_EQ(msgs[1].headers.value(QStringLiteral("subject")), QStringLiteral("Payslip for %1 for Many").arg(month));
+    for (const qvtest::SmtpMessage& m : msgs) EXPECT_EQ(m.headers.value(QStringLiteral("disposition-notification-to")), QStringLiteral("office@abc.test"));
+    const QString body = QString::fromUtf8(msgs[1].parts[0].payload);
+    EXPECT_TRUE(body.startsWith(QStringLiteral("Dear Sipho,\n\r<br /><br />Please find attached the PDF for"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("<br /><br />Thank you<br /><br />Bonus &lt;next&gt; month &amp; more"))) << body.toStdString();
+    EXPECT_EQ(stub.count("auth"), 2);
+    QFile log(joinPath(progFolder(), QStringLiteral("emaillog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Payslip for %1 for Lined Sent to staff%2@abc.test Thank you Bonus <next> month & more").arg(month, kPslLined.trimmed())))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Payslip for %1 for Many Sent to sk@staff.test").arg(month))) << lines[1].toStdString();
+}
+
+// The server refusing the second message ends the run: the third employee gets no file and no
+// message, and the end names who got nothing and why.
+TEST_F(PslMail, ARefusedMessageEndsTheRunAndTheEndNamesWhoGotNothing)
+{
+    qvtest::SmtpStubOptions o;
+    o.refuse = {2};
+    qvtest::SmtpStub stub(good, o);
+    pslMailRequest(stub.port());
+    dialogs->clear();
+    b67preview();
+    const PayslipRequest& r = payslipreq();
+    EXPECT_EQ(QDir(ctx().payslippdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2);
+    EXPECT_EQ(stub.messages().size(), 1u);
+    EXPECT_EQ(r.emailcount, 2);
+    EXPECT_EQ(r.pdfrunstate, QStringLiteral("C"));
+    const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
+    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(kSmtpFailed + QStringLiteral("\n554"))) << messages[0].toStdString();
+    EXPECT_EQ(messages[1], kNoEmailTo + QLatin1Char('\n') + kPslPlain + QStringLiteral(" Plain: the e-mail could not be sent\n") + kPslMany
+                               + QStringLiteral(" Many: not reached, the run ended after a failed e-mail"))
+        << messages[1].toStdString();
+    EXPECT_FALSE(dialogs->saw(kEmailsSent));
 }
 
 // The approval refused, at its first question or its second: no file written, nothing sent.
