@@ -15,6 +15,7 @@
 #include "common/outputnotices.h"
 #include "support/previewviewers.h"
 #include "support/smtpstub.h"
+#include "common/connect.h"
 #include "common/mailsettings.h"
 #include "platform/folders.h"
 #include "platform/keyring.h"
@@ -875,6 +876,9 @@ TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
     EXPECT_FALSE(logText.contains(kPslPassword));
     EXPECT_FALSE(logText.contains(QStringLiteral("stranger@xyz.test")));
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(kPslPassword));
+    QFile ini(settingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("abcd efgh"));
 }
 
 // The files, the messages and the end message of an e-mailed run: the approval preview of the
@@ -1059,6 +1063,87 @@ TEST_F(PslMail, NoAccountSaysSoAndAFileThatCannotBeWrittenIsReported)
                                             + QStringLiteral(" Please Press Enter to continue without it")});
     EXPECT_TRUE(QFileInfo(files[0]).isFile());
     EXPECT_TRUE(QFileInfo(files[2]).isFile());
+}
+
+// A month paid in both currencies with e-mailed payslips: one employee paid in both, one paid
+// nothing in either currency (no payslip).
+class PslMailBoth : public PslCompanies<qvtest::PayRunCompany<>> {
+protected:
+    static inline const QString kPaid = QStringLiteral("    1"), kUnpaid = QStringLiteral("    2");
+    PslMailServer server;
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+        createEmployee(kPaid, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Both"));
+        setSalary(kPaid, 11000, 250, QStringLiteral("m1pmethod = 'C'"));
+        createEmployee(kUnpaid, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Unpaid"));
+        setSalary(kUnpaid, 0, 0, QStringLiteral("m1pmethod = 'C'"));
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        server.start();
+        if (HasFatalFailure())
+            return;
+        PslMailServer::addresses({kPaid, kUnpaid});
+    }
+    void TearDown() override
+    {
+        server.stop();
+        PayRunCompany::TearDown();
+    }
+};
+
+// Picked employees e-mailed: the one paid in both currencies gets his both-currency slip; the one
+// the run paid nothing gets no file and no message, even with an earlier file of his name in the
+// folder; each message sent is said once.
+TEST_F(PslMailBoth, OnlySlipsWrittenInThisRunAreSent)
+{
+    qvtest::SmtpStub stub(server.good);
+    pslMailRequest(stub.port());
+    payslipreq().specificstaff = QStringLiteral("Y");
+    payslipreq().picked[1] = kPaid;
+    payslipreq().picked[2] = kUnpaid;
+    ctx().kindletter = QStringLiteral("Q");
+    b61subfolders();
+    const QString pptName = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString();
+    const QString date = QStringLiteral(" ") + ctx().c2paydate.left(2) + ctx().c2paydate.mid(3, 2) + ctx().c2paydate.right(2);
+    const QString stale = ctx().payslippdffolder + QLatin1Char('/')
+                          + slipFileTitle(QStringLiteral("ABC"), QStringLiteral("B"), date, ctx().c2period, slipFileTag(ppt, kUnpaid), QStringLiteral("Unpaid"), pptName)
+                          + QStringLiteral(".pdf");
+    {
+        QFile f(stale);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << stale.toStdString();
+        f.write("%PDF-1.4 an earlier payslip");
+    }
+    dialogs->clear();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const auto msgs = stub.messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].headers.value(QStringLiteral("to")), QStringLiteral("staff%1@abc.test").arg(kPaid.trimmed()));
+    const QString file = QDir(qv::filesFolder()).filePath(QStringLiteral("attached.pdf"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(msgs[0].parts[1].payload);
+    f.close();
+    const QString slip = pslWhole(pslPages(file));
+    EXPECT_TRUE(slip.contains(QStringLiteral("US$ Deductions"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(pslAmount(money("qvmtd", "m3", kPaid, "m3nstnet")))) << slip.toStdString();
+    EXPECT_FALSE(slip.contains(QStringLiteral("Unpaid")));
+    EXPECT_EQ(payslipreq().pdffiles.size(), 1);
+    // The run dropped the employee paid nothing (his pay-master row neither current nor here),
+    // so the picked list finds no payslip of his to send.
+    EXPECT_EQ(scalar(QStringLiteral("select p5current from qvpmaster where p5comp = 'ABC' and p5number = ?"), {kUnpaid}).toString().trimmed(), QStringLiteral("N"));
+    const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
+    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages[0], kEmailSentFor + kPaid);
+    EXPECT_TRUE(messages[1].startsWith(kEmailsSent)) << messages[1].toStdString();
 }
 
 // An employee with eleven earning lines: the past payslip of the closed period prints nine of them
