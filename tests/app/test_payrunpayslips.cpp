@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -711,6 +712,49 @@ TEST_F(PslRun, CostCentreSlipPrintsTheStoredNetsAndTheLevyTheRunStored)
         EXPECT_TRUE(p.contains(QStringLiteral("PAYE ") + pslAmount(noaids))) << p.toStdString();
     }
     EXPECT_EQ(totals, 1) << all.toStdString();
+}
+
+// The last line of `text` that holds `caption` and nothing but amounts after it, or empty.
+QString pslLineOf(const QString& text, const QString& caption)
+{
+    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("( -?[\\d,]+(\\.\\d+)?)*$"));
+    QString found;
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if (re.match(l).hasMatch()) found = l;
+    return found;
+}
+
+// The mini, blank and payroll analysis layouts over the run's figures: each employee once, and
+// their payroll totals the sums of the employees' month-to-date rows.
+TEST_F(PslRun, LayoutTotalsAreTheSumsOfTheStoredRows)
+{
+    const QString mtd = QStringLiteral("%1), 0) from qvmtd where m3comp = 'ABC' and m3number <> '99999'");
+    const double salary = sum(mtd.arg(QStringLiteral("m3salary"))), net = sum(mtd.arg(QStringLiteral("m3net"))),
+                 allow = sum(mtd.arg(QStringLiteral("m3earnings"))), paye = sum(mtd.arg(QStringLiteral("m3paye"))),
+                 aids = sum(mtd.arg(QStringLiteral("m3aids")));
+    ASSERT_NE(cents(aids), 0);
+    for (const char* letter : {"M", "K", "N"}) {
+        SCOPED_TRACE(letter);
+        pslRequest();
+        payslipreq().typeletter = QString::fromLatin1(letter);
+        dialogs->clear();
+        ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        const QString printed = pslWhole(pslPages(payslipreq().pdffile));
+        for (const QString& number : kPslEmployees) {
+            const QString surname = text("qvmaster", "m1", number, "m1name");
+            EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
+        }
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + pslAmount(net)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 3")) << printed.toStdString();
+        if (QLatin1String(letter) == QLatin1String("N")) continue;
+        // The mini layout leaves the salary blank unless the company keeps no separate bonus run.
+        const bool salaryShown = QLatin1String(letter) != QLatin1String("M") || ctx().c2sepbonus.trimmed() == QLatin1String("N");
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + pslAmount(salary) : QStringLiteral("Basic Salary"))
+            << ctx().c2sepbonus.toStdString() << "\n" << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + pslAmount(allow)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + pslAmount(paye - aids)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + pslAmount(aids)) << printed.toStdString();
+    }
 }
 
 // One PDF for each employee, without e-mail: each file holds his own payslip alone, with his own
