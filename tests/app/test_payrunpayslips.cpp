@@ -176,6 +176,7 @@ protected:
         setCurrencyMode(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
+        // The bordered layout, as the Payslips screen stores the layout of its last run.
         exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
         createEmployee(kPslLined, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Lined"));
         setSalary(kPslLined, 22000, 0, QStringLiteral("m1pmethod = 'C'"));
@@ -464,6 +465,7 @@ TEST_F(PslRun, PastSlipsRebuiltInMemoryHoldTheStoredHistory)
     EXPECT_FALSE(pastDataExists(QStringLiteral("ABC"), historyYear, openPeriod));
     // Another company's history of the open period does not count as this company's.
     secondCompany();
+    // The second company's hand-copied rows moved to the open period.
     exec(QStringLiteral("update qvytddedn set y2period = ? where y2comp = 'XYZ'"), {openPeriod});
     EXPECT_FALSE(pastDataExists(QStringLiteral("ABC"), historyYear, openPeriod));
 }
@@ -832,6 +834,7 @@ struct PslMailServer {
     static void addresses(const std::vector<QString>& numbers)
     {
         for (const QString& number : numbers)
+            // The personal details screen's e-mail address of the employee.
             exec(QStringLiteral("update or insert into qvpersonal (p6comp, p6number, p6longemail) values ('ABC', ?, ?) matching (p6comp, p6number)"),
                  {number, QStringLiteral("staff%1@abc.test").arg(number.trimmed())});
         dm().ibquorin.commit();
@@ -880,6 +883,7 @@ TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
 {
     secondCompany();
     copyToSecondCompany("QVPERSONAL", {}, 1);
+    // The other company's staff at an address of their own.
     exec(QStringLiteral("update qvpersonal set p6longemail = 'stranger@xyz.test' where p6comp = 'XYZ'"));
     dm().ibquorin.commit();
     qvtest::SmtpStub stub(good);
@@ -932,6 +936,8 @@ TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
 // message's subject, greeting and return receipt; the log a line for each message sent.
 TEST_F(PslMail, TheFilesTheMessagesAndTheEndMessage)
 {
+    // As the personal details screen keeps them: one employee with no personal row, one with
+    // his short address alone.
     exec(QStringLiteral("delete from qvpersonal where p6comp = 'ABC' and p6number = ?"), {kPslPlain});
     exec(QStringLiteral("update qvpersonal set p6longemail = '', p6email = 'sk@staff.test' where p6comp = 'ABC' and p6number = ?"), {kPslMany});
     dm().ibquorin.commit();
@@ -1033,6 +1039,7 @@ TEST_F(PslMail, RefusedApprovalWritesAndSendsNothing)
 // it, the employee is named in the end message and his PDF is kept.
 TEST_F(PslMail, AnAddressListIsNotAnAddressThePdfIsKept)
 {
+    // Addresses typed on the personal details screen that are not one address each.
     exec(QStringLiteral("update qvpersonal set p6longemail = 'a@x.com, b@y.com' where p6comp = 'ABC' and p6number = ?"), {kPslLined});
     exec(QStringLiteral("update qvpersonal set p6longemail = ? where p6comp = 'ABC' and p6number = ?"),
          {QStringLiteral("rudo@staff.test\r\nBcc: all@evil.test"), kPslPlain});
@@ -1124,6 +1131,7 @@ protected:
         setCurrencyMode(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
+        // The bordered layout, as the Payslips screen stores the layout of its last run.
         exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
         createEmployee(kPaid, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Both"));
         setSalary(kPaid, 11000, 250, QStringLiteral("m1pmethod = 'C'"));
@@ -1371,7 +1379,9 @@ protected:
         setCurrencyMode(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
+        // The bordered layout, as the Payslips screen stores the layout of its last run.
         exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+        // The transport allowance marked as paid in US$, as the allowance codes screen keeps it.
         exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 6"));
         createEmployee(kBoth, ppt, QStringLiteral("Tendai"), QStringLiteral("M"), QStringLiteral("Both"));
         setSalary(kBoth, 11000, 1000, QStringLiteral("m1pmethod = 'C'"));
