@@ -1,8 +1,10 @@
-// Individual PDF payslips and the payslip e-mail: company ABC beside XYZ with the same employee
-// numbers, a local SMTP server (tests/support/smtpstub.py) with a certificate made for the test.
-// Each employee's message carries his own payslip alone (read back with pdftotext), to his own
-// address; the log, the counters, the end message and the approval are checked; no password is
-// in any text the run leaves.
+// Individual PDF payslips e-mailed for company ABC beside XYZ with the same employee numbers, a
+// local SMTP server (tests/support/smtpstub.py) with a certificate made for the test, over rows
+// written by hand for the one case no run makes: a current employee paid in neither currency is
+// named in the end message as having no payslip. The pay generation drops an employee it pays
+// nothing (his pay-master row neither current nor here now), so no run keeps such a row. The
+// e-mailed and individual payslips of periods the runs paid are tested over those runs
+// (tests/app/test_payrunpayslips.cpp). Also the file names, greetings and subjects.
 #include "reports/payslipeach.h"
 #include "reports/payslips.h"
 #include "reports/reportoutput.h"
@@ -25,7 +27,6 @@
 
 using namespace qv;
 using qvtest::SmtpStub;
-using qvtest::SmtpStubOptions;
 using qvtest::TestCertificates;
 
 namespace {
@@ -42,8 +43,6 @@ struct SlipEmp {
     QString email;           // p6longemail ("-": no personal row)
     QString shortEmail;      // p6email
 };
-
-QString amount(double v) { return QString::number(v, 'f', 2).replace(QRegularExpression(QStringLiteral("(\\d)(?=(\\d{3})+\\.)")), QStringLiteral("\\1,")); }
 
 // Every line of every page of a PDF held in memory.
 QString attachedPdfText(const QByteArray& bytes, const QString& folder)
@@ -111,11 +110,16 @@ protected:
         QDir().mkpath(c.csvfolder);
         QDir().mkpath(c.pdffolder);
         for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            // Two companies in one file. By hand: the period of the case below, whose current
+            // employee paid in neither currency no run keeps.
             exec(QStringLiteral("insert into qvparam (p7comp, p7flag68) values (?, 'B')"), {comp});
+            // The payslip options of each company, with the rows above.
             exec(QStringLiteral("insert into qvquest (q1comp, q1seq) values (?, '0')"), {comp});
+            // The pay point of each company, with the rows above.
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', ?)"),
                  {comp, comp == QLatin1String("ABC") ? QStringLiteral("Head office") : QStringLiteral("Elsewhere")});
             for (const char* p : {"001", "999"}) {
+                // The totals of the period, with the rows above.
                 addTotals(2024, 6, QStringLiteral("N"), QString::fromLatin1(p), comp);
                 exec(QStringLiteral("update qvcotots set c7gross = 5000, c7net = 4000, c7anyrtgs = 'Y', c7rtnogross = 3, c7nstnogross = 2 "
                                     "where c7comp = ? and c7ppt = ?"),
@@ -147,20 +151,27 @@ protected:
 
     void add(const SlipEmp& s)
     {
+        // By hand: the period of the case below, whose current employee paid in neither currency
+        // no run keeps.
         exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5endyr, p5enddm, p5absent, p5current, p5herenow, p5anyrtgs, "
                             "p5anynts, p5pslip) values (?, ?, ?, 0, 0, 'N', 'Y', 'Y', ?, ?, 'B')"),
              {s.comp, s.ppt, s.number, s.anyrtgs, s.anynts});
+        // The employee of that pay-master row, by hand with it.
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1inits, m1sex, m1ppt, m1cost, m1idno, m1job, m1grade) "
                             "values (?, ?, ?, ?, ?, ?, ?, 'C1', 'ID1', 'Clerk', 'G1')"),
              {s.comp, s.number, s.surname, s.first, s.inits, s.sex, s.ppt});
+        // His month-to-date row, by hand with it.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3net, m3earnings, m3prgross, m3totdedns, m3paye, m3nstsal, "
                             "m3nstnet, m3prnstgross) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {s.comp, s.number, s.salary, s.net, s.overtime, s.salary + s.overtime, s.paye, s.paye, s.usdsal, s.usdnet, s.usdsal});
+        // His payslip lines, by hand with it.
         exec(QStringLiteral("insert into qvpayallow (p3comp, p3number, p3all1, p3desc1, p3amt1) values (?, ?, 5, 'Overtime', ?)"),
              {s.comp, s.number, s.overtime});
+        // His payslip deduction lines, by hand with it.
         exec(QStringLiteral("insert into qvpaydedn (p4comp, p4number, p4ded1, p4desc1, p4amt1) values (?, ?, 100, 'PAYE', ?)"),
              {s.comp, s.number, s.paye});
         if (s.email != QLatin1String("-"))
+            // His e-mail address as the personal details screen keeps it.
             exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6longemail, p6email) values (?, ?, ?, ?)"),
                  {s.comp, s.number, s.email, s.shortEmail});
         if (s.comp == QLatin1String("ABC")) emps.push_back(s);
@@ -194,236 +205,13 @@ protected:
     }
 
     QString slipFolder() const { return ctx().payslippdffolder; }
-    QString logText() const
-    {
-        QFile f(joinPath(progFolder(), QStringLiteral("emaillog.txt")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    QStringList pdfsWritten() const { return QDir(slipFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
 };
 
-TEST_F(PayslipEach, EachEmployeeGetsHisOwnSlipAtHisOwnAddressAndNothingOfTheOtherCompany)
-{
-    add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
-    add(emp("00002", "Dube", "Rudo", "-", 900));   // no personal row, after one with an address
-    SlipEmp third = emp("00003", "Ncube", "", "", 800);
-    third.inits = QStringLiteral("S K");
-    third.shortEmail = QStringLiteral("sk@staff.test");
-    add(third);
-    SmtpStub stub(good);
-    request(true, QString::number(stub.port()));
-    payslipreq().longcomments = {QStringLiteral("Thank you"), QString(), QStringLiteral("Bonus <next> month & more"), QString()};
-
-    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(ctx().payslippdffolder.endsWith(QLatin1String("/files/ABC/2024/Jun/Pdf/Payslips"))) << ctx().payslippdffolder.toStdString();
-    const PayslipRequest& r = payslipreq();
-    EXPECT_EQ(previews, 1);   // the approval preview of the first employee
-    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), (QStringList{kLayoutUnhappy, kLayoutSure}));
-    EXPECT_EQ(r.pdfcount, 4);   // the preview counted
-    EXPECT_EQ(r.emailcount, 2);
-    EXPECT_EQ(pdfsWritten(), (QStringList{QStringLiteral("ABC B Pay  250624(6) #001-00001  T Moyo - Head office.pdf"),
-                                          QStringLiteral("ABC B Pay  250624(6) #001-00002  R Dube - Head office.pdf"),
-                                          QStringLiteral("ABC B Pay  250624(6) #001-00003  SK Ncube - Head office.pdf")}))
-        << pdfsWritten().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Message).value(0),
-              kEmailsSent + QStringLiteral("\n\n") + kNoEmailTo + QStringLiteral("\n00002 R Dube: no e-mail address"));
-
-    const auto msgs = stub.messages();
-    ASSERT_EQ(msgs.size(), 2u);
-    const QStringList expectedTo = {QStringLiteral("tendai@staff.test"), QStringLiteral("sk@staff.test")};
-    for (size_t i = 0; i < msgs.size(); ++i) {
-        const SlipEmp& e = emps[i == 0 ? 0 : 2];
-        SCOPED_TRACE(e.number.toStdString());
-        EXPECT_EQ(msgs[i].rcpt, QStringList{QLatin1Char('<') + expectedTo[int(i)] + QLatin1Char('>')});
-        EXPECT_EQ(msgs[i].headers.value(QStringLiteral("to")), expectedTo[int(i)]);
-        EXPECT_EQ(msgs[i].headers.value(QStringLiteral("disposition-notification-to")), QStringLiteral("office@abc.test"));
-        ASSERT_EQ(msgs[i].parts.size(), 2u);
-        EXPECT_EQ(msgs[i].parts[1].cid, QStringLiteral("<attachment1>"));
-        const QString text = attachedPdfText(msgs[i].parts[1].payload, root.path());
-        EXPECT_TRUE(text.contains(e.surname)) << text.toStdString();
-        for (double a : {e.salary, e.overtime, e.paye, e.net})
-            EXPECT_TRUE(text.contains(amount(a))) << amount(a).toStdString() << "\n" << text.toStdString();
-        for (const SlipEmp& other : emps) {
-            if (other.number != e.number) {
-                EXPECT_FALSE(text.contains(other.surname)) << other.surname.toStdString();
-            }
-        }
-        for (const char* foreign : {"Stranger", "7,777.77", "Elsewhere"}) EXPECT_FALSE(text.contains(QLatin1String(foreign))) << foreign;
-    }
-    EXPECT_EQ(msgs[0].headers.value(QStringLiteral("subject")), QStringLiteral("Payslip for June 2024 for T Moyo"));
-    EXPECT_EQ(msgs[1].headers.value(QStringLiteral("subject")), QStringLiteral("Payslip for June 2024 for S Ncube"));
-    EXPECT_EQ(QString::fromUtf8(msgs[1].parts[0].payload),
-              QStringLiteral("Dear Mr. S Ncube,\n\r<br /><br />Please find attached the PDF for  S Ncube."
-                             "<br /><br />Thank you<br /><br />Bonus &lt;next&gt; month &amp; more"
-                             "<br /><br />Please contact Mary Clerk on Cellphone 0771234567 if you need to ask any questions about this."
-                             "<br /><br /> My Email address is office@abc.test<br /><br />Kind Regards<br />"));
-    EXPECT_EQ(stub.count("auth"), 2);
-
-    const QStringList log = logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(log.size(), 2);
-    EXPECT_TRUE(log[0].endsWith(QLatin1String(" ABC #001-00001 Payslip for June 2024 for T Moyo Sent to tendai@staff.test Thank you "
-                                              "Bonus <next> month & more")))
-        << log[0].toStdString();
-    EXPECT_TRUE(log[1].contains(QLatin1String(" ABC #001-00003 Payslip for June 2024 for S Ncube Sent to sk@staff.test"))) << log[1].toStdString();
-
-    // No password in any text the run left.
-    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.contains(kPassword));
-    EXPECT_FALSE(logText().contains(kPassword));
-    QFile ini(settingsFile());
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(ini.readAll().contains("abcd efgh"));
-}
-
-TEST_F(PayslipEach, ARefusedThirdMessageEndsTheRunAndTheEndNamesWhoGotNothing)
-{
-    const char* names[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
-    for (int i = 0; i < 5; ++i)
-        add(emp(QStringLiteral("0000%1").arg(i + 1).toLatin1().constData(), names[i], "", QStringLiteral("p%1@staff.test").arg(i + 1).toLatin1().constData(),
-                1000 + 100 * i));
-    SmtpStubOptions o;
-    o.refuse = {3};
-    SmtpStub stub(good, o);
-    request(true, QString::number(stub.port()));
-    b67preview();
-    const PayslipRequest& r = payslipreq();
-    EXPECT_EQ(pdfsWritten().size(), 3);
-    EXPECT_EQ(stub.messages().size(), 2u);
-    EXPECT_EQ(r.emailcount, 3);
-    EXPECT_EQ(r.pdfrunstate, QStringLiteral("C"));
-    EXPECT_EQ(logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
-    const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
-    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages[0].startsWith(kSmtpFailed + QStringLiteral("\n554"))) << messages[0].toStdString();
-    EXPECT_EQ(messages[1], kNoEmailTo + QStringLiteral("\n00003 Charlie: the e-mail could not be sent"
-                                                       "\n00004 Delta: not reached, the run ended after a failed e-mail"
-                                                       "\n00005 Echo: not reached, the run ended after a failed e-mail"));
-    EXPECT_FALSE(dialogs->saw(kEmailsSent));
-}
-
-TEST_F(PayslipEach, RefusedApprovalWritesAndSendsNothing)
-{
-    add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
-    add(emp("00002", "Dube", "Rudo", "rudo@staff.test", 900));
-    SmtpStub stub(good);
-    for (int no = 0; no < 2; ++no) {
-        SCOPED_TRACE(no);
-        request(true, QString::number(stub.port()));
-        if (no == 1) dialogs->answer(Answer::Yes);
-        dialogs->answer(Answer::No);
-        EXPECT_FALSE(b67preview());
-        EXPECT_TRUE(pdfsWritten().isEmpty());
-        EXPECT_EQ(payslipreq().pdfrunstate, QStringLiteral("C"));
-    }
-    EXPECT_EQ(previews, 2);
-    EXPECT_TRUE(stub.events().empty());
-    EXPECT_FALSE(dialogs->saw(kEmailsSent));
-}
-
-TEST_F(PayslipEach, AnAddressListIsNotAnAddressThePdfIsKept)
-{
-    add(emp("00001", "Moyo", "Tendai", "a@x.com, b@y.com", 1000));
-    add(emp("00002", "Dube", "Rudo", "rudo@staff.test\r\nBcc: all@evil.test", 900));
-    SmtpStub stub(good);
-    request(true, QString::number(stub.port()));
-    ASSERT_TRUE(b67preview());
-    EXPECT_EQ(pdfsWritten().size(), 2);
-    EXPECT_TRUE(stub.events().empty());
-    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Message).value(0),
-              kEmailsSent + QStringLiteral("\n\n") + kNoEmailTo
-                  + QStringLiteral("\n00001 T Moyo: the e-mail address \"a@x.com, b@y.com\" is not one valid address"
-                                   "\n00002 R Dube: the e-mail address \"rudo@staff.test Bcc: all@evil.test\" is not one valid address"));
-}
-
-TEST_F(PayslipEach, WithoutEmailOnePdfPerEmployeeAndNoQuestions)
-{
-    add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
-    add(emp("00002", "Dube", "Rudo", "rudo@staff.test", 900));
-    keyring().remove(kBuiltInMailKey);   // no account needed without e-mail
-    request(false);
-    ASSERT_TRUE(b67preview());
-    EXPECT_EQ(pdfsWritten().size(), 2);
-    EXPECT_EQ(previews, 0);
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("2 payslip PDF files written in ") + QDir::toNativeSeparators(ctx().payslippdffolder)}) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(payslipreq().pdfcount, 2);
-    for (const QString& f : payslipreq().pdffiles) {
-        const QString text = qvtest::pdfPageLines(f, 1).join(QLatin1Char('\n'));
-        const int mine = f.contains(QLatin1String("Moyo")) ? 0 : 1;
-        EXPECT_TRUE(text.contains(emps[size_t(mine)].surname));
-        EXPECT_FALSE(text.contains(emps[size_t(1 - mine)].surname));
-        EXPECT_FALSE(text.contains(QLatin1String("Stranger")));
-    }
-    // A second run replaces the files of the same names.
-    request(false);
-    ASSERT_TRUE(b67preview());
-    EXPECT_EQ(pdfsWritten().size(), 2);
-
-    // E-mailing without the account set up says so before anything is done.
-    QDir(slipFolder()).removeRecursively();
-    dialogs->clear();
-    request(true);
-    EXPECT_FALSE(b67preview());
-    EXPECT_EQ(dialogs->texts().size(), 1);
-    EXPECT_TRUE(dialogs->texts().value(0).startsWith(QLatin1String("The e-mail account is not set up"))) << dialogs->texts().value(0).toStdString();
-    EXPECT_EQ(previews, 0);
-    EXPECT_TRUE(pdfsWritten().isEmpty());
-}
-
-// The PDFs written beside the run: taken in the run's order, a file that cannot be written
-// reported with its name while the others are written.
-TEST_F(PayslipEach, WithoutEmailAFileThatCannotBeWrittenIsReportedAndTheOthersAreWrittenInOrder)
-{
-    add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
-    add(emp("00002", "Dube", "Rudo", "rudo@staff.test", 900));
-    add(emp("00003", "Ncube", "Farai", "farai@staff.test", 800));
-    keyring().remove(kBuiltInMailKey);
-    request(false);
-    ASSERT_TRUE(b67preview());
-    const QStringList files = payslipreq().pdffiles;
-    ASSERT_EQ(files.size(), 3);
-    for (const QString& f : files) QFile::remove(f);
-    // A folder where the second file goes: that file cannot be made.
-    ASSERT_TRUE(QDir().mkpath(files[1]));
-    dialogs->clear();
-    request(false);
-    ASSERT_TRUE(b67preview());
-    EXPECT_EQ(payslipreq().pdffiles, (QStringList{files[0], files[2]}));
-    EXPECT_EQ(payslipreq().pdfcount, 2);
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Error Cannot Create PDF File ") + files[1]
-                                            + QStringLiteral(" Please Press Enter to continue without it")});
-    EXPECT_TRUE(QFileInfo(files[0]).isFile());
-    EXPECT_TRUE(QFileInfo(files[2]).isFile());
-    EXPECT_TRUE(qvtest::pdfPageLines(files[2], 1).join(QLatin1Char(' ')).contains(QLatin1String("Ncube")));
-}
-
-TEST_F(PayslipEach, ModeEBothCurrencyEmployeeGetsTheBothCurrencySlipAlone)
-{
-    ctx().p7flag122 = QStringLiteral("E");
-    SlipEmp both = emp("00001", "Moyo", "Tendai", "", 1000);
-    both.usdsal = 250;
-    both.usdnet = 250;
-    both.anynts = QStringLiteral("Y");
-    add(both);
-    add(emp("00002", "Dube", "Rudo", "", 900));
-    request(false);
-    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(payslipreq().pdffiles.size(), 2);
-    for (const QString& f : payslipreq().pdffiles) {
-        EXPECT_EQ(qvtest::pdfPageCount(f), 1) << f.toStdString();
-        const QString text = qvtest::pdfPageLines(f, 1).join(QLatin1Char('\n'));
-        if (f.contains(QLatin1String("Moyo"))) {
-            EXPECT_TRUE(text.contains(QLatin1String("250.00"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QLatin1String("Dube")));
-        } else {
-            EXPECT_TRUE(text.contains(QLatin1String("Dube")));
-            EXPECT_FALSE(text.contains(QLatin1String("Moyo")));
-        }
-        EXPECT_FALSE(text.contains(QLatin1String("Stranger")));
-    }
-}
-
-// Mode "E" with e-mail: the employee paid in both currencies gets the both-currency slip; one with
-// no payslip in the period gets no file and no e-mail, even when an earlier file of his name lies
-// in the folder; picked employees get one "sent" message each.
+// Mode "E" with e-mail: the employee paid in both currencies gets the both-currency slip; a
+// current employee with no payslip in the period (paid in neither currency, kept current: a row
+// no run keeps, see the heading) gets no file and no e-mail, even when an earlier file of his
+// name lies in the folder, and the end message names him; picked employees get one "sent"
+// message each.
 TEST_F(PayslipEach, ModeEEmailSendsOnlySlipsWrittenInThisRun)
 {
     ctx().p7flag122 = QStringLiteral("E");
@@ -460,26 +248,6 @@ TEST_F(PayslipEach, ModeEEmailSendsOnlySlipsWrittenInThisRun)
     const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
     EXPECT_EQ(messages, (QStringList{kEmailSentFor + QStringLiteral("00001"),
                                      kEmailsSent + QStringLiteral("\n\n") + kNoEmailTo + QStringLiteral("\n00002 R Dube: no payslip")}));
-}
-
-// A message sent whose log line cannot be written is reported as sent and not logged, and the run
-// goes on: never an error that would invite sending it again.
-TEST_F(PayslipEach, ALogThatCannotBeWrittenIsReportedAndTheRunGoesOn)
-{
-    add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
-    add(emp("00002", "Dube", "Rudo", "rudo@staff.test", 900));
-    ASSERT_TRUE(QDir().mkpath(joinPath(progFolder(), QStringLiteral("emaillog.txt"))));   // a folder where the log should be
-    SmtpStub stub(good);
-    request(true, QString::number(stub.port()));
-    ASSERT_TRUE(b67preview());
-    EXPECT_EQ(stub.messages().size(), 2u);
-    const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
-    ASSERT_EQ(messages.size(), 3) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages[0].startsWith(QLatin1String("The payslip of Employee 00001 was e-mailed, but the e-mail log could not be written")))
-        << messages[0].toStdString();
-    EXPECT_TRUE(messages[1].startsWith(QLatin1String("The payslip of Employee 00002 was e-mailed"))) << messages[1].toStdString();
-    EXPECT_EQ(messages[2], kEmailsSent);
-    for (const QString& m : messages) EXPECT_FALSE(m.contains(QLatin1String("Error Sending Email")));
 }
 
 TEST(PayslipEachNames, FileNamesGreetingsAndSubjects)
