@@ -617,4 +617,96 @@ TEST_F(PurEarnCost, YtdSummarisedEarningsByActualPayPoint)
     EXPECT_TRUE(rows.contains(purQuoted(totals))) << purQuoted(totals).toStdString();
 }
 
+// The history columns of report 2 (one currency): salary, allowances, gross, benefits, gross with
+// benefits, PAYE, standard and sundry deductions, net, net with benefits.
+const std::vector<QStringList> kPurPeriodColumns{{QStringLiteral("t1netsal")}, {QStringLiteral("t1allows")}, {QStringLiteral("t1gross")},
+                                                 {QStringLiteral("t1ben")},    {QStringLiteral("t1gross"), QStringLiteral("t1ben")},
+                                                 {QStringLiteral("t1paye")},   {QStringLiteral("t1dedns")},
+                                                 {QStringLiteral("t1odedns")}, {QStringLiteral("t1net")},
+                                                 {QStringLiteral("t1net"), QStringLiteral("t1ben")}};
+
+// Report 2 over the closed periods of a company paying the local currency: every employee's line
+// the sums of his history of the range (in cents: a company of this tax year keeps cents), the
+// company totals the sums of the lines and of the company's stored history; the employee with no
+// pay not listed; run twice, the same text.
+TEST_F(PurEarnCost, PayrollByPeriodEveryLineIsTheSumOfItsHistory)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(ctx().p7flag15, QStringLiteral("Y"));
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    QString all;
+    const QStringList lines = purPdf(2, QStringLiteral("P"), &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("ZWG Payroll by Period"))) << all.toStdString();
+    std::vector<long long> company;
+    for (const PurStaff& s : kPurStaff) {
+        std::vector<long long> v;
+        for (const QStringList& col : kPurPeriodColumns) {
+            double sum = 0;
+            for (const QString& f : col)
+                sum += purTran(s.number, f, from, to);
+            v.push_back(cents(sum));
+        }
+        EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+        purAdd(company, v);
+    }
+    std::vector<long long> stored;
+    for (const QStringList& col : kPurPeriodColumns) {
+        double sum = 0;
+        for (const QString& f : col)
+            sum += num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?").arg(f),
+                       {historyYear, from, to});
+        stored.push_back(cents(sum));
+    }
+    EXPECT_EQ(company, stored) << "the printed lines are not the company's stored history";
+    EXPECT_GT(company[5], 0) << "no PAYE in the history";
+    EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Zzyzx")));
+    QString again;
+    EXPECT_EQ(purPdf(2, QStringLiteral("P"), &again).filter(QStringLiteral(" Moyo ")), lines.filter(QStringLiteral(" Moyo ")));
+}
+
+// Report 2's spreadsheet over the closed periods: the title names the currency, the captions, then
+// each employee's row of his history sums with his ID number and the days he works, as stored.
+TEST_F(PurEarnCost, PayrollByPeriodSpreadsheetCellByCell)
+{
+    if (HasFatalFailure())
+        return;
+    // The days each employee works, as the employee screen saves them.
+    for (const PurStaff& s : kPurStaff)
+        exec(QStringLiteral("update qvmaster set m1nettime = ? where m1comp = 'ABC' and m1number = ?"),
+             {20 + QString::fromLatin1(s.number).trimmed().toInt(), QString::fromLatin1(s.number)});
+    dm().ibquorin.commit();
+    const int from = closedPeriods.front(), to = closedPeriods.back();
+    const QList<QByteArray> rows = purSheet(2, QStringLiteral("P"));
+    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(QString::fromLatin1(rows[0]).split(QStringLiteral("\",\"")).value(5), QStringLiteral("ZWG")) << rows[0].toStdString();
+    EXPECT_EQ(rows[1].toStdString(), purQuoted({QStringLiteral("Pay Point"), QStringLiteral("Desc"), QStringLiteral("Number"), QStringLiteral("Name"),
+                                                QStringLiteral("Grade"), QStringLiteral("ID No"), QStringLiteral("Salary"), QStringLiteral("Allowances"),
+                                                QStringLiteral("Gross"), QStringLiteral("Benefits"), QStringLiteral("Gr + Ben"), QStringLiteral("PAYE"),
+                                                QStringLiteral("Std Dedns"), QStringLiteral("Sundry Dedns"), QStringLiteral("Net"), QStringLiteral("Net + Ben"),
+                                                QStringLiteral("Net Time")})
+                                         .toStdString());
+    int i = 2;
+    for (const QString& point : {ppt, kPurSecondPoint})
+        for (const PurStaff& s : kPurStaff) {
+            if (purPoint(s.number) != point.trimmed())
+                continue;
+            const QString number = QString::fromLatin1(s.number);
+            QStringList cells{point.trimmed(), scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {point}).toString().trimmed(),
+                              number.trimmed(), QStringLiteral("Moyo"), purGrade(s.number, point), text("qvmaster", "m1", number, "m1idno")};
+            for (const QStringList& col : kPurPeriodColumns) {
+                double sum = 0;
+                for (const QString& f : col)
+                    sum += purTran(s.number, f, from, to);
+                cells << purCell(double(cents(sum)) / 100);
+            }
+            cells << purCell(money("qvmaster", "m1", number, "m1nettime"));
+            ASSERT_LT(i, rows.size());
+            EXPECT_EQ(rows[i++].toStdString(), purQuoted(cells).toStdString()) << s.number;
+        }
+}
+
 } // namespace
