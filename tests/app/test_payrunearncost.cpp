@@ -709,4 +709,179 @@ TEST_F(PurEarnCost, PayrollByPeriodSpreadsheetCellByCell)
         }
 }
 
+// A company paying both currencies: the first period paid in both, the second in US$ only after
+// the Currency Flags save, the third generated in both again; each employee with a local and a US$
+// salary, the first a US$ medical aid; the market rate 30 as the Company Parameters screen saves
+// it.
+class PurEarnCostBoth : public PurEarnCost {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvquest set q1greyrate = 30 where q1comp = 'ABC'"));
+        // A second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {kPurSecondPoint});
+        for (const PurStaff& s : kPurStaff) {
+            const QString number = QString::fromLatin1(s.number);
+            createEmployee(number, s.startsSecond ? kPurSecondPoint : ppt, QString::fromLatin1(s.first));
+            setSalary(number, s.salary, 100 + s.salary / 1000, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        addEarning(QStringLiteral("    1"), 1, kPurHousing, 1500.55, 0, QStringLiteral("N"));
+        setUsdMedicalAid(QStringLiteral("    1"), 7, 9.5);
+        payHistory(2, {}, [this](int closed) {
+            setCurrencyMode(closed == 1 ? QStringLiteral("A") : QStringLiteral("E"));
+        });
+        if (HasFatalFailure())
+            return;
+        // Two companies in one file: the take-on gives each company a database file of its own, so
+        // a second company "XYZ" with this company's staff, month-to-date records and history under
+        // the same numbers, each amount ten times this company's, is copied by hand.
+        const struct {
+            const char* table;
+            QStringList tenfold;
+        } copies[] = {{"QVPPT", {}},
+                      {"QVMASTER", {}},
+                      {"QVMTD", {QStringLiteral("M3GROSS"), QStringLiteral("M3NSTGR"), QStringLiteral("M3NSSAC"), QStringLiteral("M3USDNSSAC")}},
+                      {"QVTRAN", {QStringLiteral("T1NETSAL"), QStringLiteral("T1GROSS"), QStringLiteral("T1NSTSALARY"), QStringLiteral("T1NSTGROSS")}}};
+        for (const auto& k : copies)
+            copyToSecondCompany(k.table, k.tenfold, 10);
+        ASSERT_FALSE(HasFatalFailure());
+        // The second company's own names on its copied rows (two companies in one file).
+        exec(QStringLiteral("update qvmaster set m1first = 'Zzyzx' where m1comp = 'XYZ'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(ctx().p7flag122, QStringLiteral("E"));
+        ASSERT_GT(purMtd("    1", "m3nstgr"), 0);
+        ASSERT_GT(purMtd("    1", "m3nstmedaidc"), 0);
+        ASSERT_GT(purMtd("    3", "m3gross"), 0);
+    }
+};
+
+// The two-currency cost columns of the current period: local gross, benefits, the company's
+// portion, leave allowance, Mandev, Stds, WCIF and their total; then the same in US$.
+const std::vector<QStringList> kPurBothCosts{
+    {QStringLiteral("m3gross")},
+    {QStringLiteral("m3ben")},
+    {QStringLiteral("m3pensionc"), QStringLiteral("m3nssac"), QStringLiteral("m3medaidc"), QStringLiteral("m3necc"), QStringLiteral("m3pension2c"),
+     QStringLiteral("m3func")},
+    {QStringLiteral("m3lallowval")},
+    {QStringLiteral("m3mandev")},
+    {QStringLiteral("m3stds")},
+    {QStringLiteral("m3wcif")},
+    {QStringLiteral("m3gross"), QStringLiteral("m3ben"), QStringLiteral("m3pensionc"), QStringLiteral("m3nssac"), QStringLiteral("m3medaidc"),
+     QStringLiteral("m3necc"), QStringLiteral("m3pension2c"), QStringLiteral("m3func"), QStringLiteral("m3lallowval"), QStringLiteral("m3mandev"),
+     QStringLiteral("m3stds"), QStringLiteral("m3wcif")},
+    {QStringLiteral("m3nstgr")},
+    {QStringLiteral("m3nstben")},
+    {QStringLiteral("m3usdnssac"), QStringLiteral("m3usdnecc"), QStringLiteral("m3nstmedaidc"), QStringLiteral("m3penuc")},
+    {QStringLiteral("m3lallowusdval")},
+    {QStringLiteral("m3usdmandev")},
+    {QStringLiteral("m3usdstds")},
+    {QStringLiteral("m3usdwcif")},
+    {QStringLiteral("m3nstgr"), QStringLiteral("m3nstben"), QStringLiteral("m3usdnssac"), QStringLiteral("m3usdnecc"), QStringLiteral("m3nstmedaidc"),
+     QStringLiteral("m3penuc"), QStringLiteral("m3lallowusdval"), QStringLiteral("m3usdmandev"), QStringLiteral("m3usdstds"), QStringLiteral("m3usdwcif")}};
+
+// Report 29 of the current period in a company paying both currencies: the local and US$ costs
+// side by side, every line from the employee's stored record, each currency's total the sum of its
+// columns, the company totals the sums of the lines and of the stored records; under the market
+// rate. Its spreadsheet: local then US$, the cost centre and the council last.
+TEST_F(PurEarnCostBoth, CostsOfATwoCurrencyCompanySideBySide)
+{
+    if (HasFatalFailure())
+        return;
+    QString all;
+    const QStringList lines = purPdf(29, QStringLiteral("C"), &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Current Costs per Employee"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("US$ Rate 30"))) << all.toStdString();
+    std::vector<long long> company;
+    for (const PurStaff& s : kPurStaff) {
+        const std::vector<long long> v = purMtdLine(s.number, kPurBothCosts);
+        long long local = 0, usd = 0;
+        for (size_t k = 0; k < 7; ++k) {
+            local += v[k];
+            usd += k < 7 ? v[8 + k] : 0;
+        }
+        EXPECT_LE(std::llabs(local - v[7]), 1) << s.number;
+        EXPECT_LE(std::llabs(usd - v[15]), 1) << s.number;
+        EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+        purAdd(company, v);
+    }
+    EXPECT_EQ(company, purMtdCompany(kPurBothCosts));
+    EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Zzyzx")));
+    const QList<QByteArray> rows = purSheet(29, QStringLiteral("C"));
+    ASSERT_GE(rows.size(), 5) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"ZWG Gross\",\"Benefits\",\"Comp Portion\",\"Leave Allow\","
+                                  "\"ZWG Mandev\",\"ZWG Stds\",\"ZWG WCIF\",\"Total ZWG\",\"US$ Gross\",\"Benefits\",\"Comp Portion\",\"Leave Allow\","
+                                  "\"US$ Mandev\",\"US$ Stds\",\"US$ WCIF\",\"Total US$\",\"Cost\",\"NEC\"\r"));
+    QStringList cells{ppt.trimmed(), scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed(),
+                      QStringLiteral("1"), QStringLiteral("Moyo"), purGrade("    1", ppt)};
+    for (long long c : purMtdLine("    1", kPurBothCosts))
+        cells << purCell(double(c) / 100);
+    cells << text("qvmaster", "m1", QStringLiteral("    1"), "m1cost") << text("qvmaster", "m1", QStringLiteral("    1"), "m1nec");
+    EXPECT_EQ(rows[2].toStdString(), purQuoted(cells).toStdString());
+}
+
+// Report 2 over a range paid in both currencies and then in US$ only: each period's figures by its
+// own mode, the US$ sums and the local sums side by side (the first period's US$ side its stored
+// US$ figures and its local side the local ones, the second period's amounts all US$), every line
+// from the employee's stored history, the company totals the sums of the lines.
+TEST_F(PurEarnCostBoth, PayrollByPeriodInBothCurrencies)
+{
+    if (HasFatalFailure())
+        return;
+    const int both = closedPeriods.front(), usdOnly = closedPeriods.back();
+    ASSERT_EQ(scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                     {historyYear, usdOnly})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("A"));
+    QString all;
+    const QStringList lines = purPdf(2, QStringLiteral("P"), &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Allowances Gross PAYE Dedns Net Salary Allowances Gross PAYE Dedns Net")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Paid in Both Currencies"))) << all.toStdString();
+    const auto sum = [this](const char* number, std::initializer_list<const char*> cols, int period) {
+        double v = 0;
+        for (const char* c : cols)
+            v += purTran(number, QLatin1String(c), period, period);
+        return cents(v);
+    };
+    std::vector<long long> company;
+    for (const PurStaff& s : kPurStaff) {
+        const char* n = s.number;
+        std::vector<long long> v{
+            // US$: the first period's US$ side and the second period's amounts.
+            sum(n, {"t1nstsalary"}, both) + sum(n, {"t1netsal"}, usdOnly),
+            sum(n, {"t1nstearn"}, both) + sum(n, {"t1allows"}, usdOnly),
+            sum(n, {"t1nstgross"}, both) + sum(n, {"t1gross"}, usdOnly),
+            sum(n, {"t1nstpaye"}, both) + sum(n, {"t1paye"}, usdOnly),
+            sum(n, {"t1nstdedns", "t1nstodedns"}, both) + sum(n, {"t1dedns", "t1odedns"}, usdOnly),
+            sum(n, {"t1nstnet"}, both) + sum(n, {"t1net"}, usdOnly),
+            // Local: the first period's alone.
+            sum(n, {"t1netsal"}, both), sum(n, {"t1allows"}, both), sum(n, {"t1gross"}, both), sum(n, {"t1rtpaye"}, both),
+            sum(n, {"t1rtdedns", "t1rtodedns"}, both), sum(n, {"t1net"}, both)};
+        EXPECT_GT(v[2], 0) << n;
+        EXPECT_GT(v[8], 0) << n;
+        EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << n << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+        purAdd(company, v);
+    }
+    EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Zzyzx")));
+    // The spreadsheet: local first, then US$.
+    const QList<QByteArray> rows = purSheet(2, QStringLiteral("P"));
+    ASSERT_GE(rows.size(), 3) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"ID No\",\"ZWG Salary\",\"Allowances\",\"Gross\",\"PAYE\","
+                                  "\"Std Dedns\",\"Sundry Dedns\",\"Net\",\"Net Time\",\"US$ Salary\",\"Allowances\",\"Gross\",\"PAYE\",\"Std Dedns\","
+                                  "\"Sundry Dedns\",\"Net\"\r"));
+}
+
 } // namespace
