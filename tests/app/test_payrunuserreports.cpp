@@ -1,0 +1,392 @@
+// The user report run over what the pay run stored: a company made by the take-on run paying the
+// local currency, a second pay point as the Pay Points screen saves one, three employees made
+// through their own routine (a housing allowance, a canteen deduction), three periods paid by pay
+// generation and closed by the pay update and a fourth generated. A year-to-date definition's work
+// rows hold each employee's allowance, deduction and pay totals of the range as the pay update
+// posted them and its calculated columns worked left to right; the pay points keep the counts and
+// sums of their printed rows; a direct run prints the same figures and writes nothing; the monthly
+// report sums the stored days worked by calendar month. The transaction history, and a second
+// company in the same file with the same numbers, are never written.
+#include "reports/userreportrun.h"
+
+#include "db/qvdtmscr.h"
+#include "reports/reportdefs.h"
+#include "reports/userfields.h"
+#include "support/payruncompany.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString kPurUrSecond = QStringLiteral("  2");
+constexpr int kPurUrHousing = 14, kPurUrCanteen = 6, kPurUrNetPay = 10;
+const char* const kPurUrStaff[] = {"    1", "    2", "    3"};
+
+class PurUserReport : public qvtest::PayRunCompany<> {
+protected:
+    QString net, tranBefore;
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // A second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {kPurUrSecond});
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Rudo"));
+        createEmployee(QStringLiteral("    3"), kPurUrSecond, QStringLiteral("Farai"));
+        setSalary(QStringLiteral("    1"), 22000, 0, QStringLiteral("m1pmethod = 'C'"));
+        setSalary(QStringLiteral("    2"), 11000, 0, QStringLiteral("m1pmethod = 'C'"));
+        setSalary(QStringLiteral("    3"), 15000, 0, QStringLiteral("m1pmethod = 'C'"));
+        addEarning(QStringLiteral("    1"), 1, kPurUrHousing, 1500.55, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("    3"), 1, kPurUrHousing, 700, 0, QStringLiteral("N"));
+        purCanteen();
+        payHistory(3, {}, [this](int) {
+            // The canteen line of the month again: the pay update clears it at each close.
+            purCanteen();
+            dm().ibquorin.commit();
+        });
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(closedPeriods.size(), 3u);
+        // Two companies in one file: the take-on gives each company a database file of its own, so
+        // a second company "XYZ" with this company's pay points, staff, year-to-date lines and
+        // history under the same numbers, each amount ten times this company's, is copied by hand.
+        const struct {
+            const char* table;
+            QStringList tenfold;
+        } copies[] = {{"QVPPT", {}},
+                      {"QVMASTER", {}},
+                      {"QVPMASTER", {}},
+                      {"QVYTDALLOW", {QStringLiteral("Y1AMT")}},
+                      {"QVYTDDEDN", {QStringLiteral("Y2AMT")}},
+                      {"QVTRAN", {QStringLiteral("T1NET"), QStringLiteral("T1NETTIME")}}};
+        for (const auto& k : copies)
+            copyToSecondCompany(k.table, k.tenfold, 10);
+        ASSERT_FALSE(HasFatalFailure());
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        userreportdef() = UserReportDef{};
+        userreportdef().reptype = QStringLiteral("Y");
+        h12userfields();
+        net = userfields().totals[size_t(kPurUrNetPay)].field;
+        ASSERT_EQ(net, QStringLiteral("t1net"));
+        tranBefore = purTranSum();
+        // The figures the definitions read are there to be read.
+        ASSERT_GT(purAllow("    1", closedPeriods[1], closedPeriods[2]), 0);
+        ASSERT_GT(purDedn("    1", closedPeriods[1], closedPeriods[2]), 0);
+    }
+
+    void purCanteen()
+    {
+        exec(QStringLiteral("delete from qvless where l1comp = 'ABC' and l1number = '    1' and l1seq = 1"));
+        addDeduction(QStringLiteral("    1"), 1, kPurUrCanteen, 35.25, QStringLiteral("N"));
+    }
+
+    // The stored year-to-date housing, canteen deduction and history figures of the employee over
+    // periods `from` to `to`, in cents.
+    long long purAllow(const char* number, int from, int to) const
+    {
+        return cents(num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? and "
+                                        "y1period between ? and ? and y1allow = ?"),
+                         {QString::fromLatin1(number), historyYear, from, to, kPurUrHousing}));
+    }
+    long long purDedn(const char* number, int from, int to) const
+    {
+        return cents(num(QStringLiteral("select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2year = ? and "
+                                        "y2period between ? and ? and y2dedn = ?"),
+                         {QString::fromLatin1(number), historyYear, from, to, kPurUrCanteen}));
+    }
+    long long purTran(const char* number, const char* column, int from, int to) const
+    {
+        return cents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and "
+                                        "t1period between ? and ?")
+                             .arg(QLatin1String(column)),
+                         {QString::fromLatin1(number), historyYear, from, to}));
+    }
+    QString purTranSum() const
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1comp, count(*), sum(t1nettime), sum(t1net), count(t1mth) from qvtran "
+                                                        "group by t1comp order by t1comp"));
+        QString s;
+        while (q.next())
+            for (int i = 0; i < 5; ++i)
+                s += q.value(i).toString() + QLatin1Char('|');
+        return s;
+    }
+    // "ppt/number mark amt1 .. amtN" of the company's work rows of the employees.
+    static QStringList purRows(const QString& comp, int amounts)
+    {
+        QString sql = QStringLiteral("select p5ppt, p5number, p5fmedaid");
+        for (int n = 1; n <= amounts; ++n)
+            sql += QStringLiteral(", p5amt%1").arg(n);
+        QSqlQuery q = dm().ibquorin.exec(sql + QStringLiteral(" from qvpmaster where p5comp = ? and p5number <> '99999' order by p5number"), {comp});
+        QStringList out;
+        while (q.next()) {
+            QString line = q.value(0).toString().trimmed() + QLatin1Char('/') + q.value(1).toString().trimmed() + QLatin1Char(' ') +
+                           q.value(2).toString().trimmed();
+            for (int n = 1; n <= amounts; ++n)
+                line += QLatin1Char(' ') + QString::number(q.value(2 + n).toDouble(), 'f', 2);
+            out << line;
+        }
+        return out;
+    }
+    static QString purRow(const QString& point, const char* number, bool printed, const std::vector<long long>& amounts)
+    {
+        QString line = point.trimmed() + QLatin1Char('/') + QString::fromLatin1(number).trimmed() + (printed ? QStringLiteral(" Y") : QStringLiteral(" N"));
+        for (long long c : amounts)
+            line += QLatin1Char(' ') + QString::number(double(c) / 100, 'f', 2);
+        return line;
+    }
+    QString purPointOf(const char* number) const { return QString::fromLatin1(number) == QLatin1String("    3") ? kPurUrSecond : ppt; }
+    UserRunOptions purOptions(int from, int to, const QString& mode = QStringLiteral("P")) const
+    {
+        UserRunOptions o;
+        o.printmode = mode;
+        o.year = historyYear;
+        o.fromperiod = from;
+        o.toperiod = to;
+        o.fromppt = ppt;
+        o.toppt = kPurUrSecond;
+        return o;
+    }
+    static void purColumn(int n, int type, int code)
+    {
+        userreportdef().column[size_t(n)].fieldtype = type;
+        userreportdef().column[size_t(n)].code = code;
+    }
+    // Allowance 14, deduction 6 and the net pay in columns 1 to 3.
+    static void purThreeColumns()
+    {
+        purColumn(1, 1, kPurUrHousing);
+        purColumn(2, 2, kPurUrCanteen);
+        purColumn(3, 9, kPurUrNetPay);
+    }
+};
+
+// A year-to-date definition over the second and third periods: each employee's work row holds his
+// housing and canteen lines and his net pay of the range as the pay update posted them, then
+// "1 + 3" (a third operand naming its own column is passed over) and "3 - 2 * 1" worked left to
+// right, to cents; every employee has figures, so every one is printed; the other company's work
+// rows and both companies' history are as they were.
+TEST_F(PurUserReport, YtdDefinitionColumnsAreTheStoredFiguresOfTheRange)
+{
+    if (HasFatalFailure())
+        return;
+    const QStringList otherBefore = purRows(QStringLiteral("XYZ"), 5);
+    UserReportDef& d = userreportdef();
+    purThreeColumns();
+    purColumn(4, 10, 0);
+    d.column[4].operanda = 1;
+    d.column[4].operandb = 3;
+    d.column[4].operandc = 4;
+    d.column[4].signb = QStringLiteral("*");
+    purColumn(5, 10, 0);
+    d.column[5].operanda = 3;
+    d.column[5].operandb = 2;
+    d.column[5].signa = QStringLiteral("-");
+    d.column[5].operandc = 1;
+    d.column[5].signb = QStringLiteral("*");
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    const UserRunResult r = runUserReport(purOptions(from, to));
+    ASSERT_TRUE(r.ok) << dialogs->last().toStdString();
+    EXPECT_TRUE(r.employeePass);
+    QStringList expected;
+    int printed = 0;
+    for (const char* n : kPurUrStaff) {
+        const long long a = purAllow(n, from, to), b = purDedn(n, from, to), c = purTran(n, "t1net", from, to);
+        const long long product = std::llround(double(c - b) / 100 * (double(a) / 100) * 100);
+        expected << purRow(purPointOf(n), n, true, {a, b, c, a + c, product});
+        ++printed;
+    }
+    EXPECT_EQ(r.printed, printed);
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 5), expected);
+    EXPECT_EQ(purRows(QStringLiteral("XYZ"), 5), otherBefore);
+    EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+// "ppt print count1 count2 count3 total1 total2 btotal1" of the company's pay points.
+QStringList purPptTotals(const QString& comp)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1print, p1count1, p1count2, p1count3, p1total1, p1total2, p1btotal1 "
+                                                    "from qvppt where p1comp = ? and p1ppt <> '999' order by p1ppt"),
+                                     {comp});
+    QStringList out;
+    while (q.next()) {
+        QString line = q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed();
+        for (int i = 2; i <= 4; ++i)
+            line += QLatin1Char(' ') + QString::number(q.value(i).toInt());
+        for (int i = 5; i <= 7; ++i)
+            line += QLatin1Char(' ') + QString::number(q.value(i).toDouble(), 'f', 2);
+        out << line;
+    }
+    return out;
+}
+
+// Definition 1 keeps, per pay point, the employees with a value in each of its first three
+// columns and the columns' sums, which are those of the printed work rows; any other definition its
+// count of employees printed; a range of one pay point leaves the other unmarked; the other
+// company's pay points are as they were.
+TEST_F(PurUserReport, PayPointTotalsAreTheSumsOfTheirPrintedRows)
+{
+    if (HasFatalFailure())
+        return;
+    // Marks and figures of an earlier run, to be replaced.
+    exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = 9, p1count2 = 9, p1count3 = 9, p1total1 = 9, p1total2 = 9, p1btotal1 = 9"));
+    dm().ibquorin.commit();
+    const QStringList otherBefore = purPptTotals(QStringLiteral("XYZ"));
+    purThreeColumns();
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    QStringList one, any;
+    for (const QString& point : {ppt, kPurUrSecond}) {
+        int c1 = 0, c2 = 0, c3 = 0, staff = 0;
+        long long t1 = 0, t2 = 0, t3 = 0;
+        for (const char* n : kPurUrStaff) {
+            if (purPointOf(n) != point)
+                continue;
+            const long long a = purAllow(n, from, to), b = purDedn(n, from, to), c = purTran(n, "t1net", from, to);
+            c1 += a != 0;
+            c2 += b != 0;
+            c3 += c != 0;
+            t1 += a;
+            t2 += b;
+            t3 += c;
+            ++staff;
+        }
+        const auto m = [](long long v) { return QString::number(double(v) / 100, 'f', 2); };
+        one << QStringLiteral("%1 Y %2 %3 %4 %5 %6 %7").arg(point.trimmed()).arg(c1).arg(c2).arg(c3).arg(m(t1), m(t2), m(t3));
+        any << QStringLiteral("%1 Y %2 0 0 0.00 0.00 0.00").arg(point.trimmed()).arg(staff);
+    }
+    for (const auto& [exportno, totals] : {std::pair{1, one}, std::pair{21, any}}) {
+        userreportdef().exportno = exportno;
+        ASSERT_TRUE(runUserReport(purOptions(from, to)).ok) << dialogs->last().toStdString();
+        EXPECT_EQ(purPptTotals(QStringLiteral("ABC")), totals) << exportno;
+        EXPECT_EQ(purPptTotals(QStringLiteral("XYZ")), otherBefore) << exportno;
+    }
+    // Definition 1's sums are those of the printed work rows of each pay point.
+    userreportdef().exportno = 1;
+    ASSERT_TRUE(runUserReport(purOptions(from, to)).ok);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, sum(p5amt1), sum(p5amt2), sum(p5amt3) from qvpmaster "
+                                                    "where p5comp = 'ABC' and p5fmedaid = 'Y' group by p5ppt order by p5ppt"));
+    QStringList sums;
+    while (q.next())
+        sums << q.value(0).toString().trimmed() + QLatin1Char(' ') + QString::number(q.value(1).toDouble(), 'f', 2) + QLatin1Char(' ') +
+                    QString::number(q.value(2).toDouble(), 'f', 2) + QLatin1Char(' ') + QString::number(q.value(3).toDouble(), 'f', 2);
+    QStringList stored;
+    for (const QString& line : purPptTotals(QStringLiteral("ABC"))) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        stored << f[0] + QLatin1Char(' ') + f[5] + QLatin1Char(' ') + f[6] + QLatin1Char(' ') + f[7];
+    }
+    EXPECT_EQ(stored, sums);
+    // A range of one pay point leaves the other unmarked, with nothing.
+    userreportdef().exportno = 21;
+    UserRunOptions o = purOptions(from, to);
+    o.fromppt = o.toppt = kPurUrSecond;
+    ASSERT_TRUE(runUserReport(o).ok);
+    EXPECT_EQ(purPptTotals(QStringLiteral("ABC")),
+              (QStringList{QStringLiteral("%1 N 0 0 0 0.00 0.00 0.00").arg(ppt.trimmed()), QStringLiteral("%1 Y 1 0 0 0.00 0.00 0.00").arg(kPurUrSecond.trimmed())}));
+}
+
+// A definition of pay totals and texts only runs directly: its employees' values are those the
+// employee pass writes for the same columns, with a line for each period of the range holding the
+// period's stored net pay, the surname from the master file; nothing is written.
+TEST_F(PurUserReport, DirectRunPrintsThePassFiguresAndWritesNothing)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(userfields().master[17].field, QStringLiteral("m1name"));
+    UserReportDef& d = userreportdef();
+    d.exportno = 22;
+    purColumn(1, 9, kPurUrNetPay);
+    purColumn(2, 10, 0);   // net pay + net pay
+    d.column[2].operanda = 1;
+    d.column[2].operandb = 1;
+    d.column[2].signa = QStringLiteral("+");
+    purColumn(3, 4, 17);   // the surname
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    // The same definition with an allowance column of a code nobody has: the employee pass.
+    UserReportDef pass = d;
+    pass.column[15].fieldtype = 1;
+    pass.column[15].code = 199;
+    userreportdef() = pass;
+    ASSERT_TRUE(runUserReport(purOptions(from, to)).ok) << dialogs->last().toStdString();
+    const QStringList passed = purRows(QStringLiteral("ABC"), 2);
+    QStringList expected;
+    for (const char* n : kPurUrStaff) {
+        const long long c = purTran(n, "t1net", from, to);
+        expected << purRow(purPointOf(n), n, true, {c, 2 * c});
+    }
+    ASSERT_EQ(passed, expected);
+
+    // Marks of an earlier run, to stay as they are.
+    exec(QStringLiteral("update qvpmaster set p5amt1 = 5, p5fmedaid = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvppt set p1print = 'X', p1count1 = 9 where p1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    const QStringList workBefore = purRows(QStringLiteral("ABC"), 3);
+    const QStringList pptBefore = purPptTotals(QStringLiteral("ABC"));
+    userreportdef().column[15] = ReportColumnDef{};
+    const UserRunResult r = runUserReport(purOptions(from, to));
+    ASSERT_TRUE(r.ok) << dialogs->last().toStdString();
+    EXPECT_FALSE(r.employeePass);
+    ASSERT_TRUE(r.direct);
+    EXPECT_EQ(r.printed, 3);
+    QStringList direct, lines;
+    for (const UserDirectEmployee& e : r.direct->employees) {
+        QString line = e.ppt.trimmed() + QLatin1Char('/') + e.number.trimmed() + QStringLiteral(" Y");
+        for (int n = 1; n <= 2; ++n)
+            line += QLatin1Char(' ') + QString::number(double(e.values[size_t(n)]), 'f', 2);
+        direct << line;
+        EXPECT_EQ(e.texts[3], QStringLiteral("Moyo")) << e.number.toStdString();
+        for (const auto& [period, v] : e.lines)
+            lines << e.number.trimmed() + QLatin1Char(' ') + QString::number(period) + QLatin1Char(' ') + QString::number(double(v[1]), 'f', 2);
+    }
+    EXPECT_EQ(direct, passed);
+    QStringList periods;
+    for (const char* n : kPurUrStaff)
+        for (int p = from; p <= to; ++p)
+            periods << QString::fromLatin1(n).trimmed() + QLatin1Char(' ') + QString::number(p) + QLatin1Char(' ') +
+                           QString::number(double(purTran(n, "t1net", p, p)) / 100, 'f', 2);
+    EXPECT_EQ(lines, periods);
+    // Nothing written.
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 3), workBefore);
+    EXPECT_EQ(purPptTotals(QStringLiteral("ABC")), pptBefore);
+    EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+// The monthly report over the closed periods: each employee's days worked of each calendar month
+// of the year, the month of each period as the company calendar holds it, the sums of his stored
+// history; nothing stamped on either company's history.
+TEST_F(PurUserReport, MonthlyReportSumsTheStoredDaysByCalendarMonth)
+{
+    if (HasFatalFailure())
+        return;
+    userreportdef().reptype = QStringLiteral("A");
+    const UserRunResult r = runUserReport(purOptions(closedPeriods.front(), closedPeriods.back()));
+    ASSERT_TRUE(r.ok) << dialogs->last().toStdString();
+    EXPECT_TRUE(r.employeePass);
+    QStringList expected;
+    bool anyDays = false;
+    for (const char* n : kPurUrStaff) {
+        std::vector<long long> months(12, 0);
+        for (int p : closedPeriods) {
+            const int month = ctx().periodcalmonth[size_t(p)];
+            EXPECT_TRUE(month >= 1 && month <= 12) << p;
+            months[size_t(month - 1)] += purTran(n, "t1nettime", p, p);
+            anyDays = anyDays || purTran(n, "t1nettime", p, p) != 0;
+        }
+        expected << purRow(purPointOf(n), n, true, months);
+    }
+    EXPECT_TRUE(anyDays) << "no days worked in the history";
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 12), expected);
+    EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+} // namespace
