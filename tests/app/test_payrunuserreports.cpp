@@ -49,6 +49,7 @@ protected:
         addEarning(QStringLiteral("    1"), 1, kPurUrHousing, 1500.55, 0, QStringLiteral("N"));
         addEarning(QStringLiteral("    3"), 1, kPurUrHousing, 700, 0, QStringLiteral("N"));
         purCanteen();
+        purMoreStaff();
         payHistory(3, {}, [this](int) {
             // The canteen line of the month again: the pay update clears it at each close.
             purCanteen();
@@ -85,6 +86,8 @@ protected:
         ASSERT_GT(purDedn("    1", closedPeriods[1], closedPeriods[2]), 0);
     }
 
+    // Further employees of a fixture, made before the history is paid.
+    virtual void purMoreStaff() {}
     void purCanteen()
     {
         exec(QStringLiteral("delete from qvless where l1comp = 'ABC' and l1number = '    1' and l1seq = 1"));
@@ -387,6 +390,46 @@ TEST_F(PurUserReport, MonthlyReportSumsTheStoredDaysByCalendarMonth)
     EXPECT_TRUE(anyDays) << "no days worked in the history";
     EXPECT_EQ(purRows(QStringLiteral("ABC"), 12), expected);
     EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+// Beside the others, two employees whose numbers differ only by blanks ("    9" and "9"), each
+// made through the employee routine with a housing allowance of his own.
+class PurUserReportNines : public PurUserReport {
+protected:
+    void purMoreStaff() override
+    {
+        createEmployee(QStringLiteral("    9"), ppt, QStringLiteral("Chipo"));
+        createEmployee(QStringLiteral("9"), ppt, QStringLiteral("Tino"));
+        setSalary(QStringLiteral("    9"), 9000, 0, QStringLiteral("m1pmethod = 'C'"));
+        setSalary(QStringLiteral("9"), 13000, 0, QStringLiteral("m1pmethod = 'C'"));
+        addEarning(QStringLiteral("    9"), 1, kPurUrHousing, 300, 0, QStringLiteral("N"));
+        addEarning(QStringLiteral("9"), 1, kPurUrHousing, 555.55, 0, QStringLiteral("N"));
+    }
+};
+
+// Each of "    9" and "9" has one work row under his own stored number holding his own housing
+// and net pay of the range as the pay update posted them, never the other's added in.
+TEST_F(PurUserReportNines, NumbersThatDifferOnlyByBlanksKeepTheirOwnRows)
+{
+    if (HasFatalFailure())
+        return;
+    purColumn(1, 1, kPurUrHousing);
+    purColumn(2, 9, kPurUrNetPay);
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    ASSERT_NE(purAllow("    9", from, to), purAllow("9", from, to));
+    ASSERT_TRUE(runUserReport(purOptions(from, to)).ok) << dialogs->last().toStdString();
+    for (const char* n : {"    9", "9"}) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5amt1, p5amt2, p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = ?"),
+                                         {QString::fromLatin1(n)});
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            EXPECT_EQ(cents(q.value(0).toDouble()), purAllow(n, from, to)) << "[" << n << "]";
+            EXPECT_EQ(cents(q.value(1).toDouble()), purTran(n, "t1net", from, to)) << "[" << n << "]";
+            EXPECT_EQ(q.value(2).toString().trimmed(), QStringLiteral("Y")) << "[" << n << "]";
+        }
+        EXPECT_EQ(rows, 1) << "[" << n << "]";
+    }
 }
 
 } // namespace
