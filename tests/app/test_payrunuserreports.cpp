@@ -432,4 +432,86 @@ TEST_F(PurUserReportNines, NumbersThatDifferOnlyByBlanksKeepTheirOwnRows)
     }
 }
 
+// The blank input file marks the employees of the chosen pay point and numbers, whatever an
+// earlier run marked: after a definition printed everyone, only the second pay point's employee.
+TEST_F(PurUserReport, BlankInputFileMarksTheEmployeesOfTheRangeWhateverWasMarked)
+{
+    if (HasFatalFailure())
+        return;
+    purColumn(1, 9, kPurUrNetPay);
+    purColumn(2, 1, kPurUrHousing);
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    ASSERT_TRUE(runUserReport(purOptions(from, to)).ok) << dialogs->last().toStdString();
+    QStringList everyone;
+    for (const char* n : kPurUrStaff)
+        everyone << purRow(purPointOf(n), n, true, {});
+    ASSERT_EQ(purRows(QStringLiteral("ABC"), 0), everyone);
+    UserRunOptions o = purOptions(from, to, QStringLiteral("I"));
+    o.fromppt = o.toppt = kPurUrSecond;
+    o.firstemp = QStringLiteral("    1");
+    o.lastemp = QStringLiteral("99998");
+    ASSERT_TRUE(runUserReport(o).ok) << dialogs->last().toStdString();
+    QStringList marks;
+    for (const char* n : kPurUrStaff)
+        marks << purRow(purPointOf(n), n, purPointOf(n) == kPurUrSecond, {});
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 0), marks);
+    EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+// Master-file columns alone (as the bank account export): no amount decides who is listed, every
+// employee of the ranges is, with his stored surname and first name.
+TEST_F(PurUserReport, TextOnlyDefinitionListsEveryEmployeeOfTheRange)
+{
+    if (HasFatalFailure())
+        return;
+    userreportdef().reptype = QStringLiteral("M");
+    purColumn(1, 4, 17);
+    const UserRunResult r = runUserReport(purOptions(closedPeriods[1], closedPeriods[2]));
+    ASSERT_TRUE(r.ok && r.direct) << dialogs->last().toStdString();
+    EXPECT_EQ(r.printed, 3);
+    QStringList listed, stored;
+    for (const UserDirectEmployee& e : r.direct->employees)
+        listed << e.number.trimmed() + QLatin1Char('=') + e.texts[1] + QLatin1Char('/') + e.first;
+    for (const char* n : kPurUrStaff)
+        stored << QString::fromLatin1(n).trimmed() + QLatin1Char('=') + text("qvmaster", "m1", QString::fromLatin1(n), "m1name") + QLatin1Char('/') +
+                      text("qvmaster", "m1", QString::fromLatin1(n), "m1first");
+    EXPECT_EQ(listed, stored);
+}
+
+// A failure part way through the pass is reported once and leaves every work row as it was.
+TEST_F(PurUserReport, AFailedRowLeavesEveryWorkRowAsItWas)
+{
+    if (HasFatalFailure())
+        return;
+    purColumn(1, 9, kPurUrNetPay);
+    purColumn(2, 1, kPurUrHousing);   // an allowance: the employee pass
+    const QStringList before = purRows(QStringLiteral("ABC"), 2);
+    UserRunOptions o = purOptions(closedPeriods[1], closedPeriods[2]);
+    o.afterRow = [](int row) {
+        if (row == 2)
+            dm().ibquorin.exec(QStringLiteral("insert into no_such_table values (1)"));
+    };
+    dialogs->clear();
+    EXPECT_FALSE(runUserReport(o).ok);
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 2), before);
+    EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+// The monthly report of a tax year with no history yet (the one after the history's) ends with
+// the message and writes nothing.
+TEST_F(PurUserReport, MonthlyReportWithoutTransactionsOfTheYearEnds)
+{
+    if (HasFatalFailure())
+        return;
+    userreportdef().reptype = QStringLiteral("A");
+    const QStringList before = purRows(QStringLiteral("ABC"), 2);
+    UserRunOptions o = purOptions(1, 6);
+    o.year = historyYear + 1;
+    dialogs->clear();
+    EXPECT_FALSE(runUserReport(o).ok);
+    EXPECT_EQ(dialogs->last(), kNoTransactionsForYear + QString::number(historyYear + 1));
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 2), before);
+}
+
 } // namespace
