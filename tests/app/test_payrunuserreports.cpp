@@ -9,11 +9,17 @@
 // company in the same file with the same numbers, are never written.
 #include "reports/userreportrun.h"
 
+#include "common/sharedvars.h"
+#include "reports/userreportout.h"
+
 #include "db/qvdtmscr.h"
 #include "reports/reportdefs.h"
 #include "reports/userfields.h"
 #include "support/payruncompany.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -512,6 +518,88 @@ TEST_F(PurUserReport, MonthlyReportWithoutTransactionsOfTheYearEnds)
     EXPECT_FALSE(runUserReport(o).ok);
     EXPECT_EQ(dialogs->last(), kNoTransactionsForYear + QString::number(historyYear + 1));
     EXPECT_EQ(purRows(QStringLiteral("ABC"), 2), before);
+}
+
+// The spreadsheet of definition `def` over the second and third periods, through the direct rows
+// when the run was direct or through the work rows the pass marked: its lines after the title line
+// (which carries the run's date).
+QStringList purSheetLines(const QString& name, const UserRunOptions& o, bool* direct)
+{
+    vars().outfilepath = QDir(qv::filesFolder()).filePath(name);
+    QFile::remove(vars().outfilepath);
+    const UserRunResult r = runUserReport(o);
+    if (!r.ok)
+        return {QStringLiteral("<not run>")};
+    *direct = bool(r.direct);
+    UserOutputOptions out;
+    out.printmode = QStringLiteral("E");
+    out.fromppt = o.fromppt;
+    out.toppt = o.toppt;
+    out.direct = r.direct;
+    if (!outputUserReport(out))
+        return {QStringLiteral("<no output>")};
+    QFile f(vars().outfilepath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no file>")};
+    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeFirst();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A direct run's spreadsheet is the file the work rows of the employee pass give for the same
+// columns (net pay and the surname, again beyond the eighth column): the same lines but for the
+// heading of the pass's extra column; each employee's line carries his stored net pay of the
+// range, the company line their sum; the work rows of the direct run are not written.
+TEST_F(PurUserReport, DirectSpreadsheetIsTheFileTheWorkRowsWouldGive)
+{
+    if (HasFatalFailure())
+        return;
+    UserReportDef& d = userreportdef();
+    d.exportno = 22;
+    d.repname = QStringLiteral("Net");
+    purColumn(1, 9, kPurUrNetPay);
+    purColumn(2, 4, 17);
+    purColumn(9, 9, kPurUrNetPay);
+    purColumn(10, 4, 17);
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    const QStringList before = purRows(QStringLiteral("ABC"), 1);
+    bool isDirect = false;
+    const QStringList direct = purSheetLines(QStringLiteral("ABC Direct.csv"), purOptions(from, to, QStringLiteral("E")), &isDirect);
+    EXPECT_TRUE(isDirect);
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 1), before) << "a direct run writes no work row";
+    // The same columns through the employee pass (an allowance column of no one's code at 15).
+    userreportdef().column[15].fieldtype = 1;
+    userreportdef().column[15].code = 199;
+    QStringList passed = purSheetLines(QStringLiteral("ABC Pass.csv"), purOptions(from, to, QStringLiteral("E")), &isDirect);
+    EXPECT_FALSE(isDirect);
+    ASSERT_EQ(passed.size(), direct.size()) << passed.join('\n').toStdString() << "\n--\n" << direct.join('\n').toStdString();
+    // Only the heading of column 15 differs, and its empty figure on the total line.
+    passed[0].replace(QStringLiteral("\"Allow 199\""), QStringLiteral("\"\""));
+    passed.last().replace(QStringLiteral(",\"0\",\"\",\"\""), QStringLiteral(",\"\",\"\",\"\""));
+    EXPECT_EQ(direct, passed);
+    ASSERT_EQ(direct.size(), 5) << direct.join('\n').toStdString();
+    // Each employee's line: his pay point and number as stored, his names, his stored net pay of
+    // the range twice; the company line the sum of the lines.
+    long long total = 0;
+    for (int i = 0; i < 3; ++i) {
+        const char* n = kPurUrStaff[i];
+        const long long c = purTran(n, "t1net", from, to);
+        ASSERT_GT(c, 0) << n;
+        total += c;
+        const QString first = text("qvmaster", "m1", QString::fromLatin1(n), "m1first");
+        const QString amount = QString::number(double(c) / 100, 'g', 12);
+        QString point = purPointOf(n);
+        while (point.endsWith(QLatin1Char(' ')))
+            point.chop(1);
+        const QString lead = QStringLiteral("\"%1\",\"%2\",\"Moyo\",\"%3\",\"%4\",\"Moyo\",").arg(point, QString::fromLatin1(n), first, amount);
+        EXPECT_TRUE(direct[1 + i].startsWith(lead)) << lead.toStdString() << "\n" << direct[1 + i].toStdString();
+        EXPECT_TRUE(direct[1 + i].contains(QStringLiteral(",\"%1\",\"Moyo\",").arg(amount))) << direct[1 + i].toStdString();
+    }
+    EXPECT_TRUE(direct[4].startsWith(QStringLiteral("\"3\",\"Company Employees\",\"--\",\"--\",\"%1\",\"\",")
+                                         .arg(QLocale(QLocale::English).toString(double(total) / 100, 'f', 0))))
+        << direct[4].toStdString();
 }
 
 } // namespace
