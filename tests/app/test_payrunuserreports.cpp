@@ -5,8 +5,9 @@
 // rows hold each employee's allowance, deduction and pay totals of the range as the pay update
 // posted them and its calculated columns worked left to right; the pay points keep the counts and
 // sums of their printed rows; a direct run prints the same figures and writes nothing; the monthly
-// report sums the stored days worked by calendar month. The transaction history, and a second
-// company in the same file with the same numbers, are never written.
+// report sums the stored days worked by calendar month; "Convert to US$" takes each period at its
+// own stored rate and currency. The transaction history, and a second company in the same file
+// with the same numbers, are never written.
 #include "reports/userreportrun.h"
 
 #include "common/sharedvars.h"
@@ -56,14 +57,15 @@ protected:
         addEarning(QStringLiteral("    3"), 1, kPurUrHousing, 700, 0, QStringLiteral("N"));
         purCanteen();
         purMoreStaff();
-        payHistory(3, {}, [this](int) {
+        payHistory(purClosed(), purRates(), [this](int closed) {
             // The canteen line of the month again: the pay update clears it at each close.
             purCanteen();
+            purStarted(closed);
             dm().ibquorin.commit();
         });
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(closedPeriods.size(), 3u);
+        ASSERT_EQ(int(closedPeriods.size()), purClosed());
         // Two companies in one file: the take-on gives each company a database file of its own, so
         // a second company "XYZ" with this company's pay points, staff, year-to-date lines and
         // history under the same numbers, each amount ten times this company's, is copied by hand.
@@ -92,8 +94,12 @@ protected:
         ASSERT_GT(purDedn("    1", closedPeriods[1], closedPeriods[2]), 0);
     }
 
-    // Further employees of a fixture, made before the history is paid.
+    // Further employees of a fixture, made before the history is paid; the cross rates of the
+    // periods after the first; the clerk's changes once `closed` periods are closed.
     virtual void purMoreStaff() {}
+    virtual QStringList purRates() const { return {}; }
+    virtual int purClosed() const { return 3; }
+    virtual void purStarted(int closed) { Q_UNUSED(closed); }
     void purCanteen()
     {
         exec(QStringLiteral("delete from qvless where l1comp = 'ABC' and l1number = '    1' and l1seq = 1"));
@@ -600,6 +606,77 @@ TEST_F(PurUserReport, DirectSpreadsheetIsTheFileTheWorkRowsWouldGive)
     EXPECT_TRUE(direct[4].startsWith(QStringLiteral("\"3\",\"Company Employees\",\"--\",\"--\",\"%1\",\"\",")
                                          .arg(QLocale(QLocale::English).toString(double(total) / 100, 'f', 0))))
         << direct[4].toStdString();
+}
+
+// Periods paid at rates and in currencies of their own: the first in the local currency at the
+// cross rate 25, the second local at 40, the third in US$ only (Currency Flags saved before it),
+// the fourth in both currencies, each paid and closed; the fifth generated.
+class PurUserReportRates : public PurUserReport {
+protected:
+    QStringList purRates() const override { return {QStringLiteral("40"), QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("25")}; }
+    int purClosed() const override { return 4; }
+    void purStarted(int closed) override
+    {
+        if (closed == 2)
+            setCurrencyMode(QStringLiteral("A"));
+        if (closed == 3)
+            setCurrencyMode(QStringLiteral("E"));
+    }
+    // The stored mark and cross rate of the company-total row of `period`.
+    QString purMode(int period) const
+    {
+        return scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                      {historyYear, period})
+            .toString()
+            .trimmed();
+    }
+    double purRate(int period) const
+    {
+        return num(QStringLiteral("select c7crossrate from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                   {historyYear, period});
+    }
+};
+
+// "Convert to US$" over the closed periods: each period's local amounts over that period's own
+// cross rate, to cents, the US$ period's as they are; an allowance, a deduction and the net pay
+// alike. A range taking in the period paid in both currencies is named and nothing is run.
+TEST_F(PurUserReportRates, ConvertToUsdDividesEachPeriodByItsOwnRate)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(purMode(1), QStringLiteral("N"));
+    ASSERT_EQ(purMode(2), QStringLiteral("N"));
+    ASSERT_EQ(purMode(3), QStringLiteral("A"));
+    ASSERT_EQ(cents(purRate(1)), 2500);
+    ASSERT_EQ(cents(purRate(2)), 4000);
+    purThreeColumns();
+    UserRunOptions o = purOptions(1, 3);
+    o.convertusd = true;
+    ASSERT_TRUE(runUserReport(o).ok) << dialogs->last().toStdString();
+    const auto inUsd = [this](long long amount, int period) {
+        return purMode(period) == QLatin1String("A") ? amount : std::llround(double(amount) / 100 / purRate(period) * 100);
+    };
+    QStringList expected;
+    for (const char* n : kPurUrStaff) {
+        long long a = 0, b = 0, c = 0;
+        for (int p = 1; p <= 3; ++p) {
+            a += inUsd(purAllow(n, p, p), p);
+            b += inUsd(purDedn(n, p, p), p);
+            c += inUsd(purTran(n, "t1net", p, p), p);
+        }
+        expected << purRow(purPointOf(n), n, true, {a, b, c});
+    }
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 3), expected);
+    // The period paid in both currencies cannot be converted: named, nothing run.
+    const QStringList before = purRows(QStringLiteral("ABC"), 3);
+    ASSERT_EQ(purMode(4), QStringLiteral("E"));
+    o.toperiod = 4;
+    dialogs->clear();
+    EXPECT_FALSE(runUserReport(o).ok);
+    EXPECT_EQ(dialogs->last(), kBothCurrencies.arg(4).arg(historyYear));
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 3), before);
+    EXPECT_EQ(purTranSum(), tranBefore);
 }
 
 } // namespace
