@@ -29,7 +29,7 @@ using namespace qv;
 namespace {
 
 const QString kPurUrSecond = QStringLiteral("  2");
-constexpr int kPurUrHousing = 14, kPurUrCanteen = 6, kPurUrNetPay = 10;
+constexpr int kPurUrHousing = 14, kPurUrCanteen = 6, kPurUrNetPay = 10, kPurUrLeaveAdvance = 18;
 const char* const kPurUrStaff[] = {"    1", "    2", "    3"};
 
 class PurUserReport : public qvtest::PayRunCompany<> {
@@ -56,10 +56,13 @@ protected:
         addEarning(QStringLiteral("    1"), 1, kPurUrHousing, 1500.55, 0, QStringLiteral("N"));
         addEarning(QStringLiteral("    3"), 1, kPurUrHousing, 700, 0, QStringLiteral("N"));
         purCanteen();
+        purLeaveAdvance(2);
         purMoreStaff();
         payHistory(purClosed(), purRates(), [this](int closed) {
-            // The canteen line of the month again: the pay update clears it at each close.
+            // The canteen and leave advance lines of the month again: the pay update clears them at
+            // each close.
             purCanteen();
+            purLeaveAdvance(1 + closed);
             purStarted(closed);
             dm().ibquorin.commit();
         });
@@ -100,6 +103,12 @@ protected:
     virtual QStringList purRates() const { return {}; }
     virtual int purClosed() const { return 3; }
     virtual void purStarted(int closed) { Q_UNUSED(closed); }
+    // A leave advance of `days` days, its amount entered with it.
+    void purLeaveAdvance(double days)
+    {
+        exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2number = '    1' and e2seq = 2"));
+        addEarning(QStringLiteral("    1"), 2, kPurUrLeaveAdvance, 250 * days, days, QStringLiteral("N"));
+    }
     void purCanteen()
     {
         exec(QStringLiteral("delete from qvless where l1comp = 'ABC' and l1number = '    1' and l1seq = 1"));
@@ -113,6 +122,16 @@ protected:
         return cents(num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? and "
                                         "y1period between ? and ? and y1allow = ?"),
                          {QString::fromLatin1(number), historyYear, from, to, kPurUrHousing}));
+    }
+    // The stored year-to-date amount and quantity of allowance `code`, in cents.
+    std::pair<long long, long long> purAllowCode(const char* number, int code, int from, int to) const
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select coalesce(sum(y1amt), 0), coalesce(sum(y1qty), 0) from qvytdallow where y1comp = 'ABC' and "
+                                                        "y1number = ? and y1year = ? and y1period between ? and ? and y1allow = ?"),
+                                         {QString::fromLatin1(number), historyYear, from, to, code});
+        if (!q.next())
+            return {0, 0};
+        return {cents(q.value(0).toDouble()), cents(q.value(1).toDouble())};
     }
     long long purDedn(const char* number, int from, int to) const
     {
@@ -676,6 +695,87 @@ TEST_F(PurUserReportRates, ConvertToUsdDividesEachPeriodByItsOwnRate)
     EXPECT_FALSE(runUserReport(o).ok);
     EXPECT_EQ(dialogs->last(), kBothCurrencies.arg(4).arg(historyYear));
     EXPECT_EQ(purRows(QStringLiteral("ABC"), 3), before);
+    EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+// "Export Quantity": a counted allowance (the leave advance) gives its stored days instead of its
+// amount; an allowance not counted (the housing) keeps its amount.
+TEST_F(PurUserReport, ExportQuantityTakesTheQuantityOfCountedAllowancesOnly)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(scalar(QStringLiteral("select a1type from qvallow where a1comp = 'ABC' and a1allow = ?"), {kPurUrLeaveAdvance}).toString().trimmed(),
+              QStringLiteral("C"));
+    purColumn(1, 1, kPurUrLeaveAdvance);
+    purColumn(2, 1, kPurUrHousing);
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    const auto advance = purAllowCode("    1", kPurUrLeaveAdvance, from, to);
+    ASSERT_GT(advance.first, 0);
+    ASSERT_GT(advance.second, 0);
+    ASSERT_NE(advance.first, advance.second);
+    for (const bool quantity : {false, true}) {
+        UserRunOptions o = purOptions(from, to);
+        o.quantity = quantity;
+        ASSERT_TRUE(runUserReport(o).ok) << dialogs->last().toStdString();
+        const QStringList rows = purRows(QStringLiteral("ABC"), 2);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0], purRow(ppt, "    1", true, {quantity ? advance.second : advance.first, purAllow("    1", from, to)})) << quantity;
+        EXPECT_EQ(rows[2], purRow(kPurUrSecond, "    3", true, {0, purAllow("    3", from, to)})) << quantity;
+    }
+}
+
+// After the run, its spreadsheet: the captions padded to the sheet's columns, a line for each
+// printed employee with his stored housing and canteen figures of the range, none for the
+// employee with neither; then the blank input file of the second pay point lists its employee
+// alone, whatever the run marked.
+TEST_F(PurUserReport, SpreadsheetAndBlankFileAfterTheRun)
+{
+    if (HasFatalFailure())
+        return;
+    UserReportDef& d = userreportdef();
+    d.exportno = 21;
+    d.repname = QStringLiteral("Mine");
+    purColumn(1, 1, kPurUrHousing);
+    purColumn(2, 2, kPurUrCanteen);
+    const int from = closedPeriods[1], to = closedPeriods[2];
+    bool isDirect = true;
+    const QStringList sheet = purSheetLines(QStringLiteral("ABC Mine.csv"), purOptions(from, to, QStringLiteral("E")), &isDirect);
+    EXPECT_FALSE(isDirect);
+    ASSERT_GE(sheet.size(), 3) << sheet.join('\n').toStdString();
+    // Each code column headed by its code and its description as the code tables hold them.
+    const QString housing = scalar(QStringLiteral("select a1desc from qvallow where a1comp = 'ABC' and a1allow = ?"), {kPurUrHousing}).toString().trimmed();
+    const QString canteen = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {kPurUrCanteen}).toString().trimmed();
+    ASSERT_FALSE(canteen.isEmpty());
+    QStringList heads{QStringLiteral("\"Pay Point\""), QStringLiteral("\"Number\""), QStringLiteral("\"Name\""), QStringLiteral("\"First Name\""),
+                      QStringLiteral("\"Allow %1 %2\"").arg(kPurUrHousing).arg(housing), QStringLiteral("\"Dedn %1 %2\"").arg(kPurUrCanteen).arg(canteen)};
+    while (heads.size() < 21)
+        heads << QStringLiteral("\"\"");
+    EXPECT_EQ(sheet[0], heads.join(QLatin1Char(',')));
+    const auto cell = [](long long c) { return QString::number(double(c) / 100, 'g', 12); };
+    EXPECT_TRUE(sheet[1].startsWith(QStringLiteral("\"  1\",\"    1\",\"Moyo\",\"Tendai\",\"%1\",\"%2\",")
+                                        .arg(cell(purAllow("    1", from, to)), cell(purDedn("    1", from, to)))))
+        << sheet[1].toStdString();
+    EXPECT_TRUE(sheet[2].startsWith(QStringLiteral("\"  2\",\"    3\",\"Moyo\",\"Farai\",\"%1\",\"\",").arg(cell(purAllow("    3", from, to)))))
+        << sheet[2].toStdString();
+    for (const QString& line : sheet)
+        EXPECT_FALSE(line.contains(QStringLiteral("Rudo"))) << line.toStdString();
+
+    // The blank input file: the employees of the range, whatever the last run marked.
+    UserRunOptions blank = purOptions(from, to, QStringLiteral("I"));
+    blank.fromppt = blank.toppt = kPurUrSecond;
+    blank.firstemp = QStringLiteral("    1");
+    blank.lastemp = QStringLiteral("99998");
+    ASSERT_TRUE(runUserReport(blank).ok);
+    UserOutputOptions out;
+    out.printmode = QStringLiteral("I");
+    out.fromppt = ppt;
+    out.toppt = kPurUrSecond;
+    ASSERT_TRUE(outputUserReport(out)) << dialogs->last().toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString all = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(all.contains(QStringLiteral("Farai"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Tendai")) || all.contains(QStringLiteral("Rudo"))) << all.toStdString();
     EXPECT_EQ(purTranSum(), tranBefore);
 }
 
