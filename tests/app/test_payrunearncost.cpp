@@ -110,6 +110,7 @@ protected:
                                  QStringLiteral("M3OTIMEAMT")}},
                       {"QVTRAN", {QStringLiteral("T1NETSAL"), QStringLiteral("T1ALLOWS"), QStringLiteral("T1GROSS"), QStringLiteral("T1BEN"),
                                   QStringLiteral("T1NSSAC"), QStringLiteral("T1FUNC"), QStringLiteral("T1CDEDNS")}}};
+        // The second company's rows, by hand: two companies in one file.
         for (const auto& k : copies)
             copyToSecondCompany(k.table, k.tenfold, 10);
         ASSERT_FALSE(HasFatalFailure());
@@ -749,6 +750,7 @@ protected:
                       {"QVMASTER", {}},
                       {"QVMTD", {QStringLiteral("M3GROSS"), QStringLiteral("M3NSTGR"), QStringLiteral("M3NSSAC"), QStringLiteral("M3USDNSSAC")}},
                       {"QVTRAN", {QStringLiteral("T1NETSAL"), QStringLiteral("T1GROSS"), QStringLiteral("T1NSTSALARY"), QStringLiteral("T1NSTGROSS")}}};
+        // The second company's rows, by hand: two companies in one file.
         for (const auto& k : copies)
             copyToSecondCompany(k.table, k.tenfold, 10);
         ASSERT_FALSE(HasFatalFailure());

@@ -38,6 +38,7 @@ protected:
         // Two companies in one file: the take-on gives each company a database file of its own, so
         // a second company "XYZ" with this company's pay points, staff, dates, work rows and
         // history under the same numbers is copied by hand, its texts its own.
+        // The second company's rows, by hand: two companies in one file.
         for (const char* table : {"QVPPT", "QVMASTER", "QVPMASTER", "QVDATES", "QVTRAN", "QVMTD"})
             copyToSecondCompany(table, {}, 1);
         ASSERT_FALSE(HasFatalFailure());

@@ -81,6 +81,7 @@ protected:
                       {"QVYTDALLOW", {QStringLiteral("Y1AMT")}},
                       {"QVYTDDEDN", {QStringLiteral("Y2AMT")}},
                       {"QVTRAN", {QStringLiteral("T1NET"), QStringLiteral("T1NETTIME")}}};
+        // The second company's rows, by hand: two companies in one file.
         for (const auto& k : copies)
             copyToSecondCompany(k.table, k.tenfold, 10);
         ASSERT_FALSE(HasFatalFailure());
@@ -520,6 +521,7 @@ TEST_F(PurUserReport, AFailedRowLeavesEveryWorkRowAsItWas)
     UserRunOptions o = purOptions(closedPeriods[1], closedPeriods[2]);
     o.afterRow = [](int row) {
         if (row == 2)
+            // A statement that fails (no such table), as a failing write part way would.
             dm().ibquorin.exec(QStringLiteral("insert into no_such_table values (1)"));
     };
     dialogs->clear();
