@@ -122,8 +122,9 @@ UserColumnHeads userColumnHeads(const UserReportDef& def)
         case kUserOutDeduction:
         case kUserOutCompany:
             upper = QStringLiteral("Dedn ") + QString::number(code);
-            if (code >= 0 && code < int(c.dedncodetext.size()))
-                lower = c.dedncodetext[size_t(code)];
+            // The code's description, as an allowance column shows its own (the code is above).
+            if (code >= 0 && code < int(c.dedndesc.size()))
+                lower = c.dedndesc[size_t(code)];
             break;
         case kUserOutPayTotal:
             if (code >= 1 && code <= kPayTotalFields) {

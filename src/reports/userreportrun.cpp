@@ -37,12 +37,13 @@ constexpr int kTextColumns = 8;   // P5FIELD1..8
 
 long double userRunCents(long double v) { return std::round(v * 100.0L) / 100.0L; }
 
-// A work row's key (pay point, number) with the blanks that pad a stored code taken off its end.
-QString rowKey(QString ppt, QString number)
+// A work row's key (pay point, number) with the blanks that pad a stored code taken off its end;
+// the leading blanks of a right-justified number are part of it.
+QString rowKey(QString ppt, const QString& number)
 {
     while (ppt.endsWith(QLatin1Char(' ')))
         ppt.chop(1);
-    return ppt + QLatin1Char('\x1f') + number.trimmed();
+    return ppt + QLatin1Char('\x1f') + reportshared::numberKey(number);
 }
 
 bool current(const QString& reptype) { return reptype == QLatin1String("M") || reptype == QLatin1String("S"); }
@@ -137,7 +138,9 @@ std::vector<Employee> employees(const UserRunOptions& o, const UserReportDef& de
     std::vector<Employee> out;
     while (q.next()) {
         Employee e;
-        e.number = q.value(0).toString().trimmed();
+        // The number as stored, so that the employee's own work row and his own figures are found
+        // ("9" and "    9" are two employees).
+        e.number = reportshared::numberKey(q.value(0));
         e.name = q.value(1).toString().trimmed();
         e.first = q.value(2).toString().trimmed();
         // The pay-point code keeps its leading blanks: the work row is filed under it.
@@ -241,7 +244,7 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
                 month = period;
             if (month < 1 || month > 12)
                 continue;
-            EmployeeFigures& f = out[q.value(0).toString().trimmed()];
+            EmployeeFigures& f = out[reportshared::numberKey(q.value(0))];
             f.hasTran = true;
             f.months[size_t(month)] += (long double)q.value(2).toDouble();
         }
@@ -267,7 +270,7 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
             sql += QStringLiteral(", t1period");
         QSqlQuery q = db().exec(sql, {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next()) {
-            EmployeeFigures& f = out[q.value(0).toString().trimmed()];
+            EmployeeFigures& f = out[reportshared::numberKey(q.value(0))];
             f.hasTran = f.hasTran || q.value(1).toInt() > 0;
             if (!cur)
                 for (size_t i = 0; i < totalCodes.size(); ++i)
@@ -280,7 +283,7 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
             sql += QStringLiteral(", ") + userfields().totals[size_t(code)].field;
         QSqlQuery q = db().exec(sql + QStringLiteral(" from qvmtd where m3comp = ?"), {comp});
         while (q.next()) {
-            EmployeeFigures& f = out[q.value(0).toString().trimmed()];
+            EmployeeFigures& f = out[reportshared::numberKey(q.value(0))];
             for (size_t i = 0; i < totalCodes.size(); ++i)
                 f.totals[size_t(totalCodes[i])] += usd((long double)q.value(int(1 + i)).toDouble(), o.toperiod);
         }
@@ -293,7 +296,7 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
                                          .arg(ytdAllowValue()),
                                       {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next())
-            out[q.value(0).toString().trimmed()].allow.push_back(
+            out[reportshared::numberKey(q.value(0))].allow.push_back(
                 {q.value(1).toInt(),
                  {usd(userRunCents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(4).toInt()), (long double)q.value(3).toDouble()}});
     }
@@ -306,7 +309,7 @@ QHash<QString, EmployeeFigures> readFigures(const UserRunOptions& o, const UserR
                                                      "order by y2number, y2period, y2seq"),
                                       {comp, o.year, o.fromperiod, o.toperiod});
         while (q.next())
-            out[q.value(0).toString().trimmed()].dedn.push_back(
+            out[reportshared::numberKey(q.value(0))].dedn.push_back(
                 {q.value(1).toInt(), usd(userRunCents((long double)q.value(2).toDouble()), cur ? o.toperiod : q.value(3).toInt())});
     }
     return out;
@@ -394,7 +397,7 @@ QHash<QString, std::vector<std::pair<int, EmployeeFigures>>> periodFigures(const
             any = any || f.totals[size_t(codes[i])] != 0;
         }
         if (any)
-            out[q.value(0).toString().trimmed()].push_back({q.value(1).toInt(), f});
+            out[reportshared::numberKey(q.value(0))].push_back({q.value(1).toInt(), f});
     }
     return out;
 }
