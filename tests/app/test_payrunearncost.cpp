@@ -886,4 +886,111 @@ TEST_F(PurEarnCostBoth, PayrollByPeriodInBothCurrencies)
                                   "\"Sundry Dedns\",\"Net\"\r"));
 }
 
+
+// Cents as the costs report takes them: an exact half cent goes down.
+long long pusCents(double v) { return std::llround(std::rint(v * 100 - 0.01)); }
+
+// Report 29 of the current period with "Convert Amts to US$" in a company paying both currencies:
+// each employee's line his stored US$ parts with his stored local parts over the market rate 30
+// (the leave allowance over the period's cross rate 25), Mandev and Stds worked on the converted
+// figures, WCIF at the company council's rate on the converted salaries, the total cost the sum of
+// its columns; the company totals the sums of the printed lines; the other company never shown;
+// run twice, the same text.
+TEST_F(PurEarnCostBoth, CostsInUsdFromTheRun)
+{
+    if (HasFatalFailure())
+        return;
+    const double grey = 30, cross = num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                        {historyYear, openPeriod});
+    ASSERT_GT(cross, 0);
+    ASSERT_EQ(cents(ctx().c3crossrate), cents(cross));
+    const double wcifRate = num(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {ctx().c2nec});
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    QString all, again;
+    const QStringList lines = purPdf(29, QStringLiteral("C"), &all, b);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Current US$ Costs per Employee"))) << all.toStdString();
+    // The rate under the title is the period's cross rate.
+    EXPECT_TRUE(all.contains(QStringLiteral("US$ Rate ") + QString::number(cross))) << all.toStdString();
+    std::vector<long long> company;
+    long long usdParts = 0;
+    for (const PurStaff& s : kPurStaff) {
+        const auto m = [&](const char* f) { return purMtd(s.number, QLatin1String(f)); };
+        const auto both = [&](double local, double dollars) { return pusCents(local / grey) + cents(dollars); };
+        const long long gross = both(m("m3gross"), m("m3nstgr"));
+        const long long ben = both(m("m3ben"), m("m3nstben"));
+        const long long portion = both(m("m3nssac") + m("m3medaidc") + m("m3pensionc") + m("m3pension2c") + m("m3func"),
+                                       m("m3usdnssac") + m("m3nstmedaidc") + m("m3penuc"));
+        const long long mandev = pusCents(double(gross + ben + portion) / 10000);
+        const long long stds = pusCents(double(gross + ben) / 20000);
+        const long long wcif = pusCents(double(both(m("m3netsal"), m("m3nstsal"))) / 100 * wcifRate / 100);
+        const long long leave = pusCents(m("m3lallowval") / cross) + cents(m("m3lallowusdval"));
+        const std::vector<long long> v{gross, ben, portion, mandev, stds, wcif, leave, gross + ben + portion + mandev + stds + wcif + leave};
+        usdParts += cents(m("m3nstgr"));
+        EXPECT_GT(gross, cents(m("m3nstgr"))) << s.number << ": the local gross not converted in";
+        EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+        purAdd(company, v);
+    }
+    EXPECT_GT(usdParts, 0);
+    EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Zzyzx")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    EXPECT_EQ(purPdf(29, QStringLiteral("C"), &again, b), lines);
+}
+
+// "Just Regular Costs" with "Convert Amts to US$" over the current period: in place of the gross,
+// the stored local salary over the cross rate with the stored US$ salary, and the employee's
+// allowances of the regular types, a local one over the cross rate and a US$ one as it stands;
+// overtime and a bonus left out. The allowances are entered and the period generated again,
+// as the clerk does after a change of the month.
+TEST_F(PurEarnCostBoth, RegularCostsInUsd)
+{
+    if (HasFatalFailure())
+        return;
+    const QString one = QStringLiteral("    1");
+    // Fuel paid in US$ (a regular allowance), overtime and a Christmas bonus (neither regular).
+    constexpr int kPusFuel = 17, kPusBonus = 4;
+    // Fuel made a US$ code, as the Allowance Codes screen saves its currency.
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = ?"), {kPusFuel});
+    addEarning(one, 2, kPusFuel, 4.5, 0, QStringLiteral("Y"));
+    addEarning(one, 3, kPurOvertime, 0, 6, QStringLiteral("N"));
+    addEarning(one, 4, kPusBonus, 300, 0, QStringLiteral("N"));
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(purMtd("    1", "m3otimeamt"), 0);
+    const double cross = ctx().c3crossrate;
+    ASSERT_GT(cross, 0);
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    b.boxes.cmbsalary = QStringLiteral("Yes");
+    QString all;
+    const QStringList lines = purPdf(29, QStringLiteral("C"), &all, b);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Regular Costs"))) << all.toStdString();
+    for (const PurStaff& s : kPurStaff) {
+        long long regular = pusCents(purMtd(s.number, QStringLiteral("m3salary")) / cross) + cents(purMtd(s.number, QStringLiteral("m3nstsal")));
+        // Each allowance in the currency of its code.
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2amt, a.a1nstflag from qvearn e join qvallow a on a.a1comp = e.e2comp and "
+                                                        "a.a1allow = e.e2allow where e.e2comp = 'ABC' and e.e2number = ? and a.a1type in ('T', 'N', 'E', 'U')"),
+                                         {QString::fromLatin1(s.number)});
+        while (q.next())
+            regular += q.value(1).toString().trimmed() == QLatin1String("Y") ? cents(q.value(0).toDouble()) : pusCents(q.value(0).toDouble() / cross);
+        const QString lead = purLead(s) + QLatin1Char(' ') + purMoney(double(regular) / 100) + QLatin1Char(' ');
+        bool found = false;
+        for (const QString& l : lines)
+            found = found || l.startsWith(lead);
+        EXPECT_TRUE(found) << s.number << " " << lead.toStdString() << "\n" << all.toStdString();
+    }
+    // Employee 1's figure by hand: the housing allowance over the cross rate and the fuel in US$,
+    // the overtime and the bonus nowhere.
+    const long long expected = pusCents(purMtd("    1", QStringLiteral("m3salary")) / cross) + cents(purMtd("    1", QStringLiteral("m3nstsal"))) +
+                               pusCents(1500.55 / cross) + 450;
+    bool found = false;
+    for (const QString& l : lines)
+        found = found || l.startsWith(purLead(kPurStaff[0]) + QLatin1Char(' ') + purMoney(double(expected) / 100) + QLatin1Char(' '));
+    EXPECT_TRUE(found) << all.toStdString();
+}
+
 } // namespace
