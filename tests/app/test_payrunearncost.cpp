@@ -14,9 +14,17 @@
 #include "reports/amounttexts.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
+#include "screens/employees/qvpdatesscr.h"
 #include "support/payruncompany.h"
+#include "support/widgetevents.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -991,6 +999,89 @@ TEST_F(PurEarnCostBoth, RegularCostsInUsd)
     for (const QString& l : lines)
         found = found || l.startsWith(purLead(kPurStaff[0]) + QLatin1Char(' ') + purMoney(double(expected) / 100) + QLatin1Char(' '));
     EXPECT_TRUE(found) << all.toStdString();
+}
+
+
+// Enters a field of a screen as the clerk does.
+void pusEnter(QWidget* w)
+{
+    w->setFocus();
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+// Report 42 over the range: the third employee ended through the Personal Dates screen (the
+// termination date known, the reason Death) is listed under his pay point with his stored start,
+// years worked, birth, age and end dates and the reason as text; the current staff and the second
+// company's rows never.
+TEST_F(PurEarnCost, TerminationsListTheYearsLeavers)
+{
+    if (HasFatalFailure())
+        return;
+    const QString leaver = QStringLiteral("    3");
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    {
+        Tqvpdates screen;
+        screen.show();
+        QApplication::processEvents();
+        auto* number = screen.findChild<QLineEdit*>(QStringLiteral("edtempno"));
+        ASSERT_NE(number, nullptr);
+        pusEnter(number);
+        number->setText(leaver);
+        emit number->textEdited(leaver);
+        qvtest::focusOut(number);
+        auto choose = [&](const char* name, const QString& text) {
+            auto* box = screen.findChild<QComboBox*>(QLatin1String(name));
+            ASSERT_NE(box, nullptr) << name;
+            pusEnter(box);
+            box->setCurrentText(text);
+            emit box->lineEdit()->editingFinished();
+        };
+        choose("cmbterm", QStringLiteral("Yes"));
+        choose("cmbreason", QStringLiteral("Death"));
+        auto* save = screen.findChild<QPushButton*>(QStringLiteral("btnupdate"));
+        ASSERT_NE(save, nullptr);
+        save->click();
+        // Closed as the menu closes it, before it goes.
+        screen.reject();
+        QApplication::processEvents();
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const auto dates = [&](const char* column) {
+        return scalar(QStringLiteral("select %1 from qvdates where d3comp = 'ABC' and d3number = ?").arg(QLatin1String(column)), {leaver}).toString().trimmed();
+    };
+    ASSERT_FALSE(dates("d3end").isEmpty()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(text("qvmaster", "m1", leaver, "m1whyleft"), QStringLiteral("D")) << dialogs->texts().join('|').toStdString();
+    // Two companies in one file: the second company's leaver under the same number, by hand.
+    copyToSecondCompany("QVDATES", {}, 1);
+    copyToSecondCompany("QVPMASTER", {}, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // The second company's own reason, which would show as "Fired" (two companies in one file).
+    exec(QStringLiteral("update qvmaster set m1whyleft = 'F', m1endyr = (select m1endyr from qvmaster where m1comp = 'ABC' and m1number = ?), "
+                        "m1enddm = (select m1enddm from qvmaster where m1comp = 'ABC' and m1number = ?) where m1comp = 'XYZ' and m1number = ?"),
+         {leaver, leaver, leaver});
+    dm().ibquorin.commit();
+    ctx().allperiods = QStringLiteral("N");
+    QString all, again;
+    const QStringList lines = purPdf(42, QStringLiteral("P"), &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Terminations Report"))) << all.toStdString();
+    const QString point = text("qvmaster", "m1", leaver, "m1ppt");
+    const QStringList expected{
+        QStringLiteral("Pay Point %1 Farm").arg(point),
+        QStringLiteral("3 Moyo Farai %1 %2 %3 %4 %5 Death").arg(dates("d3start"), dates("d3worked"), dates("d3birth"), dates("d3age"), dates("d3end")),
+        QStringLiteral("Pay Point Totals"),
+        QStringLiteral("Employees in Pay Point 1"),
+        QStringLiteral("Company Totals"),
+        QStringLiteral("Employees in Company 1")};
+    const int first = lines.indexOf(expected.first());
+    ASSERT_GE(first, 0) << all.toStdString();
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    for (const char* other : {"Tendai", "Rudo", "Chipo", "Zzyzx", "Fired"})
+        EXPECT_FALSE(all.contains(QLatin1String(other))) << other << "\n" << all.toStdString();
+    EXPECT_EQ(purPdf(42, QStringLiteral("P"), &again), lines);
 }
 
 } // namespace
