@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -1082,6 +1083,82 @@ TEST_F(PurEarnCost, TerminationsListTheYearsLeavers)
     for (const char* other : {"Tendai", "Rudo", "Chipo", "Zzyzx", "Fired"})
         EXPECT_FALSE(all.contains(QLatin1String(other))) << other << "\n" << all.toStdString();
     EXPECT_EQ(purPdf(42, QStringLiteral("P"), &again), lines);
+}
+
+
+// The 2024 changeover as the runs made it: January to March paid in ZWL, April and May in ZWG,
+// two employees each on his salary (in ZWL the same salary at the changeover rate).
+class PusEarnCost2024 : public PurEarnCost {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        zwlChangeover2024(
+            [&] {
+                for (int i = 0; i < 2; ++i)
+                    createEmployee(QString::fromLatin1(kPurStaff[i].number), ppt, QString::fromLatin1(kPurStaff[i].first));
+            },
+            [&](double factor) {
+                for (int i = 0; i < 2; ++i)
+                    setSalary(QString::fromLatin1(kPurStaff[i].number), kPurStaff[i].salary * factor, 0, QStringLiteral("m1pmethod = 'C'"));
+            },
+            2);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3, 4, 5}));
+        ASSERT_EQ(zwlClosed, (std::vector<int>{1, 2, 3}));
+    }
+};
+
+// Report 2 over ranges of the changeover year: a range paid in ZWG alone prints its stored ZWG
+// history under a ZWG title, its spreadsheet naming ZWG; a range taking in the ZWL months prints
+// each ZWL month's history restated at the changeover rate with the ZWG months as they stand;
+// the company totals the sums of the lines; run twice, the same text.
+TEST_F(PusEarnCost2024, PayrollByPeriodOfTheChangeoverYear)
+{
+    if (HasFatalFailure())
+        return;
+    ctx().p7flag15 = QStringLiteral("Y");
+    // salary, allowances, gross + benefits, PAYE, deductions, net
+    const std::vector<QStringList> columns{{QStringLiteral("t1netsal")}, {QStringLiteral("t1allows")}, {QStringLiteral("t1gross"), QStringLiteral("t1ben")},
+                                           {QStringLiteral("t1paye")},   {QStringLiteral("t1dedns"), QStringLiteral("t1odedns")}, {QStringLiteral("t1net")}};
+    struct PusRange {
+        int from, to;
+    };
+    for (const PusRange& r : {PusRange{4, 5}, PusRange{1, 5}}) {
+        SCOPED_TRACE(std::to_string(r.from) + "-" + std::to_string(r.to));
+        QString all, again;
+        const QStringList lines = purPdf(2, QStringLiteral("P"), &all, {}, r.from, r.to);
+        ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("ZWG Payroll by Period"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("All Amounts in ZWG"))) << all.toStdString();
+        std::vector<long long> company;
+        for (int i = 0; i < 2; ++i) {
+            const PurStaff& s = kPurStaff[i];
+            std::vector<long long> v;
+            for (const QStringList& col : columns) {
+                long long sum = 0;
+                for (int p = r.from; p <= r.to; ++p) {
+                    const bool zwl = std::find(zwlClosed.begin(), zwlClosed.end(), p) != zwlClosed.end();
+                    for (const QString& f : col) {
+                        const double stored = purTran(s.number, f, p, p);
+                        sum += zwl ? pusCents(stored / kZwlPerZwg) : cents(stored);
+                    }
+                }
+                v.push_back(sum);
+            }
+            EXPECT_GT(v[0], 0) << s.number;
+            EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+            purAdd(company, v);
+        }
+        EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+        EXPECT_EQ(purPdf(2, QStringLiteral("P"), &again, {}, r.from, r.to), lines);
+    }
+    // The spreadsheet of the ZWG months names the currency on its title line.
+    QFile sheet(purRun(2, QStringLiteral("P"), QStringLiteral("E"), {}, 4, 5));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray title = sheet.readLine();
+    EXPECT_EQ(QString::fromLatin1(title).split(QStringLiteral("\",\"")).value(5), QStringLiteral("ZWG")) << title.toStdString();
 }
 
 } // namespace
