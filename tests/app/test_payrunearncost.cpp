@@ -9,6 +9,7 @@
 // and company totals the sums of the printed lines and the stored sums of the company, "Print
 // Overtime" both ways, the spreadsheets cell by cell; a second company in the same file with the
 // same numbers and ten times the figures never shows; run twice, the same text.
+#include "codes/councils.h"
 #include "common/sharedvars.h"
 #include "employees/paymaster.h"
 #include "reports/amounttexts.h"
@@ -1159,6 +1160,60 @@ TEST_F(PusEarnCost2024, PayrollByPeriodOfTheChangeoverYear)
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
     const QByteArray title = sheet.readLine();
     EXPECT_EQ(QString::fromLatin1(title).split(QStringLiteral("\",\"")).value(5), QStringLiteral("ZWG")) << title.toStdString();
+}
+
+
+// Report 29 in a scope other than the current period and a range (no screen offers one; the
+// request is made here): each employee's costs from his stored record of the run, in the
+// company's currency (the US$ parts at the cross rate) or with "Convert Amts to US$" in US$ (the
+// local parts at the market rate, the leave allowance at the cross rate); the total cost the sum
+// of its columns, the company totals the sums of the lines; the WCIF rate the company council's
+// although another council was read last, which is left as it was.
+TEST_F(PurEarnCostBoth, CostsOfAnotherScopeFromTheRunsRecords)
+{
+    if (HasFatalFailure())
+        return;
+    // Another council, as the Councils screen saves one, read last.
+    exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('Pus', 3.5)"));
+    dm().ibquorin.commit();
+    ctx().neccode = QStringLiteral("Pus");
+    f70readnec();
+    ASSERT_DOUBLE_EQ(ctx().necwcif, 3.5);
+    const double grey = 30, cross = ctx().c3crossrate;
+    const double wcifRate = num(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {ctx().c2nec});
+    ASSERT_NE(cents(wcifRate), 350);
+    for (const bool usd : {false, true}) {
+        SCOPED_TRACE(usd ? "US$" : "local");
+        CommonRunBoxes b;
+        b.boxes.cmbusd = usd ? QStringLiteral("Yes") : QStringLiteral("No");
+        ctx().q1greyrate = grey;
+        QString all;
+        const QStringList lines = purPdf(29, QStringLiteral("Y"), &all, b);
+        ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("All Amounts in US$")), usd) << all.toStdString();
+        std::vector<long long> company;
+        for (const PurStaff& s : kPurStaff) {
+            const auto m = [&](const char* f) { return purMtd(s.number, QLatin1String(f)); };
+            const auto both = [&](double local, double dollars) {
+                return usd ? pusCents(local / grey) + cents(dollars) : cents(local) + pusCents(dollars * cross);
+            };
+            const long long gross = both(m("m3gross"), m("m3nstgr"));
+            const long long ben = both(m("m3ben"), m("m3nstben"));
+            const long long portion = both(m("m3nssac") + m("m3medaidc") + m("m3pensionc") + m("m3pension2c") + m("m3func"),
+                                           m("m3usdnssac") + m("m3nstmedaidc") + m("m3penuc"));
+            const long long mandev = pusCents(double(gross + ben + portion) / 10000);
+            const long long stds = pusCents(double(gross + ben) / 20000);
+            const long long wcif = pusCents(double(both(m("m3netsal"), m("m3nstsal"))) / 100 * wcifRate / 100);
+            const long long leave = usd ? pusCents(m("m3lallowval") / cross) + cents(m("m3lallowusdval"))
+                                        : cents(m("m3lallowval")) + pusCents(m("m3lallowusdval") * cross);
+            const std::vector<long long> v{gross, ben, portion, mandev, stds, wcif, leave, gross + ben + portion + mandev + stds + wcif + leave};
+            EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+            purAdd(company, v);
+        }
+        EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("Zzyzx")));
+    }
+    EXPECT_EQ(ctx().neccode.trimmed(), QStringLiteral("Pus"));
 }
 
 } // namespace
