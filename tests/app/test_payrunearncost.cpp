@@ -9,16 +9,26 @@
 // and company totals the sums of the printed lines and the stored sums of the company, "Print
 // Overtime" both ways, the spreadsheets cell by cell; a second company in the same file with the
 // same numbers and ten times the figures never shows; run twice, the same text.
+#include "codes/councils.h"
 #include "common/sharedvars.h"
 #include "employees/paymaster.h"
 #include "reports/amounttexts.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
+#include "screens/employees/qvpdatesscr.h"
 #include "support/payruncompany.h"
+#include "support/widgetevents.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -884,6 +894,326 @@ TEST_F(PurEarnCostBoth, PayrollByPeriodInBothCurrencies)
     EXPECT_EQ(rows[1], QByteArray("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"Grade\",\"ID No\",\"ZWG Salary\",\"Allowances\",\"Gross\",\"PAYE\","
                                   "\"Std Dedns\",\"Sundry Dedns\",\"Net\",\"Net Time\",\"US$ Salary\",\"Allowances\",\"Gross\",\"PAYE\",\"Std Dedns\","
                                   "\"Sundry Dedns\",\"Net\"\r"));
+}
+
+
+// Cents as the costs report takes them: an exact half cent goes down.
+long long pusCents(double v) { return std::llround(std::rint(v * 100 - 0.01)); }
+
+// Report 29 of the current period with "Convert Amts to US$" in a company paying both currencies:
+// each employee's line his stored US$ parts with his stored local parts over the market rate 30
+// (the leave allowance over the period's cross rate 25), Mandev and Stds worked on the converted
+// figures, WCIF at the company council's rate on the converted salaries, the total cost the sum of
+// its columns; the company totals the sums of the printed lines; the other company never shown;
+// run twice, the same text.
+TEST_F(PurEarnCostBoth, CostsInUsdFromTheRun)
+{
+    if (HasFatalFailure())
+        return;
+    const double grey = 30, cross = num(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                        {historyYear, openPeriod});
+    ASSERT_GT(cross, 0);
+    ASSERT_EQ(cents(ctx().c3crossrate), cents(cross));
+    const double wcifRate = num(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {ctx().c2nec});
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    QString all, again;
+    const QStringList lines = purPdf(29, QStringLiteral("C"), &all, b);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Current US$ Costs per Employee"))) << all.toStdString();
+    // The rate under the title is the period's cross rate.
+    EXPECT_TRUE(all.contains(QStringLiteral("US$ Rate ") + QString::number(cross))) << all.toStdString();
+    std::vector<long long> company;
+    long long usdParts = 0;
+    for (const PurStaff& s : kPurStaff) {
+        const auto m = [&](const char* f) { return purMtd(s.number, QLatin1String(f)); };
+        const auto both = [&](double local, double dollars) { return pusCents(local / grey) + cents(dollars); };
+        const long long gross = both(m("m3gross"), m("m3nstgr"));
+        const long long ben = both(m("m3ben"), m("m3nstben"));
+        const long long portion = both(m("m3nssac") + m("m3medaidc") + m("m3pensionc") + m("m3pension2c") + m("m3func"),
+                                       m("m3usdnssac") + m("m3nstmedaidc") + m("m3penuc"));
+        const long long mandev = pusCents(double(gross + ben + portion) / 10000);
+        const long long stds = pusCents(double(gross + ben) / 20000);
+        const long long wcif = pusCents(double(both(m("m3netsal"), m("m3nstsal"))) / 100 * wcifRate / 100);
+        const long long leave = pusCents(m("m3lallowval") / cross) + cents(m("m3lallowusdval"));
+        const std::vector<long long> v{gross, ben, portion, mandev, stds, wcif, leave, gross + ben + portion + mandev + stds + wcif + leave};
+        usdParts += cents(m("m3nstgr"));
+        EXPECT_GT(gross, cents(m("m3nstgr"))) << s.number << ": the local gross not converted in";
+        EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+        purAdd(company, v);
+    }
+    EXPECT_GT(usdParts, 0);
+    EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Zzyzx")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Chipo")));
+    EXPECT_EQ(purPdf(29, QStringLiteral("C"), &again, b), lines);
+}
+
+// "Just Regular Costs" with "Convert Amts to US$" over the current period: in place of the gross,
+// the stored local salary over the cross rate with the stored US$ salary, and the employee's
+// allowances of the regular types, a local one over the cross rate and a US$ one as it stands;
+// overtime and a bonus left out. The allowances are entered and the period generated again,
+// as the clerk does after a change of the month.
+TEST_F(PurEarnCostBoth, RegularCostsInUsd)
+{
+    if (HasFatalFailure())
+        return;
+    const QString one = QStringLiteral("    1");
+    // Fuel paid in US$ (a regular allowance), overtime and a Christmas bonus (neither regular).
+    constexpr int kPusFuel = 17, kPusBonus = 4;
+    // Fuel made a US$ code, as the Allowance Codes screen saves its currency.
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = ?"), {kPusFuel});
+    addEarning(one, 2, kPusFuel, 4.5, 0, QStringLiteral("Y"));
+    addEarning(one, 3, kPurOvertime, 0, 6, QStringLiteral("N"));
+    addEarning(one, 4, kPusBonus, 300, 0, QStringLiteral("N"));
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(purMtd("    1", "m3otimeamt"), 0);
+    const double cross = ctx().c3crossrate;
+    ASSERT_GT(cross, 0);
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    b.boxes.cmbsalary = QStringLiteral("Yes");
+    QString all;
+    const QStringList lines = purPdf(29, QStringLiteral("C"), &all, b);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Regular Costs"))) << all.toStdString();
+    for (const PurStaff& s : kPurStaff) {
+        long long regular = pusCents(purMtd(s.number, QStringLiteral("m3salary")) / cross) + cents(purMtd(s.number, QStringLiteral("m3nstsal")));
+        // Each allowance in the currency of its code.
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2amt, a.a1nstflag from qvearn e join qvallow a on a.a1comp = e.e2comp and "
+                                                        "a.a1allow = e.e2allow where e.e2comp = 'ABC' and e.e2number = ? and a.a1type in ('T', 'N', 'E', 'U')"),
+                                         {QString::fromLatin1(s.number)});
+        while (q.next())
+            regular += q.value(1).toString().trimmed() == QLatin1String("Y") ? cents(q.value(0).toDouble()) : pusCents(q.value(0).toDouble() / cross);
+        const QString lead = purLead(s) + QLatin1Char(' ') + purMoney(double(regular) / 100) + QLatin1Char(' ');
+        bool found = false;
+        for (const QString& l : lines)
+            found = found || l.startsWith(lead);
+        EXPECT_TRUE(found) << s.number << " " << lead.toStdString() << "\n" << all.toStdString();
+    }
+    // Employee 1's figure by hand: the housing allowance over the cross rate and the fuel in US$,
+    // the overtime and the bonus nowhere.
+    const long long expected = pusCents(purMtd("    1", QStringLiteral("m3salary")) / cross) + cents(purMtd("    1", QStringLiteral("m3nstsal"))) +
+                               pusCents(1500.55 / cross) + 450;
+    bool found = false;
+    for (const QString& l : lines)
+        found = found || l.startsWith(purLead(kPurStaff[0]) + QLatin1Char(' ') + purMoney(double(expected) / 100) + QLatin1Char(' '));
+    EXPECT_TRUE(found) << all.toStdString();
+}
+
+
+// Enters a field of a screen as the clerk does.
+void pusEnter(QWidget* w)
+{
+    w->setFocus();
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+// Report 42 over the range: the third employee ended through the Personal Dates screen (the
+// termination date known, the reason Death) is listed under his pay point with his stored start,
+// years worked, birth, age and end dates and the reason as text; the current staff and the second
+// company's rows never.
+TEST_F(PurEarnCost, TerminationsListTheYearsLeavers)
+{
+    if (HasFatalFailure())
+        return;
+    const QString leaver = QStringLiteral("    3");
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    {
+        Tqvpdates screen;
+        screen.show();
+        QApplication::processEvents();
+        auto* number = screen.findChild<QLineEdit*>(QStringLiteral("edtempno"));
+        ASSERT_NE(number, nullptr);
+        pusEnter(number);
+        number->setText(leaver);
+        emit number->textEdited(leaver);
+        qvtest::focusOut(number);
+        auto choose = [&](const char* name, const QString& text) {
+            auto* box = screen.findChild<QComboBox*>(QLatin1String(name));
+            ASSERT_NE(box, nullptr) << name;
+            pusEnter(box);
+            box->setCurrentText(text);
+            emit box->lineEdit()->editingFinished();
+        };
+        choose("cmbterm", QStringLiteral("Yes"));
+        choose("cmbreason", QStringLiteral("Death"));
+        auto* save = screen.findChild<QPushButton*>(QStringLiteral("btnupdate"));
+        ASSERT_NE(save, nullptr);
+        save->click();
+        // Closed as the menu closes it, before it goes.
+        screen.reject();
+        QApplication::processEvents();
+    }
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const auto dates = [&](const char* column) {
+        return scalar(QStringLiteral("select %1 from qvdates where d3comp = 'ABC' and d3number = ?").arg(QLatin1String(column)), {leaver}).toString().trimmed();
+    };
+    ASSERT_FALSE(dates("d3end").isEmpty()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(text("qvmaster", "m1", leaver, "m1whyleft"), QStringLiteral("D")) << dialogs->texts().join('|').toStdString();
+    // Two companies in one file: the second company's leaver under the same number, by hand.
+    copyToSecondCompany("QVDATES", {}, 1);
+    copyToSecondCompany("QVPMASTER", {}, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    // The second company's own reason, which would show as "Fired" (two companies in one file).
+    exec(QStringLiteral("update qvmaster set m1whyleft = 'F', m1endyr = (select m1endyr from qvmaster where m1comp = 'ABC' and m1number = ?), "
+                        "m1enddm = (select m1enddm from qvmaster where m1comp = 'ABC' and m1number = ?) where m1comp = 'XYZ' and m1number = ?"),
+         {leaver, leaver, leaver});
+    dm().ibquorin.commit();
+    ctx().allperiods = QStringLiteral("N");
+    QString all, again;
+    const QStringList lines = purPdf(42, QStringLiteral("P"), &all);
+    ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Terminations Report"))) << all.toStdString();
+    const QString point = text("qvmaster", "m1", leaver, "m1ppt");
+    const QStringList expected{
+        QStringLiteral("Pay Point %1 Farm").arg(point),
+        QStringLiteral("3 Moyo Farai %1 %2 %3 %4 %5 Death").arg(dates("d3start"), dates("d3worked"), dates("d3birth"), dates("d3age"), dates("d3end")),
+        QStringLiteral("Pay Point Totals"),
+        QStringLiteral("Employees in Pay Point 1"),
+        QStringLiteral("Company Totals"),
+        QStringLiteral("Employees in Company 1")};
+    const int first = lines.indexOf(expected.first());
+    ASSERT_GE(first, 0) << all.toStdString();
+    EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
+    for (const char* other : {"Tendai", "Rudo", "Chipo", "Zzyzx", "Fired"})
+        EXPECT_FALSE(all.contains(QLatin1String(other))) << other << "\n" << all.toStdString();
+    EXPECT_EQ(purPdf(42, QStringLiteral("P"), &again), lines);
+}
+
+
+// The 2024 changeover as the runs made it: January to March paid in ZWL, April and May in ZWG,
+// two employees each on his salary (in ZWL the same salary at the changeover rate).
+class PusEarnCost2024 : public PurEarnCost {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        zwlChangeover2024(
+            [&] {
+                for (int i = 0; i < 2; ++i)
+                    createEmployee(QString::fromLatin1(kPurStaff[i].number), ppt, QString::fromLatin1(kPurStaff[i].first));
+            },
+            [&](double factor) {
+                for (int i = 0; i < 2; ++i)
+                    setSalary(QString::fromLatin1(kPurStaff[i].number), kPurStaff[i].salary * factor, 0, QStringLiteral("m1pmethod = 'C'"));
+            },
+            2);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3, 4, 5}));
+        ASSERT_EQ(zwlClosed, (std::vector<int>{1, 2, 3}));
+    }
+};
+
+// Report 2 over ranges of the changeover year: a range paid in ZWG alone prints its stored ZWG
+// history under a ZWG title, its spreadsheet naming ZWG; a range taking in the ZWL months prints
+// each ZWL month's history restated at the changeover rate with the ZWG months as they stand;
+// the company totals the sums of the lines; run twice, the same text.
+TEST_F(PusEarnCost2024, PayrollByPeriodOfTheChangeoverYear)
+{
+    if (HasFatalFailure())
+        return;
+    ctx().p7flag15 = QStringLiteral("Y");
+    // salary, allowances, gross + benefits, PAYE, deductions, net
+    const std::vector<QStringList> columns{{QStringLiteral("t1netsal")}, {QStringLiteral("t1allows")}, {QStringLiteral("t1gross"), QStringLiteral("t1ben")},
+                                           {QStringLiteral("t1paye")},   {QStringLiteral("t1dedns"), QStringLiteral("t1odedns")}, {QStringLiteral("t1net")}};
+    struct PusRange {
+        int from, to;
+    };
+    for (const PusRange& r : {PusRange{4, 5}, PusRange{1, 5}}) {
+        SCOPED_TRACE(std::to_string(r.from) + "-" + std::to_string(r.to));
+        QString all, again;
+        const QStringList lines = purPdf(2, QStringLiteral("P"), &all, {}, r.from, r.to);
+        ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("ZWG Payroll by Period"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("All Amounts in ZWG"))) << all.toStdString();
+        std::vector<long long> company;
+        for (int i = 0; i < 2; ++i) {
+            const PurStaff& s = kPurStaff[i];
+            std::vector<long long> v;
+            for (const QStringList& col : columns) {
+                long long sum = 0;
+                for (int p = r.from; p <= r.to; ++p) {
+                    const bool zwl = std::find(zwlClosed.begin(), zwlClosed.end(), p) != zwlClosed.end();
+                    for (const QString& f : col) {
+                        const double stored = purTran(s.number, f, p, p);
+                        sum += zwl ? pusCents(stored / kZwlPerZwg) : cents(stored);
+                    }
+                }
+                v.push_back(sum);
+            }
+            EXPECT_GT(v[0], 0) << s.number;
+            EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+            purAdd(company, v);
+        }
+        EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+        EXPECT_EQ(purPdf(2, QStringLiteral("P"), &again, {}, r.from, r.to), lines);
+    }
+    // The spreadsheet of the ZWG months names the currency on its title line.
+    QFile sheet(purRun(2, QStringLiteral("P"), QStringLiteral("E"), {}, 4, 5));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray title = sheet.readLine();
+    EXPECT_EQ(QString::fromLatin1(title).split(QStringLiteral("\",\"")).value(5), QStringLiteral("ZWG")) << title.toStdString();
+}
+
+
+// Report 29 in a scope other than the current period and a range (no screen offers one; the
+// request is made here): each employee's costs from his stored record of the run, in the
+// company's currency (the US$ parts at the cross rate) or with "Convert Amts to US$" in US$ (the
+// local parts at the market rate, the leave allowance at the cross rate); the total cost the sum
+// of its columns, the company totals the sums of the lines; the WCIF rate the company council's
+// although another council was read last, which is left as it was.
+TEST_F(PurEarnCostBoth, CostsOfAnotherScopeFromTheRunsRecords)
+{
+    if (HasFatalFailure())
+        return;
+    // Another council, as the Councils screen saves one, read last.
+    exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('Pus', 3.5)"));
+    dm().ibquorin.commit();
+    ctx().neccode = QStringLiteral("Pus");
+    f70readnec();
+    ASSERT_DOUBLE_EQ(ctx().necwcif, 3.5);
+    const double grey = 30, cross = ctx().c3crossrate;
+    const double wcifRate = num(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {ctx().c2nec});
+    ASSERT_NE(cents(wcifRate), 350);
+    for (const bool usd : {false, true}) {
+        SCOPED_TRACE(usd ? "US$" : "local");
+        CommonRunBoxes b;
+        b.boxes.cmbusd = usd ? QStringLiteral("Yes") : QStringLiteral("No");
+        ctx().q1greyrate = grey;
+        QString all;
+        const QStringList lines = purPdf(29, QStringLiteral("Y"), &all, b);
+        ASSERT_FALSE(lines.isEmpty()) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("All Amounts in US$")), usd) << all.toStdString();
+        std::vector<long long> company;
+        for (const PurStaff& s : kPurStaff) {
+            const auto m = [&](const char* f) { return purMtd(s.number, QLatin1String(f)); };
+            const auto both = [&](double local, double dollars) {
+                return usd ? pusCents(local / grey) + cents(dollars) : cents(local) + pusCents(dollars * cross);
+            };
+            const long long gross = both(m("m3gross"), m("m3nstgr"));
+            const long long ben = both(m("m3ben"), m("m3nstben"));
+            const long long portion = both(m("m3nssac") + m("m3medaidc") + m("m3pensionc") + m("m3pension2c") + m("m3func"),
+                                           m("m3usdnssac") + m("m3nstmedaidc") + m("m3penuc"));
+            const long long mandev = pusCents(double(gross + ben + portion) / 10000);
+            const long long stds = pusCents(double(gross + ben) / 20000);
+            const long long wcif = pusCents(double(both(m("m3netsal"), m("m3nstsal"))) / 100 * wcifRate / 100);
+            const long long leave = usd ? pusCents(m("m3lallowval") / cross) + cents(m("m3lallowusdval"))
+                                        : cents(m("m3lallowval")) + pusCents(m("m3lallowusdval") * cross);
+            const std::vector<long long> v{gross, ben, portion, mandev, stds, wcif, leave, gross + ben + portion + mandev + stds + wcif + leave};
+            EXPECT_TRUE(lines.contains(purLine(purLead(s), v))) << s.number << " " << purLine(purLead(s), v).toStdString() << "\n" << all.toStdString();
+            purAdd(company, v);
+        }
+        EXPECT_TRUE(lines.contains(purLine(QStringLiteral("Company Totals"), company))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("Zzyzx")));
+    }
+    EXPECT_EQ(ctx().neccode.trimmed(), QStringLiteral("Pus"));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        takeOnCompany(purPaid());
         if (HasFatalFailure())
             return;
         setCurrencyMode(QStringLiteral("N"));
@@ -103,6 +104,7 @@ protected:
     virtual void purMoreStaff() {}
     virtual QStringList purRates() const { return {}; }
     virtual int purClosed() const { return 3; }
+    virtual QString purPaid() const { return QStringLiteral("M"); }
     virtual void purStarted(int closed) { Q_UNUSED(closed); }
     // A leave advance of `days` days, its amount entered with it.
     void purLeaveAdvance(double days)
@@ -778,6 +780,51 @@ TEST_F(PurUserReport, SpreadsheetAndBlankFileAfterTheRun)
     const QString all = QString::fromLatin1(f.readAll());
     EXPECT_TRUE(all.contains(QStringLiteral("Farai"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Tendai")) || all.contains(QStringLiteral("Rudo"))) << all.toStdString();
+    EXPECT_EQ(purTranSum(), tranBefore);
+}
+
+
+// The same company paid weekly, five weeks paid and closed: two or more of its periods fall in
+// one calendar month.
+class PusUserReportWeekly : public PurUserReport {
+protected:
+    QString purPaid() const override { return QStringLiteral("W"); }
+    int purClosed() const override { return 5; }
+};
+
+// The monthly report of a weekly company: each employee's days worked of a calendar month are the
+// sums of his stored history of every week the company calendar puts in that month, a month of
+// two or more weeks taking them all; nothing stamped on the history.
+TEST_F(PusUserReportWeekly, MonthlyReportAddsEveryWeekOfTheCalendarMonth)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(closedPeriods.size(), 5u);
+    std::vector<int> weeksOfMonth(13, 0);
+    for (int p : closedPeriods) {
+        const int month = ctx().periodcalmonth[size_t(p)];
+        ASSERT_TRUE(month >= 1 && month <= 12) << p;
+        ++weeksOfMonth[size_t(month)];
+    }
+    ASSERT_GE(*std::max_element(weeksOfMonth.begin(), weeksOfMonth.end()), 2) << "no two weeks in one calendar month";
+    userreportdef().reptype = QStringLiteral("A");
+    const UserRunResult r = runUserReport(purOptions(closedPeriods.front(), closedPeriods.back()));
+    ASSERT_TRUE(r.ok) << dialogs->last().toStdString();
+    EXPECT_TRUE(r.employeePass);
+    QStringList expected;
+    long long shared = 0;
+    for (const char* n : kPurUrStaff) {
+        std::vector<long long> months(12, 0);
+        for (int p : closedPeriods) {
+            const int month = ctx().periodcalmonth[size_t(p)];
+            months[size_t(month - 1)] += purTran(n, "t1nettime", p, p);
+            if (weeksOfMonth[size_t(month)] >= 2)
+                shared += purTran(n, "t1nettime", p, p);
+        }
+        expected << purRow(purPointOf(n), n, true, months);
+    }
+    EXPECT_GT(shared, 0) << "no days worked in a month of two weeks";
+    EXPECT_EQ(purRows(QStringLiteral("ABC"), 12), expected);
     EXPECT_EQ(purTranSum(), tranBefore);
 }
 

@@ -36,13 +36,18 @@ protected:
         ASSERT_FALSE(net.isEmpty());
         for (const char* comp : {"ABC", "XYZ"}) {
             const QString c = QString::fromLatin1(comp);
+            // By hand: two companies in one database file, which no run makes (the take-on gives
+            // each company a file of its own).
             for (const char* ppt : {"  1", "  2"})
                 exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, 'Point')"), {c, QString::fromLatin1(ppt)});
+            // By hand: the staff of both companies of the one file, under the same numbers.
             for (const auto& [number, ppt] : {std::pair{"00001", "  1"}, {"00002", "  1"}, {"00003", "  2"}, {"00004", "  2"}})
                 exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1absent, m1endyr, m1enddm) "
                                     "values (?, ?, ?, 'First', ?, 'N', 0, 0)"),
                      {c, QString::fromLatin1(number), QStringLiteral("Name ") + QString::fromLatin1(number), QString::fromLatin1(ppt)});
             // work rows of 00001, 00002 and 00004 with an older run's figures; 00003 has none
+            // By hand: work rows left by an older run (a report's marks and amounts), in both
+            // companies of the one file.
             for (const auto& [number, ppt] : {std::pair{"00001", "  1"}, {"00002", "  1"}, {"00004", "  2"}})
                 exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr, p5amt1, p5amt5, p5fmedaid) "
                                     "values (?, ?, ?, 'Old', 0, 77, 77, 'Y')"),
@@ -50,6 +55,8 @@ protected:
             // transaction rows of periods 2 to 6; the other company's carry ten times the figures
             const double k = comp[0] == 'A' ? 1 : 10;
             for (int period = 2; period <= 6; ++period)
+                // By hand: history of both companies of the one file, each period without its
+                // year-to-date lines for some employees, which no pay update leaves.
                 for (const char* number : {"00001", "00003"})
                     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1nettime, ") + net
                              + QStringLiteral(") values (?, ?, 2024, ?, '  1', ?, ?)"),
@@ -68,12 +75,16 @@ protected:
     }
     void ytd(const QString& comp, const char* number, int period, int code, double amt)
     {
+        // By hand: year-to-date lines no run stores as they are here: a sub-cent amount, an
+        // employee's lines with no history of the period, another company's in the same file.
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
                             "values (?, ?, 2024, ?, ?, ?, ?, 3)"),
              {comp, QString::fromLatin1(number), period, ++seq, code, amt});
     }
     void dedn(const QString& comp, const char* number, int period, int code, double amt)
     {
+        // By hand: deduction lines of both companies of the one file, one negative and one of a
+        // period with no history, which no pay update posts.
         exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, ?, 2024, ?, ?, ?, ?)"),
              {comp, QString::fromLatin1(number), period, ++seq, code, amt});
     }
@@ -249,6 +260,8 @@ TEST_F(UserReportRun, ConvertToUsdDividesEachPeriodByItsOwnRate)
     auto rate = [&](const char* comp, int period, const char* mode, double cross) {
         exec(QStringLiteral("delete from qvcotots where c7comp = ? and c7period = ?"), {QString::fromLatin1(comp), period});
         if (mode)
+            // By hand: a period's company-total row with a rate of 0 or none at all, and another
+            // company's rows in the same file, which no run leaves.
             exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate) values (?, '999', 2024, ?, ?, ?)"),
                  {QString::fromLatin1(comp), period, QString::fromLatin1(mode), cross});
         dm().ibquorin.commit();
