@@ -22,7 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <functional>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -356,6 +358,134 @@ TEST_F(PyaSummaryTwo, UsdStaffInAPeriodOfBothCurrenciesPrintTheTwoCurrencyLayout
     ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
     ASSERT_NE(summaryforms().payrollsummary, nullptr);
     EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbnstsummary"));
+}
+
+// An amount as the summary prints it with its cents: thousands separated, up to two decimals.
+QString pybSumCents(double v)
+{
+    QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+// The preview's lines, kept.
+struct PybSumKeep : rep::ReportViewer {
+    std::vector<rep::Document>* out;
+    explicit PybSumKeep(std::vector<rep::Document>* o) : out(o) {}
+    void preview(const rep::Document& d, int) override { out->push_back(d); }
+};
+
+QStringList pybSumPreview(const std::function<void()>& request)
+{
+    std::vector<rep::Document> docs;
+    rep::setReportViewer(std::make_unique<PybSumKeep>(&docs));
+    request();
+    EXPECT_TRUE(printpayrollsummary());
+    rep::setReportViewer(nullptr);
+    QStringList lines;
+    if (!docs.empty())
+        for (int p = 0; p < int(docs.back().pages.size()); ++p)
+            lines += rep::pageLines(docs.back(), p);
+    return lines;
+}
+
+// "Print Cents": each employee's line and the company's totals are his stored figures to the cent
+// (net salary, earnings, gross, benefits, standard and sundry deductions, PAYE, net).
+TEST_F(PyaSummaryRun, PrintCentsPrintsTheStoredFiguresToTheCent)
+{
+    repvars().printsalary = QStringLiteral("Y");
+    const QStringList lines = pybSumPreview([&] { request(QStringLiteral("P")); });
+    repvars().printsalary = QStringLiteral("N");
+    ASSERT_FALSE(lines.isEmpty());
+    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
+    const auto figures = [&](const QString& where) {
+        QStringList parts;
+        for (const char* f : order)
+            parts << pybSumCents(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
+        return parts.join(QLatin1Char(' '));
+    };
+    bool cents = false;
+    for (const QStringList& r : storedRows()) {
+        const QString want = figures(QStringLiteral("m3number = '%1'").arg(r[0].rightJustified(5, QLatin1Char(' '))));
+        cents = cents || want.contains(QLatin1Char('.'));
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + r[0] + QStringLiteral(" .* ") + QRegularExpression::escape(want) + QStringLiteral(" "))).size(), 1)
+            << want.toStdString() << "\n" << lines.join('\n').toStdString();
+    }
+    EXPECT_TRUE(cents) << "a stored figure with cents, to tell the masks apart";
+    const QString company = figures(QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
+}
+
+// A period of low pay made by the runs: "    1" under the tax threshold, "    2" whose canteen
+// deduction is more than his pay (negative pay); the period generated, no PAYE deducted.
+class PybSummaryLow : public qvtest::PayRunCompany<> {
+protected:
+    PlainTextField pagebox{QStringLiteral("No")};
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        setSalary(QStringLiteral("    1"), 300, 0, pay);
+        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Farai"), QStringLiteral("M"), QStringLiteral("Dube"));
+        setSalary(QStringLiteral("    2"), 200, 0, pay);
+        addDeduction(QStringLiteral("    2"), 1, 6, 250, QStringLiteral("N"));
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+    void request()
+    {
+        Context& c = ctx();
+        c.reportno = 2;
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("P");
+        c.outfiletitle = QStringLiteral("Payroll Summary");
+        c.outfileext = QStringLiteral("csv");
+        n127filename();
+        repvars().newpagebox = &pagebox;
+    }
+};
+
+// No PAYE deducted in the period: the one-currency layout prints no PAYE column, and each line is
+// the employee's stored figures without it (net salary, earnings, gross, benefits, standard and
+// sundry deductions, net), the negative pay carried in his standard deductions as the run stored
+// them; the company totals are the sums of the lines; printed twice, the same.
+TEST_F(PybSummaryLow, NoPayeColumnWhenThePeriodDeductedNoPaye)
+{
+    ASSERT_EQ(num(QStringLiteral("select sum(m3paye) from qvmtd where m3comp = 'ABC'")), 0.0) << "pay under the tax threshold";
+    ASSERT_LT(num(QStringLiteral("select m3negall from qvmtd where m3comp = 'ABC' and m3number = '    2'")), 0) << "the canteen deduction is more than his pay";
+    const QStringList lines = pybSumPreview([&] { request(); });
+    ASSERT_GT(lines.size(), 6) << lines.join('\n').toStdString();
+    const QString head = lines.mid(0, 5).join('\n');
+    EXPECT_FALSE(head.contains(QStringLiteral("PAYE"))) << head.toStdString();
+    const auto figures = [&](const QString& where) {
+        QStringList parts;
+        for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3net"})
+            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
+        return parts.join(QLatin1Char(' '));
+    };
+    for (const char* number : {"1", "2"}) {
+        SCOPED_TRACE(number);
+        const QString want = figures(QStringLiteral("m3number = '    %1'").arg(QLatin1String(number)));
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^%1 .* %2 ").arg(QLatin1String(number), QRegularExpression::escape(want)))).size(), 1)
+            << want.toStdString() << "\n" << lines.join('\n').toStdString();
+    }
+    const QString company = figures(QStringLiteral("m3number in ('    1', '    2')"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_EQ(pybSumPreview([&] { request(); }), lines) << "printed twice";
 }
 
 } // namespace
