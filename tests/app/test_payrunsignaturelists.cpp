@@ -214,6 +214,12 @@ TEST_P(PyaSignRun, PrintedListsShowTheirChoicesAndTheStoredNegativePay)
                                 QStringLiteral("Pay Point ") + ppt.trimmed(), QStringLiteral("End of Report")})
         EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Farai")));
+    // A range over several pay points is captioned by its ends and lists the same staff.
+    o.ranges.toppt = QStringLiteral("999");
+    const QString wide = pdf(o);
+    EXPECT_TRUE(wide.contains(QRegularExpression(QStringLiteral("From Pay Point +") + ppt.trimmed() + QStringLiteral(" to Pay Point 999")))) << wide.toStdString();
+    EXPECT_TRUE(wide.contains(QStringLiteral("Tendai")) && wide.contains(QStringLiteral("Rudo")) && !wide.contains(QStringLiteral("Farai"))) << wide.toStdString();
+    o.ranges.toppt = ppt;
 
     o.negall = QStringLiteral("Just Negative");
     text = pdf(o);
