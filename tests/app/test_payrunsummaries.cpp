@@ -8,6 +8,7 @@
 // period paid (a company of both currencies with US$ staff in its own); written twice, the same
 // bytes; a second company's rows under the same numbers (by hand: two companies in one file)
 // never show.
+#include "common/outputnotices.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "reports/composite.h"
@@ -417,6 +418,95 @@ TEST_F(PyaSummaryRun, PrintCentsPrintsTheStoredFiguresToTheCent)
     EXPECT_TRUE(cents) << "a stored figure with cents, to tell the masks apart";
     const QString company = figures(QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')"));
     EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
+}
+
+// The PDF beside the spreadsheet the request names.
+QString pybSumPdf()
+{
+    QString f = vars().outfilepath;
+    return f.left(f.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+}
+
+// The month-end set's double output of the summary of the generated period: it creates the layout
+// itself and writes the read-only spreadsheet, then the PDF, twice over; the set names the four
+// files once at its end and no step says anything; the sheet's total line and the PDF's company
+// totals are the stored figures. Without protection the read-only sheet is not replaced (reported);
+// a protected output whose folder is gone is reported once.
+TEST_F(PyaSummaryRun, MonthEndWritesTheReadOnlySheetThenThePdfOfTheStoredFigures)
+{
+    const QString current = QStringLiteral("m3comp = 'ABC' and m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')");
+    const double net = num(QStringLiteral("select sum(m3net) from qvmtd where ") + current);
+    const double gross = num(QStringLiteral("select sum(m3gross) from qvmtd where ") + current);
+    ASSERT_GT(net, 0);
+    dialogs->clear();
+    QStringList files;
+    {
+        OutputNoticeHold setNotices;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            createqvqbsummary();
+            request(QStringLiteral("E"));
+            repvars().protectexcel = QStringLiteral("Y");
+            ASSERT_TRUE(preppayrollsummary());
+            ctx().printmode = QStringLiteral("F");
+            repvars().protectexcel = QStringLiteral("N");
+            ASSERT_TRUE(preppayrollsummary());
+            freepayrollsummary();
+            EXPECT_FALSE(QFileInfo(vars().outfilepath).permissions() & QFileDevice::WriteOwner);
+            ASSERT_TRUE(QFileInfo::exists(pybSumPdf()));
+            QFile sheetFile(vars().outfilepath);
+            ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromLatin1(sheetFile.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            ASSERT_FALSE(lines.isEmpty());
+            const QStringList total = cells(lines.last());
+            EXPECT_EQ(total.value(0), QStringLiteral("Totals")) << lines.last().toStdString();
+            EXPECT_TRUE(total.contains(pyaSumCell(net)) && total.contains(pyaSumCell(gross))) << lines.last().toStdString();
+            QStringList text;
+            for (int p = 1; p <= qvtest::pdfPageCount(pybSumPdf()); ++p)
+                text += qvtest::pdfPageLines(pybSumPdf(), p);
+            EXPECT_EQ(text.filter(QRegularExpression(QStringLiteral("^Company Totals .*") + QRegularExpression::escape(pyaSumWhole(gross)) + QStringLiteral(" .* ") +
+                                                     QRegularExpression::escape(pyaSumWhole(net)) + QStringLiteral("( |$)")))
+                          .size(),
+                      1)
+                << text.join('\n').toStdString();
+        }
+        files = setNotices.files();
+    }
+    EXPECT_EQ(files, (QStringList{vars().outfilepath, pybSumPdf(), vars().outfilepath, pybSumPdf()})) << files.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    // Without protection the read-only file is not replaced: reported, the run goes on.
+    createqvqbsummary();
+    request(QStringLiteral("E"));
+    const QString sheetPath = vars().outfilepath;
+    EXPECT_FALSE(preppayrollsummary());
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Cannot Create Excel  File "))) << dialogs->texts().join('|').toStdString();
+    // A protected output whose folder is gone: reported once as a failure.
+    dialogs->clear();
+    ctx().csvfolder = QDir(qv::filesFolder()).filePath(QStringLiteral("gone"));
+    vars().outfilepath = QDir(ctx().csvfolder).filePath(QStringLiteral("x.csv"));
+    repvars().protectexcel = QStringLiteral("Y");
+    EXPECT_FALSE(preppayrollsummary());
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    freepayrollsummary();
+    repvars().protectexcel = QStringLiteral("N");
+    QFile::setPermissions(sheetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The preparer outputs only the layout its caller created: before one is created nothing goes out,
+// and a layout freed after a held output is never output.
+TEST_F(PyaSummaryRun, AFreedLayoutIsNeverOutput)
+{
+    request(QStringLiteral("F"));
+    dialogs->clear();
+    EXPECT_FALSE(preppayrollsummary());
+    createqvqbsummary();
+    ctx().holdoutput = QStringLiteral("Y");
+    ASSERT_TRUE(preppayrollsummary());
+    freepayrollsummary();
+    ctx().holdoutput.clear();
+    EXPECT_FALSE(n120pfore());
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pybSumPdf()));
 }
 
 // A period of low pay made by the runs: "    1" under the tax threshold, "    2" whose canteen
