@@ -6,11 +6,15 @@
 // same figures in whole amounts, its company totals their sums; report 13 prints the stored NSSA
 // and NEC; the composite is the control sheet then the summary; the layout follows what the
 // period paid (a company of both currencies with US$ staff in its own); written twice, the same
-// bytes; a second company's rows under the same numbers (by hand: two companies in one file)
-// never show.
+// bytes; "Print Cents" prints the stored figures to the cent, a period without PAYE no PAYE
+// column; the month-end set's read-only sheet then PDF; a freed layout is never output; the
+// two-currency summary in cost-centre order leaves its caller's run open; a second company's rows
+// under the same numbers (by hand: two companies in one file) never show.
 #include "common/outputnotices.h"
+#include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
+#include "db/table.h"
 #include "reports/composite.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
@@ -576,6 +580,60 @@ TEST_F(PybSummaryLow, NoPayeColumnWhenThePeriodDeductedNoPaye)
     const QString company = figures(QStringLiteral("m3number in ('    1', '    2')"));
     EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
     EXPECT_EQ(pybSumPreview([&] { request(); }), lines) << "printed twice";
+}
+
+// In cost-centre order the two-currency summary of the generated period prints the pay point's cost
+// centre under it with the employees the run paid, the period's US$ rate in its heading, and
+// leaves the run it was called in open and the cost-centre filter it used off again.
+TEST_F(PyaSummaryTwo, CostOrderPrintsTheCostCentreWithinThePayPointAndLeavesTheRunOpen)
+{
+    Context& c = ctx();
+    c.q1flag41 = QStringLiteral("N");
+    c.q1flag87 = QStringLiteral("Y");
+    repvars().costorder = QStringLiteral("Y");
+    // The cost centres to print, as the cost-centre screen marks them.
+    exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    dm().qvcosttbl.applyFilter(QStringLiteral("c1print = 'Y'"));
+    c.reportno = 2;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = QStringLiteral("Payroll Summary");
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    const QString costDesc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+    const QString pptDesc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed();
+    RunTransaction run;
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dm().ibquorin.inRun());
+    EXPECT_FALSE(dm().qvcosttbl.filtered());
+    const QString file = pybSumPdf();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(file); ++p)
+        lines += qvtest::pdfPageLines(file, p);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Cost Centre within Pay Point"))) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^US\\$ Rate %1( |$)").arg(c.c3crossrate))).size(), 1) << lines.join('\n').toStdString();
+    const int pptLine = lines.indexOf(QRegularExpression(QStringLiteral("^Pay Point +") + QRegularExpression::escape(ppt.trimmed() + QLatin1Char(' ') + pptDesc) + QStringLiteral("$")));
+    const int costLine = lines.indexOf(QRegularExpression(QStringLiteral("^Cost Centre +") + QRegularExpression::escape(cost.trimmed() + QLatin1Char(' ') + costDesc) + QStringLiteral("$")));
+    ASSERT_GE(pptLine, 0) << lines.join('\n').toStdString();
+    EXPECT_GT(costLine, pptLine) << lines.join('\n').toStdString();
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Tendai")) && text.contains(QStringLiteral("Rudo"))) << text.toStdString();
+    // The cost centre's, the pay point's and the company's totals are the same line of figures, the
+    // stored gross and net of the period in each currency among them.
+    const QStringList company = lines.filter(QRegularExpression(QStringLiteral("^Company Totals ")));
+    ASSERT_EQ(company.size(), 1) << text.toStdString();
+    const QString figures = company[0].mid(QStringLiteral("Company Totals ").size());
+    EXPECT_EQ(lines.filter(QStringLiteral("Cost Centre Totals ") + figures).size(), 1) << text.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Pay Point Totals ") + figures).size(), 1) << text.toStdString();
+    for (const char* f : {"m3gross", "m3net", "m3nstgr", "m3nstnet"}) {
+        const double v = num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(f)));
+        EXPECT_GT(v, 0) << f;
+        EXPECT_TRUE((QLatin1Char(' ') + figures + QLatin1Char(' ')).contains(QLatin1Char(' ') + pyaSumWhole(v) + QLatin1Char(' '))) << f << " " << figures.toStdString();
+    }
 }
 
 } // namespace
