@@ -636,4 +636,98 @@ TEST_F(PyaSummaryTwo, CostOrderPrintsTheCostCentreWithinThePayPointAndLeavesTheR
     }
 }
 
+// A period made by the runs over two pay points: the take-on's own and a second, "  2", each with
+// two employees; the period generated.
+class PybSummaryPoints : public qvtest::PayRunCompany<> {
+protected:
+    PlainTextField pagebox{QStringLiteral("No")};
+    const QString second = QStringLiteral("  2");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // A second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {second});
+        const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+        const struct {
+            const char* number;
+            bool farm;
+            double salary;
+        } staff[] = {{"    1", false, 21000}, {"    2", false, 9800}, {"    3", true, 15400}, {"    4", true, 6100}};
+        for (const auto& e : staff) {
+            createEmployee(QString::fromLatin1(e.number), e.farm ? second : ppt);
+            setSalary(QString::fromLatin1(e.number), e.salary, 0, pay);
+        }
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+    // The summary's PDF, page by page.
+    std::vector<QStringList> pages(const QString& change)
+    {
+        pagebox.setText(change);
+        Context& c = ctx();
+        c.reportno = 2;
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("F");
+        c.outfiletitle = QStringLiteral("Payroll Summary");
+        c.outfileext = QStringLiteral("csv");
+        n127filename();
+        repvars().newpagebox = &pagebox;
+        dialogs->clear();
+        EXPECT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+        std::vector<QStringList> out;
+        for (int p = 1; p <= qvtest::pdfPageCount(pybSumPdf()); ++p)
+            out.push_back(qvtest::pdfPageLines(pybSumPdf(), p));
+        return out;
+    }
+    // The sums of the stored period figures over `where`, whole, as the totals print them.
+    QString stored(const QString& where)
+    {
+        QStringList parts;
+        for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"})
+            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+// The pay-point page change: "Yes" starts each pay point on a page of its own, "No" runs them on;
+// either way each pay point's totals are its employees' stored figures, and the company's the
+// stored figures of all four.
+TEST_F(PybSummaryPoints, PayPointPageChangeYesStartsEachPayPointOnANewPage)
+{
+    const QString first = stored(QStringLiteral("m3number in ('    1', '    2')"));
+    const QString farm = stored(QStringLiteral("m3number in ('    3', '    4')"));
+    const QString all = stored(QStringLiteral("m3number in ('    1', '    2', '    3', '    4')"));
+    const QRegularExpression farmHead(QStringLiteral("^Pay Point +2 Farm$"));
+    for (const char* change : {"No", "Yes"}) {
+        SCOPED_TRACE(change);
+        const std::vector<QStringList> out = pages(QString::fromLatin1(change));
+        ASSERT_FALSE(out.empty());
+        QStringList lines;
+        for (const QStringList& p : out)
+            lines += p;
+        const bool yes = QLatin1String(change) == QLatin1String("Yes");
+        ASSERT_EQ(int(out.size()), yes ? 2 : 1) << lines.join('\n').toStdString();
+        if (yes) {
+            EXPECT_TRUE(out[0].filter(farmHead).isEmpty()) << out[0].join('\n').toStdString();
+            EXPECT_EQ(out[1].filter(farmHead).size(), 1) << out[1].join('\n').toStdString();
+            EXPECT_EQ(out[0].filter(QStringLiteral("Ppt Totals ") + first).size(), 1) << out[0].join('\n').toStdString();
+            EXPECT_EQ(out[1].filter(QStringLiteral("Ppt Totals ") + farm).size(), 1) << out[1].join('\n').toStdString();
+        }
+        EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + first).size(), 1) << first.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + farm).size(), 1) << farm.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + all).size(), 1) << all.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
+    }
+}
+
 } // namespace
