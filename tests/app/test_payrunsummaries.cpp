@@ -10,9 +10,11 @@
 // column; the month-end set's read-only sheet then PDF; a freed layout is never output; the
 // two-currency summary in cost-centre order leaves its caller's run open; a second company's rows
 // under the same numbers (by hand: two companies in one file) never show.
+#include "codes/defaultrecords.h"
 #include "common/outputnotices.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "common/worktables.h"
 #include "common/textfield.h"
 #include "db/table.h"
 #include "reports/composite.h"
@@ -728,6 +730,62 @@ TEST_F(PybSummaryPoints, PayPointPageChangeYesStartsEachPayPointOnANewPage)
         EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + all).size(), 1) << all.toStdString() << "\n" << lines.join('\n').toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
     }
+}
+
+// The summary by cost centre over the cost master its caller builds from the employees of the
+// period (the take-on's first cost centre holds all four): the cost centre's and the company's
+// staff counts; the personnel sheet with pay-point totals: one totals line per pay point, its
+// total line the company's four employees.
+TEST_F(PybSummaryPoints, CostCentreAndPersonnelSummariesCountTheStaffOfThePeriod)
+{
+    Context& c = ctx();
+    c.reportno = 38;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = QStringLiteral("Payroll Summary");
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    // The cost centres to print, as the cost-centre screen marks them.
+    exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    // The current staff of every pay point, as the report screen's choices leave them.
+    c.staffscope = QStringLiteral("C");
+    c.fromppt = QStringLiteral("   ");
+    c.toppt = QStringLiteral("zzz");
+    dialogs->clear();
+    f200createcmaster();
+    e17filtercost();
+    ASSERT_TRUE(printsummcost()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(summaryforms().qvqbsummcost, nullptr) << "freed by its preparer";
+    QStringList all;
+    for (int p = 1; p <= qvtest::pdfPageCount(pybSumPdf()); ++p)
+        all << qvtest::pdfPageLines(pybSumPdf(), p);
+    const QString costDesc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+    EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^Cost Centre +") + QRegularExpression::escape(cost.trimmed() + QLatin1Char(' ') + costDesc) + QStringLiteral("$"))).size(), 1)
+        << all.join('\n').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Employees in Cost Centre 4"))) << all.join('\n').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Employees in Company 4"))) << all.join('\n').toStdString();
+    const QString net = pyaSumWhole(num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC'")));
+    EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^Company Totals .* ") + QRegularExpression::escape(net) + QStringLiteral("( |$)"))).size(), 1)
+        << net.toStdString() << "\n" << all.join('\n').toStdString();
+
+    c.reportno = 18;
+    c.printmode = QStringLiteral("E");
+    n127filename();
+    repvars().ppttotals = QStringLiteral("Y");
+    ASSERT_TRUE(printpersonnel()) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_TRUE(lines[1].startsWith("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"ID No\",\"Joined\",\"Left\",\"Grade\",\"Basic\"")) << lines[1].constData();
+    int payPointTotals = 0;
+    for (const QByteArray& l : lines)
+        if (l.startsWith("\"Pay Point Totals\""))
+            ++payPointTotals;
+    EXPECT_EQ(payPointTotals, 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("\"Totals\",\"Employees in Company\",\"4\"")) << lines[lines.size() - 2].constData();
 }
 
 } // namespace
