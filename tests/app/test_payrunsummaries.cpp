@@ -788,4 +788,47 @@ TEST_F(PybSummaryPoints, CostCentreAndPersonnelSummariesCountTheStaffOfThePeriod
     EXPECT_TRUE(lines[lines.size() - 2].startsWith("\"Totals\",\"Employees in Company\",\"4\"")) << lines[lines.size() - 2].constData();
 }
 
+// The composite over a range of the second pay point alone: its summary's company totals are the
+// stored figures of that pay point's two employees, and the other pay point's never print;
+// previewed, the control sheet and the summary are one document and no file is written.
+TEST_F(PybSummaryPoints, TheCompositeOfOnePayPointSummarisesItAloneAndPreviewsAsOneDocument)
+{
+    Context& c = ctx();
+    c.fromppt = c.toppt = second;
+    c.pptfieldswitch = QStringLiteral("N");
+    c.absentmode = QStringLiteral("Y");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = kCompositeFileTitle;
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    dialogs->clear();
+    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    const QString file = dialogs->texts()[0].section(QStringLiteral(" file written: "), 1);
+    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts()[0].toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(file); ++p)
+        lines << qvtest::pdfPageLines(file, p);
+    const QString farm = stored(QStringLiteral("m3number in ('    3', '    4')"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + farm).size(), 1) << farm.toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff 2"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^[12] "))).isEmpty()) << "the first pay point's staff\n" << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^[34] "))).size(), 2) << lines.join('\n').toStdString();
+
+    // Previewed: one document, the control sheet first and the summary's end last, no file.
+    const QStringList before = QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    std::vector<rep::Document> seen;
+    rep::setReportViewer(std::make_unique<PybSumKeep>(&seen));
+    c.printmode = QStringLiteral("P");
+    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
+    rep::setReportViewer(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    const rep::Document& doc = seen.front();
+    ASSERT_GE(doc.pages.size(), 2u);
+    EXPECT_TRUE(rep::pageLines(doc, 0).join('\n').contains(QStringLiteral("Control Totals Report"))) << rep::pageLines(doc, 0).join('\n').toStdString();
+    EXPECT_TRUE(rep::pageLines(doc, int(doc.pages.size()) - 1).contains(QStringLiteral("********** End of Report **********")));
+    EXPECT_EQ(QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), before);
+}
+
 } // namespace
