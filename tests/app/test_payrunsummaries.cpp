@@ -831,4 +831,71 @@ TEST_F(PybSummaryPoints, TheCompositeOfOnePayPointSummarisesItAloneAndPreviewsAs
     EXPECT_EQ(QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), before);
 }
 
+// A period made by the runs over 48 employees, "    1" to "   30" at the take-on's pay point and
+// "   31" to "   48" at a second, "  2"; the period generated.
+class PybSummaryMany : public PybSummaryPoints {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // A second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {second});
+        for (int i = 1; i <= 48; ++i) {
+            const QString number = QString::number(i).rightJustified(5, QLatin1Char(' '));
+            createEmployee(number, i <= 30 ? ppt : second);
+            setSalary(number, 5000 + 100 * i, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+};
+
+// Over 48 employees the summary runs to pages of at most 24 employee lines each, every employee
+// printed once in number order, each pay point's totals and the company's the stored figures.
+TEST_F(PybSummaryMany, FortyEightEmployeesRunOnPagesOfTwentyFourLines)
+{
+    const std::vector<QStringList> out = pages(QStringLiteral("No"));
+    ASSERT_GE(out.size(), 2u);
+    QStringList lines;
+    std::vector<int> numbers;
+    const QRegularExpression employee(QStringLiteral("^(\\d+) Tendai "));
+    for (const QStringList& page : out) {
+        int here = 0;
+        for (const QString& l : page) {
+            const auto m = employee.match(l);
+            if (m.hasMatch()) {
+                ++here;
+                numbers.push_back(m.captured(1).toInt());
+            }
+        }
+        EXPECT_LE(here, 24) << page.join('\n').toStdString();
+        lines += page;
+    }
+    EXPECT_EQ(out.size(), 3u) << lines.join('\n').toStdString();
+    int first = 0;
+    for (const QString& l : out[0])
+        first += employee.match(l).hasMatch();
+    EXPECT_EQ(first, 24) << out[0].join('\n').toStdString();
+    std::vector<int> want(48);
+    for (int i = 0; i < 48; ++i)
+        want[size_t(i)] = i + 1;
+    EXPECT_EQ(numbers, want);
+    EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + stored(QStringLiteral("cast(m3number as integer) <= 30"))).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + stored(QStringLiteral("cast(m3number as integer) > 30"))).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + stored(QStringLiteral("1 = 1"))).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff in Pay Point 30"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff in Pay Point 18"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff 48"))) << lines.join('\n').toStdString();
+}
+
 } // namespace
