@@ -187,7 +187,9 @@ std::unique_ptr<MemoryRows> summaryCostRows()
     LinkedRows linked;
     QHash<QString, std::vector<QString>> members;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e3cost, e3number from qvcmaster where e3comp = ? order by e3cost, e3number"), {c.c2comp});
-    while (q.next()) members[trimmed(q.value(0))].push_back(trimmed(q.value(1)));
+    // Keys are matched trimmed (codes and numbers are stored right-justified) but each employee
+    // goes on under his number as stored, which the figures are read by.
+    while (q.next()) members[trimmed(q.value(0))].push_back(q.value(1).toString());
     QHash<QString, QString> names;
     QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p5number, p5fullname from qvpmaster where p5comp = ?"), {c.c2comp});
     while (p.next()) names.insert(trimmed(p.value(0)), trimmed(p.value(1)));
@@ -198,7 +200,7 @@ std::unique_ptr<MemoryRows> summaryCostRows()
         if (cost.field(QStringLiteral("c1comp")).asString() != c.c2comp) continue;
         const QString code = cost.field(QStringLiteral("c1cost")).asString();
         const QString desc = cost.field(QStringLiteral("c1desc")).asString();
-        for (const QString& number : members.value(code)) rows->append(linked.row(code, desc, number, names.value(number)));
+        for (const QString& number : members.value(code.trimmed())) rows->append(linked.row(code, desc, number, names.value(number.trimmed())));
     }
     return rows;
 }

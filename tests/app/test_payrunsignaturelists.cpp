@@ -214,6 +214,12 @@ TEST_P(PyaSignRun, PrintedListsShowTheirChoicesAndTheStoredNegativePay)
                                 QStringLiteral("Pay Point ") + ppt.trimmed(), QStringLiteral("End of Report")})
         EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Farai")));
+    // A range over several pay points is captioned by its ends and lists the same staff.
+    o.ranges.toppt = QStringLiteral("999");
+    const QString wide = pdf(o);
+    EXPECT_TRUE(wide.contains(QRegularExpression(QStringLiteral("From Pay Point +") + ppt.trimmed() + QStringLiteral(" to Pay Point 999")))) << wide.toStdString();
+    EXPECT_TRUE(wide.contains(QStringLiteral("Tendai")) && wide.contains(QStringLiteral("Rudo")) && !wide.contains(QStringLiteral("Farai"))) << wide.toStdString();
+    o.ranges.toppt = ppt;
 
     o.negall = QStringLiteral("Just Negative");
     text = pdf(o);
@@ -398,6 +404,100 @@ TEST_P(PyaSignRun, TheDetailedListInCostCentreOrderRebuildsItsCostMaster)
         EXPECT_EQ(signatureEmployees(o), k.listed);
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'XYZ'")).toInt(), 1);
+}
+
+// The paid-early choices over the generated period: "Print Early Paid Only" takes the employee
+// whose pay-master row bears the paid-early letter and no one else, on every list that offers the
+// choice, with his stored net as its total; "Staff Not Paid Yet" and the month-end set's list leave
+// him out; "Already Paid Early" takes no one here.
+TEST_P(PyaSignRun, PrintEarlyPaidOnlyTakesThoseMarkedPaidEarlyAlone)
+{
+    // By hand: the paid-early letter "E" on Rudo's pay-master row. The pay generation and the
+    // pay-master rebuild write "Y" or "N" alone (Financial Details' early mark stays on the
+    // employee's master), so no run makes this letter.
+    exec(QStringLiteral("update qvpmaster set p5herenow = 'E' where p5comp = 'ABC' and p5number = ?"), {kPyaSignCash});
+    dm().ibquorin.commit();
+    const QString t = kPyaSignTransfer, c = kPyaSignCash, n = kPyaSignNegative, u = kPyaSignUsd;
+    struct Case {
+        int mode;
+        const char* early;
+        QStringList local, both;
+    };
+    const Case cases[] = {
+        {11, "Print Early Paid Only", {c}, {c}},
+        {6, "Print Early Paid Only", {c}, {c}},
+        {1, "Print Early Paid Only", {c}, {c}},
+        {3, "Print Early Paid Only", {c}, {c}},
+        {3, "Staff Not Paid Yet", {t, n}, {t, n, u}},
+        {1, "Staff Not Paid Yet", {t, n}, {t, n, u}},
+        {11, "Already Paid Early", {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "list " << k.mode << " " << k.early);
+        SignatureOptions o = options(k.mode);
+        o.early = QString::fromLatin1(k.early);
+        const QStringList& want = two() ? k.both : k.local;
+        QStringList keys;
+        for (const QString& e : want)
+            keys << key(e);
+        const QString text = pdf(o);
+        EXPECT_EQ(signatureEmployees(o), keys) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Rudo")), want.contains(c)) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Tendai")), want.contains(t)) << text.toStdString();
+        if (k.mode == 3 && want == QStringList{c}) {
+            const double net = num(QStringLiteral("select p5net from qvpmaster where p5comp = 'ABC' and p5number = ?"), {c});
+            ASSERT_GT(net, 0);
+            EXPECT_TRUE(text.contains(QStringLiteral("Company Totals ") + pyaSignMoney(net))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 1"))) << text.toStdString();
+        }
+    }
+
+    // The month-end set's list takes the staff not paid yet.
+    Context& cx = ctx();
+    cx.printmode = QStringLiteral("F");
+    cx.outfileext = QStringLiteral("csv");
+    dialogs->clear();
+    ASSERT_TRUE(d48signature()) << dialogs->texts().join('|').toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
+        lines += qvtest::pdfPageLines(repvars().pdffile, p);
+    const QString monthEnd = lines.join('\n');
+    EXPECT_TRUE(monthEnd.contains(QStringLiteral("Tendai"))) << monthEnd.toStdString();
+    EXPECT_FALSE(monthEnd.contains(QStringLiteral("Rudo"))) << "paid early\n" << monthEnd.toStdString();
+    EXPECT_TRUE(monthEnd.contains(QStringLiteral("Employees Printed %1").arg(two() ? 3 : 2))) << monthEnd.toStdString();
+}
+
+// A cost-master row the database refuses while the list in cost-centre order rebuilds its cost
+// master is reported, nothing is printed and the cost master keeps what it held.
+TEST_P(PyaSignRun, ARefusedCostMasterRowIsReportedAndNothingPrints)
+{
+    // By hand: a cost-master row of this company left from an earlier list, which the refused
+    // rebuild must keep.
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'OLD', '99998')"));
+    // The refusal by hand: no run makes the database refuse a row.
+    exec(QStringLiteral("create exception qvpybrefused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qvpybcmaster for qvcmaster before insert as begin if (new.e3number = '    3') then exception qvpybrefused; end"));
+    dm().ibquorin.commit();
+    SignatureOptions o = options(1);
+    o.grade = true;
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.outfileext = QStringLiteral("csv");
+    vars().outfilename = QStringLiteral("ABC Refused.csv");
+    vars().outfilepath = QDir(qv::filesFolder()).filePath(vars().outfilename);
+    const QString file = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC Refused.pdf"));
+    QFile::remove(file);
+    dialogs->clear();
+    FrameCounts n;
+    EXPECT_FALSE(signaturePreview(o, n));
+    EXPECT_FALSE(QFile::exists(file));
+    const QString said = dialogs->texts().join('|');
+    EXPECT_TRUE(said.contains(QRegularExpression(QStringLiteral("Error posting Cost Centre +") + QRegularExpression::escape(cost.trimmed()) +
+                                                 QStringLiteral(" for Employee +3(\\||$)"))))
+        << said.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select e3cost from qvcmaster where e3comp = 'ABC'")).toString().trimmed(), QStringLiteral("OLD"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PyaSignRun, ::testing::Values("N", "E"));

@@ -6,10 +6,17 @@
 // same figures in whole amounts, its company totals their sums; report 13 prints the stored NSSA
 // and NEC; the composite is the control sheet then the summary; the layout follows what the
 // period paid (a company of both currencies with US$ staff in its own); written twice, the same
-// bytes; a second company's rows under the same numbers (by hand: two companies in one file)
-// never show.
+// bytes; "Print Cents" prints the stored figures to the cent, a period without PAYE no PAYE
+// column; the month-end set's read-only sheet then PDF; a freed layout is never output; the
+// two-currency summary in cost-centre order leaves its caller's run open; a second company's rows
+// under the same numbers (by hand: two companies in one file) never show.
+#include "codes/defaultrecords.h"
+#include "common/outputnotices.h"
+#include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "common/worktables.h"
 #include "common/textfield.h"
+#include "db/table.h"
 #include "reports/composite.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
@@ -22,7 +29,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <functional>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -356,6 +365,537 @@ TEST_F(PyaSummaryTwo, UsdStaffInAPeriodOfBothCurrenciesPrintTheTwoCurrencyLayout
     ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
     ASSERT_NE(summaryforms().payrollsummary, nullptr);
     EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbnstsummary"));
+}
+
+// An amount as the summary prints it with its cents: thousands separated, up to two decimals.
+QString pybSumCents(double v)
+{
+    QString t = QLocale(QLocale::English).toString(v, 'f', 2);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+// The preview's lines, kept.
+struct PybSumKeep : rep::ReportViewer {
+    std::vector<rep::Document>* out;
+    explicit PybSumKeep(std::vector<rep::Document>* o) : out(o) {}
+    void preview(const rep::Document& d, int) override { out->push_back(d); }
+};
+
+QStringList pybSumPreview(const std::function<void()>& request)
+{
+    std::vector<rep::Document> docs;
+    rep::setReportViewer(std::make_unique<PybSumKeep>(&docs));
+    request();
+    EXPECT_TRUE(printpayrollsummary());
+    rep::setReportViewer(nullptr);
+    QStringList lines;
+    if (!docs.empty())
+        for (int p = 0; p < int(docs.back().pages.size()); ++p)
+            lines += rep::pageLines(docs.back(), p);
+    return lines;
+}
+
+// "Print Cents": each employee's line and the company's totals are his stored figures to the cent
+// (net salary, earnings, gross, benefits, standard and sundry deductions, PAYE, net).
+TEST_F(PyaSummaryRun, PrintCentsPrintsTheStoredFiguresToTheCent)
+{
+    repvars().printsalary = QStringLiteral("Y");
+    const QStringList lines = pybSumPreview([&] { request(QStringLiteral("P")); });
+    repvars().printsalary = QStringLiteral("N");
+    ASSERT_FALSE(lines.isEmpty());
+    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
+    const auto figures = [&](const QString& where) {
+        QStringList parts;
+        for (const char* f : order)
+            parts << pybSumCents(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
+        return parts.join(QLatin1Char(' '));
+    };
+    bool cents = false;
+    for (const QStringList& r : storedRows()) {
+        const QString want = figures(QStringLiteral("m3number = '%1'").arg(r[0].rightJustified(5, QLatin1Char(' '))));
+        cents = cents || want.contains(QLatin1Char('.'));
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + r[0] + QStringLiteral(" .* ") + QRegularExpression::escape(want) + QStringLiteral(" "))).size(), 1)
+            << want.toStdString() << "\n" << lines.join('\n').toStdString();
+    }
+    EXPECT_TRUE(cents) << "a stored figure with cents, to tell the masks apart";
+    const QString company = figures(QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
+}
+
+// The PDF beside the spreadsheet the request names.
+QString pybSumPdf()
+{
+    QString f = vars().outfilepath;
+    return f.left(f.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+}
+
+// The month-end set's double output of the summary of the generated period: it creates the layout
+// itself and writes the read-only spreadsheet, then the PDF, twice over; the set names the four
+// files once at its end and no step says anything; the sheet's total line and the PDF's company
+// totals are the stored figures. Without protection the read-only sheet is not replaced (reported);
+// a protected output whose folder is gone is reported once.
+TEST_F(PyaSummaryRun, MonthEndWritesTheReadOnlySheetThenThePdfOfTheStoredFigures)
+{
+    const QString current = QStringLiteral("m3comp = 'ABC' and m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')");
+    const double net = num(QStringLiteral("select sum(m3net) from qvmtd where ") + current);
+    const double gross = num(QStringLiteral("select sum(m3gross) from qvmtd where ") + current);
+    ASSERT_GT(net, 0);
+    dialogs->clear();
+    QStringList files;
+    {
+        OutputNoticeHold setNotices;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            createqvqbsummary();
+            request(QStringLiteral("E"));
+            repvars().protectexcel = QStringLiteral("Y");
+            ASSERT_TRUE(preppayrollsummary());
+            ctx().printmode = QStringLiteral("F");
+            repvars().protectexcel = QStringLiteral("N");
+            ASSERT_TRUE(preppayrollsummary());
+            freepayrollsummary();
+            EXPECT_FALSE(QFileInfo(vars().outfilepath).permissions() & QFileDevice::WriteOwner);
+            ASSERT_TRUE(QFileInfo::exists(pybSumPdf()));
+            QFile sheetFile(vars().outfilepath);
+            ASSERT_TRUE(sheetFile.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromLatin1(sheetFile.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            ASSERT_FALSE(lines.isEmpty());
+            const QStringList total = cells(lines.last());
+            EXPECT_EQ(total.value(0), QStringLiteral("Totals")) << lines.last().toStdString();
+            EXPECT_TRUE(total.contains(pyaSumCell(net)) && total.contains(pyaSumCell(gross))) << lines.last().toStdString();
+            QStringList text;
+            for (int p = 1; p <= qvtest::pdfPageCount(pybSumPdf()); ++p)
+                text += qvtest::pdfPageLines(pybSumPdf(), p);
+            EXPECT_EQ(text.filter(QRegularExpression(QStringLiteral("^Company Totals .*") + QRegularExpression::escape(pyaSumWhole(gross)) + QStringLiteral(" .* ") +
+                                                     QRegularExpression::escape(pyaSumWhole(net)) + QStringLiteral("( |$)")))
+                          .size(),
+                      1)
+                << text.join('\n').toStdString();
+        }
+        files = setNotices.files();
+    }
+    EXPECT_EQ(files, (QStringList{vars().outfilepath, pybSumPdf(), vars().outfilepath, pybSumPdf()})) << files.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    // Without protection the read-only file is not replaced: reported, the run goes on.
+    createqvqbsummary();
+    request(QStringLiteral("E"));
+    const QString sheetPath = vars().outfilepath;
+    EXPECT_FALSE(preppayrollsummary());
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Cannot Create Excel  File "))) << dialogs->texts().join('|').toStdString();
+    // A protected output whose folder is gone: reported once as a failure.
+    dialogs->clear();
+    ctx().csvfolder = QDir(qv::filesFolder()).filePath(QStringLiteral("gone"));
+    vars().outfilepath = QDir(ctx().csvfolder).filePath(QStringLiteral("x.csv"));
+    repvars().protectexcel = QStringLiteral("Y");
+    EXPECT_FALSE(preppayrollsummary());
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    freepayrollsummary();
+    repvars().protectexcel = QStringLiteral("N");
+    QFile::setPermissions(sheetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The preparer outputs only the layout its caller created: before one is created nothing goes out,
+// and a layout freed after a held output is never output.
+TEST_F(PyaSummaryRun, AFreedLayoutIsNeverOutput)
+{
+    request(QStringLiteral("F"));
+    dialogs->clear();
+    EXPECT_FALSE(preppayrollsummary());
+    createqvqbsummary();
+    ctx().holdoutput = QStringLiteral("Y");
+    ASSERT_TRUE(preppayrollsummary());
+    freepayrollsummary();
+    ctx().holdoutput.clear();
+    EXPECT_FALSE(n120pfore());
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pybSumPdf()));
+}
+
+// A period of low pay made by the runs: "    1" under the tax threshold, "    2" whose canteen
+// deduction is more than his pay (negative pay); the period generated, no PAYE deducted.
+class PybSummaryLow : public qvtest::PayRunCompany<> {
+protected:
+    PlainTextField pagebox{QStringLiteral("No")};
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+        createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
+        setSalary(QStringLiteral("    1"), 300, 0, pay);
+        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Farai"), QStringLiteral("M"), QStringLiteral("Dube"));
+        setSalary(QStringLiteral("    2"), 200, 0, pay);
+        addDeduction(QStringLiteral("    2"), 1, 6, 250, QStringLiteral("N"));
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+    void request()
+    {
+        Context& c = ctx();
+        c.reportno = 2;
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("P");
+        c.outfiletitle = QStringLiteral("Payroll Summary");
+        c.outfileext = QStringLiteral("csv");
+        n127filename();
+        repvars().newpagebox = &pagebox;
+    }
+};
+
+// No PAYE deducted in the period: the one-currency layout prints no PAYE column, and each line is
+// the employee's stored figures without it (net salary, earnings, gross, benefits, standard and
+// sundry deductions, net), the negative pay carried in his standard deductions as the run stored
+// them; the company totals are the sums of the lines; printed twice, the same.
+TEST_F(PybSummaryLow, NoPayeColumnWhenThePeriodDeductedNoPaye)
+{
+    ASSERT_EQ(num(QStringLiteral("select sum(m3paye) from qvmtd where m3comp = 'ABC'")), 0.0) << "pay under the tax threshold";
+    ASSERT_LT(num(QStringLiteral("select m3negall from qvmtd where m3comp = 'ABC' and m3number = '    2'")), 0) << "the canteen deduction is more than his pay";
+    const QStringList lines = pybSumPreview([&] { request(); });
+    ASSERT_GT(lines.size(), 6) << lines.join('\n').toStdString();
+    const QString head = lines.mid(0, 5).join('\n');
+    EXPECT_FALSE(head.contains(QStringLiteral("PAYE"))) << head.toStdString();
+    const auto figures = [&](const QString& where) {
+        QStringList parts;
+        for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3net"})
+            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
+        return parts.join(QLatin1Char(' '));
+    };
+    for (const char* number : {"1", "2"}) {
+        SCOPED_TRACE(number);
+        const QString want = figures(QStringLiteral("m3number = '    %1'").arg(QLatin1String(number)));
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^%1 .* %2 ").arg(QLatin1String(number), QRegularExpression::escape(want)))).size(), 1)
+            << want.toStdString() << "\n" << lines.join('\n').toStdString();
+    }
+    const QString company = figures(QStringLiteral("m3number in ('    1', '    2')"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_EQ(pybSumPreview([&] { request(); }), lines) << "printed twice";
+}
+
+// In cost-centre order the two-currency summary of the generated period prints the pay point's cost
+// centre under it with the employees the run paid, the period's US$ rate in its heading, and
+// leaves the run it was called in open and the cost-centre filter it used off again.
+TEST_F(PyaSummaryTwo, CostOrderPrintsTheCostCentreWithinThePayPointAndLeavesTheRunOpen)
+{
+    Context& c = ctx();
+    c.q1flag41 = QStringLiteral("N");
+    c.q1flag87 = QStringLiteral("Y");
+    repvars().costorder = QStringLiteral("Y");
+    // The cost centres to print, as the cost-centre screen marks them.
+    exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    dm().qvcosttbl.applyFilter(QStringLiteral("c1print = 'Y'"));
+    c.reportno = 2;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = QStringLiteral("Payroll Summary");
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    const QString costDesc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+    const QString pptDesc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed();
+    RunTransaction run;
+    ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dm().ibquorin.inRun());
+    EXPECT_FALSE(dm().qvcosttbl.filtered());
+    const QString file = pybSumPdf();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(file); ++p)
+        lines += qvtest::pdfPageLines(file, p);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Cost Centre within Pay Point"))) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^US\\$ Rate %1( |$)").arg(c.c3crossrate))).size(), 1) << lines.join('\n').toStdString();
+    const int pptLine = lines.indexOf(QRegularExpression(QStringLiteral("^Pay Point +") + QRegularExpression::escape(ppt.trimmed() + QLatin1Char(' ') + pptDesc) + QStringLiteral("$")));
+    const int costLine = lines.indexOf(QRegularExpression(QStringLiteral("^Cost Centre +") + QRegularExpression::escape(cost.trimmed() + QLatin1Char(' ') + costDesc) + QStringLiteral("$")));
+    ASSERT_GE(pptLine, 0) << lines.join('\n').toStdString();
+    EXPECT_GT(costLine, pptLine) << lines.join('\n').toStdString();
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Tendai")) && text.contains(QStringLiteral("Rudo"))) << text.toStdString();
+    // The cost centre's, the pay point's and the company's totals are the same line of figures, the
+    // stored gross and net of the period in each currency among them.
+    const QStringList company = lines.filter(QRegularExpression(QStringLiteral("^Company Totals ")));
+    ASSERT_EQ(company.size(), 1) << text.toStdString();
+    const QString figures = company[0].mid(QStringLiteral("Company Totals ").size());
+    EXPECT_EQ(lines.filter(QStringLiteral("Cost Centre Totals ") + figures).size(), 1) << text.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Pay Point Totals ") + figures).size(), 1) << text.toStdString();
+    for (const char* f : {"m3gross", "m3net", "m3nstgr", "m3nstnet"}) {
+        const double v = num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(f)));
+        EXPECT_GT(v, 0) << f;
+        EXPECT_TRUE((QLatin1Char(' ') + figures + QLatin1Char(' ')).contains(QLatin1Char(' ') + pyaSumWhole(v) + QLatin1Char(' '))) << f << " " << figures.toStdString();
+    }
+}
+
+// A period made by the runs over two pay points: the take-on's own and a second, "  2", each with
+// two employees; the period generated.
+class PybSummaryPoints : public qvtest::PayRunCompany<> {
+protected:
+    PlainTextField pagebox{QStringLiteral("No")};
+    const QString second = QStringLiteral("  2");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // A second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {second});
+        const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+        const struct {
+            const char* number;
+            bool farm;
+            double salary;
+        } staff[] = {{"    1", false, 21000}, {"    2", false, 9800}, {"    3", true, 15400}, {"    4", true, 6100}};
+        for (const auto& e : staff) {
+            createEmployee(QString::fromLatin1(e.number), e.farm ? second : ppt);
+            setSalary(QString::fromLatin1(e.number), e.salary, 0, pay);
+        }
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+    // The summary's PDF, page by page.
+    std::vector<QStringList> pages(const QString& change)
+    {
+        pagebox.setText(change);
+        Context& c = ctx();
+        c.reportno = 2;
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("F");
+        c.outfiletitle = QStringLiteral("Payroll Summary");
+        c.outfileext = QStringLiteral("csv");
+        n127filename();
+        repvars().newpagebox = &pagebox;
+        dialogs->clear();
+        EXPECT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
+        std::vector<QStringList> out;
+        for (int p = 1; p <= qvtest::pdfPageCount(pybSumPdf()); ++p)
+            out.push_back(qvtest::pdfPageLines(pybSumPdf(), p));
+        return out;
+    }
+    // The sums of the stored period figures over `where`, whole, as the totals print them.
+    QString stored(const QString& where)
+    {
+        QStringList parts;
+        for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"})
+            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+// The pay-point page change: "Yes" starts each pay point on a page of its own, "No" runs them on;
+// either way each pay point's totals are its employees' stored figures, and the company's the
+// stored figures of all four.
+TEST_F(PybSummaryPoints, PayPointPageChangeYesStartsEachPayPointOnANewPage)
+{
+    const QString first = stored(QStringLiteral("m3number in ('    1', '    2')"));
+    const QString farm = stored(QStringLiteral("m3number in ('    3', '    4')"));
+    const QString all = stored(QStringLiteral("m3number in ('    1', '    2', '    3', '    4')"));
+    const QRegularExpression farmHead(QStringLiteral("^Pay Point +2 Farm$"));
+    for (const char* change : {"No", "Yes"}) {
+        SCOPED_TRACE(change);
+        const std::vector<QStringList> out = pages(QString::fromLatin1(change));
+        ASSERT_FALSE(out.empty());
+        QStringList lines;
+        for (const QStringList& p : out)
+            lines += p;
+        const bool yes = QLatin1String(change) == QLatin1String("Yes");
+        ASSERT_EQ(int(out.size()), yes ? 2 : 1) << lines.join('\n').toStdString();
+        if (yes) {
+            EXPECT_TRUE(out[0].filter(farmHead).isEmpty()) << out[0].join('\n').toStdString();
+            EXPECT_EQ(out[1].filter(farmHead).size(), 1) << out[1].join('\n').toStdString();
+            EXPECT_EQ(out[0].filter(QStringLiteral("Ppt Totals ") + first).size(), 1) << out[0].join('\n').toStdString();
+            EXPECT_EQ(out[1].filter(QStringLiteral("Ppt Totals ") + farm).size(), 1) << out[1].join('\n').toStdString();
+        }
+        EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + first).size(), 1) << first.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + farm).size(), 1) << farm.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + all).size(), 1) << all.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
+    }
+}
+
+// The summary by cost centre over the cost master its caller builds from the employees of the
+// period (the take-on's first cost centre holds all four): the cost centre's and the company's
+// staff counts; the personnel sheet with pay-point totals: one totals line per pay point, its
+// total line the company's four employees.
+TEST_F(PybSummaryPoints, CostCentreAndPersonnelSummariesCountTheStaffOfThePeriod)
+{
+    Context& c = ctx();
+    c.reportno = 38;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = QStringLiteral("Payroll Summary");
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    // The cost centres to print, as the cost-centre screen marks them.
+    exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    // The current staff of every pay point, as the report screen's choices leave them.
+    c.staffscope = QStringLiteral("C");
+    c.fromppt = QStringLiteral("   ");
+    c.toppt = QStringLiteral("zzz");
+    dialogs->clear();
+    f200createcmaster();
+    e17filtercost();
+    ASSERT_TRUE(printsummcost()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(summaryforms().qvqbsummcost, nullptr) << "freed by its preparer";
+    QStringList all;
+    for (int p = 1; p <= qvtest::pdfPageCount(pybSumPdf()); ++p)
+        all << qvtest::pdfPageLines(pybSumPdf(), p);
+    const QString costDesc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+    EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^Cost Centre +") + QRegularExpression::escape(cost.trimmed() + QLatin1Char(' ') + costDesc) + QStringLiteral("$"))).size(), 1)
+        << all.join('\n').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Employees in Cost Centre 4"))) << all.join('\n').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Employees in Company 4"))) << all.join('\n').toStdString();
+    const QString net = pyaSumWhole(num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC'")));
+    EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^Company Totals .* ") + QRegularExpression::escape(net) + QStringLiteral("( |$)"))).size(), 1)
+        << net.toStdString() << "\n" << all.join('\n').toStdString();
+
+    c.reportno = 18;
+    c.printmode = QStringLiteral("E");
+    n127filename();
+    repvars().ppttotals = QStringLiteral("Y");
+    ASSERT_TRUE(printpersonnel()) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_TRUE(lines[1].startsWith("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"ID No\",\"Joined\",\"Left\",\"Grade\",\"Basic\"")) << lines[1].constData();
+    int payPointTotals = 0;
+    for (const QByteArray& l : lines)
+        if (l.startsWith("\"Pay Point Totals\""))
+            ++payPointTotals;
+    EXPECT_EQ(payPointTotals, 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("\"Totals\",\"Employees in Company\",\"4\"")) << lines[lines.size() - 2].constData();
+}
+
+// The composite over a range of the second pay point alone: its summary's company totals are the
+// stored figures of that pay point's two employees, and the other pay point's never print;
+// previewed, the control sheet and the summary are one document and no file is written.
+TEST_F(PybSummaryPoints, TheCompositeOfOnePayPointSummarisesItAloneAndPreviewsAsOneDocument)
+{
+    Context& c = ctx();
+    c.fromppt = c.toppt = second;
+    c.pptfieldswitch = QStringLiteral("N");
+    c.absentmode = QStringLiteral("Y");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = kCompositeFileTitle;
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    dialogs->clear();
+    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    const QString file = dialogs->texts()[0].section(QStringLiteral(" file written: "), 1);
+    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts()[0].toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(file); ++p)
+        lines << qvtest::pdfPageLines(file, p);
+    const QString farm = stored(QStringLiteral("m3number in ('    3', '    4')"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + farm).size(), 1) << farm.toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff 2"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^[12] "))).isEmpty()) << "the first pay point's staff\n" << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^[34] "))).size(), 2) << lines.join('\n').toStdString();
+
+    // Previewed: one document, the control sheet first and the summary's end last, no file.
+    const QStringList before = QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    std::vector<rep::Document> seen;
+    rep::setReportViewer(std::make_unique<PybSumKeep>(&seen));
+    c.printmode = QStringLiteral("P");
+    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
+    rep::setReportViewer(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    const rep::Document& doc = seen.front();
+    ASSERT_GE(doc.pages.size(), 2u);
+    EXPECT_TRUE(rep::pageLines(doc, 0).join('\n').contains(QStringLiteral("Control Totals Report"))) << rep::pageLines(doc, 0).join('\n').toStdString();
+    EXPECT_TRUE(rep::pageLines(doc, int(doc.pages.size()) - 1).contains(QStringLiteral("********** End of Report **********")));
+    EXPECT_EQ(QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), before);
+}
+
+// A period made by the runs over 48 employees, "    1" to "   30" at the take-on's pay point and
+// "   31" to "   48" at a second, "  2"; the period generated.
+class PybSummaryMany : public PybSummaryPoints {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // A second pay point, a code table row as the Pay Points screen saves it.
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Farm')"), {second});
+        for (int i = 1; i <= 48; ++i) {
+            const QString number = QString::number(i).rightJustified(5, QLatin1Char(' '));
+            createEmployee(number, i <= 30 ? ppt : second);
+            setSalary(number, 5000 + 100 * i, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        }
+        generatePeriod();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(a003startup());
+        ctx().csvfolder = qv::filesFolder();
+        ctx().pdffolder = qv::filesFolder();
+    }
+};
+
+// Over 48 employees the summary runs to pages of at most 24 employee lines each, every employee
+// printed once in number order, each pay point's totals and the company's the stored figures.
+TEST_F(PybSummaryMany, FortyEightEmployeesRunOnPagesOfTwentyFourLines)
+{
+    const std::vector<QStringList> out = pages(QStringLiteral("No"));
+    ASSERT_GE(out.size(), 2u);
+    QStringList lines;
+    std::vector<int> numbers;
+    const QRegularExpression employee(QStringLiteral("^(\\d+) Tendai "));
+    for (const QStringList& page : out) {
+        int here = 0;
+        for (const QString& l : page) {
+            const auto m = employee.match(l);
+            if (m.hasMatch()) {
+                ++here;
+                numbers.push_back(m.captured(1).toInt());
+            }
+        }
+        EXPECT_LE(here, 24) << page.join('\n').toStdString();
+        lines += page;
+    }
+    EXPECT_EQ(out.size(), 3u) << lines.join('\n').toStdString();
+    int first = 0;
+    for (const QString& l : out[0])
+        first += employee.match(l).hasMatch();
+    EXPECT_EQ(first, 24) << out[0].join('\n').toStdString();
+    std::vector<int> want(48);
+    for (int i = 0; i < 48; ++i)
+        want[size_t(i)] = i + 1;
+    EXPECT_EQ(numbers, want);
+    EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + stored(QStringLiteral("cast(m3number as integer) <= 30"))).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Ppt Totals ") + stored(QStringLiteral("cast(m3number as integer) > 30"))).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + stored(QStringLiteral("1 = 1"))).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff in Pay Point 30"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff in Pay Point 18"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Staff 48"))) << lines.join('\n').toStdString();
 }
 
 } // namespace

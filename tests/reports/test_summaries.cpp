@@ -320,6 +320,8 @@ TEST_F(Summaries, FinalFdsCaptionAndMasterSalary)
 TEST_F(Summaries, NegativePayColumnWithItsControlRow)
 {
     exec(QStringLiteral("update qvmtd set m3negall = -40 where m3number = '1002'"));
+    // The column shows when the company's control sheet has a line 97; the runs write a period's
+    // control lines one after another, so only a period of 97 lines or more has one.
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq) values ('ABC', '999', 2024, 6, 97)"));
     ctx().printmode = QStringLiteral("P");
     std::vector<QStringList> shown;
