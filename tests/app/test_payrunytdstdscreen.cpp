@@ -1,0 +1,149 @@
+// The YTD Standard Deductions screen over what the pay run stored: a company made by the take-on
+// run paying in both currencies, two employees made through their own routine (one with a US$
+// medical aid), two periods paid by pay generation and closed by the pay update and a third
+// generated. The US$ Medical Aid report prints each member's stored contributions of the year
+// and their total; the payroll summary over a range paying both currencies prints each
+// employee's stored salaries and net pay on both sides. Run twice, the same text.
+#include "../reports/pdftext.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "reports/reportheads.h"
+#include "reports/ytdtransumboth.h"
+#include "screens/reports/qvestddednscr.h"
+#include "support/payruncompany.h"
+#include "support/widgetevents.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString kPscMember = QStringLiteral("    1");
+const QString kPscOther = QStringLiteral("    2");
+
+QString pscGrouped(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+class PscYtdStdScreenRun : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kPscMember, ppt, QStringLiteral("Tendai"));
+        setSalary(kPscMember, 16000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        setUsdMedicalAid(kPscMember, 30, 45);
+        createEmployee(kPscOther, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
+        setSalary(kPscOther, 8500, 100, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ctx().accesslevel = QStringLiteral("Y");
+    }
+
+    std::unique_ptr<Tqvestddedn> openScreen(int reportno, const QString& periodrange)
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.periodrange = periodrange;
+        c.necindustry.clear();
+        c.callmode = QStringLiteral("P");
+        auto s = std::make_unique<Tqvestddedn>(nullptr);
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    // The printed text of F10 after its question.
+    QString printed(Tqvestddedn* s)
+    {
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        qvtest::press(s->findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F10);
+        const QString pdf = repvars().pdffile;
+        EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs->texts().join('|').toStdString();
+        return qvtest::pdfLines(pdf).join(QLatin1Char('\n'));
+    }
+    // The employee's stored history field `column` summed over the year's closed periods.
+    double storedSum(const QString& number, const char* column)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ?")
+                       .arg(QLatin1String(column)),
+                   {number, historyYear});
+    }
+};
+
+// The US$ Medical Aid report of the year: the member's line his stored own, dependants' and
+// company contributions of the closed periods and their total; the employee without a US$
+// medical aid not listed; run twice, the same text.
+TEST_F(PscYtdStdScreenRun, UsMedicalAidPrintsTheStoredContributionsOfTheYear)
+{
+    const double own = storedSum(kPscMember, "t1nstmedaide"), dep = storedSum(kPscMember, "t1umedaiddep"),
+                 company = storedSum(kPscMember, "t1nstmedaidc");
+    ASSERT_EQ(cents(own), cents(30.0 * double(closedPeriods.size()))) << "the run stored his own contribution each period";
+    ASSERT_EQ(cents(company), cents(45.0 * double(closedPeriods.size())));
+    auto s = openScreen(83, QStringLiteral("Y"));
+    const QString text = printed(s.get());
+    EXPECT_TRUE(text.contains(QLatin1String("YTD US$ Medical Aid Contributions"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("All Medical Aids US$ Code 83"))) << text.toStdString();
+    // The surname under "Surname", the first name beside it, then his stored figures.
+    const QRegularExpression line(QStringLiteral("\\n1 Moyo Tendai [^\\n]*"));
+    const QRegularExpressionMatch m = line.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    for (double amount : {own, dep, company, own + dep + company})
+        EXPECT_TRUE(m.captured(0).contains(pscGrouped(amount))) << amount << " in " << m.captured(0).toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Banda"))) << "no US$ medical aid, not listed: " << text.toStdString();
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttcount"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+}
+
+// The payroll summary over the year paying both currencies: each employee's line his stored
+// local salary and net and his stored US$ salary and net of the closed periods.
+TEST_F(PscYtdStdScreenRun, PayrollSummaryPayingBothCurrenciesPrintsTheStoredSides)
+{
+    auto s = openScreen(2, QStringLiteral("Y"));
+    const QString text = printed(s.get());
+    EXPECT_TRUE(text.contains(kTranSummaryBothTitle)) << text.toStdString();
+    double localNets = 0, usdNets = 0;
+    for (const QString& number : {kPscMember, kPscOther}) {
+        SCOPED_TRACE(number.toStdString());
+        const double local = storedSum(number, "t1rtsalary"), localNet = storedSum(number, "t1rtnet"),
+                     usd = storedSum(number, "t1nstsalary"), usdNet = storedSum(number, "t1nstnet");
+        ASSERT_GT(cents(local), 0);
+        ASSERT_GT(cents(usd), 0);
+        localNets += localNet;
+        usdNets += usdNet;
+        // His first name, then his surname.
+        const QString name = number == kPscMember ? QStringLiteral("Tendai Moyo") : QStringLiteral("Rudo Banda");
+        const QRegularExpression line(QStringLiteral("\\n%1 %2 [^\\n]*").arg(number.trimmed(), name));
+        const QRegularExpressionMatch m = line.match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        const QString l = m.captured(0);
+        const int at1 = l.indexOf(pscGrouped(local)), at2 = l.indexOf(pscGrouped(localNet), at1 + 1),
+                  at3 = l.indexOf(pscGrouped(usd), at2 + 1), at4 = l.indexOf(pscGrouped(usdNet), at3 + 1);
+        EXPECT_TRUE(at1 > 0 && at2 > at1 && at3 > at2 && at4 > at3)
+            << local << " " << localNet << " " << usd << " " << usdNet << " in " << l.toStdString();
+    }
+    // The company's net pay on each side the sum of the employees' stored net pay.
+    const QRegularExpressionMatch total = QRegularExpression(QStringLiteral("\\n\\d+ Company Totals [^\\n]*")).match(text);
+    ASSERT_TRUE(total.hasMatch()) << text.toStdString();
+    const int atLocal = total.captured(0).indexOf(pscGrouped(localNets));
+    EXPECT_GT(atLocal, 0) << localNets << " in " << total.captured(0).toStdString();
+    EXPECT_GT(total.captured(0).indexOf(pscGrouped(usdNets), atLocal + 1), atLocal) << usdNets << " in " << total.captured(0).toStdString();
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttcount"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+}
+
+} // namespace
