@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -143,6 +145,63 @@ TEST_F(PscYtdStdScreenRun, PayrollSummaryPayingBothCurrenciesPrintsTheStoredSide
     EXPECT_GT(atLocal, 0) << localNets << " in " << total.captured(0).toStdString();
     EXPECT_GT(total.captured(0).indexOf(pscGrouped(usdNets), atLocal + 1), atLocal) << usdNets << " in " << total.captured(0).toStdString();
     EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttcount"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+}
+
+
+// A company paying in the local currency only, in the commercial council (WCIF 1.25%), with its
+// SSR number, as Company Details and the council's code screen save them.
+class PscYtdNssaScreenRun : public PscYtdStdScreenRun {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update or insert into qvnec (n2nec, n2name, n2wcif, n2allcompany) values ('N01', 'Commercial', 1.25, 'Y') "
+                            "matching (n2nec)"));
+        exec(QStringLiteral("update qvcompany set c2nssano = 'SSR4411', c2nec = 'N01' where c2comp = 'ABC'"));
+        createEmployee(kPscMember, ppt, QStringLiteral("Tendai"));
+        setSalary(kPscMember, 16000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1nec = 'N01', m1nssano = 'SSN77'"));
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ctx().accesslevel = QStringLiteral("Y");
+    }
+    double storedOf(const char* column, int period)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(column)),
+                   {kPscMember, historyYear, period});
+    }
+};
+
+// The YTD NSSA P4 of the item's single period (the last closed): the company's SSR number, the
+// council and its WCIF, the employee's SSN and his stored insurable earnings, his and the
+// company's contributions, the WCIF at his council's rate of his salary, and his actual earnings.
+TEST_F(PscYtdNssaScreenRun, YtdNssaByCurrencyPrintsTheStoredP4OfTheLastPeriod)
+{
+    const int period = closedPeriods.back();
+    const double insurable = storedOf("t1nssai", period), contributions = storedOf("t1nssae", period) + storedOf("t1nssac", period),
+                 salary = storedOf("coalesce(t1netsal, 0) + coalesce(t1backpaysal, 0)", period);
+    ASSERT_GT(cents(insurable), 0);
+    ASSERT_GT(cents(contributions), 0);
+    const double wcif = std::round(salary * 1.25) / 100;
+    auto s = openScreen(191, QStringLiteral("N"));
+    const QString text = printed(s.get());
+    EXPECT_TRUE(text.contains(QLatin1String("YTD NSSA P4"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Company SSR Number SSR4411"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("NSSA Employees 1 WCIF Total ") + pscGrouped(wcif))) << wcif << " " << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("SSN77"))) << text.toStdString();
+    const QString figures = QStringList{pscGrouped(insurable), pscGrouped(contributions), pscGrouped(wcif), pscGrouped(salary)}.join(QLatin1Char(' '));
+    EXPECT_TRUE(text.contains(figures)) << figures.toStdString() << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("WCIF 1.25% N01 Commercial"))) << text.toStdString();
     EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
 }
 
