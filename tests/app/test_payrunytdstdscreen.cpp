@@ -14,6 +14,8 @@
 #include "support/widgetevents.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -203,6 +205,38 @@ TEST_F(PscYtdNssaScreenRun, YtdNssaByCurrencyPrintsTheStoredP4OfTheLastPeriod)
     EXPECT_TRUE(text.contains(figures)) << figures.toStdString() << " in " << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("WCIF 1.25% N01 Commercial"))) << text.toStdString();
     EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+}
+
+// The YTD NSSA P4 spreadsheet (F8): the upload's 14 columns byte for byte, the employee's line his
+// stored figures of the last closed period with his dates as his routine saved them.
+TEST_F(PscYtdNssaScreenRun, YtdNssaByCurrencySpreadsheetHasTheUploadColumnsOfTheStoredFigures)
+{
+    const int period = closedPeriods.back();
+    const double insurable = storedOf("t1nssai", period), contributions = storedOf("t1nssae", period) + storedOf("t1nssac", period),
+                 salary = storedOf("coalesce(t1netsal, 0) + coalesce(t1backpaysal, 0)", period);
+    const double wcif = std::round(salary * 1.25) / 100;
+    ctx().p7flag109 = QStringLiteral("N");
+    auto s = openScreen(191, QStringLiteral("N"));
+    QDir().mkpath(QFileInfo(vars().outfilepath).absolutePath());
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    qvtest::press(s->findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F8);
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("\"YTD NSSA P4 SSR4411\"")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "\"SSR Number\",\"Work's Number\",\"SSN No\",\"National ID\",\"Period\",\"Birthdate\",\"Surname\","
+                                      "\"First Name\",\"Start Date\",\"End Date\",\"NPS Insurable\",\"NPS Contribution\",\"Basic WCIF\","
+                                      "\"Actual Insurable\"\r");
+    const QString id = text("qvmaster", "m1", kPscMember, "m1idno");
+    const QString expected = QStringLiteral("\"SSR4411\",\"1\",\"SSN77\",\"%1\",\"%2\",\"01/06/1985\",\"Moyo\",\"Tendai\",\"01/01/2020\","
+                                            "\"31/12/9999\",\"%3\",\"%4\",\"%5\",\"%6\"\r")
+                                 .arg(id)
+                                 .arg(period)
+                                 .arg(QString::number(insurable, 'f', 2), QString::number(contributions, 'f', 2), QString::number(wcif, 'f', 2),
+                                      QString::number(salary, 'f', 2));
+    EXPECT_EQ(lines[2].toStdString(), expected.toStdString());
 }
 
 } // namespace
