@@ -8,6 +8,7 @@
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "reports/reportheads.h"
+#include "reports/ytdstddedns.h"
 #include "reports/ytdtransumboth.h"
 #include "screens/reports/qvestddednscr.h"
 #include "support/payruncompany.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -32,6 +34,15 @@ const QString kPscMember = QStringLiteral("    1");
 const QString kPscOther = QStringLiteral("    2");
 
 QString pscGrouped(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+// A key as stored, without the blanks its column pads it with.
+QString pscKey(const QVariant& v)
+{
+    QString k = v.toString();
+    while (k.endsWith(QLatin1Char(' ')))
+        k.chop(1);
+    return k;
+}
 
 class PscYtdStdScreenRun : public qvtest::PayRunCompany<> {
 protected:
@@ -237,6 +248,51 @@ TEST_F(PscYtdNssaScreenRun, YtdNssaByCurrencySpreadsheetHasTheUploadColumnsOfThe
                                  .arg(QString::number(insurable, 'f', 2), QString::number(contributions, 'f', 2), QString::number(wcif, 'f', 2),
                                       QString::number(salary, 'f', 2));
     EXPECT_EQ(lines[2].toStdString(), expected.toStdString());
+}
+
+// The PAYE calculations export of the item's period marks the employees whose working of that
+// period the pay generation stored and writes its file under the shown name; when the marking
+// statement fails nothing is exported.
+TEST_F(PscYtdStdScreenRun, PayeCalculationsExportMarksTheStoredWorkingsOrStopsOnAFailedStatement)
+{
+    auto s = openScreen(101, QStringLiteral("N"));
+    const QString shown = s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text();
+    const QRegularExpressionMatch per = QRegularExpression(QStringLiteral("^ABC Tin PAYE Calc Per (\\d+)(?: Ppts? [^-]+)?- \\d{6}")).match(shown);
+    ASSERT_TRUE(per.hasMatch()) << shown.toStdString();
+    const int period = per.captured(1).toInt();
+    QStringList worked;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select distinct p2number from qvpaye where p2comp = 'ABC' and p2taxyear = ? and p2period = ? "
+                                                        "order by p2number"),
+                                         {historyYear, period});
+        while (q.next())
+            worked << pscKey(q.value(0));
+    }
+    ASSERT_EQ(worked, (QStringList{kPscMember, kPscOther})) << "the run stored both workings of period " << period;
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    qvtest::press(s->findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F8);
+    QStringList marked;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' order by p5number"));
+        while (q.next())
+            marked << pscKey(q.value(0));
+    }
+    EXPECT_EQ(marked, worked);
+    const QFileInfo written(vars().outfilepath);
+    EXPECT_TRUE(written.exists()) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(written.fileName().startsWith(shown.left(shown.lastIndexOf(QLatin1Char('.'))))) << written.fileName().toStdString();
+    QFile::remove(vars().outfilepath);
+    // The mark statement fails: nothing is exported.
+    exec(QStringLiteral("create exception qvpsctestfail 'forced failure'"));
+    exec(QStringLiteral("create trigger qvpsctestpm for qvpmaster before update as begin if (new.p5fmedaid = 'Y') then exception qvpsctestfail; end"));
+    dm().ibquorin.commit();
+    auto again = openScreen(101, QStringLiteral("N"));
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    qvtest::press(again->findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F8);
+    EXPECT_TRUE(dialogs->texts().join('|').contains(kYtdStdRunFailed)) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(QDir(QFileInfo(vars().outfilepath).absolutePath()).entryList({QStringLiteral("*PAYE Calc*")}).isEmpty());
 }
 
 } // namespace
