@@ -63,6 +63,10 @@ protected:
             if (p <= 3) {
                 sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
                     {p, QString::fromLatin1(paydays[p])});
+                // Each period's totals stamped by another release ("7.1" to "7.3") and unlike the
+                // stamp "v1" of its history rows, which the version labels tell apart: this
+                // program stamps the totals and the history of every period it pays with its one
+                // release, so no run of it makes these stamps.
                 sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7BONUSRUN, C7REL) values ('ABC', '999', 2024, ?, ?, ?)",
                     {p, QString::fromLatin1(p == 2 ? "Y" : "N"), QStringLiteral("7.%1").arg(p)});
             }
@@ -74,6 +78,9 @@ protected:
                 {QString::fromLatin1(n)});
         for (int p = 1; p <= 3; ++p)
             for (const char* n : {"00001", "00002"})
+                // The history rows go with the hand-made workings below and carry the stamp "v1",
+                // another release's than their period's totals: no run of this program stamps a
+                // period's history and totals apart, so no run makes them.
                 sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE, T1GROSS, T1NET, T1PAYE, T1ZIMORUSD, T1VERSION) "
                     "values ('ABC', ?, 2024, ?, ?, ?, ?, ?, 'Z', 'v1')",
                     {QString::fromLatin1(n), p, QString::fromLatin1(paydays[p]), 1000.0 + p, 800.0 + p, 100.0 + p});
@@ -88,6 +95,9 @@ protected:
     void addWorking(const QString& number, int period, const QString& extra = {}, const QVariantList& binds = {})
     {
         const double k = period * 1000 + (number == QLatin1String("00002") ? 500 : 0);
+        // Every figure of the working distinct from the others, so that a box showing another
+        // field than its own is caught: a working of the pay generation has many of its fields
+        // nought or equal to one another, so no run makes this one.
         sql("insert into QVPAYE (P2COMP, P2NUMBER, P2TAXYEAR, P2PERIOD, P2ACTYEAR, P2ZIMORUSD, P2MONEYUSED, P2FDS, P2PDAYSLEFT, "
             "P2SALARY, P2REGALLOW, P2REGGROSS, P2EXTRAGROSS, P2YTDGROSS, P2EXPGROSS, P2TAXABLE, P2PAYEBEFORE, P2NETPAYE, P2NAIDS, "
             "P2EXPREGPAYE, P2YTDPAYE, P2PAYELEFT, P2REGPAYE, P2PAYE, P2RAMT1, P2TAMT1, P2CUMTAX1, P2RAMT2, P2TAMT2, P2CUMTAX2, "
@@ -559,6 +569,8 @@ TEST_F(PayeCalcScreens, AWorkingThatCannotBeReadAgainIsNamedAndTheScreenStays)
 {
     sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1COST, M1ENDYR, M1ENDDM, M1CURRENT, M1TAXIND) values "
         "('ABC', '00003', 'Zulu', 'Ann', '  1', 'ADMIN', 0, 0, 'Y', 'A')");
+    // A history row with no working beside it: pay generation stores the working of everyone it
+    // pays whose tax indicator is neither "C" nor "D", so no run leaves this employee without one.
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE) values ('ABC', '00003', 2024, 3, '25/03/2024')");
     auto s = open();
     ASSERT_EQ(s->currentEmployee(), "00001");
@@ -581,6 +593,8 @@ TEST_F(PayeCalcScreens, ATypedEmployeeNumber)
     sql("update QVMASTER set M1TAXIND = 'C' where M1NUMBER = '00002'");
     sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1COST, M1ENDYR, M1ENDDM, M1CURRENT, M1TAXIND, M1PAYE) values "
         "('ABC', '00003', 'Zulu', 'Ann', '  1', 'ADMIN', 0, 0, 'Y', 'E', 321)");
+    // A history row with no working beside it: pay generation stores the working of everyone it
+    // pays whose tax indicator is neither "C" nor "D" (this one's is "E"), so no run makes it.
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE) values ('ABC', '00003', 2024, 3, '25/03/2024')");
     auto s = open();
     QLineEdit* box = s->edit(QStringLiteral("edtempno"));
@@ -770,6 +784,9 @@ TEST_F(PayeCalcScreens, TheSortChooserOrdersTheList)
 TEST_F(PayeCalcScreens, APeriodGeneratedButNotUpdatedIsShownFromTheCurrentTables)
 {
     sql("update QVPARAM set P7FLAG87 = 'Y', P7FLAG88 = 'N'");
+    // The generated period's totals stamped by release "7.4", another than its history's stamp
+    // "v1" and than the closed periods' totals: this program stamps every period it pays with its
+    // one release, so no run of it makes this stamp beside those.
     sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7BONUSRUN, C7REL) values ('ABC', '999', 2024, 4, 'N', '7.4')");
     addWorking(QStringLiteral("00001"), 4);
     auto s = open();

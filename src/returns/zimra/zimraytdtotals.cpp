@@ -930,7 +930,8 @@ YtdTotalsResult YtdTotalsRun::run()
         while (pq.next())
             pptList_.push_back(withoutTrailingBlanks(pq.value(0).toString()));   // pay points as stored: "  1"
 
-        QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first from qvmaster where m1comp = ?");
+        // "99999" holds the company's totals, no one's pay: it is neither walked nor counted.
+        QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first from qvmaster where m1comp = ? and m1number <> '99999'");
         QVariantList binds{o_.comp};
         if (!o_.fromPpt.isEmpty()) {
             sql += QStringLiteral(" and m1ppt >= ?");
