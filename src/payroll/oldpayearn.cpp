@@ -194,7 +194,9 @@ void earningslots()
             w.p2ben += w.linelocal + w.lineusd;
             w.localben += w.linelocal;
         } else {
-            const long double gross = c.greyratepay ? w.linelocal + w.lineusd : w.linelocal;
+            // An employee paid wholly in US$ has every line in US$ alone: it is his pay all the same,
+            // and his gross (the company's own figures, whose net he is paid) holds it.
+            const long double gross = c.greyratepay || c.usdmode ? w.linelocal + w.lineusd : w.linelocal;
             w.t1allows += gross;
             // An irregular code's part of the gross is irregular income: taxed at the margin, never
             // forecast over the pays left as regular pay (its US$ part is gathered by the split).

@@ -238,6 +238,17 @@ void netpay()
         roundusdnet();
     w.net.m3net = b10cents(w.net.m3net);
     w.p2gross = b10cents(w.p2gross);
+    // An employee paid wholly in US$ has his whole pay in the company's own figures (his salary,
+    // his lines, his deductions, other deductions and PAYE, all in US$): his US$ side is that same
+    // pay, so that it adds up as every currency's does (his US$ lines alone less his whole PAYE
+    // left a negative US$ net).
+    if (c.usdmode && !c.zwgonly) {
+        w.t1nstgross = w.net.m3gross;
+        w.net.usddedns = w.net.p5dedns;
+        w.usdotherdedns = w.net.p5odedns;
+        w.net.p2nstnet = w.net.m3net;
+        w.net.m3nsttotdedns = w.net.p5totdedns;
+    }
     // The payment markers: paid in US$ with any US$ figure, else locally.
     w.usdpayment = c.usdmode || w.t1nstgross > 0 || w.payesplit.nstpaye != 0 || w.net.p2nstnet > 0 || w.p2nstgr > 0
                    || (c.m1nstsal != 0 && !separate);

@@ -294,7 +294,10 @@ void paymentanalysis()
     // A run of one employee pays him as a full run does: his transfers are posted again.
     if (!cashOrCheque(c.m1pmethod) || !cashOrCheque(c.m1nstpmethod))
         paymethod();
-    const long double net = b10cents(w.net.m3net), usdnet = w.net.p2nstnet;
+    // An employee paid wholly in US$ is paid his one net on the local side's methods (his US$
+    // figures are that same pay): it is analysed and coined once, there.
+    const bool wholeusd = c.usdmode && !c.zwgonly;
+    const long double net = b10cents(w.net.m3net), usdnet = wholeusd ? 0 : w.net.p2nstnet;
     if (w.net.m3gross != 0 || net != 0 || usdnet != 0 || w.uroundlocal != 0)
         atPptAndCompany([&](OldPayRun::PayAnalysis& a) {
             a.gross += w.net.m3gross + w.uroundlocal;
@@ -312,16 +315,18 @@ void paymentanalysis()
         // local net as every local group does (never the US$ net, another currency).
         const bool overlimit = c.p7minbank > 0 && net > (long double)c.p7minbank;
         const int g = localPayGroup(c.m1pmethod, overlimit);
-        const long double total = g == 6 && is(c.q1flag37, "Y") ? usdnet : net;
+        const long double total = g == 6 && is(c.q1flag37, "Y") && !wholeusd ? usdnet : net;
         atPptAndCompany([&](OldPayRun::PayAnalysis& a) {
             ++a.count[size_t(g)];
             a.total[size_t(g)] += total;
         });
     }
-    if (is(c.m1pmethod, "C") && !is(c.c2coinall, "Z") && is(c.q1flag37, "Y")) {
+    // The US$ net is coined where the settings coin US$; the net of an employee paid wholly in US$
+    // (no US$ net of its own) as every local net is.
+    if (!wholeusd && is(c.m1pmethod, "C") && !is(c.c2coinall, "Z") && is(c.q1flag37, "Y")) {
         if (usdnet > 0)
             coinage(usdnet);
-    } else if (is(c.q1flag37, "A") && !cashOrCheque(c.m1pmethod)) {
+    } else if (!wholeusd && is(c.q1flag37, "A") && !cashOrCheque(c.m1pmethod)) {
         if (usdnet > 0)
             coinage(usdnet);
     } else if (is(c.m1pmethod, "C") && !is(c.c2coinall, "Z")) {

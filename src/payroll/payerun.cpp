@@ -539,8 +539,13 @@ void calcnetpay()
         e.zwggross = whole ? e.p2gross : e.p2gross - e.usdregearn - e.usdirregearn;
         e.zwgearnings = e.zwggross - grossSalary();
     }
-    // 4. PAYE adjustments carried in.
-    e.usdotherdedns += e.m2usdadjust;
+    // 4. PAYE adjustments carried in. Paid wholly in US$ by a company paying in US$ only, his US$
+    //    adjustment comes off the company's own figures, whose net he is paid (his US$ side takes
+    //    it from there with the rest of his pay).
+    if (c.usdmode && is(c.p7flag122, "A"))
+        e.zwgotherdedns += e.m2usdadjust;
+    else
+        e.usdotherdedns += e.m2usdadjust;
     e.zwgotherdedns += e.m2zwgadjust;
     // The net rounded up last period comes back off this one, as the payslip's "Rounding Dedn" and
     // the journal's deduction 99 show it (the month-to-date record writes it under these terms).

@@ -360,11 +360,18 @@ void loansandinterest()
         addinterestline();
     if (dednOrdinaryRun()) {
         e.m3odedns += e.loanrepaytotal + e.usdloanrepaytotal;
-        e.usdotherdedns += e.usdloanrepaytotal;
-        if (c.usdmode)
-            e.usdotherdedns += e.loanrepaytotal;
-        else
-            e.zwgotherdedns += e.loanrepaytotal;
+        if (c.usdmode && is(c.p7flag122, "A")) {
+            // Paid wholly in US$ by a company paying in US$ only: his whole pay is in the company's
+            // own figures, whose net is the one he is paid, and his loans come off it as every other
+            // deduction does (the US$ side takes them from there with the rest of his pay).
+            e.zwgotherdedns += e.loanrepaytotal + e.usdloanrepaytotal;
+        } else {
+            e.usdotherdedns += e.usdloanrepaytotal;
+            if (c.usdmode)
+                e.usdotherdedns += e.loanrepaytotal;
+            else
+                e.zwgotherdedns += e.loanrepaytotal;
+        }
     }
     if (is(linesregs().payslipkind, "M") && !knownAbsent(QStringLiteral("QVPAYDEDN"), c.m1number)) {
         // The payslip deduction record carries the loan figures; a row written already takes them now.

@@ -903,7 +903,9 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 600 at the 20 % margin, with its 3 % levy
             EXPECT_NEAR(g.paye, 581.95, 0.001);         // 5,340.00 x 1.03 / 12 = 458.35, + 123.60
         } else if (mode == "A") {
-            EXPECT_DOUBLE_EQ(g.expgross, 48000.0);      // 5,000 + 11 x 4,000 - 1,000
+            // Paid wholly in US$, his lines are his pay as in local currency.
+            EXPECT_DOUBLE_EQ(g.gross, 6250.0);          // 5,000 + 250 + 1,000
+            EXPECT_DOUBLE_EQ(g.expgross, 63000.0);      // 6,250 + 11 x 5,250 - 1,000
             EXPECT_DOUBLE_EQ(g.iregpaye, 247.20);       // 600 at the 40 % margin, with its 3 % levy
         } else if (mode == "E") {
             EXPECT_DOUBLE_EQ(g.expgross, 3012.0);       // 1,251 + 11 x 251 - 1,000
