@@ -150,7 +150,8 @@ TEST_F(SignatureLists, EachModeListsWhatItsOptionsSelect)
         {11, "E", "A", "Exclude", notPaid, {"001/00001", "001/00002", "002/00004"}},
         {3, "E", "A", "Just Negative", notPaid, {"001/00003"}},
         {11, "N", "A", "Include", "Print Early Paid Only", {"002/00005"}},
-        {5, "E", "A", "Include", notPaid, {"001/00001", "001/00002", "001/00003"}},
+        // The dual-currency list: the US$-only employee is paid and signs too.
+        {5, "E", "A", "Include", notPaid, {"001/00001", "001/00002", "001/00003", "002/00004"}},
         {2, "N", "A", "Include", notPaid, {"001/00001", "001/00002", "001/00003"}},
         {6, "N", "A", "Include", "Print Early Paid Only", {"002/00005"}},
     };
