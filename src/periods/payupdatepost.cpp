@@ -580,11 +580,15 @@ void postsystemearnings()
     const UpdateSettings& s = u.s;
     UpdateEntry& e = u.e;
     const QString m = mode();
-    // 1. local rounding
+    // 1. the rounding of the net pay: local money, except in a period paid in US$ alone, where the
+    // net pay it rounds is US$ and so the rounding is too (in the US$ column, as the period's
+    // other lines).
+    const bool usdOnly = m == QLatin1String("A");
     const long double roundall = fig("m3roundall");
     e.code = roundall < 0 ? 101 : 99;
-    e.amt = e.rtgs = roundall;
-    e.nst = 0;
+    e.amt = roundall;
+    e.rtgs = usdOnly ? 0 : roundall;
+    e.nst = usdOnly ? roundall : 0;
     e.qty = 0;
     e.seq = ++u.earnseq;
     if (normalRun() && roundall != 0) {
@@ -628,9 +632,12 @@ void postsystemearnings()
     }
     const long double netsal = fig("m3netsal");
     if (netsal != 0) {
+        // The net salary is paid in the period's money: US$ in a period paid in US$ alone (its
+        // US$ column, as the period's earnings lines carry theirs), else local.
         e.code = 0;
-        e.amt = e.rtgs = netsal;
-        e.nst = 0;
+        e.amt = netsal;
+        e.rtgs = usdOnly ? 0 : netsal;
+        e.nst = usdOnly ? netsal : 0;
         e.qty = 0;
         e.seq = 0;
         addearnslot();

@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
@@ -80,6 +81,10 @@ void postTranTotals(Postings& p, const Row& t, Kind kind, int year, long double 
         keys.set(QStringLiteral("c7comp"), comp()).set(QStringLiteral("c7ppt"), ppt).set(QStringLiteral("c7taxyear"), year);
         keys.set(QStringLiteral("c7period"), 0);
         sets.set(QStringLiteral("c7rel"), cx.releaseno);
+        // Period 0 is paid in the company's money, as the pay update marks each period it closes:
+        // without the letter the year's usage scan would decide it from period 0's rate (it has
+        // none) and take the brought-forward pay as local.
+        sets.set(QStringLiteral("c7usenostra"), cx.p7flag122.trimmed().isEmpty() ? flagtext::N : cx.p7flag122.trimmed());
         if (kind == Kind::Import)
             sets.set(QStringLiteral("c7sem"), QStringLiteral("1")).set(QStringLiteral("c7actyear"), year);
         else

@@ -77,6 +77,13 @@ std::unique_ptr<rep::MemoryRows> listRows(const SignatureOptions& o)
         sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
         binds << cond.binds;
     }
+    // Outside the pass modes: paid this month, the local figures on the pay-master row; in a
+    // company paying both currencies also the US$ ones, on the month's record (an employee paid in
+    // US$ alone has a local net and gross of 0 and is on the list all the same).
+    if (!passMode(o.mode))
+        sql += signatureTwoCurrencies()
+                   ? QStringLiteral(" and (w.p5net > 0 or w.p5gross > 0 or coalesce(t.m3nstnet, 0) > 0 or coalesce(t.m3nstgr, 0) > 0)")
+                   : QStringLiteral(" and (w.p5net > 0 or w.p5gross > 0)");
     const FrameOptions& r = o.ranges;
     if (r.fromppt == r.toppt) {
         sql += QStringLiteral(" and w.p5ppt = ?");
@@ -642,19 +649,20 @@ QString signatureFilterText(const SignatureOptions& o)
             f = QStringLiteral("(p5net > 0)");
         else
             f = QStringLiteral("(p5net >= 0) and (p5gross > 0)");
-    } else {
-        f = QStringLiteral("((p5net > 0) or (p5gross > 0))");
     }
+    // The other lists take those paid in either currency: the US$ figures are the month's own, not
+    // the pay-master row's, and the list's query adds that test (listRows).
+    const auto also = [&f](const QString& part) { f += (f.isEmpty() ? QString() : QStringLiteral(" and ")) + part; };
     if (o.paymethod != QLatin1String("A")) {
         if (o.mode == 1 || o.mode == 11 || (o.mode == 3 && o.paymethod != QLatin1String("N") && !signatureTwoCurrencies()))
-            f += QStringLiteral(" and p5pmethod = ") + quoted(o.paymethod);
+            also(QStringLiteral("p5pmethod = ") + quoted(o.paymethod));
     }
     QString early = QStringLiteral("Y");
     if (o.early == QLatin1String("Already Paid Early"))
         early = QStringLiteral("P");
     else if (o.early == QLatin1String("Print Early Paid Only"))
         early = QStringLiteral("E");
-    f += QStringLiteral(" and p5herenow = ") + quoted(early);
+    also(QStringLiteral("p5herenow = ") + quoted(early));
     return f;
 }
 
