@@ -129,8 +129,8 @@ TEST_P(PyaSignRun, EachModeListsWhomItsOptionsSelectOfTheStoredPeriod)
         {3, "A", "Just Negative", {n}, {n}},
         {11, "B", "Exclude", {t}, {t}},
         {11, "A", "Just Negative", {n}, {n}},
-        // The dual-currency list reads the stored local net and gross alone.
-        {5, "A", "Include", {t, c, n}, {t, c, n}},
+        // The dual-currency list: the US$-only employee is paid and signs too.
+        {5, "A", "Include", {t, c, n}, {t, c, n, u}},
     };
     const std::map<QString, QString> first{{t, QStringLiteral("Tendai")}, {c, QStringLiteral("Rudo")}, {n, QStringLiteral("Farai")},
                                            {u, QStringLiteral("Chipo")}};
@@ -188,12 +188,17 @@ TEST_P(PyaSignRun, TheNetListingsTotalsAreTheStoredNetsOfItsEmployees)
     }
 }
 
-// The labels and the envelope names: one label of each employee the period paid, two across on one
+// The labels and the envelope names: one label of each employee the period paid (in either
+// currency), two across on one
 // page, one envelope page each.
 TEST_P(PyaSignRun, LabelsAndEnvelopesOfTheEmployeesPaid)
 {
-    const int paid = scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and (p5net > 0 or p5gross > 0)")).toInt();
-    ASSERT_EQ(paid, 3) << "the US$-only employee has no local net or gross";
+    // Paid in either currency: the US$-only employee has no local net or gross, his US$ pay is in
+    // his month-to-date record.
+    const int paid = scalar(QStringLiteral("select count(*) from qvpmaster p join qvmtd m on m.m3comp = p.p5comp and m.m3number = p.p5number "
+                                           "where p.p5comp = 'ABC' and (p.p5net > 0 or p.p5gross > 0 or m.m3nstnet > 0 or m.m3nstgr > 0)"))
+                         .toInt();
+    ASSERT_EQ(paid, two() ? 4 : 3);
     const QString labels = pdf(options(2));
     EXPECT_EQ(qvtest::pdfPageCount(repvars().pdffile), 1);
     EXPECT_EQ(labels.count(QStringLiteral("Employee ")), paid) << labels.toStdString();
