@@ -189,8 +189,7 @@ TEST_P(PyaSignRun, TheNetListingsTotalsAreTheStoredNetsOfItsEmployees)
 }
 
 // The labels and the envelope names: one label of each employee the period paid (in either
-// currency), two across on one
-// page, one envelope page each.
+// currency), two across on one page, one envelope page each.
 TEST_P(PyaSignRun, LabelsAndEnvelopesOfTheEmployeesPaid)
 {
     // Paid in either currency: the US$-only employee has no local net or gross, his US$ pay is in
