@@ -6,6 +6,8 @@
 // March are no US$ periods of his: the year's US$ working is April to December (nine pays), so
 // April's PAYE is the tax the US$ tables give on nine months of April's taxable pay, shared over
 // the nine, which is a plain month's tax on it; the ZWL months' income is not taxed again in US$.
+// The same when April and May are paid in ZWG first and June is the first US$ month (seven pays):
+// neither the ZWL nor the ZWG months' income is taxed again.
 #include "common/context.h"
 #include "support/payruncompany.h"
 
@@ -38,7 +40,7 @@ double pmnyBandTax(double taxable, int pays)
 }
 double pmnyCents(double v) { return std::round(v * 100) / 100; }
 
-class PmnyAprilInUsd : public qvtest::PayRunCompany<> {
+class PmnyAprilInUsd : public qvtest::PayRunCompany<>, public ::testing::WithParamInterface<int> {
 protected:
     void month(double factor)
     {
@@ -49,7 +51,8 @@ protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        zwlChangeover2024([&] { createEmployee(kPmnyMoyo, ppt, QStringLiteral("Tendai")); }, [&](double factor) { month(factor); }, 0);
+        // The ZWG months paid before the first US$ one.
+        zwlChangeover2024([&] { createEmployee(kPmnyMoyo, ppt, QStringLiteral("Tendai")); }, [&](double factor) { month(factor); }, GetParam());
         if (HasFatalFailure())
             return;
         ASSERT_EQ(zwlClosed, (std::vector<int>{1, 2, 3}));
@@ -66,8 +69,9 @@ protected:
         generatePeriod();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(ctx().c2period, 4);
+        ASSERT_EQ(ctx().c2period, usdPeriod());
     }
+    static int usdPeriod() { return 4 + GetParam(); }
     static double pmnyWorking(int period, const char* column)
     {
         return num(QStringLiteral("select %1 from qvpaye where p2comp = 'ABC' and p2number = ? and p2taxyear = 2024 and p2period = ?")
@@ -80,32 +84,36 @@ protected:
 // it, over the nine US$ months of the year (April's and the eight left), the bands nine months
 // wide, the levy 3 per cent of the tax, shared over the nine pays. It is a plain month's tax on
 // his taxable pay to the cent, and well below what taxing the ZWL months' income again gave.
-TEST_F(PmnyAprilInUsd, FirstUsdMonthPaysAPlainMonthsTax)
+TEST_P(PmnyAprilInUsd, FirstUsdMonthPaysAPlainMonthsTax)
 {
     if (HasFatalFailure())
         return;
-    const double nssa = pmnyWorking(4, "p2nssa");
+    const int p = usdPeriod();
+    const double nssa = pmnyWorking(p, "p2nssa");
     ASSERT_GT(nssa, 0);
     const double monthly = 1150 - nssa;
-    const int pays = 9;
+    const int pays = 13 - p;
     const double tax = pmnyCents(pmnyBandTax(monthly * pays, pays));
     const double levy = pmnyCents(tax * 0.03);
     const double byHand = pmnyCents((tax + levy) / pays);
-    // With the NSSA the take-on's rates give (9.02): 2,315.65 tax and 69.47 levy, 265.01 a month.
-    EXPECT_EQ(cents(byHand), 26501) << "NSSA " << nssa;
-    EXPECT_EQ(cents(pmnyWorking(4, "p2paye")), cents(byHand));
+    // With the NSSA the take-on's rates give in April (9.02): 2,315.65 tax and 69.47 levy, 265.01 a
+    // month; in June (31.50 on the US$ ceiling) 258.07.
+    EXPECT_EQ(cents(byHand), GetParam() == 0 ? 26501 : 25807) << "NSSA " << nssa;
+    EXPECT_EQ(cents(pmnyWorking(p, "p2paye")), cents(byHand));
     EXPECT_EQ(cents(money("qvmtd", "m3", kPmnyMoyo, "m3paye")), cents(byHand));
     EXPECT_EQ(cents(money("qvmtd", "m3", kPmnyMoyo, "m3nstpaye")), cents(byHand));
     // A plain month's tax on the same pay, with its levy.
     const double plain = pmnyCents(pmnyBandTax(monthly, 1));
     EXPECT_LE(std::abs(cents(plain + pmnyCents(plain * 0.03)) - cents(byHand)), 1);
     // The working is the US$ months': no ZWL month's gross in the year to date, nine pays.
-    EXPECT_EQ(cents(pmnyWorking(4, "p2ytdgross")), 0);
-    EXPECT_EQ(cents(pmnyWorking(4, "p2taxable")), cents(monthly * pays));
-    EXPECT_EQ(std::llround(pmnyWorking(4, "p2makeannual")), pays);
+    EXPECT_EQ(cents(pmnyWorking(p, "p2ytdgross")), 0);
+    EXPECT_EQ(cents(pmnyWorking(p, "p2taxable")), cents(monthly * pays));
+    EXPECT_EQ(std::llround(pmnyWorking(p, "p2makeannual")), pays);
     // The ZWL months were taxed in ZWL and are left as they were.
     for (int period : zwlClosed)
         EXPECT_GT(pmnyWorking(period, "p2paye"), 100000) << period;
 }
+
+INSTANTIATE_TEST_SUITE_P(ZwgMonthsFirst, PmnyAprilInUsd, ::testing::Values(0, 2));
 
 } // namespace
