@@ -608,6 +608,11 @@ TEST_F(PslRun, AFailedPdfIsReportedAndAnExistingOneIsReplaced)
 TEST_F(PslRun, BorderedSlipFollowsItsSwitches)
 {
     const QString nssa = pslAmount(money("qvmtd", "m3", kPslLined, "m3nssae"));
+    // The years of service the run wrote for him (started 1 January 2020) and his pay point's name.
+    const int worked = scalar(QStringLiteral("select d3worked from qvdates where d3comp = 'ABC' and d3number = ?"), {kPslLined}).toInt();
+    EXPECT_GT(worked, 0);
+    const QString pptDesc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed();
+    ASSERT_FALSE(pptDesc.isEmpty());
     struct Case {
         const char* name;
         std::function<void()> set;
@@ -632,6 +637,11 @@ TEST_F(PslRun, BorderedSlipFollowsItsSwitches)
          {QStringLiteral("Line two"), QStringLiteral("Line five")}, {}},
         {"no long comment unless asked", [] { payslipreq().longcomments = {QStringLiteral("Line two")}; }, {}, {QStringLiteral("Line two")}},
         {"company name in the heading", [] {}, {QStringLiteral("Quorin Acme Trading")}, {}},
+        {"years worked", [] { payslipreq().namestyle = QStringLiteral("W"); }, {QStringLiteral("Worked %1 Years Lined").arg(worked)},
+         {QStringLiteral("Tendai Lined")}},
+        // The heading switch as the company's report options keep it.
+        {"pay point in place of the company by the heading switch", [] { ctx().p7flag84 = QStringLiteral("Y"); },
+         {QStringLiteral("Pay Point ") + ppt.trimmed() + QLatin1Char(' ') + pptDesc + QStringLiteral(" Quorin")}, {QStringLiteral("Quorin Acme Trading")}},
     };
     const Context saved = ctx();
     for (const Case& k : cases) {

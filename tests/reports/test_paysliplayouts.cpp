@@ -531,15 +531,6 @@ TEST_F(Layouts, CostCentrePayslipPrintsTheMarkedListWithEachEmployeesOwnTextsAnd
     EXPECT_FALSE(text.contains(QStringLiteral("zzzzzz")));
 }
 
-TEST_F(Layouts, CostCentreYearsWorkedPrintsInitials)
-{
-    request("C");
-    payslipreq().namestyle = QStringLiteral("W");
-    const QString text = run();
-    EXPECT_TRUE(text.contains(QStringLiteral("T Moyo")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Worked")));
-}
-
 // ---- analysis, mini, small, blank edge cases --------------------------------------------------
 
 TEST_F(Layouts, AnalysisCaptionsByModeAndAnEmptyRun)

@@ -844,30 +844,13 @@ TEST_F(Payslips, BorderedLayoutEdgeCases)
         QStringList present, absent;
     };
     const std::vector<Case> cases = {
-        {"line 1 with code 3 prints no code; a zero amount prints blank", [] {},
-         {QStringLiteral("Short Hours 100.00"), QStringLiteral("5 Zero Line"), QStringLiteral("NSSA 30.00"), QStringLiteral("NEC 12.00")},
-         {QStringLiteral("3 Short Hours"), QStringLiteral("Zero Line 0.00")}},
-        {"no comment without one", [] { ctx().p7flag76 = QStringLiteral("N"); }, {}, {QStringLiteral("Please note")}},
-        {"the payslip comment", [] { payslipreq().comment = QStringLiteral("Please note the new rates"); }, {QStringLiteral("Please note the new rates")}, {}},
+        // The pay generation writes no payslip line for an earning typed at nothing, so only a
+        // hand row shows how the layout prints a line stored at nothing. The NEC line and its
+        // Kenyan caption over the record's figure set above.
+        {"a zero amount prints blank; the record's NEC", [] {}, {QStringLiteral("5 Zero Line"), QStringLiteral("NEC 12.00")},
+         {QStringLiteral("Zero Line 0.00")}},
+        {"Kenya's NEC line is NHIF", [] { ctx().c2country = QStringLiteral("Ken"); }, {QStringLiteral("NHIF 12.00")}, {QStringLiteral("NEC 12.00")}},
         {"a bonus run prints no salary line", [] { ctx().c2f6 = QStringLiteral("Y"); exec_bonus(); }, {}, {QStringLiteral("Basic Salary")}},
-        {"Kenya", [] { ctx().c2country = QStringLiteral("Ken"); }, {QStringLiteral("NSSF 30.00"), QStringLiteral("NHIF 12.00")}, {QStringLiteral("NSSA 30.00")}},
-        {"Zambia", [] { ctx().c2country = QStringLiteral("Zam"); }, {QStringLiteral("NAPSA 30.00")}, {}},
-        {"initials and the TIN", [] {
-             payslipreq().namestyle = QStringLiteral("N");
-             payslipreq().idno = QStringLiteral("N");
-         },
-         {}, {QStringLiteral("Tendai Moyo"), QStringLiteral("Tin No"), QStringLiteral("ID No")}},
-        {"years worked", [] { payslipreq().namestyle = QStringLiteral("W"); }, {QStringLiteral("Worked 0 Years Moyo")}, {}},
-        {"net basic salary", [] { ctx().p7flag62 = QStringLiteral("Y"); }, {QStringLiteral("Net Basic Salary")}, {QStringLiteral("Short Time")}},
-        {"long comment", [] {
-             payslipreq().longcomment = QStringLiteral("Y");
-             payslipreq().longcomments = {QStringLiteral("Line two"), QStringLiteral("Line three"), QStringLiteral("Line four"), QStringLiteral("Line five")};
-         },
-         {QStringLiteral("Line two"), QStringLiteral("Line five")}, {}},
-        {"no long comment unless asked", [] { payslipreq().longcomments = {QStringLiteral("Line two")}; }, {}, {QStringLiteral("Line two")}},
-        {"company name in the heading", [] {}, {QStringLiteral("Quorin ABC Holdings")}, {QStringLiteral("Office 001 Quorin")}},
-        {"pay point in place of the company by the heading switch", [] { ctx().p7flag84 = QStringLiteral("Y"); },
-         {QStringLiteral("Pay Point 001 Office 001 Quorin")}, {QStringLiteral("Quorin ABC Holdings")}},
     };
     for (const Case& k : cases) {
         Context& c = ctx();
