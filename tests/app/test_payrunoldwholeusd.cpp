@@ -11,6 +11,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/oldpaygen.h"
 #include "app/paystepwiring.h"
+#include "app/wholeusdpay.h"
 #include "support/payruncompany.h"
 
 #include <QString>
@@ -121,26 +122,7 @@ TEST_P(PmnyOldWholeUsd, UsdFiguresAreTheWholePayAndAddUp)
         EXPECT_LT(gross, pay + 100);
         if (number == kPmnyOldMoyo)
             EXPECT_GE(odedns, 4000);
-        EXPECT_EQ(gross - dedns - odedns - tax, net);
-        EXPECT_EQ(pmnyMtd(number, "m3totdedns"), dedns + odedns + tax);
-        // The US$ figures: the same pay, adding up.
-        const long long usdgross = pmnyMtd(number, "m3nstgr"), usdnet = pmnyMtd(number, "m3nstnet"), usdpaye = pmnyMtd(number, "m3nstpaye");
-        const long long usddedns = pmnyMtd(number, "m3nstdedns"), usdodedns = pmnyMtd(number, "m3nstodedns");
-        EXPECT_EQ(usdgross - usddedns - usdodedns - usdpaye, usdnet);
-        EXPECT_EQ(pmnyMtd(number, "m3nsttotdedns"), usddedns + usdodedns + usdpaye);
-        EXPECT_EQ(usdgross, gross);
-        EXPECT_EQ(usdpaye, tax);
-        EXPECT_EQ(usddedns, dedns);
-        EXPECT_EQ(usdodedns, odedns);
-        EXPECT_EQ(usdnet, net);
-        EXPECT_EQ(pmnyMtd(number, "m3prnstgross"), gross);
-        // The PAYE working record and the money record carry the same US$ figures.
-        EXPECT_EQ(pmnyWorking(number, "p2nstpaye"), tax);
-        EXPECT_EQ(pmnyWorking(number, "p2nstnet"), net);
-        EXPECT_EQ(pmnyWorking(number, "p2nstgr"), gross);
-        EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstgross")), gross);
-        EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstpaye")), tax);
-        EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstnet")), net);
+        qvtest::expectWholeUsdPayAddsUp(number, {gross, dedns, odedns, tax, net}, ctx().c2taxyear, ctx().c2period);
         EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstodedns")), odedns);
         nets += net;
         paid.push_back({number, net});

@@ -11,6 +11,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/oldpaygen.h"
 #include "app/paystepwiring.h"
+#include "app/wholeusdpay.h"
 #include "support/payruncompany.h"
 
 #include <QString>
@@ -168,29 +169,9 @@ TEST_P(UgrUsdOnlyColumns, UsdFiguresAreTheWholePayAndAddUp)
             EXPECT_GE(mtd(number, "m3earnings"), 15000);
             EXPECT_GE(odedns, 4000);
         }
-        // The company's own figures: gross less every deduction is the net.
-        EXPECT_EQ(gross - dedns - odedns - tax, net);
-        EXPECT_EQ(mtd(number, "m3totdedns"), dedns + odedns + tax);
-        // The US$ figures: the same pay, adding up.
-        const long long usdgross = mtd(number, "m3nstgr"), usdnet = mtd(number, "m3nstnet"), usdpaye = mtd(number, "m3nstpaye");
-        const long long usddedns = mtd(number, "m3nstdedns"), usdodedns = mtd(number, "m3nstodedns");
-        EXPECT_EQ(usdgross - usddedns - usdodedns - usdpaye, usdnet);
-        EXPECT_EQ(mtd(number, "m3nsttotdedns"), usddedns + usdodedns + usdpaye);
-        EXPECT_EQ(usdgross, gross);
-        EXPECT_EQ(usdpaye, tax);
-        EXPECT_EQ(usddedns, dedns);
-        EXPECT_EQ(usdodedns, odedns);
-        EXPECT_EQ(usdnet, net);
-        EXPECT_EQ(mtd(number, "m3prnstgross"), gross);
-        // The PAYE working record and the money record carry the same US$ figures.
+        qvtest::expectWholeUsdPayAddsUp(number, {gross, dedns, odedns, tax, net}, ctx().c2taxyear, ctx().c2period);
         EXPECT_EQ(paye(number, "p2gross"), gross);
         EXPECT_EQ(paye(number, "p2net"), net);
-        EXPECT_EQ(paye(number, "p2nstgr"), gross);
-        EXPECT_EQ(paye(number, "p2nstpaye"), tax);
-        EXPECT_EQ(paye(number, "p2nstnet"), net);
-        EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstgross")), gross);
-        EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstpaye")), tax);
-        EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstnet")), net);
         nets += net;
         seen.push_back({number, {gross, tax, net}});
     }
