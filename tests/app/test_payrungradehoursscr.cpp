@@ -13,6 +13,9 @@
 #include "support/previewviewers.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStringList>
@@ -177,6 +180,49 @@ TEST_F(PsoGradeHoursRun, ARangeWithNoPeriodPaidSaysThereIsNothingToPrint)
     EXPECT_TRUE(dialogs->saw(QStringLiteral("There are no records to Print"))) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(docs.empty());
     EXPECT_TRUE(s->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PsoGradeHoursRun, ARangeWrittenAsCsvCarriesTheStoredFiguresAndLeavesTheEngineeringReturnAlone)
+{
+    const QString neceng = QString::number(num(QStringLiteral("select count(*) from qvneceng")));
+    auto s = std::make_unique<Tqvqggradehours>();
+    s->show();
+    QApplication::processEvents();
+    ctx().fromperiod = 1;
+    ctx().toperiod = 2;
+    QDir().mkpath(ctx().csvfolder);
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    QTest::keyClick(s.get(), Qt::Key_F8);
+    const QStringList files = QDir(ctx().csvfolder).entryList({QStringLiteral("*cgradehrs*.csv")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << dialogs->texts().join('|').toStdString();
+    QFile f(QDir(ctx().csvfolder).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = f.readAll().split('\n');
+    const auto field2 = [](double v) { return QStringLiteral("\"%1\"").arg(QString::number(v, 'f', 2)).toLatin1(); };
+    const QString payday1 = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = 2025 and c3period = 1")).toString();
+    const QString payday2 = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = 2025 and c3period = 2")).toString();
+    ASSERT_GE(rows.size(), 6);
+    EXPECT_TRUE(rows[0].startsWith("\"Overtime Hours by Grade\",\"Acme Trading\"")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].contains(QStringLiteral("\"From %1 to %2\"").arg(payday1.trimmed(), payday2.trimmed()).toLatin1())) << rows[0].toStdString();
+    const double a1 = storedDays(kPsoGradeA) + storedDays(kPsoGradeA2), hours = storedHours(kPsoGradeA, 45), b2 = storedDays(kPsoGradeB);
+    const QByteArray pptKey = "\"" + ppt.trimmed().toLatin1() + "\"";
+    const QByteArray desc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed().toLatin1();
+    const auto line = [&](const QByteArray& head, const QByteArray& grade, int workers, double days, double ot) {
+        return head + ",\"" + grade + "\",\"" + QByteArray::number(workers) + "\"," + field2(days) + ",\"0.00\",\"0.00\",\"0.00\",\"0.00\"," +
+               field2(ot) + "," + field2(days + ot) + "\r";
+    };
+    // A line a grade, then the pay point's total: the sum of its lines.
+    EXPECT_EQ(rows[2], line(pptKey + ",\"" + desc + "\"", "A1", 2, a1, hours));
+    EXPECT_EQ(rows[3], line(pptKey + ",\"" + desc + "\"", "B2", 1, b2, 0));
+    // The count of grades printed, then of workers.
+    EXPECT_EQ(rows[4], line("\"Pay Point Totals\",\"2\"", "Grades Printed", 3, a1 + b2, hours)) << rows[4].toStdString();
+    EXPECT_EQ(QString::number(num(QStringLiteral("select count(*) from qvneceng"))), neceng);
+    s->close();
 }
 
 } // namespace
