@@ -31,6 +31,9 @@ namespace {
 const QString kPsoGradeA = QStringLiteral("    1");
 const QString kPsoGradeA2 = QStringLiteral("    2");
 const QString kPsoGradeB = QStringLiteral("    3");
+// At a pay point the company has no row for and a grade of no grade row.
+const QString kPsoStray = QStringLiteral("    4");
+const QString kPsoStrayPpt = QStringLiteral(" 77");
 
 class PsoGradeHoursRun : public qvtest::PayRunCompany<> {
 protected:
@@ -47,6 +50,9 @@ protected:
             createEmployee(number, ppt);
             setSalary(number, 2200, 0, QStringLiteral("m1pmethod = 'C', m1grade = '%1'").arg(QLatin1String(grade)));
         }
+        createEmployee(kPsoStray, kPsoStrayPpt);
+        setSalary(kPsoStray, 2200, 0, QStringLiteral("m1pmethod = 'C', m1grade = 'ZZ'"));
+        ASSERT_EQ(num(QStringLiteral("select count(*) from qvppt where p1comp = 'ABC' and p1ppt = ?"), {kPsoStrayPpt}), 0);
         // Code 45, the company's own overtime code of the engineering return, added through its
         // allowance codes as a copy of the take-on's time-and-a-half code.
         {
@@ -65,7 +71,7 @@ protected:
             ASSERT_EQ(num(QStringLiteral("select count(*) from qvallow where a1comp = 'ABC' and a1allow = 45")), 1);
         }
         // Period 1's days; employee 1 also worked four hours of overtime.
-        setDays({10, 9, 7});
+        setDays({10, 9, 7, 5});
         addEarning(kPsoGradeA, 1, 45, 50, 4, QStringLiteral("N"));
         payAndClosePeriod();
         if (HasFatalFailure())
@@ -74,7 +80,7 @@ protected:
         if (HasFatalFailure())
             return;
         exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
-        setDays({12, 8, 6});
+        setDays({12, 8, 6, 5});
         payAndClosePeriod();
         if (HasFatalFailure())
             return;
@@ -94,7 +100,7 @@ protected:
     // The days of each employee as the monetary details screen keeps them.
     static void setDays(const std::vector<double>& days)
     {
-        const QString numbers[] = {kPsoGradeA, kPsoGradeA2, kPsoGradeB};
+        const QString numbers[] = {kPsoGradeA, kPsoGradeA2, kPsoGradeB, kPsoStray};
         for (size_t i = 0; i < days.size(); ++i)
             exec(QStringLiteral("update qvmaster set m1days = ? where m1comp = 'ABC' and m1number = ?"), {days[i], numbers[i]});
     }
@@ -142,17 +148,19 @@ TEST_F(PsoGradeHoursRun, ARangePrintsTheStoredDaysAndLineHoursOfEachGradeOfItsOw
     copyToSecondCompany("QVTRAN", {QStringLiteral("T1DAYS")}, 100);
     copyToSecondCompany("QVYTDALLOW", {QStringLiteral("Y1QTY")}, 100);
     const QString key = ppt.trimmed();
-    const QString expected = QStringLiteral("%1/A1 2 %2 %3;%1/B2 1 %4 0")
+    ASSERT_EQ(cents(storedDays(kPsoStray)), cents(10));
+    const QString expected = QStringLiteral("%1/A1 2 %2 %3;%1/B2 1 %4 0;77/ZZ 1 %5 0")
                                  .arg(key)
                                  .arg(storedDays(kPsoGradeA) + storedDays(kPsoGradeA2))
                                  .arg(storedHours(kPsoGradeA, 45))
-                                 .arg(storedDays(kPsoGradeB));
+                                 .arg(storedDays(kPsoGradeB))
+                                 .arg(storedDays(kPsoStray));
     QString first;
     for (int pass = 0; pass < 2; ++pass) {
         docs.clear();
         auto s = runRange(1, 2);
         const GradeHoursResult& r = s->lastResult();
-        EXPECT_EQ(r.counted, 3) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(r.counted, 4) << dialogs->texts().join('|').toStdString();
         EXPECT_EQ(lines(r), expected);
         ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
         QStringList texts;
@@ -163,7 +171,7 @@ TEST_F(PsoGradeHoursRun, ARangePrintsTheStoredDaysAndLineHoursOfEachGradeOfItsOw
         double total = 0;
         for (const GradeLine& l : r.lines)
             total += l.total();
-        EXPECT_EQ(cents(total), cents(22 + 17 + 13 + 4));
+        EXPECT_EQ(cents(total), cents(22 + 17 + 13 + 10 + 4));
         EXPECT_TRUE(texts.contains(QString::number(total, 'f', 2))) << texts.join('|').toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("Company Totals"))) << texts.join('|').toStdString();
         if (pass == 0)
@@ -221,6 +229,11 @@ TEST_F(PsoGradeHoursRun, ARangeWrittenAsCsvCarriesTheStoredFiguresAndLeavesTheEn
     EXPECT_EQ(rows[3], line(pptKey + ",\"" + desc + "\"", "B2", 1, b2, 0));
     // The count of grades printed, then of workers.
     EXPECT_EQ(rows[4], line("\"Pay Point Totals\",\"2\"", "Grades Printed", 3, a1 + b2, hours)) << rows[4].toStdString();
+    // The pay point with no row of its own: under its code, with no description.
+    ASSERT_GE(rows.size(), 7);
+    const double stray = storedDays(kPsoStray);
+    EXPECT_EQ(rows[5], line("\"77\",\"\"", "ZZ", 1, stray, 0)) << rows[5].toStdString();
+    EXPECT_EQ(rows[6], line("\"Pay Point Totals\",\"1\"", "Grades Printed", 1, stray, 0)) << rows[6].toStdString();
     EXPECT_EQ(QString::number(num(QStringLiteral("select count(*) from qvneceng"))), neceng);
     s->close();
 }
