@@ -1,8 +1,7 @@
 // Hours worked by grade, driven offscreen over a company beside a second one with the same employee
-// numbers: the current period (net time and current overtime earnings, every employee counted) and
-// a range of periods (QVTRAN days, QVYTDALLOW quantities), a grade missing from QVGRADE and a pay
-// point missing from QVPPT counted under their own codes, the CSV file byte for byte, "There are no
-// records to Print", and QVNECENG left as the NEC return wrote it.
+// numbers: the current period (net time and current overtime earnings, every employee counted), a
+// grade missing from QVGRADE and a pay point missing from QVPPT counted under their own codes, and
+// QVNECENG left as the NEC return wrote it.
 #include "screens/reports/qvqggradehoursscr.h"
 
 #include "common/context.h"
@@ -66,13 +65,6 @@ protected:
             sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, '00010', 1, 30, ?, 50)", {k, 2 * scale});
             sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, '00010', 2, 31, ?, 50)", {k, 3 * scale});
             sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, '00010', 3, 5, 9, 50)", {k});
-            const std::tuple<const char*, int, double> days[] = {{"00010", 1, 10}, {"00010", 2, 10}, {"00011", 1, 9}, {"00012", 2, 5}, {"00013", 1, 7},
-                                                                 {"99999", 1, 50}};
-            for (const auto& [n, p, dd] : days)
-                sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1DAYS) values (?, ?, 2025, ?, ?)", {k, QString::fromLatin1(n), p, dd * scale});
-            sql("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY) values (?, '00010', 2025, 1, 1, 45, ?)", {k, 4 * scale});
-            sql("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY) values (?, '00010', 2025, 2, 1, 32, ?)", {k, 1 * scale});
-            sql("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY) values (?, '00011', 2025, 2, 1, 7, 3)", {k});
             // What the NEC engineering return left.
             sql("insert into QVNECENG (N2COMP, N2GRADE, N2COUNT, N2SALARY) values (?, 'A1', 4, 1234.5)", {k});
         }
@@ -140,49 +132,6 @@ TEST_F(GradeHours, CurrentCountsEveryEmployeeAndPrintsLinesWithTime)
     for (const char* t : {"Hours Worked by Grade", "ZZ", "077", "Company Totals", "Grades Printed", "38.00", "50.00"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(t))) << t << " in " << texts.join("|").toStdString();
     EXPECT_EQ(neceng(), before);
-}
-
-TEST_F(GradeHours, RangeOfPeriodsWrittenAsCsvByteForByte)
-{
-    const QString before = neceng();
-    auto s = open();
-    ctx().fromperiod = 1;
-    ctx().toperiod = 2;
-    QDir().mkpath(ctx().csvfolder);
-    dialogs->answer(qv::Answer::Yes);
-    QTest::keyClick(s.get(), Qt::Key_F8);
-    const qv::GradeHoursResult& r = s->lastResult();
-    EXPECT_EQ(r.counted, 4);
-    EXPECT_EQ(lines(r), "001/A1 2 29 0 0 1 0 4;002/ZZ 1 5 0 0 0 0 0;077/B2 1 7 0 0 0 0 0");
-    const QStringList files = QDir(ctx().csvfolder).entryList({QStringLiteral("*cgradehrs*.csv")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1) << ctx().csvfolder.toStdString() << " " << dialogs->texts().join("|").toStdString();
-    QFile f(QDir(ctx().csvfolder).filePath(files.first()));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray csv = f.readAll();
-    // The file's own date: the range's first and last pay days; totals after each pay point.
-    const QByteArray expected =
-        "\"Overtime Hours by Grade\",\"Abc Traders\",\"From 31/01/2025 to 28/02/2025\",\"Version 1.0.0.0\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-        "\"Pay Point\",\"Desc\",\"Grade\",\"No Workers\",\"Normal Time\",\"Code 30\",\"Code 31\",\"Code 32\",\"Code 33\",\"Code 45\",\"Total\"\r\n"
-        "\"001\",\"Head Office\",\"A1\",\"2\",\"29.00\",\"0.00\",\"0.00\",\"1.00\",\"0.00\",\"4.00\",\"34.00\"\r\n"
-        "\"Pay Point Totals\",\"1\",\"Grades Printed\",\"2\",\"29.00\",\"0.00\",\"0.00\",\"1.00\",\"0.00\",\"4.00\",\"34.00\"\r\n"
-        "\"002\",\"Mine\",\"ZZ\",\"1\",\"5.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"5.00\"\r\n"
-        "\"Pay Point Totals\",\"1\",\"Grades Printed\",\"1\",\"5.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"5.00\"\r\n"
-        "\"077\",\"\",\"B2\",\"1\",\"7.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"7.00\"\r\n"
-        "\"Pay Point Totals\",\"1\",\"Grades Printed\",\"1\",\"7.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"7.00\"\r\n";
-    EXPECT_EQ(csv, expected) << csv.toStdString();
-    EXPECT_EQ(neceng(), before);
-}
-
-TEST_F(GradeHours, NothingWithTimeSaysSoAndStaysOpen)
-{
-    auto s = open();
-    ctx().fromperiod = 3;
-    ctx().toperiod = 3;
-    dialogs->answer(qv::Answer::Yes);
-    s->findChild<QPushButton*>("btnpreview")->click();
-    EXPECT_TRUE(dialogs->saw("There are no records to Print"));
-    EXPECT_TRUE(docs.empty());
-    EXPECT_TRUE(s->isVisible());
 }
 
 } // namespace

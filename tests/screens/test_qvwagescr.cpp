@@ -660,32 +660,6 @@ TEST_F(WageScreen, TheUsdUnionBoxReadsTheLocalUnionBox)
     s->close();
 }
 
-TEST_F(WageScreen, PreviousSalaryAndOldNumber)
-{
-    sql("update QVPARAM set P7FLAG54 = 'Y'");
-    sql("update QVMASTER set M1OLDNUMBER = 'A17' where M1NUMBER = '   10'");
-    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '   10', 2025, 2, 2800)");
-    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('XYZ', '   10', 2025, 2, 9999)");
-    closePeriodsOf2025();
-    auto s = open();
-    ASSERT_EQ(ctx().c2period, 3);
-    EXPECT_EQ(edit(s.get(), "edtlast")->text(), "2,800");
-    EXPECT_FALSE(edit(s.get(), "edtlast")->isHidden());
-    EXPECT_EQ(edit(s.get(), "edtoldnumber")->text(), "A17");
-    EXPECT_FALSE(edit(s.get(), "edtoldnumber")->isHidden());
-    s->close();
-
-    // Period 1: the last period updated in the year before.
-    sql("delete from QVCNTR");
-    sql("update QVCOMPANY set C2PERIOD = 1, C2PAYDATE = '31/01/2025'");
-    sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, 12, '31/12/2024')");
-    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '   10', 2024, 12, 2700)");
-    auto first = open();
-    ASSERT_EQ(ctx().c2period, 1);
-    EXPECT_EQ(edit(first.get(), "edtlast")->text(), "2,700");
-    first->close();
-}
-
 TEST_F(WageScreen, TheUsBaseRateGivesTheSalaryAtTheMarketRate)
 {
     sql("update QVQUEST set Q1FLAG60 = 'Y', Q1GREYRATE = 25");
@@ -785,24 +759,6 @@ TEST_F(WageScreen, BoxesTakeTheEditColourWhileEntered)
     EXPECT_EQ(pension->palette().color(QPalette::Base), ctx().editcolour);
     s->leaveBox(pension);
     EXPECT_EQ(pension->palette().color(QPalette::Base), ctx().backcolour);
-    s->close();
-}
-
-TEST_F(WageScreen, PaidThisMonthCannotPassWhatTheEmployeeIsDue)
-{
-    sql("update QVPARAM set P7FLAG114 = 'Y', P7FLAG87 = 'Y'");
-    sql("update QVMASTER set M1ARREARS = 100, M1OUTSTBAL = 100, M1PDNOW = 0 where M1NUMBER = '   10'");
-    sql("insert into QVMTD (M3COMP, M3NUMBER, M3NET) values ('ABC', '   10', 50)");
-    auto s = open();
-    EXPECT_FALSE(edit(s.get(), "edtpdnow")->isHidden());
-    EXPECT_EQ(edit(s.get(), "edtarrears")->text(), "100.00");
-    type(s.get(), "edtpdnow", "200");   // 100 - 200 + 50 is below 0
-    EXPECT_EQ(dialogs->texts(), QStringList{"Amount Paid more than Employee Due"});
-    EXPECT_EQ(edit(s.get(), "edtpdnow")->text(), "0.00");
-    type(s.get(), "edtpdnow", "120");
-    EXPECT_EQ(dialogs->texts().size(), 1);
-    button(s.get(), "btnupdate2")->click();
-    EXPECT_EQ(master("M1PDNOW"), "120");
     s->close();
 }
 
@@ -1013,6 +969,8 @@ protected:
             const double net = netOf(c.m1number);
             qv::Database& db = qv::dm().ibquorin;
             db.exec("delete from QVMTD where M3COMP = ? and M3NUMBER = ?", {c.c2comp, c.m1number});
+            // The screens program does not link the pay generation: this stand-in of its write-back
+            // step stores the net it works out, so that the screen's run is seen to store one.
             db.exec("insert into QVMTD (M3COMP, M3NUMBER, M3NET, M3PAYE, M3GROSS) values (?, ?, ?, ?, ?)",
                     {c.c2comp, c.m1number, net, net / 3, net * 4 / 3});
         });

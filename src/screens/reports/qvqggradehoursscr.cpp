@@ -106,10 +106,11 @@ GradeHoursOptions Tqvqggradehours::gradeOptions() const
     o.fromperiod = c.fromperiod;
     o.toperiod = c.toperiod;
     // The whole list of pay points is no range: a pay point not on file counts under its own code.
+    // The list, as the frame starts it, leaves out the company-total row "999".
     const FrameOptions f = frameOptions();
     QString first, last;
     retscr::guarded([&] {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(P1PPT), max(P1PPT) from QVPPT where P1COMP = ?"), {c.c2comp});
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(P1PPT), max(P1PPT) from QVPPT where P1COMP = ? and P1PPT <> '999'"), {c.c2comp});
         if (q.next()) {
             first = q.value(0).toString().trimmed();
             last = q.value(1).toString().trimmed();
