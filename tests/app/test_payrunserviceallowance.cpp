@@ -35,6 +35,7 @@ const PmtServiceCase kPmtServiceCases[] = {
     {"SwitchOffTheScreenRefusesTheLine", false, "Y", true, 0},
     // A fixed percentage of 0 works out no allowance: the line typed is paid as typed.
     {"SwitchOnAtNoPercentageTheTypedLineIsPaid", true, "Y", false, 500},
+    {"SwitchOnByTheScaleTheRunPaysTheScaleOnce", true, "N", false, kPmtSalary * 4 / 100},
 };
 
 class PmtServiceRun : public qvtest::PayRunCompany<::testing::TestWithParam<PmtServiceCase>> {
