@@ -140,6 +140,14 @@ void d197salwag()
         c.m1salary = 0;
         c.m1rate = 0;
         c.m1nstrate = double(b09fourdec(over(c.m1nstsal, c.m1days)));
+    } else if (c.usdmode && c.m1salary == 0 && c.m1rate == 0 && (c.m1nstsal != 0 || c.m1nstrate != 0)) {
+        // Paid in US$ only, every figure is read as US$ and the US$ salary box is no longer shown:
+        // an employee whose pay is held as his US$ salary alone (entered while the company paid in
+        // both currencies) is paid it as his salary, not nothing.
+        c.m1salary = c.m1nstsal;
+        c.m1rate = c.m1nstrate != 0 ? c.m1nstrate : double(b09fourdec(over(c.m1salary, c.m1days)));
+        c.m1nstsal = 0;
+        c.m1nstrate = 0;
     }
     long double stamt = b10cents((long double)c.m1rate * c.m1stime);
     long double qty = c.m1stime;

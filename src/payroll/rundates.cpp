@@ -196,10 +196,12 @@ void gratuityline()
 
 void serviceallowance()
 {
+    // A farming operation (p7flag85 "Y") works the farm service allowance, any other company the
+    // scale (or its fixed percentage), as the Monetary Details screen works it.
     if (is(ctx().p7flag85, "Y"))
-        d173service();
-    else
         d176farmservice();
+    else
+        d173service();
 }
 
 void clearruncounts()

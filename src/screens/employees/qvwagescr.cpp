@@ -2899,6 +2899,15 @@ void Tqvwage::applyAllowanceCode(int n, int code)
         refuse(named + QStringLiteral(" is set to Automatic for this Employee"));
         return;
     }
+    // Pay generation pays a line of code 91 only as the service allowance: with the company's
+    // Service Allowance switch on, to an employee who has Deduct NEC and a completed year of
+    // service (the days-and-rates refresh above has worked his years out). Any other such line
+    // would be dropped by the run unpaid, so it is not taken here.
+    if (code == 91 && (c.p7flag12 != kY || emp_->paynec == QLatin1String("N") || c.empservice < 1)) {
+        refuse(named + QStringLiteral(" is paid only as the Service Allowance (the company's Service Allowance switched on, "
+                                      "an employee with Deduct NEC and a completed year of service): it would not be paid"));
+        return;
+    }
     WageLine& line = lines_[size_t(n)];
     if (line.code != code)
         line = WageLine{code, 0, line.amount, 0};
