@@ -81,7 +81,7 @@ QHash<QString, QString> names(const QString& sql, const QString& comp)
 
 const char* const kPastSlipMasterFields[] = {"m1name", "m1inits", "m1first", "m1nickname", "m1job",    "m1grade",    "m1status",
                                      "m1nssano", "m1idno", "m1bank", "m1branch",   "m1acnt",   "m1nstbank", "m1nstbranch",
-                                     "m1nstacnt"};
+                                     "m1nstacnt", "m1pmethod", "m1nstpmethod"};
 const char* const kTranFields[] = {"t1ppt", "t1cost", "t1paydate", "t1medaidc", "t1nettime", "t1stamt", "t1lveperiods", "t1nstmedaidc"};
 
 // The description of a payment method letter (the fixed list of common/paymethods.h).
@@ -425,14 +425,20 @@ Tqvqbnstpast::Tqvqbnstpast() : LayoutForm(QStringLiteral("Tqvqbnstpast"))
     lab(b, QStringLiteral("qrlnssano"), 400, y, QStringLiteral("NSSA No"), 50);
     fld(b, QStringLiteral("qrdnssano"), 452, y, QStringLiteral("m1nssano"), 100);
     y += kPitch;
-    calcText(b, QStringLiteral("qrdpaidby"), 4, y, [](const RowSource& r) {
-        if (r.value(QStringLiteral("m1bank")).toInt() != 0)
+    // Paid into a bank only when he is paid by a bank and a bank is stored: an employee paid in
+    // cash or by cheque keeps the bank the take-on gave him, and is paid in cash all the same.
+    const auto byBank = [](const RowSource& r, const char* method, const char* bank) {
+        const QString m = r.value(QLatin1String(method)).toString().trimmed();
+        return r.value(QLatin1String(bank)).toInt() != 0 && m != QLatin1String("C") && m != QLatin1String("Q");
+    };
+    calcText(b, QStringLiteral("qrdpaidby"), 4, y, [byBank](const RowSource& r) {
+        if (byBank(r, "m1pmethod", "m1bank"))
             return QVariant(QStringLiteral("ZWG Bank ") + str(r, "bankname") + QStringLiteral(" ") + str(r, "branchname") + QStringLiteral(" Acnt ")
                             + str(r, "m1acnt"));
         return QVariant(QStringLiteral("ZWG Cash "));
     }, 380);
-    calcText(b, QStringLiteral("qrdusdpaidby"), 400, y, [](const RowSource& r) {
-        if (r.value(QStringLiteral("m1nstbank")).toInt() != 0)
+    calcText(b, QStringLiteral("qrdusdpaidby"), 400, y, [byBank](const RowSource& r) {
+        if (byBank(r, "m1nstpmethod", "m1nstbank"))
             return QVariant(QStringLiteral("US$ Bank ") + str(r, "usdbankname") + QStringLiteral(" ") + str(r, "usdbranchname")
                             + QStringLiteral(" Acnt ") + str(r, "m1nstacnt"));
         return QVariant(QStringLiteral("US$ Cash "));

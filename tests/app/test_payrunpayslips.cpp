@@ -1467,6 +1467,10 @@ TEST_F(PslBothPast, UsdAllowancesStandInTheSecondColumnUnderThePeriodsRate)
     EXPECT_TRUE(pslShows(text, QStringLiteral("US$ Net Pay ") + pslAmount(t1("t1nstnet")))) << text.toStdString();
     EXPECT_TRUE(pslShows(text, QStringLiteral("14 Housing Allowance 2,500.00"))) << text.toStdString();
     EXPECT_TRUE(pslShows(text, QStringLiteral("6 Transport 40.00"))) << text.toStdString();
+    // Paid in cash: the bank the take-on gave him is stored, and named on no payment line.
+    ASSERT_NE(money("qvmaster", "m1", kBoth, "m1bank"), 0);
+    EXPECT_TRUE(pslShows(text, QStringLiteral("ZWG Cash"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ZWG Bank"))) << text.toStdString();
     EXPECT_TRUE(pslShows(text, QStringLiteral("100 US$ Salary ") + pslAmount(money("qvmaster", "m1", kBoth, "m1nstsal")))) << text.toStdString();
     // Where the words stand: the US$ column 392 points right of the local one, the US$ salary
     // under the transport.
