@@ -17,6 +17,7 @@
 #include "screens/reports/qvqahoursscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/reports/reportscreens.h"
+#include "support/widgetevents.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "app/previewviewers.h"
@@ -107,20 +108,6 @@ protected:
     bool shown = false;
 };
 
-void payCheckPress(QWidget* w, int key)
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
-    QApplication::sendEvent(target, &e);
-    QApplication::processEvents();
-}
-
-void payCheckClick(QWidget* w)
-{
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-}
 
 using apptest::child;
 
@@ -137,7 +124,7 @@ TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
         [&](Tqvqgcontrol* s) {
             EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QStringLiteral("1"));
             EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
-            payCheckPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             EXPECT_TRUE(s->isVisible());
         },
         "reports_reportsbyperiod_seldomused_controltotalallowances");
@@ -154,7 +141,7 @@ TEST_F(TranScreen, ControlTotalsByPeriodPreviewTheRangeWithoutAQuestion)
     openFromMenu<Tqvqgdcontrol>(
         [&](Tqvqgdcontrol* s) {
             EXPECT_EQ(child<QLineEdit>(s, "edttoperiod")->text(), QStringLiteral("2"));
-            payCheckPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
         },
         "reports_reportsbyperiod_seldomused_controltotaldeductions");
     ASSERT_TRUE(shown);
@@ -180,10 +167,10 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
     bool open = true;
     openFromMenu<Tqvcash>(
         [&](Tqvcash* s) {
-            payCheckPress(s, Qt::Key_F8);
+            qvtest::pressInFocus(s, Qt::Key_F8);
             EXPECT_TRUE(s->isVisible()) << "Print does nothing";
             EXPECT_TRUE(previewed.isEmpty());
-            payCheckPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             open = s->isVisible();
         },
         "cashzim");
@@ -198,7 +185,7 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
         ASSERT_TRUE(d);
         d->show();
         QApplication::processEvents();
-        payCheckPress(d.get(), Qt::Key_F5);
+        qvtest::pressInFocus(d.get(), Qt::Key_F5);
         EXPECT_FALSE(d->isVisible());
         EXPECT_TRUE(previewed.contains(QStringLiteral("P100 3 300"))) << previewed.join('\n').toStdString();
     }
@@ -209,7 +196,7 @@ TEST_F(TranScreen, CashScreensPreviewAndTheCoinageFileOfTheChoiceShown)
             EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("Cash by Pay Point"));
             child<QComboBox>(s, "cmbearly")->setCurrentText(QStringLiteral("Already Paid Early"));
             QDir().mkpath(ctx().csvfolder);
-            payCheckPress(s, Qt::Key_F8);
+            qvtest::pressInFocus(s, Qt::Key_F8);
             file = vars().outfilepath;
             open = s->isVisible();
         },
@@ -272,7 +259,7 @@ TEST_F(TranScreen, PaymentScheduleFromItsItemPreviewsAndPrintsThenCloses)
     const char* const item = "reports_currentdeductions_seldomused_paymentschedule";
     openFromMenu<Tqvqpayment>(
         [&](Tqvqpayment* s) {
-            payCheckPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             open = s->isVisible();
         },
         item);
@@ -280,7 +267,7 @@ TEST_F(TranScreen, PaymentScheduleFromItsItemPreviewsAndPrintsThenCloses)
     EXPECT_FALSE(open);
     EXPECT_TRUE(previewed.contains(QStringLiteral("20 Union 10.00 5 15.00 ____________ ____________ ____________ ____________")))
         << previewed.join('\n').toStdString();
-    openFromMenu<Tqvqpayment>([&](Tqvqpayment* s) { payCheckPress(s, Qt::Key_F8); }, item);
+    openFromMenu<Tqvqpayment>([&](Tqvqpayment* s) { qvtest::pressInFocus(s, Qt::Key_F8); }, item);
     EXPECT_EQ(jobs, 1);
     EXPECT_TRUE(dialogs->texts().isEmpty()) << "no question";
     rep::setReportPrinter(nullptr);

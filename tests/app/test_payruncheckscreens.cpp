@@ -30,6 +30,7 @@
 #include "screens/reports/qvqahoursscr.h"
 #include "screens/reports/qvqhtranscr.h"
 #include "screens/reports/reportscreens.h"
+#include "support/widgetevents.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 #include "app/previewviewers.h"
@@ -196,20 +197,6 @@ protected:
     bool shown = false;
 };
 
-void pappPress(QWidget* w, int key)
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-    QWidget* target = w->focusWidget() ? w->focusWidget() : w;
-    QApplication::sendEvent(target, &e);
-    QApplication::processEvents();
-}
-
-void pappClick(QWidget* w)
-{
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-    QApplication::processEvents();
-}
 
 // The screen opens on the tax year and the periods the pay update closed; the PDF and spreadsheet
 // keys do nothing, and No to the preview's question leaves the screen and every stored figure.
@@ -226,11 +213,11 @@ TEST_F(PappCheckScreens, YtdTransactionsOpensOnTheClosedPeriodsAndNoChangesNothi
         EXPECT_EQ(child<QComboBox>(s, "cmbnewpage")->currentText(), QStringLiteral("No"));
         EXPECT_EQ(child<QComboBox>(s, "cmbtrans")->currentText(), QStringLiteral("Yes"));
         EXPECT_FALSE(child<QLabel>(s, "imgexcel")->isVisible());
-        pappPress(s, Qt::Key_F10);
-        pappPress(s, Qt::Key_F8);
+        qvtest::pressInFocus(s, Qt::Key_F10);
+        qvtest::pressInFocus(s, Qt::Key_F8);
         EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
         dialogs->answer(Answer::No);
-        pappPress(s, Qt::Key_F5);
+        qvtest::pressInFocus(s, Qt::Key_F5);
         EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
         EXPECT_TRUE(previewed.isEmpty());
         EXPECT_TRUE(s->isVisible()) << "No leaves the screen open";
@@ -250,7 +237,7 @@ TEST_F(PappCheckScreens, YtdTransactionsPrintsTheStoredHistoryWithItsSums)
         bool closed = false;
         openFromMenu([&](Tqvqhtran* s) {
             dialogs->answer(Answer::Yes);
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             closed = !s->isVisible();
         });
         EXPECT_TRUE(closed) << "the screen closes after every run";
@@ -326,11 +313,11 @@ TEST_F(PappCheckScreens, YtdTransactionsPdfOfALaterRangeTotalsThatRangeAlone)
     };
     QString pdf;
     openFromMenu([&](Tqvqhtran* s) {
-        pappClick(child<QLineEdit>(s, "edtfromperiod"));
+        qvtest::leftPress(child<QLineEdit>(s, "edtfromperiod"));
         EXPECT_EQ(child<QLineEdit>(s, "edtfromperiod")->text(), QString::number(last));
         child<QComboBox>(s, "cmbtrans")->setCurrentText(QStringLiteral("No"));
         dialogs->answer(Answer::Yes);
-        pappClick(child<QLabel>(s, "imgpdf"));
+        qvtest::leftPress(child<QLabel>(s, "imgpdf"));
         EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("Are you sure you want to Create this PDF?"));
         pdf = repvars().pdffile;
     });
@@ -394,12 +381,12 @@ TEST_F(PappCheckScreens, BfwdCfwdTotalsPrintEachPeriodsStoredTotals)
                 EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC  YTD Bfwd - Cfwd ")))
                     << child<QLineEdit>(s, "edtfilename")->text().toStdString();
                 dialogs->answer(Answer::Yes);
-                pappPress(s, Qt::Key_F5);
+                qvtest::pressInFocus(s, Qt::Key_F5);
                 EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
-                pappClick(child<QLineEdit>(s, "edtfolder"));
+                qvtest::leftPress(child<QLineEdit>(s, "edtfolder"));
                 EXPECT_EQ(child<QLineEdit>(s, "edtfolder")->text(), chosen);
                 offered = child<QLabel>(s, "imgexcel")->isVisible();
-                if (offered) pappClick(child<QLabel>(s, "imgexcel"));
+                if (offered) qvtest::leftPress(child<QLabel>(s, "imgexcel"));
                 open = s->isVisible();
             },
             "BfwdCfwdTotals1");
@@ -474,11 +461,11 @@ TEST_F(PappCheckScreens, StandardDeductionsListTheGeneratedPeriodsStoredFigures)
         [&](Tqvqkdedns* s) {
             EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Std Dedns ")))
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
-            pappPress(s, Qt::Key_F10);
-            pappPress(s, Qt::Key_F8);
+            qvtest::pressInFocus(s, Qt::Key_F10);
+            qvtest::pressInFocus(s, Qt::Key_F8);
             EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
             dialogs->answer(Answer::No);
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             open = s->isVisible();
         },
         item);
@@ -492,10 +479,10 @@ TEST_F(PappCheckScreens, StandardDeductionsListTheGeneratedPeriodsStoredFigures)
         [&](Tqvqkdedns* s) {
             dialogs->answer(Answer::Yes);
             QDir().mkpath(QFileInfo(vars().outfilepath).path());   // the company's csv folder
-            pappClick(child<QLabel>(s, "imgexcel"));
+            qvtest::leftPress(child<QLabel>(s, "imgexcel"));
             EXPECT_TRUE(s->isVisible());
             csv = vars().outfilepath;
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             open = s->isVisible();
         },
         item);
@@ -570,7 +557,7 @@ TEST_F(PappCheckScreens, PayPointCostsRefuseTheUngeneratedPeriodThenPrintItsStor
     runScreen([&](QDialog* d) {
         open = d->isVisible();
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Please run Pay Generation first"))) << dialogs->texts().join('|').toStdString();
-        pappClick(child<QLineEdit>(d, "edtdirectto"));
+        qvtest::leftPress(child<QLineEdit>(d, "edtdirectto"));
         EXPECT_EQ(child<QLineEdit>(d, "edtfilename")->text(), chosen + QStringLiteral("/qvpaypoint.csv"));
     });
     EXPECT_TRUE(open);
@@ -626,7 +613,7 @@ TEST_F(PappSeldomListings, SeldomUsedListingsFromTheirItems)
         [&](Tqvqkrounding* s) {
             EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(), QStringLiteral("ABCRoundBf.csv"));
             dialogs->answer(Answer::No);
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             open = s->isVisible();
         },
         "reports_currentearnings_seldomused_roundingamounts");
@@ -638,7 +625,7 @@ TEST_F(PappSeldomListings, SeldomUsedListingsFromTheirItems)
     openFromMenu<Tqvqkrounding>(
         [&](Tqvqkrounding* s) {
             QDir().mkpath(ctx().csvfolder);
-            pappPress(s, Qt::Key_F10);
+            qvtest::pressInFocus(s, Qt::Key_F10);
             csv = vars().outfilepath;
             open = s->isVisible();
         },
@@ -649,12 +636,12 @@ TEST_F(PappSeldomListings, SeldomUsedListingsFromTheirItems)
     EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString();
     // Short time: the preview and the close.
     dialogs->answer(Answer::Yes);
-    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { pappPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
+    openFromMenu<Tqvqkstime>([&](Tqvqkstime* s) { qvtest::pressInFocus(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_shorttime");
     EXPECT_FALSE(open);
     EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Short Time"))) << previewed.join('\n').toStdString();
     // Basic salary.
     previewed.clear();
-    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { pappPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
+    openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) { qvtest::pressInFocus(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentearnings_basicsalary");
     EXPECT_FALSE(open);
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Print this Report?")));
     EXPECT_TRUE(previewed.join('\n').contains(QStringLiteral("Current Basic Salary"))) << previewed.join('\n').toStdString();
@@ -662,7 +649,7 @@ TEST_F(PappSeldomListings, SeldomUsedListingsFromTheirItems)
     previewed.clear();
     openFromMenu<Tqvqksalary>([&](Tqvqksalary* s) {
         EXPECT_EQ(s->windowTitle(), QStringLiteral("Tax Free Usage"));
-        pappPress(s, Qt::Key_F5);
+        qvtest::pressInFocus(s, Qt::Key_F5);
         open = s->isVisible();
     }, "reports_currentearnings_seldomused_taxfreeusage");
     EXPECT_FALSE(open);
@@ -670,7 +657,7 @@ TEST_F(PappSeldomListings, SeldomUsedListingsFromTheirItems)
     // Negative pay: the preview without a question.
     previewed.clear();
     dialogs->clear();
-    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { pappPress(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
+    openFromMenu<Tqvqcnegbf>([&](Tqvqcnegbf* s) { qvtest::pressInFocus(s, Qt::Key_F5); open = s->isVisible(); }, "reports_currentdeductions_seldomused_negativepay");
     EXPECT_FALSE(open);
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
     // Only "    2" is listed, with his stored figures; the company line their sums.
@@ -735,12 +722,12 @@ TEST_F(PappOvertimeScreens, TimeAndAHalfItemQuestionsOutputsAndTheScreenStaysOpe
             const QString name = child<QLineEdit>(s, "edtfilename")->text();
             EXPECT_TRUE(name.startsWith(QStringLiteral("ABC Current Overtime ")) && !name.contains(QStringLiteral("Just"))) << name.toStdString();
             dialogs->answer(Answer::No);
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Print this Report?")});
             EXPECT_TRUE(previewed.isEmpty());
             EXPECT_EQ(qvtest::tableRows(QStringLiteral("qvpmaster"), false).join('\n'), workRows) << "No changes nothing";
             dialogs->answer(Answer::Yes);
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             EXPECT_TRUE(s->isVisible()) << "the screen stays open after a preview";
             // Any text but "No" reads "Yes" once the box is left.
             auto* just = child<QComboBox>(s, "cmbjust");
@@ -752,9 +739,9 @@ TEST_F(PappOvertimeScreens, TimeAndAHalfItemQuestionsOutputsAndTheScreenStaysOpe
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
             QDir().mkpath(QFileInfo(vars().outfilepath).path());
             QDir().mkpath(ctx().pdffolder.isEmpty() ? QFileInfo(vars().outfilepath).path() : folderUnderRoot(ctx().pdffolder));
-            pappPress(s, Qt::Key_F8);
+            qvtest::pressInFocus(s, Qt::Key_F8);
             csv = vars().outfilepath;
-            pappPress(s, Qt::Key_F10);
+            qvtest::pressInFocus(s, Qt::Key_F10);
             pdf = repvars().pdffile;
             open = s->isVisible();
         },
@@ -801,7 +788,7 @@ TEST_F(PappOvertimeScreens, CodesChosenInTheGridAreSavedByTheRun)
         [&](Tqvqahours* s) {
             auto* grid = child<QTableWidget>(s, "dbgallow");
             EXPECT_FALSE(grid->isVisible());
-            pappClick(child<QLineEdit>(s, "edtdesc1"));
+            qvtest::leftPress(child<QLineEdit>(s, "edtdesc1"));
             EXPECT_TRUE(grid->isVisible());
             int row = 0;
             while (row < grid->rowCount() && grid->item(row, 0)->text().toInt() != code) ++row;
@@ -813,7 +800,7 @@ TEST_F(PappOvertimeScreens, CodesChosenInTheGridAreSavedByTheRun)
             EXPECT_EQ(scalar(QStringLiteral("select q1otime1 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toInt() == code, false)
                 << "saved only by a run";
             dialogs->answer(Answer::Yes);
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
         },
         "reports_currentearnings_overtime_4ratesofovertime");
     ASSERT_TRUE(shown);
@@ -853,13 +840,13 @@ TEST_F(PappOvertimeScreens, ByCostCentreItemPreviewsAndWritesItsFilesAndStaysOpe
             EXPECT_TRUE(child<QLineEdit>(s, "edtfilename")->text().startsWith(QStringLiteral("ABC Current Overtime by Cost  ")))
                 << child<QLineEdit>(s, "edtfilename")->text().toStdString();
             dialogs->answer(Answer::No);
-            pappPress(s, Qt::Key_F8);
+            qvtest::pressInFocus(s, Qt::Key_F8);
             EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Create this Excel File?")});
             EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 0);
             dialogs->answer(Answer::Yes);
-            pappPress(s, Qt::Key_F5);
+            qvtest::pressInFocus(s, Qt::Key_F5);
             QDir().mkpath(QFileInfo(vars().outfilepath).path());
-            pappPress(s, Qt::Key_F8);
+            qvtest::pressInFocus(s, Qt::Key_F8);
             csv = vars().outfilepath;
             open = s->isVisible();
         },

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,6 +26,22 @@ inline void press(QWidget* w, int key, const QString& text = QString())
 {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &e);
+}
+
+// A key pressed in the widget that has the screen's focus (the screen itself when none has it),
+// and the events it posts handled.
+inline void pressInFocus(QWidget* w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &e);
+    QApplication::processEvents();
+}
+// The left mouse button pressed on the widget, and the events it posts handled.
+inline void leftPress(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
 }
 
 // The child `name` of a screen, of class W; a missing one fails the test (and gives nullptr).
