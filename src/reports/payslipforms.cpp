@@ -742,9 +742,6 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
     if (c.c3finalfds == Y) extra = QStringLiteral(" and (c7gross <> 0 or c7netsal <> 0 or c7paye <> 0 or c7net <> 0)");
     else if (is(c.c3zfinalfds, "U")) extra = QStringLiteral(" and c7anynst = 'Y'");
     else if (is(c.c3zfinalfds, "R")) extra = QStringLiteral(" and (c7paye <> 0 or c7nstpaye <> 0)");
-    // A period paid in US$ only pays no one in the local currency: its rows are those that paid
-    // in US$.
-    else if (is(c.p7flag122, "A")) extra = QStringLiteral(" and c7anynst = 'Y'");
     else extra = QStringLiteral(" and c7anyrtgs = 'Y'");
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from qvcotots where c7comp = ? and c7taxyear = ? and c7period = ?") + extra
                                          + QStringLiteral(" order by c7ppt"),

@@ -375,18 +375,4 @@ TEST_F(PsmTwoPoints, EachPayPointsTotalsPageHoldsItsEmployeesAndTheCompanysBoth)
     EXPECT_FALSE(one.contains(QStringLiteral("Office"))) << one.toStdString();
 }
 
-// A period paid in US$ only: the totals pages follow the slips, as in a local period; the company's
-// page holds what the run stored for it (nobody is paid in the local currency there, so the
-// company-total rows are marked as paying US$ alone).
-TEST_F(PsmUsdLines, TheTotalsPagesOfAUsdOnlyPeriodFollowTheSlips)
-{
-    ASSERT_EQ(ctx().p7flag122, QStringLiteral("A"));
-    const QString all = slips();
-    EXPECT_TRUE(all.contains(QStringLiteral("Pay Point 999 Company Totals"))) << all.toStdString();
-    const double net = num(QStringLiteral("select c7net from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
-                           {historyYear, openPeriod});
-    ASSERT_GT(net, 0);
-    EXPECT_TRUE(all.contains(psmAmount(net))) << all.toStdString();
-}
-
 } // namespace
