@@ -350,7 +350,6 @@ void mtdprepare()
     m.negbf = e.m2negbf;
     m.odedns = g.otherdedns;
     m.paye = g.paye;
-    m.cdedns = g.dedns;
     m.aids = c.usdmode ? e.usdaidspart : e.zwgaidspart;
     m.gross = g.gross;
     m.net = g.netpay;
@@ -376,8 +375,11 @@ void mtdprepare()
             m.unionamt = 0;
     }
 
-    // 5. Round, write, add into the control accumulators.
+    // 5. Round, write, add into the control accumulators. The company deductions are the
+    //    company's own contributions of the month (the "Company" and "Total Company" figures of the
+    //    current reports), not the employee's deductions.
     mtdround();
+    m.cdedns = ordinaryrun() && !finalfdsperiod() ? m.pensionc + m.pension2c + m.medaidc + m.nssac + m.necc + m.func : 0;
     writemtd();
     fillcontrolfigures();
     addcontroltotals();

@@ -368,7 +368,9 @@ void postmtd()
     amt("m3nstaids", w.payesplit.nstaids);
     amt("m3rtaids", w.payesplit.rtaids);
     amt("m3rtgsgross", n.m3gross);
-    amt("m3cdedns", w.m3cdedns);
+    // The company deductions are the company's own contributions of the month (the "Company" and
+    // "Total Company" figures of the current reports), not the employee's deductions.
+    amt("m3cdedns", normal ? m.pensionc + (long double)e.m2taxable + m.medaidc + (long double)e.m2nssac + m.necc + m.func : 0);
     amt("m3nstpaye", w.payesplit.nstpaye);
     amt("m3nstallpaye", w.payesplit.usdtotal);
     amt("m3nstportion", w.p2nstprata);

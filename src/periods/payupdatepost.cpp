@@ -160,6 +160,16 @@ long double fig(const char* name)
     return it->second;
 }
 
+// The company's own contributions of the month (pension, second pension, medical aid, NSSA, NEC
+// and funeral, in the company's currency): the history's company deductions beside the gross, the
+// "Company" figure of the reports and the base of the Mandev levy with the gross and benefits. They
+// are the contributions the history's own columns hold, outside a normal run none.
+long double companyShare()
+{
+    if (!normalRun() || finalFds()) return 0;
+    return fig("m3pensionc") + fig("m2taxable") + fig("m3medaidc") + fig("m3nssac") + fig("m3necc") + fig("m3func");
+}
+
 void setfig(const char* name, long double value)
 {
     PayUpdate& u = U();
@@ -181,7 +191,7 @@ namespace {
 // of each table (keyed reads, see db/keyedread.h), not every column of both rows. QVMTD's first
 // four are its marks, kept as text.
 const KeyedSelect kMoneyFigures{
-    "m2lveperiods, m2aids, m2cashlieu, m2cdedns, m2gratuity, m2leavejnl, m2loanamt, m2ltakenval, m2lveallow, m2lvedue, "
+    "m2lveperiods, m2aids, m2cashlieu, m2gratuity, m2leavejnl, m2loanamt, m2ltakenval, m2lveallow, m2lvedue, "
     "m2lvetaken, m2lveval, m2medaiddep, m2medaide, m2nstallpaye, m2nstmedaidc, m2nstmedaide, m2nstportion, m2rtben, "
     "m2rtdedns, m2rtearn, m2rtgross, m2rtnet, m2rtnssac, m2rtnssae, m2rtnssai, m2rtodedns, m2rtsalary, m2saveback, "
     "m2savings, m2taxable, m2totrtgs, m2umedaiddep, m2volpen",
@@ -341,7 +351,7 @@ void posttran()
     }
     v.money(QStringLiteral("t1aids"), fig("m2aids")).money(QStringLiteral("t1nstaids"), fig("m3nstaids"));
     v.money(QStringLiteral("t1gross"), fig("m3gross")).money(QStringLiteral("t1insure"), fig("m3nssai"));
-    v.money(QStringLiteral("t1allows"), fig("m3earnings")).money(QStringLiteral("t1cdedns"), fig("m2cdedns"));
+    v.money(QStringLiteral("t1allows"), fig("m3earnings")).money(QStringLiteral("t1cdedns"), companyShare());
     v.money(QStringLiteral("t1dedns"), fig("m3dedns"));
     const long double takehomepaye = twoCurrency ? fig("m3rtgspaye") : fig("m3rtgspaye") + fig("m3nstpaye");
     v.money(QStringLiteral("t1takehome"), fig("m3gross") - fig("m3dedns") - takehomepaye);
@@ -936,7 +946,7 @@ void postytdcomp()
     if (normalRun() && !finalFds()) {
         adds.money(QStringLiteral("y4salary"), fig("m3salary")).money(QStringLiteral("y4stamt"), fig("m3stime"));
         adds.money(QStringLiteral("y4netsal"), fig("m3netsal")).money(QStringLiteral("y4ben"), fig("m3ben"));
-        adds.money(QStringLiteral("y4cdedns"), fig("m2cdedns"));
+        adds.money(QStringLiteral("y4cdedns"), companyShare());
         adds.money(QStringLiteral("y4pensione"), fig("m3pensione")).money(QStringLiteral("y4pensionc"), fig("m3pensionc"));
         adds.money(QStringLiteral("y4medaide"), fig("m2medaide")).money(QStringLiteral("y4medaidc"), fig("m3medaidc"));
         adds.money(QStringLiteral("y4medaiddep"), fig("m2medaiddep"));
@@ -1096,7 +1106,7 @@ void addcosttotals(int position)
     t.net += fig("m3net");
     t.roundall += fig("m3roundall");
     t.loanamt += fig("m2loanamt");
-    t.cdedns += fig("m3nssac") + fig("m3pensionc") + fig("m3medaidc");
+    t.cdedns += companyShare();
     t.pensione += fig("m3pensione");
     t.pensionc += fig("m3pensionc");
     t.nssae += fig("m3nssae");

@@ -603,6 +603,24 @@ TEST_F(PurEarnCost, YtdSummarisedEarningsByActualPayPoint)
     expected << purLine(QStringLiteral("Employees Printed %1 Company Totals").arg(printed), company);
     EXPECT_EQ(company[0], cents(num(QStringLiteral("select sum(t1gross) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?"),
                                     {historyYear, from, to})));
+    // The company contribution is the company's own (pension, second pension, medical aid, NSSA,
+    // NEC and funeral), row by row of the history, and not the employees' deductions.
+    const QString contributions = QStringLiteral(
+        "coalesce(t1pensionc, 0) + coalesce(t1pension2c, 0) + coalesce(t1medaidc, 0) + coalesce(t1nssac, 0) + coalesce(t1necc, 0) + coalesce(t1func, 0)");
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ? "
+                                 "and abs(coalesce(t1cdedns, 0) - (%1)) > 0.001").arg(contributions),
+                  {historyYear, from, to}),
+              0);
+    EXPECT_EQ(company[1], cents(num(QStringLiteral("select sum(%1) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?").arg(contributions),
+                                    {historyYear, from, to})));
+    EXPECT_GT(company[1], 0);
+    EXPECT_NE(company[1], cents(num(QStringLiteral("select sum(t1dedns) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?"),
+                                    {historyYear, from, to})));
+    // So is the current period's, in each employee's month-to-date record.
+    for (const PurStaff& st : kPurStaff)
+        EXPECT_EQ(cents(purMtd(st.number, "m3cdedns")), cents(purMtd(st.number, "m3pensionc") + purMtd(st.number, "m3pension2c") + purMtd(st.number, "m3medaidc")
+                                                             + purMtd(st.number, "m3nssac") + purMtd(st.number, "m3necc") + purMtd(st.number, "m3func")))
+            << st.number;
     const int first = lines.indexOf(expected.first());
     ASSERT_GE(first, 0) << all.toStdString();
     EXPECT_EQ(lines.mid(first, expected.size()), expected) << all.toStdString();
