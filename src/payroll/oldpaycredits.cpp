@@ -191,9 +191,10 @@ void extrapension()
         return;
     const int left = c.c2pdaysleft;
     const bool finalpay = is(payemp().finalpayday, "Y");
-    if (c.usdmode)
-        o.p2pension = (long double)e.m2penue + e.m2nssaue;
-    else if (c.bothmode || c.pcentmode)
+    // Paid in US$ only, his pension and NSSA are the company's own figures, which are in US$ (the
+    // US$ twins, m2penue and m2nssaue, are those of an employee of both currencies and stay 0):
+    // the period's pension above is his US$ one.
+    if (c.bothmode || c.pcentmode)
         o.extrausdpension = ((long double)e.m2penue + e.m2nssaue + convpart) * left;
     if (!is(c.c2paid, "M") && !is(c.c2f2, "N") && !finalpay) {
         // A pension taken monthly from a weekly or fortnightly payroll.

@@ -880,8 +880,10 @@ void clearemployee()
     r.markednotpaid = false;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
     // His working values start afresh here, whatever routine the step runs; the run's own step then
-    // does not reset them a second time.
+    // does not reset them a second time. So do the figures the shared routines keep of an employee
+    // (his US$ marks, his periods paid in US$, his loans): another's are never his.
     oldwork() = OldWork{};
+    clearPayEmployee();
     // Each employee starts from the company's pays left: another's own count is never his.
     c.c2pdaysleft = r.companypdaysleft;
     {

@@ -225,6 +225,7 @@ struct YtdAllowInput {
     bool paidusdyear = false;                    // the employee was already paid in US$ this year
     bool override_ = false;                      // an override of the bonus currency is in force
     bool currencyswitch = false;                 // the year's currency switch of the leave-pay mark
+    bool usdmonthof2024 = false;                 // a 2024 period paid in US$ only
     // per period of the viewed year: currency mode, rate, semester, US$-period mark
     std::function<QString(int)> mode, usdperiod;
     std::function<long double(int)> rate;
@@ -869,8 +870,10 @@ inline const QString kSetIntermarketRate = QStringLiteral("Please set the Interm
 inline const QString kSetAuctionRate = QStringLiteral("Please set the Auction Rate in Start of Pay");
 inline const QString kNamePayPoints = QStringLiteral("Please Name Pay Points");
 inline const QString kInvalidEmployee = QStringLiteral("Invalid Employee Number");
-// The cross rate at or below which a run with US$ is refused.
-inline constexpr double kOldRunRateFloor = 4000.0;
+// The cross rate at or below which a run with US$ is refused: the lowest rate Start of Pay accepts,
+// as pay generation refuses it (a floor above the highest rate Start of Pay accepts, 4000, left no
+// US$ period this run could pay).
+inline constexpr double kOldRunRateFloor = 10.0;
 inline constexpr int kOldRunMaxPeriod = 120;
 
 struct StartCheckInput {

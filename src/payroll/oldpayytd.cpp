@@ -289,6 +289,12 @@ YtdAllows ytdAllowancesOf(const YtdAllowInput& in)
         }
         if (row.year != in.taxyear || a == 0)
             continue;
+        // A 2024 month before the changeover that is no US$ period of an employee taxed in US$ (a
+        // ZWL month) stays out of a US$-only month's working: the year's factor counts his US$
+        // periods and those left, the PAYE of such a month is not read, and its income taken in
+        // would be taxed a second time on the bands of the US$ months.
+        if (in.usdmonthof2024 && in.usdpaye && !isY(in.usdperiod(p)))
+            continue;
         if (in.periodmode.trimmed() == QLatin1String("A")) {
             const bool usdp = isY(in.usdperiod(p));
             const bool counts = in.forecast
@@ -384,6 +390,7 @@ void ytdallowances()
     in.otherjob = isY(c.m1otherjob);
     in.paidusdyear = isY(e.anyusdperiod);
     in.currencyswitch = c.mixedcurrency;
+    in.usdmonthof2024 = c.viewyear == 2024 && at(c.periodcurrency, c.c2period).trimmed() == QLatin1String("A");
     in.mode = [&c](int p) { return at(c.periodcurrency, p); };
     in.usdperiod = [&e](int p) { return at(e.usdperiod, p); };
     in.rate = [&c](int p) { return periodRate(c.periodrate, p); };

@@ -897,7 +897,9 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
         EXPECT_NEAR(g.expgross, g.gross + 11 * g.regincome - 1000, 0.01);
         EXPECT_DOUBLE_EQ(g.nettime, 22.0);
         const std::string mode = k.mode;
-        if (mode == "N") {
+        // In both currencies ("E") with nothing in US$ this period he is paid and taxed in the
+        // local currency alone, as in "N".
+        if (mode == "N" || mode == "E") {
             EXPECT_DOUBLE_EQ(g.gross, 6250.0);          // 5,000 + 250 + 1,000
             EXPECT_DOUBLE_EQ(g.expgross, 63000.0);      // 6,250 + 11 x 5,250 - 1,000
             EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 600 at the 20 % margin, with its 3 % levy
@@ -907,9 +909,6 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             EXPECT_DOUBLE_EQ(g.gross, 6250.0);          // 5,000 + 250 + 1,000
             EXPECT_DOUBLE_EQ(g.expgross, 63000.0);      // 6,250 + 11 x 5,250 - 1,000
             EXPECT_DOUBLE_EQ(g.iregpaye, 247.20);       // 600 at the 40 % margin, with its 3 % levy
-        } else if (mode == "E") {
-            EXPECT_DOUBLE_EQ(g.expgross, 3012.0);       // 1,251 + 11 x 251 - 1,000
-            EXPECT_DOUBLE_EQ(g.iregpaye, 0.0) << "the bonus still falls in the first band";
         } else {
             EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 300 at the 40 % margin, with its 3 % levy
         }

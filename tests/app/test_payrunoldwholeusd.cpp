@@ -76,11 +76,6 @@ protected:
                 return;
             // The pay generation of the open period is done again by the old one below.
         }
-        // The old pay run refuses a cross rate of 4,000 or less outside the local currency, which
-        // pay generation and the Start of Pay screen refuse above it: the open period's rate is
-        // written by hand as the screen would write one the old run accepts.
-        exec(QStringLiteral("update qvcodates set c3crossrate = 5000 where c3comp = 'ABC' and c3year = ? and c3period = ?"),
-             {ctx().c2taxyear, ctx().c2period});
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         installPaySteps();
@@ -124,6 +119,10 @@ TEST_P(PmnyOldWholeUsd, UsdFiguresAreTheWholePayAndAddUp)
             EXPECT_GE(odedns, 4000);
         qvtest::expectWholeUsdPayAddsUp(number, {gross, dedns, odedns, tax, net}, ctx().c2taxyear, ctx().c2period);
         EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstodedns")), odedns);
+        // The company deductions of his month are the company's own contributions.
+        EXPECT_EQ(pmnyMtd(number, "m3cdedns"), pmnyMtd(number, "m3pensionc") + pmnyMtd(number, "m3pension2c") + pmnyMtd(number, "m3medaidc")
+                                                   + pmnyMtd(number, "m3nssac") + pmnyMtd(number, "m3necc") + pmnyMtd(number, "m3func"));
+        EXPECT_GT(pmnyMtd(number, "m3nssac"), 0);
         nets += net;
         paid.push_back({number, net});
     }
@@ -146,6 +145,36 @@ TEST_P(PmnyOldWholeUsd, UsdFiguresAreTheWholePayAndAddUp)
                             {number, year, period})),
                   net)
             << number.toStdString();
+}
+
+// The first US$ month of 2024, after three months paid in ZWL: each employee's working is of his
+// US$ months alone (April and the eight left), no ZWL month's income taken in. The second employee
+// is worked as the first, never with the US$ periods the first one's working left behind.
+TEST_P(PmnyOldWholeUsd, FirstUsdMonthOf2024TakesNoZwlMonthIn)
+{
+    if (HasFatalFailure() || GetParam() != PmnyOldYear::ZwlThenUsd2024)
+        return;
+    for (const QString& number : {kPmnyOldMoyo, kPmnyOldBanda}) {
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(pmnyWorking(number, "p2ytdgross"), number == kPmnyOldMoyo ? 115000 : 150000);
+        EXPECT_EQ(pmnyWorking(number, "p2makeannual"), 900);
+        EXPECT_EQ(pmnyWorking(number, "p2ytdpaye"), 0);
+    }
+}
+
+// His PAYE is a plain month's tax on his pay less his NSSA, as pay generation works it: 1,150.00
+// less NSSA 9.02 in April 2024 (the ceiling of ZWG 5,010.83 at the cross rate of 25), 265.01 with
+// the levy; 1,150.00 less 31.50 in 2025, 258.07, what pay generation taxed him the month before.
+TEST_P(PmnyOldWholeUsd, PayeIsTakenOnThePayLessNssa)
+{
+    if (HasFatalFailure())
+        return;
+    const bool changeover = GetParam() == PmnyOldYear::ZwlThenUsd2024;
+    EXPECT_EQ(pmnyWorking(kPmnyOldMoyo, "p2nssa"), changeover ? 902 : 3150);
+    EXPECT_EQ(pmnyWorking(kPmnyOldMoyo, "p2paye"), changeover ? 26501 : 25807);
+    EXPECT_EQ(pmnyMtd(kPmnyOldMoyo, "m3paye"), pmnyWorking(kPmnyOldMoyo, "p2paye"));
+    if (!changeover)
+        EXPECT_EQ(pmnyWorking(kPmnyOldMoyo, "p2ytdpaye"), 25807);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, PmnyOldWholeUsd, ::testing::Values(PmnyOldYear::ZwlThenUsd2024, PmnyOldYear::UsdOnly2025), [](const auto& info) {

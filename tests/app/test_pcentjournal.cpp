@@ -77,10 +77,7 @@ TEST_P(PcentJournal, TheJournalCreditsTheStoredLocalNetAndBalances)
         setSalary(n, k.salary, 0, QStringLiteral("m1pmethod = '%1', m1acnt = '1%2'").arg(QLatin1String(k.method), n.right(3)));
         if (k.deduction != 0) addDeduction(n, 1, 4, k.deduction, QStringLiteral("N"));
     }
-    setRateFor(oldRun());
-    if (HasFatalFailure())
-        return;
-    const double rate = rateFor(oldRun());
+    const double rate = periodRate();
     const int period = ctx().c2period;
     ASSERT_TRUE(generateBy(oldRun())) << dialogs->texts().join('\n').toStdString();
 

@@ -46,9 +46,6 @@ TEST_P(UsdRoundCarried, TheNextMonthsUsdNetTakesTheRoundingBack)
                   .arg(bank)
                   .arg(branch));
 
-    setRateFor(k.oldRun);
-    if (HasFatalFailure())
-        return;
     ASSERT_TRUE(generateBy(k.oldRun)) << dialogs->texts().join('\n').toStdString();
     const double rounded = money("qvmtd", "m3", number, "m3uroundall");
     ASSERT_GT(cents(rounded), 0) << "the first month's US$ net " << money("qvmtd", "m3", number, "m3nstnet") << " is rounded up";
@@ -57,9 +54,6 @@ TEST_P(UsdRoundCarried, TheNextMonthsUsdNetTakesTheRoundingBack)
     if (HasFatalFailure())
         return;
     startNextPeriod();
-    if (HasFatalFailure())
-        return;
-    setRateFor(k.oldRun);
     if (HasFatalFailure())
         return;
     ASSERT_EQ(cents(money("qvmoney", "m2", number, "m2uroundbf")), cents(rounded));

@@ -20,7 +20,7 @@ StartCheckInput passingStart()
     in.taxyear = 2025;
     in.currencymode = "E";
     in.periodmode = "E";
-    in.crossrate = 4000.01;
+    in.crossrate = 25;
     in.marketrate = 30;
     in.auctionrate = 30;
     in.yearupdates = 2;
@@ -41,11 +41,14 @@ TEST(OldPayRules, StartChecksEachMessageInItsOrder)
         {"passing", [](StartCheckInput&) {}, ""},
         {"period 120", [](StartCheckInput& in) { in.period = 120; }, ""},
         {"period 121", [](StartCheckInput& in) { in.period = 121; }, kPeriodTooHigh},
-        {"cross rate 4000", [](StartCheckInput& in) { in.crossrate = 4000; }, kSetIntermarketRate},
-        {"cross rate 4000, local mode", [](StartCheckInput& in) { in.crossrate = 4000; in.currencymode = "N"; }, ""},
-        {"cross rate 4000, final FDS for ZWL", [](StartCheckInput& in) { in.crossrate = 4000; in.finalfds = "Y"; in.zfinalfds = "R"; }, ""},
-        {"cross rate 4000, final FDS for US$", [](StartCheckInput& in) { in.crossrate = 4000; in.finalfds = "Y"; in.zfinalfds = "U"; },
+        {"cross rate 10", [](StartCheckInput& in) { in.crossrate = 10; }, kSetIntermarketRate},
+        {"cross rate 10, local mode", [](StartCheckInput& in) { in.crossrate = 10; in.currencymode = "N"; }, ""},
+        {"cross rate 10, final FDS for ZWL", [](StartCheckInput& in) { in.crossrate = 10; in.finalfds = "Y"; in.zfinalfds = "R"; }, ""},
+        {"cross rate 10, final FDS for US$", [](StartCheckInput& in) { in.crossrate = 10; in.finalfds = "Y"; in.zfinalfds = "U"; },
          kSetIntermarketRate},
+        // A rate Start of Pay accepts (above 10 and at most 4000) is one this run accepts.
+        {"cross rate 10.01", [](StartCheckInput& in) { in.crossrate = 10.01; }, ""},
+        {"cross rate 4000", [](StartCheckInput& in) { in.crossrate = 4000; }, ""},
         {"market rate 1", [](StartCheckInput& in) { in.currencymode = "N"; in.marketrateflag = "Y"; in.marketrate = 1; }, kSetMarketRate},
         {"market rate 1.01", [](StartCheckInput& in) { in.currencymode = "N"; in.marketrateflag = "Y"; in.marketrate = 1.01; }, ""},
         {"market rate unasked", [](StartCheckInput& in) { in.currencymode = "N"; in.marketrate = 0; }, ""},
