@@ -194,6 +194,8 @@ TEST_F(TakeOn, RemovalRefusedWithTransactionsAndUnderEnquiry)
     loadCompany();
     qv::TakeOnEntry e = newEntry("   12");
     ASSERT_TRUE(qv::saveTakeOn(e));
+    // A history row of the employee: this program holds no pay update to post one, and the test is of
+    // the removal refusing an employee with history.
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values ('ABC', '   12', 2025, 1)");
     const QStringList before = everyRow("   12");
     ctx().m1number = "   12";

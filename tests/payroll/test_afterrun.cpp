@@ -36,6 +36,8 @@ protected:
         exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '999', 'Totals')");
         // The totals of an earlier run of the period, which a failed run must leave.
         exec("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6aamt) values ('ABC', '999', 2024, 3, 1, 77)");
+        // The company row an earlier run of the period left, which a failed run must leave as it is
+        // (the run's steps are stubbed here: only its ending is under test).
         exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7count) values ('ABC', '999', 2024, 3, 77)");
         exec("insert into qvcash (c5comp, c5z50k) values ('ABC', 77)");
         c.c2period = c.startperiod = 3;
@@ -81,6 +83,8 @@ protected:
         // payslip lines in the control accumulators and his pay in the payment totals.
         installPayStep("writeback", [] {
             const Context& k = ctx();
+            // His month-to-date row as the real write-back writes it (the step is stubbed: the test is of
+            // the run's ending, not of the employee's working).
             dm().ibquorin.exec("insert into qvmtd (m3comp, m3number, m3netsal, m3gross, m3net, m3paye, m3dedns) values (?, ?, 1000, "
                                "1000, 900, 60, 40)",
                                {k.c2comp, k.m1number});

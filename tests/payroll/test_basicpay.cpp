@@ -606,10 +606,14 @@ TEST_F(BasicPayDb, RateDifferenceToTheLastUpdatedPeriod)
     c.m1rate = 12;
     f138diffrate();
     EXPECT_DOUBLE_EQ(payemp().diffrate, 12);   // no row: the last rate is 0
+    // The history rows the rate difference reads, as the pay update posts them: the pay update is
+    // not part of this program, which holds the pay routines only. His last updated period:
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1nettime) values "
                         "('ABC', '00077', 2024, 3, 1000, 100)"));
+    // An earlier period's row, left aside: the difference is to the last updated period.
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1nettime) values "
                         "('ABC', '00077', 2024, 2, 500, 100)"));
+    // Another company's row under the same number (two companies in one file).
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1nettime) values "
                         "('XYZ', '00077', 2024, 3, 900, 100)"));
     f138diffrate();

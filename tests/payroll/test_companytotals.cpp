@@ -115,7 +115,10 @@ protected:
 TEST_F(CompanyTotalsTest, PayPointAndCompanyRowsCarryTheRunsTotals)
 {
     twoEmployees();
+    // Rows an earlier run left at a pay point that has no employees in use now (the routine that
+    // writes the company totals is tested alone, its run's other steps not in this program's test).
     exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7count) values ('ABC', '002', 2024, 3, 5)");
+    // The same pay point's row of the period before.
     exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7count) values ('ABC', '002', 2024, 2, 5)");
     commit();
     writecompanytotals();
@@ -212,6 +215,8 @@ TEST_F(CompanyTotalsTest, NoPaysLeftKeepsThePayPointsDeductionCountsOutOfTheComp
 TEST_F(CompanyTotalsTest, SecondRunEditsTheRowsInPlace)
 {
     twoEmployees();
+    // The row a first run of the period wrote, which the second edits in place (the company
+    // totals routine alone).
     exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7mandev, c7count) values ('ABC', '001', 2024, 3, 44, 9)");
     commit();
     ctx().q1flag67 = "Y";

@@ -396,6 +396,8 @@ TEST_F(LineCurrency, RewritingTheYearToDateRowsUpToThePeriodInOneRun)
     exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name) values ('ABC', '00001', 'Moyo')"));
     exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name) values ('ABC', '00002', 'Dube')"));
     auto row = [&](const char* number, int period, int seq, int code, double amt) {
+        // Year-to-date rows as the pay update posts them, their split columns -1 so that the test sees
+        // which the routine rewrites (the pay update is not part of this program).
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1nstamt, "
                             "y1rtgsamt, y1justrtgs) values ('ABC', ?, 2024, ?, ?, ?, ?, -1, -1, -1)"),
              {QString::fromLatin1(number), period, seq, code, amt});

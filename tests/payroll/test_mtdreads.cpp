@@ -24,10 +24,13 @@ protected:
 
 TEST_F(MtdReads, MonthToDateValuesAndTheEmployersShare)
 {
+    // A month-to-date row with a figure of its own in every column the read takes, so each is seen to
+    // come from its column (a run's row repeats figures across columns).
     exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3net, m3nstnet, m3nece, m3necc, m3pensione, "
                         "m3pensionc, m3nssae, m3nssac, m3medaide, m3medaiddep, m3medaidc, m3union, m3savings, m3roundall, "
                         "m3fune, m3func, m3pension2c, m3mandev, m3stds, m3wcifamt) values ('ABC', '00010', 1000, 800, 40, "
                         "3, 4, 50, 60, 45, 46, 20, 5, 25, 7, 8, 0.5, 2, 1, 9, 11, 12, 13)"));
+    // Another company's row under the same number (two companies in one file).
     exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary) values ('XYZ', '00010', 9999)"));
     f11readakmtd();
     const PayEmployee& e = payemp();
@@ -94,6 +97,8 @@ TEST_F(MtdReads, StandardDeductionsStepWritesTheSummaryRow)
     // the listing walks the master rows: the summary row hangs on the employee's
     exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '00010', '001')"));
     exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '00012', '001')"));
+    // His month-to-date row holding only the two figures the listing reads, so what it adds up is
+    // plain (the listing's read is tested alone, without a pay run).
     exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3nece) values ('ABC', '00010', 50, 3)"));
     f10readstd();
     EXPECT_EQ(payrun().yesflag, "Y");
@@ -102,6 +107,7 @@ TEST_F(MtdReads, StandardDeductionsStepWritesTheSummaryRow)
     EXPECT_EQ(scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5number = '00010'")).toString().trimmed(), "Y");
     // Another council's employee is not read, and his pay-master row is not marked.
     c.m1number = QStringLiteral("00012");
+    // Another council's employee's row, which the listing must not read.
     exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione) values ('ABC', '00012', 70)"));
     v.empnec = QStringLiteral("AAC");
     f10readstd();

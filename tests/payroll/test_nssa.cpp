@@ -392,12 +392,16 @@ protected:
     void addTran(int period, double nssae, double nssac, double nssai, const QString& paydate = QString(),
                  double netsal = 0)
     {
+        // History rows of the month's earlier weeks as the pay update posts them: the pay update is not
+        // part of this program, which holds the pay routines only.
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssae, t1nssac, t1nssai, "
                             "t1usdnssae, t1usdnssac, t1paydate, t1netsal, t1nstsalary) values (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0)"),
              {QStringLiteral("ABC"), QStringLiteral("00001"), 2021, period, nssae, nssac, nssai, paydate, netsal});
     }
     void addAllow(int year, int period, int seq, int code, double amt, const QString& money = QStringLiteral("N"))
     {
+        // Year-to-date allowance rows of the month's weeks as the pay update posts them (no pay update
+        // in this program).
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1money) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?)"),
              {QStringLiteral("ABC"), QStringLiteral("00001"), year, period, seq, code, amt, money});
@@ -469,6 +473,8 @@ TEST_F(NssaWeeks, PreZigWeeksOf2024AreRestatedInZwg)
     c.periodprezig[1] = Y;
     c.periodcurrency[1] = QStringLiteral("E");
     payrun().weekperiod = {0, 1, 0, 0, 0, 0};
+    // A pre-ZiG week of 2024 in ZWL (2,498.7242 to the ZWG, figures to a ten-thousandth): no run of
+    // this program pays a ZWL week.
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssae, t1nssac, t1nssai, t1usdnssae, "
                         "t1usdnssac) values ('ABC', '00001', 2024, 1, 2498.7242, 4997.4484, 24987.242, 1, 2)"));
     d347accumnssa();
@@ -494,12 +500,17 @@ TEST_F(NssaWeeks, MonthTotalsFromTheYearToDateTables)
     addAllow(2021, 2, 2, 30, 70);    // regular: allowances
     addAllow(2021, 3, 1, 32, 500);   // not regular: nothing
     addAllow(2021, 4, 1, 0, 8000);   // February
+    // Year-to-date NSSA rows (code 91) of January's weeks and of February, as the pay update posts
+    // them (no pay update in this program).
     exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values "
                         "('ABC', '00001', 2021, 1, 1, 91, 45)"));
+    // The second January week's NSSA row.
     exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values "
                         "('ABC', '00001', 2021, 2, 1, 91, 40)"));
+    // A pension row (code 90) of the same week, which the month's NSSA leaves out.
     exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values "
                         "('ABC', '00001', 2021, 2, 2, 90, 99)"));
+    // February's NSSA row, outside January's total.
     exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values "
                         "('ABC', '00001', 2021, 4, 1, 91, 300)"));
     f224accumfornssa();

@@ -398,8 +398,10 @@ TEST_F(OldPayLinesTest, OutstandingBalanceFromTheHistory)
     // year is not counted.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2024, 1, "
          "2024, 30, 50)");
+    // Posted by the pay update, which is not part of this program (it holds the pay routines only).
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2023, 12, "
          "2023, 1000, 1000)");
+    // The year before the arrears start.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('XYZ', '00001', 2024, 1, "
          "2024, 7, 7)");
     commit();
@@ -795,6 +797,8 @@ TEST_F(OldPayLinesTest, BroughtForwardOfTheCompanyAndEachPayPoint)
     c.c2taxyear = 2024;
     c.yearupdates = 2;
     const auto row = [this](const char* comp, const char* ppt, int period, double gross) {
+        // Company-total rows of the closed periods as the pay update leaves them (no pay update in this
+        // program).
         exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7cfgross, c7cfnet, c7nstcfgross, c7nstcfnet, "
              "c7zwlcfgross, c7zwlcfnet) values (?, ?, 2024, ?, ?, ?, ?, ?, ?, ?)",
              {comp, ppt, period, gross, gross - 20, gross / 100, gross / 200, gross * 10, gross * 5});
@@ -1619,7 +1623,9 @@ TEST_F(OldPayWriteBackTest, PayMasterRecord)
     c.c2taxyear = 2024;
     c.yearupdates = 2;
     c.c2country = "Zim";
+    // His last updated period's history row (no pay update in this program).
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross) values ('WBK', '00021', 2024, 2, 1234.5)");
+    // Another employee's row of the same period.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross) values ('WBK', '00022', 2024, 2, 999)");
     oldwork().net.m3net = 250;
     postpmaster();

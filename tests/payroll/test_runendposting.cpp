@@ -127,6 +127,8 @@ TEST_F(RunEndPostingTest, ArrearsOfAnEmployeeGoToHisPayPoint)
     // History from the arrears start (period 1 of 2024): 30.00 paid back, 50.00 net.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2024, 1, "
          "2024, 30, 50)");
+    // History rows from the arrears start, as the pay update posts them (the pay update is not part
+    // of this program, which holds the pay routines only).
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2023, 12, "
          "2023, 1000, 1000)");
     commit();

@@ -441,6 +441,8 @@ protected:
     }
     void addPaye(int period, double ipaye, double mcred, int daysleft)
     {
+        // Earlier periods' PAYE working rows holding only the credit columns the routine reads, so what it
+        // adds up is plain (the routine is tested alone, without a pay run).
         exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2ipaye, p2mcredandaids, "
                             "p2pdaysleft) values (?, ?, ?, ?, ?, ?, ?)"),
              {QStringLiteral("ABC"), QStringLiteral("00001"), 2025, period, ipaye, mcred, daysleft});
@@ -486,6 +488,8 @@ TEST_F(CreditsUsed, ChristmasBonusOfTheYear)
     c.allowtypes[30] = QStringLiteral("X");
     c.allowtypes[31] = QStringLiteral("T");
     auto addAllow = [&](int year, int period, int seq, int code, double amt, const QString& number = QStringLiteral("00001")) {
+        // Year-to-date allowance rows as the pay update posts them (the pay update is not part of this
+        // program, which holds the pay routines only).
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) "
                             "values (?, ?, ?, ?, ?, ?, ?)"),
              {QStringLiteral("ABC"), number, year, period, seq, code, amt});

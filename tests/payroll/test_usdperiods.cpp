@@ -49,6 +49,8 @@ protected:
     void row(int period, int code, double amount, int seq = 0)
     {
         static int next = 1;
+        // Year-to-date allowance rows as the pay update posts them (the pay update is not part of this
+        // program, which holds the pay routines only).
         exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) "
                             "values ('ABC', '00010', 2024, ?, ?, ?, ?)"),
              {period, seq ? seq : next++, code, amount});
@@ -235,7 +237,10 @@ TEST_F(UsdPeriods, ChangeoverOf2024)
 TEST_F(UsdPeriods, DeductionPeriods)
 {
     Context& c = ctx();
+    // Year-to-date deduction rows as the pay update posts them (no pay update in this program): a US$
+    // PAYE line (code 131) in period 2,
     exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn) values ('ABC', '00010', 2024, 2, 1, 131)"));
+    // and a local deduction in period 3.
     exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn) values ('ABC', '00010', 2024, 3, 2, 5)"));
     b31anyusd();
     b35anyusddedns();
