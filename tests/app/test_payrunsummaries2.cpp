@@ -1,6 +1,6 @@
 // The payroll summary of the current period in two periods the runs made, each on a company made
 // by the take-on run paying in the local currency only with employees made through their own
-// routine. A final FDS period: January and February of 2024 paid by pay generation and closed by
+// routine. A final FDS period: January and February of 2024 paid in ZWL by pay generation and closed by
 // the pay update, March (the end of the year's first semester) started through the Start of Pay
 // screen as the "Final FDS Pay Run of Tax Year" for semester 1 and generated; the summary names
 // the final run, its semester and currency under the title and "All Employees" (or the FDS filter
@@ -29,7 +29,7 @@ namespace {
 struct QeaSumStaff {
     const char* number;
     const char* first;
-    double january, february;   // a salary that changes makes the final run's tax differ
+    double january, february;   // worth in ZWG; January and February 2024 were paid in ZWL at the changeover rate
 };
 const QeaSumStaff kQeaSumStaff[] = {{"    1", "Tendai", 21000, 34500.35}, {"    2", "Rudo", 9800, 9800}};
 
@@ -90,7 +90,7 @@ protected:
             return;
         for (const QeaSumStaff& s : kQeaSumStaff) {
             createEmployee(QString::fromLatin1(s.number), ppt, QString::fromLatin1(s.first));
-            setSalary(QString::fromLatin1(s.number), s.january, 0, QStringLiteral("m1pmethod = 'C'"));
+            setSalary(QString::fromLatin1(s.number), s.january * kZwlPerZwg, 0, QStringLiteral("m1pmethod = 'C'"));
         }
         payAndClosePeriod();
         if (HasFatalFailure())
@@ -99,7 +99,7 @@ protected:
         if (HasFatalFailure())
             return;
         for (const QeaSumStaff& s : kQeaSumStaff)
-            setSalary(QString::fromLatin1(s.number), s.february, 0, QStringLiteral("m1pmethod = 'C'"));
+            setSalary(QString::fromLatin1(s.number), s.february * kZwlPerZwg, 0, QStringLiteral("m1pmethod = 'C'"));
         payAndClosePeriod();
         if (HasFatalFailure())
             return;
@@ -184,13 +184,13 @@ TEST_F(QeaSummaryFinalFds, FinalFdsPeriodNamesItsRunAndPrintsTheMasterSalary)
     EXPECT_TRUE(lines.contains(QStringLiteral("Net Standard Sundry Net Master"))) << all.toStdString();
     // The PAYE column shows only when the period deducted PAYE.
     const bool paye = num(QStringLiteral("select c7paye from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = 2024 and c7period = 3")) != 0;
-    long long salaries = 0;
+    double salaries = 0;
     for (const QeaSumStaff& s : kQeaSumStaff) {
         const QString number = QString::fromLatin1(s.number);
         // The master salary in the layout's whole amounts.
         const long long salary = std::llround(money("qvmaster", "m1", number, "m1salary"));
         ASSERT_GT(salary, 0) << s.number;
-        salaries += salary;
+        salaries += money("qvmaster", "m1", number, "m1salary");
         const QString lead = number.trimmed() + QLatin1Char(' ') + QLatin1String(s.first) + QStringLiteral(" Moyo ");
         EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(lead) + QStringLiteral(".* ")
                                                   + QRegularExpression::escape(QLocale(QLocale::English).toString(salary)) + QStringLiteral("$")))
@@ -199,13 +199,13 @@ TEST_F(QeaSummaryFinalFds, FinalFdsPeriodNamesItsRunAndPrintsTheMasterSalary)
             << lead.toStdString() << salary << "\n" << all.toStdString();
     }
     // The company totals: the stored figures of the period's staff, then the sum of their master
-    // salaries.
+    // salaries (summed as stored, then shown whole).
     const QString staff = QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')");
     QStringList company{QStringLiteral("Company Totals")};
     for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"})
         if (paye || QLatin1String(f) != QLatin1String("m3paye"))
             company << qeaSumCents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + staff));
-    company << QLocale(QLocale::English).toString(salaries);
+    company << QLocale(QLocale::English).toString(std::llround(salaries));
     EXPECT_TRUE(lines.contains(company.join(QLatin1Char(' ')))) << company.join(QLatin1Char(' ')).toStdString() << "\n" << all.toStdString();
     EXPECT_EQ(qeaPreview(), lines) << "printed twice";
 
