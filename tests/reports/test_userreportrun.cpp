@@ -153,9 +153,9 @@ protected:
 };
 
 // Kept on hand rows (the same definition over the runs' figures is in
-// tests/app/test_payrunuserreports.cpp): a sub-cent allowance amount taken to the cent, an
-// employee with year-to-date lines but no history of the range who gets no values, a negative
-// deduction, lines before and after the range; none of them a pay update posts.
+// tests/app/test_payrunuserreports.cpp): a sub-cent allowance amount taken to the cent, and an
+// employee with year-to-date lines but no history of the range, who gets no values; a pay update
+// posts neither (it stores amounts to the cent, and an employee's history with his lines).
 TEST_F(UserReportRun, YtdDefinitionWritesEachEmployeesColumnsOfThisCompanyOnly)
 {
     const QStringList otherBefore = rows(QStringLiteral("XYZ"), 5);
