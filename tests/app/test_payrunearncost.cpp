@@ -1031,9 +1031,9 @@ void pusEnter(QWidget* w)
 }
 
 // Report 42 over the range: the third employee ended through the Personal Dates screen (the
-// termination date known, the reason Death) is listed under his pay point with his stored start,
-// years worked, birth, age and end dates and the reason as text; the current staff and the second
-// company's rows never.
+// termination date known, the reason Death, the two comments of his personal record) is listed
+// under his pay point with his stored start, years worked, birth, age and end dates, the reason as
+// text and the comments; the current staff and the second company's rows never.
 TEST_F(PurEarnCost, TerminationsListTheYearsLeavers)
 {
     if (HasFatalFailure())
@@ -1060,6 +1060,16 @@ TEST_F(PurEarnCost, TerminationsListTheYearsLeavers)
         };
         choose("cmbterm", QStringLiteral("Yes"));
         choose("cmbreason", QStringLiteral("Death"));
+        // The comments of the personal record, in the two comment boxes the ending shows.
+        for (const auto& [name, comment] : {std::pair{"edtcomment", "Passed away"}, std::pair{"edtcommentb", "Estate paid"}}) {
+            auto* box = screen.findChild<QLineEdit*>(QLatin1String(name));
+            ASSERT_NE(box, nullptr) << name;
+            ASSERT_TRUE(box->isVisibleTo(&screen)) << name;
+            pusEnter(box);
+            box->setText(QLatin1String(comment));
+            emit box->textEdited(box->text());
+            qvtest::focusOut(box);
+        }
         auto* save = screen.findChild<QPushButton*>(QStringLiteral("btnupdate"));
         ASSERT_NE(save, nullptr);
         save->click();
@@ -1074,6 +1084,7 @@ TEST_F(PurEarnCost, TerminationsListTheYearsLeavers)
     };
     ASSERT_FALSE(dates("d3end").isEmpty()) << dialogs->texts().join('|').toStdString();
     ASSERT_EQ(text("qvmaster", "m1", leaver, "m1whyleft"), QStringLiteral("D")) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(text("qvpersonal", "p6", leaver, "p6reason"), QStringLiteral("Passed away")) << dialogs->texts().join('|').toStdString();
     // Two companies in one file: the second company's leaver under the same number, by hand.
     copyToSecondCompany("QVDATES", {}, 1);
     copyToSecondCompany("QVPMASTER", {}, 1);
@@ -1091,7 +1102,8 @@ TEST_F(PurEarnCost, TerminationsListTheYearsLeavers)
     const QString point = text("qvmaster", "m1", leaver, "m1ppt");
     const QStringList expected{
         QStringLiteral("Pay Point %1 Farm").arg(point),
-        QStringLiteral("3 Moyo Farai %1 %2 %3 %4 %5 Death").arg(dates("d3start"), dates("d3worked"), dates("d3birth"), dates("d3age"), dates("d3end")),
+        QStringLiteral("3 Moyo Farai %1 %2 %3 %4 %5 Death Passed away Estate paid")
+            .arg(dates("d3start"), dates("d3worked"), dates("d3birth"), dates("d3age"), dates("d3end")),
         QStringLiteral("Pay Point Totals"),
         QStringLiteral("Employees in Pay Point 1"),
         QStringLiteral("Company Totals"),
