@@ -18,6 +18,7 @@
 #include "employees/reportworkrows.h"
 #include "payments/paymenttext.h"
 #include "reports/reportheads.h"
+#include "reports/reportshared.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -186,11 +187,13 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         out.stopped = true;   // the reason has been shown
         return out;
     }
-    // The month-to-date nets and the pay points of the company, read once.
+    // The month-to-date nets and the pay points of the company, read once. An employee's rows are
+    // found by his stored number (reportshared::numberKey): "9" and "    9" are two employees.
+    using reportshared::numberKey;
     QHash<QString, std::pair<double, double>> nets;
     {
         QSqlQuery q = db.exec(QStringLiteral("select M3NUMBER, M3NET, M3NSTNET from QVMTD where M3COMP = ?"), {c.c2comp});
-        while (q.next()) nets.insert(q.value(0).toString().trimmed(), {q.value(1).toDouble(), q.value(2).toDouble()});
+        while (q.next()) nets.insert(numberKey(q.value(0)), {q.value(1).toDouble(), q.value(2).toDouble()});
     }
     QHash<QString, QString> ppts;
     {
@@ -201,13 +204,13 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     QSet<QString> coined;
     {
         QSqlQuery q = db.exec(QStringLiteral("select C4NUMBER from QVCOIN where C4COMP = ?"), {c.c2comp});
-        while (q.next()) coined.insert(q.value(0).toString().trimmed());
+        while (q.next()) coined.insert(numberKey(q.value(0)));
     }
     // The pay-master rows the run marks, by pay point and number, with their marks: a mark that
     // changes is rewritten, a missing row made.
     const auto markKey = [](QString ppt, const QString& number) {
         while (ppt.endsWith(QLatin1Char(' '))) ppt.chop(1);   // the key's leading blanks are part of it
-        return ppt + QLatin1Char('|') + number.trimmed();
+        return ppt + QLatin1Char('|') + numberKey(number);
     };
     QHash<QString, QString> marked;
     {
@@ -326,7 +329,7 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     };
     for (const Staff& s : current) {
         ++out.read;
-        const auto [net, nstnet] = nets.value(s.number.trimmed(), {0.0, 0.0});
+        const auto [net, nstnet] = nets.value(s.number, {0.0, 0.0});
         if (!cashEmployeeSelected(mode, o, s.status, s.pmethod, s.nstpmethod, net, nstnet)) {
             mark(s, false);
             continue;
@@ -347,7 +350,7 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         row.loose = double(b.loose);
         values << row.loose << c.c2comp << s.number;
         try {
-            QSqlQuery& q = db.prepared(coined.contains(s.number.trimmed()) ? update : insert);
+            QSqlQuery& q = db.prepared(coined.contains(s.number) ? update : insert);
             for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
             if (!q.exec()) throw DbError(q.lastError().text());
         } catch (const DbError& e) {
