@@ -225,7 +225,6 @@ struct YtdAllowInput {
     bool paidusdyear = false;                    // the employee was already paid in US$ this year
     bool override_ = false;                      // an override of the bonus currency is in force
     bool currencyswitch = false;                 // the year's currency switch of the leave-pay mark
-    bool usdmonthof2024 = false;                 // a 2024 period paid in US$ only
     // per period of the viewed year: currency mode, rate, semester, US$-period mark
     std::function<QString(int)> mode, usdperiod;
     std::function<long double(int)> rate;

@@ -289,12 +289,6 @@ YtdAllows ytdAllowancesOf(const YtdAllowInput& in)
         }
         if (row.year != in.taxyear || a == 0)
             continue;
-        // A 2024 month before the changeover that is no US$ period of an employee taxed in US$ (a
-        // ZWL month) stays out of a US$-only month's working: the year's factor counts his US$
-        // periods and those left, the PAYE of such a month is not read, and its income taken in
-        // would be taxed a second time on the bands of the US$ months.
-        if (in.usdmonthof2024 && in.usdpaye && !isY(in.usdperiod(p)))
-            continue;
         if (in.periodmode.trimmed() == QLatin1String("A")) {
             const bool usdp = isY(in.usdperiod(p));
             const bool counts = in.forecast
@@ -378,7 +372,9 @@ void ytdallowances()
     in.taxyear = c.c2taxyear;
     in.taxsemester = finalfds ? (c.c3zfinalfds.trimmed() == QLatin1String("U") ? 1 : c.c3sem.trimmed().toInt())
                               : oldrun().semester;
-    in.periodmode = c.periodmode;
+    // The mode of the period being paid, not the year's usage so far: in the first US$-only month
+    // after months paid in the local currency (2024's changeover) only his US$ periods count.
+    in.periodmode = at(c.periodcurrency, c.c2period);
     in.payecurr = c.taxcurrency;
     in.usdpaye = c.taxcurrency.trimmed() == QLatin1String("U");
     in.forecast = isY(oldrun().forecastyear);
@@ -390,7 +386,6 @@ void ytdallowances()
     in.otherjob = isY(c.m1otherjob);
     in.paidusdyear = isY(e.anyusdperiod);
     in.currencyswitch = c.mixedcurrency;
-    in.usdmonthof2024 = c.viewyear == 2024 && at(c.periodcurrency, c.c2period).trimmed() == QLatin1String("A");
     in.mode = [&c](int p) { return at(c.periodcurrency, p); };
     in.usdperiod = [&e](int p) { return at(e.usdperiod, p); };
     in.rate = [&c](int p) { return periodRate(c.periodrate, p); };
