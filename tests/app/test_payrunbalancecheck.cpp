@@ -257,6 +257,65 @@ TEST_P(PayRunRebuiltHistory, ALostHistoryRowRebuiltFromItsYearToDateRowsHasThePa
     EXPECT_EQ(cents(tranMoney("t1gross")), cents(tranMoney("t1salary") + tranMoney("t1allows") + tranMoney("t1roundall")));
 }
 
+// The company control totals of the last period closed, put out of line (by hand: no run writes
+// its own totals wrong) and rebuilt by the staff correction from the period's year-to-date rows,
+// are again those the pay update wrote: each code's figures on the company-total control lines and
+// the company-total row's.
+TEST_P(PayRunRebuiltHistory, ControlTotalsRebuiltFromTheYearToDateRowsAreThePayUpdates)
+{
+    if (HasFatalFailure())
+        return;
+    const int period = closedPeriods.back();
+    // Each code's figures on the company's control lines, by side and code.
+    auto controlByCode = [&] {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select 'A' || c6acode, sum(c6aamt), sum(c6anum) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6taxyear = ? "
+                           "and c6period = ? and c6acode is not null and c6acode < 400 group by c6acode "
+                           "union all select 'D' || c6dcode, sum(c6damt), sum(c6dnum) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' "
+                           "and c6taxyear = ? and c6period = ? and c6dcode is not null and c6dcode < 400 group by c6dcode"),
+            {historyYear, period, historyYear, period});
+        while (q.next())
+            if (q.value(1).toDouble() != 0 || q.value(2).toInt() != 0)
+                out << q.value(0).toString() + QLatin1Char('=') + QString::number(q.value(1).toDouble(), 'f', 2) + QLatin1Char('/') +
+                           QString::number(q.value(2).toInt());
+        out.sort();
+        return out;
+    };
+    const QStringList totalsFields{QStringLiteral("c7salary"), QStringLiteral("c7gross"), QStringLiteral("c7net"), QStringLiteral("c7allows"),
+                                   QStringLiteral("c7dedns"), QStringLiteral("c7odedns"), QStringLiteral("c7ben"), QStringLiteral("c7payeamt"),
+                                   QStringLiteral("c7bfgross"), QStringLiteral("c7bfnet"), QStringLiteral("c7cfgross"), QStringLiteral("c7cfnet")};
+    auto totals = [&] {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?")
+                                             .arg(totalsFields.join(QStringLiteral(", "))),
+                                         {historyYear, period});
+        QStringList out;
+        if (q.next())
+            for (int i = 0; i < totalsFields.size(); ++i)
+                out << totalsFields[i] + QLatin1Char('=') + QString::number(q.value(i).toDouble(), 'f', 2);
+        return out;
+    };
+    const QStringList lines = controlByCode(), written = totals();
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(written.size(), totalsFields.size());
+    exec(QStringLiteral("update qvcontrol set c6aamt = c6aamt + 999 where c6comp = 'ABC' and c6ppt = '999' and c6taxyear = ? and c6period = ? "
+                        "and c6acode = 0"),
+         {historyYear, period});
+    exec(QStringLiteral("update qvcotots set c7gross = 1, c7net = 1 where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+         {historyYear, period});
+    dm().ibquorin.commit();
+    ASSERT_NE(controlByCode(), lines);
+    StaffTask t;
+    t.task = 7;
+    t.year = historyYear;
+    t.fromPeriod = period;
+    t.toPeriod = period;
+    dialogs->clear();
+    ASSERT_EQ(runStaffTask(t), RepairOutcome::Done) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(controlByCode(), lines);
+    EXPECT_EQ(totals(), written);
+}
+
 INSTANTIATE_TEST_SUITE_P(LocalOnly, PayRunRebuiltHistory, ::testing::Values("N"));
 
 } // namespace
