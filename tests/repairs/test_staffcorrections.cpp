@@ -556,6 +556,27 @@ TEST_F(ControlTotals, RowsOutsideTheWalkChangeNoFigure)
     }
 }
 
+// The rounding of the net, kept by the pay update as code 99 (up) or 101 (down), is one control
+// line, 101 ("Round Up"), as pay generation posts it; a line 99 an earlier rebuild wrote for it is
+// emptied, so that the rounding counts once among the code lines.
+TEST_F(ControlTotals, TheRoundingOfTheNetIsOneLineOf101)
+{
+    // Employee 1's net rounded up by 0.40 and employee 2's down by 0.30, rows of the codes the pay
+    // update gives them, written by hand as the rest of this fixture (no take-on run is linked here).
+    both("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values (?, '    1', 2024, 2, 50, 99, 0.40, 0)");
+    // Employee 2's rounding down.
+    both("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values (?, '    2', 2024, 2, 51, 101, -0.30, 0)");
+    // A line carrying code 99, as an earlier rebuild wrote it.
+    line(5, 99, 0.40, 1, QVariant(), 0, 0);
+    EXPECT_EQ(run(7, 2024, 2, 2), RepairOutcome::Done) << dialogs->texts().join('\n').toStdString();
+    const QStringList want{"1 0 1500 2 50 20 1", "2 5 100 1 90 30 1", "3 7 0 0 100 200 2", "4 - 0 0 111 10 1", "5 99 0 0 - 0 0",
+                           "6 40 70 1 - - -",    "7 101 0.1 2 - - -", "408 408 70 - - - -", "409 409 100.1 - 409 260 -",
+                           "410 410 1600.1 2 410 1340.1 2", "411 411 1670.1 2 411 1410.1 2"};
+    EXPECT_EQ(lines(), want);
+    EXPECT_NEAR(num("select c7gross from qvcotots where c7comp = 'ABC' and c7period = 2"), 1600.10, 1e-9);
+    EXPECT_NEAR(num("select c7allows from qvcotots where c7comp = 'ABC' and c7period = 2"), 100.10, 1e-9);
+}
+
 TEST_F(ControlTotals, TheFirstPeriodBringsNothingForward)
 {
     EXPECT_EQ(run(7, 2024, 1, 1), RepairOutcome::Done);
