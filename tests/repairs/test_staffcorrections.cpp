@@ -435,7 +435,7 @@ protected:
         line(409, 409, 100, 0, 409, 260, 0);
         line(411, 411, 1670, 2, 411, 1410, 2);
         // Period 1's company-total row with carried-forward figures of its own, so that period 2 is seen to
-        // bring them forward; bare, as no pay update is run here.
+        // bring them forward; bare, as no take-on run is linked here to make a company for the pay runs.
         both("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7cfgross, c7cfnet) values (?, '999', 2024, 1, 5000, 4000)");
     }
     void line(int seq, const QVariant& acode, double aamt, int anum, const QVariant& dcode, double damt, int dnum)

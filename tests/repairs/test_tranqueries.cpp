@@ -196,7 +196,7 @@ TEST_F(TranQueries, ReadsBothCurrenciesOfTheCurrentHistoryRow)
             QVariantList binds{k == 1 ? QStringLiteral("ABC") : QStringLiteral("XYZ"), QStringLiteral("    1"), 2024, p};
             for (size_t i = 0; i < columns.size(); ++i) binds << k * 1000 + p * 100 + double(i) + 0.25;
             // Every column a figure of its own, so that one read from the wrong column shows: no pay run writes
-            // such a row, and none is linked in the repairs program.
+            // such a row, and no take-on run is linked here to make a company for the pay runs.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, %1) values (?, ?, ?, ?, %2)")
                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                  binds);
