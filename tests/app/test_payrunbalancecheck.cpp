@@ -316,6 +316,39 @@ TEST_P(PayRunRebuiltHistory, ControlTotalsRebuiltFromTheYearToDateRowsAreThePayU
     EXPECT_EQ(totals(), written);
 }
 
+// "Correct Sundry Dedns" on the periods the pay update closed: each history row's other
+// deductions are already the sum of its period's sundry rows (the clerk's deduction of the first
+// period, the rounding brought forward of the second), so no figure changes.
+TEST_P(PayRunRebuiltHistory, SundryDeductionsOfTheClosedPeriodsAreAlreadyTheSumsOfTheirRows)
+{
+    if (HasFatalFailure())
+        return;
+    auto odedns = [&] {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, t1period, t1odedns from qvtran where t1comp = 'ABC' and t1year = ? "
+                                                        "order by t1number, t1period"),
+                                         {historyYear});
+        while (q.next())
+            out << q.value(0).toString().trimmed() + QLatin1Char(':') + q.value(1).toString() + QLatin1Char(':') +
+                       QString::number(q.value(2).toDouble(), 'f', 2);
+        return out;
+    };
+    const QStringList written = odedns();
+    ASSERT_EQ(written.size(), int(std::size(kQrpStaff) * closedPeriods.size()));
+    ASSERT_EQ(written.front(), QStringLiteral("1:%1:250.00").arg(closedPeriods.front())) << written.join(' ').toStdString();
+    for (int period : closedPeriods) {
+        SCOPED_TRACE(period);
+        StaffTask t;
+        t.task = 10;
+        t.year = historyYear;
+        t.fromPeriod = period;
+        t.toPeriod = period;
+        dialogs->clear();
+        ASSERT_EQ(runStaffTask(t), RepairOutcome::Done) << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(odedns(), written);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(LocalOnly, PayRunRebuiltHistory, ::testing::Values("N"));
 
 } // namespace
