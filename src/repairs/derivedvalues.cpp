@@ -38,6 +38,14 @@ bool allowRowExists(Database& db, const QString& number, int year, int period, i
                .toInt() > 0;
 }
 
+// Whether the employee has a year-to-date row of allowance `code` in the period, at any sequence.
+bool codeRowExists(Database& db, const QString& number, int year, int period, int code)
+{
+    return db.scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = ? and y1number = ? and y1year = ? and y1period = ? and y1allow = ?"),
+                     {ctx().c2comp, number, year, period, code})
+               .toInt() > 0;
+}
+
 struct AllowRow {
     QString number;
     int year = 0, period = 0, seq = 0, allow = 0;
@@ -172,7 +180,9 @@ RepairOutcome createallow100(int fromPeriod, int toPeriod, DerivedResult* result
                 if (!r.passedOver.contains(who)) r.passedOver << who;
                 continue;
             }
-            if (allowRowExists(db, t.number, c.viewyear, t.period, 24)) continue;
+            // Missing only when the period holds no US$ salary row at all: the pay update writes its
+            // own under the next sequence of the period, and a second row would pay it twice.
+            if (allowRowExists(db, t.number, c.viewyear, t.period, 24) || codeRowExists(db, t.number, c.viewyear, t.period, 100)) continue;
             insertAllowRow(db, {t.number, c.viewyear, t.period, 24, 100, 0, t.nst, 0, t.nst, t.cost.toString(), t.ppt.toString(), c.c2taxyear,
                                 QStringLiteral("Y")});
             ++r.written;

@@ -11,8 +11,9 @@
 //
 // "Correct the Missing Code 100" (createallow100, mode 6): for each pay-period row of the viewed
 // year in the period range with a US$ salary, the allowance-100 row of sequence 24 of that period
-// when missing, with the cost centre and pay point of the row's own employee; a row whose
-// employee is not on file is passed over and named.
+// when missing (the period holds no allowance-100 row, and nothing at sequence 24), with the cost
+// centre and pay point of the row's own employee; a row whose employee is not on file is passed
+// over and named.
 //
 // "Setup Tax Indicator" (settaxindicator, mode 15): each current employee's two tax indicators
 // become "D" and his fixed tax amounts this period's PAYE (QVMTD); an employee without a QVMTD row

@@ -133,6 +133,10 @@ struct CodeTotals {
     long double aamt = 0, aqty = 0, damt = 0, dqty = 0;
     int anum = 0, dnum = 0;
 };
+// The year-to-date code of the net rounded up, and the control line of the rounding ("Round Up"),
+// which is also the year-to-date code of the net rounded down.
+constexpr int kRoundingUp = 99;
+constexpr int kRoundingLine = 101;
 
 // The statement that walks the company's employees but 99999 and reads each one's year-to-date
 // rows of one period through their key: his own net (non-benefit allowances less deductions) added
@@ -348,7 +352,8 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
     const int year = t.year;
     const int period = t.fromPeriod;
     f50readallow();
-    std::array<CodeTotals, 101> code{};
+    // Codes 0 to 100, and the rounding line 101 (allowance side only, below).
+    std::array<CodeTotals, 102> code{};
     long double salary = 0, benefits = 0, allowances = 0, gross = 0, payeAmt = 0, statutory = 0, other = 0, net = 0;
     int payeRows = 0;
     int cashN = 0, bankN = 0, ecoN = 0;
@@ -413,10 +418,14 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
         for (const Group& g : groups) add(g.code, g.rows, g.qty, g.amt, g.benefit);
     };
     byCode("y1", true, walkedAllow, [&](int allow, int rows, long double qty, long double amt, bool benefit) {
-        if (allow >= 0 && allow <= 100) {
-            code[size_t(allow)].anum += rows;
-            code[size_t(allow)].aqty += qty;
-            code[size_t(allow)].aamt += amt;
+        // The rounding of the net, which the pay update keeps as code 99 (up) or 101 (down), is one
+        // control line, 101 ("Round Up"), as pay generation posts it: on a line of its own code too
+        // it would count twice among the code lines.
+        const int line = allow == kRoundingUp || allow == kRoundingLine ? kRoundingLine : allow;
+        if (line >= 0 && line <= kRoundingLine) {
+            code[size_t(line)].anum += rows;
+            code[size_t(line)].aqty += qty;
+            code[size_t(line)].aamt += amt;
         }
         if (allow == 0)
             salary += amt;
@@ -481,11 +490,12 @@ void controlTotals(const StaffTask& t, StaffResult& r, const StaffShow& show)
         return -1;
     };
     std::vector<int> newAllow, newDedn;
-    for (int k = 0; k <= 100; ++k) {
+    for (int k = 0; k <= kRoundingLine; ++k) {
         const CodeTotals& ct = code[size_t(k)];
         const bool aAny = ct.aamt != 0 || ct.aqty != 0;
         const bool dAny = ct.damt != 0 || ct.dqty != 0;
-        const int aLine = lineOf(true, k), dLine = lineOf(false, k);
+        // Line 101 is the rounding's on the allowance side only: deductions carry codes to 100.
+        const int aLine = lineOf(true, k), dLine = k < kRoundingLine ? lineOf(false, k) : -1;
         if (aLine >= 0)
             db.exec(QStringLiteral("update qvcontrol set c6aamt = ?, c6aqty = ?, c6anum = ? where c6comp = ? and c6ppt = '999' and c6taxyear = ? "
                                    "and c6period = ? and c6seq = ?"),

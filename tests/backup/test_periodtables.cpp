@@ -71,14 +71,20 @@ protected:
     {
         exec("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6aamt, c6damt, c6dednname) values (?, '  1', ?, ?, 90, ?, ?, ?)",
              {comp, year, period, base, base / 3, QStringLiteral("Rent, \"flat\" ") + tag});
+        // The period's company total, bare like its control row above: texts and amounts chosen for the
+        // file layout (quotes, commas, sub-cent figures), and the backup tests link neither the take-on run
+        // nor the pay update.
         exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7count) values (?, '999', ?, ?, ?, ?, 2)",
              {comp, year, period, base * 2, base});
         for (int seq = 1; seq <= 2; ++seq) {
+            // Two allowance rows, their amounts with a tenth (base + seq + 0.1).
             exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty, y1cost, y1ppt) values (?, '  123', ?, ?, ?, 7, ?, 1.5, '     1', '  1')",
                  {comp, year, period, seq, base + seq + 0.1});
+            // Two deduction rows with negative amounts and half a tenth.
             exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2cost, y2ppt) values (?, '  123', ?, ?, ?, 12, ?, '     1', '  1')",
                  {comp, year, period, seq, -(base + seq) - 0.05});
         }
+        // The history row, its account text holding a comma and quotes.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross, t1paye, t1net, t1paydate, t1nstacnt, t1cost, t1ppt) "
              "values (?, '  123', ?, ?, ?, 0.1, ?, '25/05/2024', ?, '     1', '  1')",
              {comp, year, period, base, base - 0.1, QStringLiteral("A,\"B\" ") + tag + QStringLiteral(" ")});
@@ -270,6 +276,8 @@ TEST_F(PeriodTablesTest, ABadValueInTheFourthFileLeavesAllFiveTablesAsBefore)
 {
     fill("ABC", 2024, 5, "a", 1);
     for (int n = 100; n < 103; ++n)
+        // More deduction rows of numbers outside the history, so that the spoilt line is the fourth file's
+        // third; bare, as no pay update is linked in the backup tests.
         exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2amt) values ('ABC', ?, 2024, 5, 1, 2)", {QString::number(n).rightJustified(5)});
     ASSERT_EQ(exportPeriods("5", "5", false).size(), 5);
     // the fourth file written (QVYTDDEDN): its third line's amount spoilt
@@ -328,9 +336,14 @@ TEST_F(PeriodTablesTest, OnlyThePeriodTypedIsImported)
 TEST_F(PeriodTablesTest, JustifyRightJustifiesThePeriodsKeysOfThisCompanyOnly)
 {
     for (const char* comp : {"ABC", "XYZ"}) {
+        // Keys stored unjustified ("123", "1"), the damage the justification mends: no run writes them
+        // so (the runs store keys justified).
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1cost, t1ppt) values (?, '123', 2024, 5, '1', '1')", {comp});
+        // Period 4: outside the period justified, kept as it is.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1cost, t1ppt) values (?, '123', 2024, 4, '1', '1')", {comp});
+        // A year-to-date allowance row with unjustified keys.
         exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1cost, y1ppt) values (?, '77', 2024, 5, 1, 'AB', '2')", {comp});
+        // A year-to-date deduction row with unjustified keys.
         exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2cost, y2ppt) values (?, '12345', 2024, 5, 1, 'ABCDEF', '150')", {comp});
     }
     const QStringList otherBefore = exactRows("qvtran", " where t1comp = 'XYZ' or t1period = 4");

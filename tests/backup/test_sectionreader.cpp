@@ -96,8 +96,11 @@ protected:
         for (const char* n : {" 2345", "  123", "   77"}) {
             exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('XYZ', ?, '  1', 'Other')", {QString::fromLatin1(n)});
             exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('XYZ', ?, 1, 5, 9)", {QString::fromLatin1(n)});
+            // XYZ's history row under the same number (two companies in one file), bare: the backup tests link
+            // neither the take-on run nor the pay update.
             exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross, t1net) values ('XYZ', ?, 2024, 5, 50, 40)", {QString::fromLatin1(n)});
         }
+        // XYZ's company total of the period, bare likewise.
         exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross) values ('XYZ', '999', 2024, 5, 150)");
         exec("insert into qvnewno (n3comp, n3oldno, n3number) values ('XYZ', ' 2345', ' 8888')");
         otherBefore = otherRows();
@@ -299,7 +302,10 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
     // a row held before the run, its amounts in the totals already
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1gross, t1net, t1paye, t1ppt, t1cost) values ('ABC', '   77', 2024, 5, 300, 250, 30, '  2', '     2')");
+    // The pay point's and the company's totals holding that row's amounts, as a pay update leaves them:
+    // bare, as the backup tests link no pay update.
     exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7payeamt, c7count) values ('ABC', '  2', 2024, 5, 300, 250, 30, 1)");
+    // The company's total row.
     exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7payeamt, c7count) values ('ABC', '999', 2024, 5, 300, 250, 30, 1)");
     exec("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6damt) values ('ABC', '  2', 2024, 5, 100, 30)");
     exec("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6damt) values ('ABC', '999', 2024, 5, 100, 30)");
@@ -427,6 +433,8 @@ TEST_F(SectionReaderTest, LeaveCleanUpTouchesTheFilesEmployeesForTheFilesYearsOn
         for (int year : {2023, 2024}) {
             exec("insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from) values ('ABC', ?, ?, 1, 'LE', 'T', '01/01/2024')",
                  {QString::fromLatin1(n), year});
+            // A pay-period row of each year with CILL and leave allowance, bare: the backup tests link no pay
+            // update.
             exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1cill, t1lveallow) values ('ABC', ?, ?, 1, 5, 6)", {QString::fromLatin1(n), year});
         }
     }
@@ -488,8 +496,12 @@ TEST_F(SectionReaderTest, ReplacedYearToDateRowsTakeTheirOldAmountsOutOfTheCompa
     options.ytdallow = true;
     options.ytddedn = true;
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    // A year-to-date row held before the read, its amount in the company's year total below: bare, as
+    // the backup tests link no pay update.
     exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('ABC', '  123', 2024, 5, 1, 7, 100)");
+    // The company's year total of code 7, holding it.
     exec("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('ABC', 2024, 7, 100)");
+    // XYZ's year total of the same code (two companies in one file).
     exec("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('XYZ', 2024, 7, 100)");
     file("ytdallow", {line({"  123", "  1", "7", "Housing", "2024", "5", "0", "150", "5", "     1", "End"}),
                       line({"  123", "  1", "8", "Fuel", "2024", "5", "0", "0.005", "5", "     1", "End"}),
@@ -511,7 +523,10 @@ TEST_F(SectionReaderTest, YearToDateCodesMoneyAndControlTotalEdgeCases)
     options.allTables = true;
     options.importYtd = true;
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', '  123', '  1', 'Moyo')");
+    // The employee's year totals of 2017 held before the read, which the file's line (of no year: 2017)
+    // replaces: bare, as the backup tests link no pay update.
     exec("insert into qvytdmoney (y3comp, y3number, y3year, y3gross) values ('ABC', '  123', 2017, 40)");
+    // The company's year total of 2017, holding them.
     exec("insert into qvytdcomp (y4comp, y4year, y4gross) values ('ABC', 2017, 40)");
     file("master", {});
     file("personal", {});

@@ -48,15 +48,21 @@ protected:
             exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values (?, '  102', 1, 9, 2.5, -0.5)", {comp});
             for (const auto& [period, amt] : std::vector<std::pair<int, double>>{{4, 0.005}, {5, 0.02}, {5, -0.02}, {6, 100}}) {
                 static int seq = 0;
+                // Year-to-date rows with a sub-cent and a negative amount (0.005, -0.02) to see how the writer
+                // rounds them: no run writes a sub-cent figure, and the backup tests link no pay update.
                 exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt, y1cost, y1actyear) values "
                      "(?, '  101', 2024, ?, ?, 7, 0, ?, '     1', 2024)",
                      {comp, period, ++seq, amt});
             }
+            // A history row of period 0 with a negative net and a PAYE with half a cent (1000000.125), chosen
+            // for the writer's layouts: no run writes a sub-cent figure, and no pay update is linked here.
             exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1gross, t1net, t1paye, t1cost, t1monthend, t1sem, t1actyear, t1ppt) "
                  "values (?, '  102', 2024, 0, '25/05/2024', 0.5, -3, 1000000.125, '     2', 'Y', '1', 2024, '  2')",
                  {comp});
+            // Each pay point's and the company's totals of the period, bare: the backup tests link no pay update.
             for (const char* ppt : {"  1", "  2", "999"})
                 exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net) values (?, ?, 2024, 5, 10, 8)", {comp, QString::fromLatin1(ppt)});
+            // A company total of 2023, beside the period's.
             exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net) values (?, '999', 2023, 12, 1, 1)", {comp});
         }
         exec("insert into qvpersonal (p6comp, p6number, p6addr1, p6title) values ('ABC', '  101', '12 Main Rd, Avondale', 'Mr \"T\"')");

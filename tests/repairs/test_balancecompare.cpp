@@ -50,14 +50,19 @@ protected:
     }
     void payPeriod(const QString& comp, int period, double k)
     {
+        // The period's history row, its year-to-date rows and its control rows below, written to agree in
+        // round figures the expected cells are worked from (the cases then put one store out of line):
+        // bare, as the repairs program links no take-on run to make a company the pay runs could pay.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1netsal, t1allows, t1ben, t1paye, t1dedns, "
              "t1odedns, t1net, t1stamt, t1nststamt) values (?, '    1', 2024, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)",
              {comp, period, 1000 * k, 1000 * k, 200 * k, 50 * k, 100 * k, 40 * k, 30 * k, 1030 * k});
         const int allow[][2] = {{0, 1000}, {14, 200}, {30, 50}};
+        // The period's allowances: salary, housing and a benefit.
         for (const auto& a : allow)
             exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2024, ?, ?, ?, ?)",
                  {comp, period, ++seq, a[0], a[1] * k});
         const int dedn[][2] = {{100, 100}, {91, 40}, {4, 30}};
+        // The period's deductions: PAYE, NSSA and a loan.
         for (const auto& d : dedn)
             exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2024, ?, ?, ?, ?)",
                  {comp, period, ++seq, d[0], d[1] * k});

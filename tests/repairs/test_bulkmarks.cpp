@@ -39,15 +39,21 @@ protected:
                 exec("insert into qvless (l1comp, l1number, l1seq, l1curr) values (?, ?, 1, 'N')", {comp, number});
             }
         }
-        // Month-to-date rows: ABC's employee 2; employee 1 only in XYZ.
+        // Month-to-date rows: ABC's employee 2; employee 1 only in XYZ. Bare: the marks read only
+        // which employees have one, and the repairs program links no take-on run to make a company
+        // the pay runs could pay.
         exec("insert into qvmtd (m3comp, m3number) values ('ABC', '    2')");
+        // XYZ's employee 1 (two companies in one file).
         exec("insert into qvmtd (m3comp, m3number) values ('XYZ', '    1')");
         // History: ABC's employee 1 in period 2 of 2024 with both pension amounts; XYZ's employee 2
-        // the same; ABC's employee 2 in 2023 only.
+        // the same; ABC's employee 2 in 2023 only. Bare like the month-to-date rows: the marks read
+        // only these columns.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc, t1penue, t1penuc, t1moved) "
              "values ('ABC', '    1', 2024, 2, 5, 5, 0, 0, 'Y')");
+        // XYZ's employee 2 (two companies in one file).
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc, t1penue, t1penuc, t1moved) "
              "values ('XYZ', '    2', 2024, 2, 5, 5, 3, 3, 'Y')");
+        // ABC's employee 2, in 2023 only.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc, t1penue, t1penuc, t1moved) "
              "values ('ABC', '    2', 2023, 2, 5, 5, 3, 3, 'Y')");
         qv::dm().ibquorin.commit();
@@ -210,6 +216,9 @@ TEST_F(BulkMarks, PartnerRowsOfTheYearToDateAllowances)
     const Row rows[] = {{"    1", 2024, 2, 5}, {"    2", 2024, 3, 5}, {"    4", 2024, 2, 5}, {"    2", 2023, 2, 5}, {"    1", 2024, 2, 6},
                         {"    2", 2024, 9, 5}};
     int seq = 0;
+    // Year-to-date rows in both companies (two companies in one file) under a stale pay point "OLD"
+    // for the copy to replace, a pay point no company holds; bare, as the repairs program links no
+    // take-on run to make a company the pay runs could pay.
     for (const QString comp : {"ABC", "XYZ"})
         for (const Row& r : rows)
             exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1ppt) values (?, ?, ?, ?, ?, ?, 'OLD')",

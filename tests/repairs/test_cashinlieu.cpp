@@ -28,10 +28,15 @@ protected:
             exec("insert into qvcompany (c2comp, c2poweron) values (?, 'N')", {comp});
             for (const char* n : {"    1", "    2"}) {
                 exec("insert into qvmaster (m1comp, m1number, m1name, m1endyr) values (?, ?, 'Moyo', 0)", {comp, n});
+                // Each pay period's history row with a CILL and leave taken (9) that are not those of its
+                // allowances 7 and 8 and its leave file, the damage the rebuild mends; bare, as the repairs program
+                // links no take-on run to make a company the pay runs could pay.
                 for (int p = 1; p <= 3; ++p)
                     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1cill, t1lvetaken, t1lveallow) values (?, ?, 2024, ?, 9, 9, 1.75)",
                          {comp, n, p});
+                // A row of 2023, an earlier year whose CILL and leave allowance are journalised.
                 exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1cill, t1lvetaken, t1lveallow) values (?, ?, 2023, 5, 4, 0, 1.75)", {comp, n});
+                // A row of 2022, another earlier year.
                 exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1cill, t1lvetaken, t1lveallow) values (?, ?, 2022, 5, 1, 0, 3)", {comp, n});
             }
             allowance(comp, "    1", 2, 1, 7, 2);
@@ -49,6 +54,8 @@ protected:
     }
     void allowance(const QString& comp, const QString& number, int period, int seq, int code, double qty)
     {
+        // A period's allowance row of code 7 or 8 with its quantity only, bare like the history rows
+        // above.
         exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty) values (?, ?, 2024, ?, ?, ?, ?)",
              {comp, number, period, seq, code, qty});
     }

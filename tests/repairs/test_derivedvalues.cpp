@@ -37,6 +37,8 @@ protected:
             exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty) values (?, '    1', 2, 10, 100.01, 2)", {comp});
             exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty) values (?, '    1', 3, 11, 50, 0)", {comp});
             for (const char* n : {"    1", "    2"}) exec("insert into qvmoney (m2comp, m2number, m2taxamt, m2nsttaxamt) values (?, ?, 7, 8)", {comp, n});
+            // Employee 1's month-to-date PAYE in both currencies, bare: the repairs program links no take-on
+            // run to make a company the pay runs could pay. Employee 2 has none: he is named.
             exec("insert into qvmtd (m3comp, m3number, m3paye, m3nstpaye) values (?, '    1', 123.45, 12.5)", {comp});
         }
         qv::dm().ibquorin.commit();
@@ -96,9 +98,13 @@ TEST_F(Derived, CompanionCodesBefore2022)
 
 TEST_F(Derived, Allowance100FromTheUsdSalaryWithEachEmployeesOwnCostCentre)
 {
+    // History rows of a US$ salary with no allowance-100 rows beside them, the damage the repair mends
+    // (employee 9's with no master row); bare, as no take-on run is linked here to make a company for
+    // the pay runs.
     for (const char* comp : {"ABC", "XYZ"})
         for (const auto& [n, p, nst] : {std::tuple{"    1", 2, 300.0}, {"    1", 3, 0.0}, {"    2", 2, 250.0}, {"    2", 4, 260.0}, {"    9", 2, 99.0}})
             exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1nstsalary) values (?, ?, 2024, ?, ?)", {comp, n, p, nst});
+    // Employee 2's allowance-100 row of period 4 already there: kept as it is.
     exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('ABC', '    2', 2024, 4, 24, 100, 1)");
     qv::dm().ibquorin.commit();
     const QStringList xyz = rowsOf("XYZ");
@@ -130,6 +136,7 @@ TEST_F(Derived, TaxIndicatorFromTheMonthToDateRecordAndTheEmployeeWithoutOneName
 
 TEST_F(Derived, ARefusedWriteOfTheLastEmployeeKeepsNothing)
 {
+    // Employee 2's month-to-date PAYE, bare like employee 1's, so that his write is the last one.
     exec("insert into qvmtd (m3comp, m3number, m3paye) values ('ABC', '    2', 5)");
     exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '    2', 1, 0, 10)");
     qv::dm().ibquorin.commit();
@@ -148,6 +155,8 @@ TEST_F(Derived, ARefusedWriteOfTheLastEmployeeKeepsNothing)
 
 TEST_F(Derived, ARefusedAllowance100RowOfTheLastEmployeeKeepsNothing)
 {
+    // History rows of a US$ salary with no allowance-100 rows beside them, the damage the repair mends;
+    // bare, as no take-on run is linked here to make a company for the pay runs.
     for (const auto& [n, p] : {std::pair{"    1", 2}, {"    2", 2}})
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1nstsalary) values ('ABC', ?, 2024, ?, 100)", {n, p});
     qv::dm().ibquorin.commit();

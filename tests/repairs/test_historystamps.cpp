@@ -29,10 +29,15 @@ protected:
             if (p <= 6) addUpdate("C1", 2023, p, day);
             for (const QString comp : {"ABC", "XYZ"}) {
                 const QString wrong = p == 2 || p == 5 || p == 7 || comp == "XYZ" ? "9" : (p <= 5 ? "1" : "2");
+                // Rows of 2023 stamped with a wrong semester ("9") in periods 2, 5 and 7 and in every row of XYZ
+                // (two companies in one file), and with currency stamps the fixes replace: the damage mended here.
+                // Bare, as the repairs program links no take-on run to make a company the pay runs could pay.
                 exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1sem, t1zimorusd) values (?, '    1', 2023, ?, ?, 'U')",
                      {comp, p, wrong});
+                // The period's allowance row, stamped alike.
                 exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1sem) values (?, '    1', 2023, ?, 1, ?)",
                      {comp, p, wrong});
+                // The period's deduction row, stamped alike and with a currency stamp of its own ("Q").
                 exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2sem, y2zimorusd) values (?, '    1', 2023, ?, 1, ?, 'Q')",
                      {comp, p, wrong});
             }

@@ -68,6 +68,8 @@ public:
     }
     void tran(const QString& c, const QString& n, int year, int period, int actyear)
     {
+        // A pay-period row with leave figures (one of 2010 among them, beside the leave rows of 2008 to
+        // 2010), bare: the repairs program links no take-on run to make a company the pay runs could pay.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1lveallow, t1lvejnls, t1lvetaken, t1cill) "
              "values (?, ?, ?, ?, ?, 2.5, 1, 3, 7)",
              {c, n, year, period, actyear});

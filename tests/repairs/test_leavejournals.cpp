@@ -42,6 +42,8 @@ protected:
     }
     void addTran(const QString& comp, const QString& number, int year, int period, double lveallow, double cill)
     {
+        // A pay-period row of the history the journals are made from (its leave allowance and CILL), bare:
+        // the repairs program links no take-on run to make a company the pay runs could pay.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate, t1lveallow, t1cill, t1lvetaken, "
              "t1lvejnls, t1lveperiods) values (?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 1)",
              {comp, number, year, period, year, QString("%1/%2/%3").arg(25).arg(period, 2, 10, QChar('0')).arg(year), lveallow, cill});

@@ -158,7 +158,10 @@ protected:
     void employee(const QString& comp, const QString& number, double paye, const QVariant& previous)
     {
         addEmployee(comp, number);
+        // The period's US$ PAYE so far, bare: the repairs program links no take-on run to make a company
+        // the pay runs could pay.
         exec("insert into qvmtd (m3comp, m3number, m3nstpaye) values (?, ?, ?)", {comp, number, paye});
+        // Last period's US$ PAYE, the figure the rise is measured from (bare likewise).
         if (previous.isValid())
             exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1nstpaye) values (?, ?, 2024, 2, ?)", {comp, number, previous});
     }
@@ -173,7 +176,10 @@ protected:
         addLoan(comp, "    4", "   101", "25/02/2024", 10);
         employee(comp, "    5", 300, QVariant());     // no previous period
         employee(comp, "    6", 90.5, 40);            // a rise of 50.50
+        // Rows of a number with no master row (not on file): left alone. Bare, as no run pays a number
+        // without an employee.
         exec("insert into qvmtd (m3comp, m3number, m3nstpaye) values (?, '    8', 500)", {comp});   // not on file
+        // His last period's row.
         exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1nstpaye) values (?, '    8', 2024, 2, 100)", {comp});
     }
     QString earnOf(const QString& number)

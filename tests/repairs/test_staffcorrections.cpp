@@ -74,7 +74,10 @@ TEST_F(StaffCorrections, AnEndDateBeforeTheLastPaidPeriodMovesToItsPayDate)
     for (int p = 1; p <= 3; ++p) {
         const QStringList pay{"25/01/2024", "25/02/2024", "25/03/2024"}, end{"31/01/2024", "29/02/2024", "31/03/2024"};
         for (const QString& c : comps) addPeriod(c, 2024, p, pay[p - 1], end[p - 1]);
+        // Employee 1's paid row of each period, bare in both companies: this program links no take-on run
+        // to make a company the pay runs could pay, and the end-date pass reads only the pay date.
         both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate) values (?, '    1', 2024, ?, 2024, ?)", {p, pay[p - 1]});
+        // Employee 2's, the same: his blank end date is the one the pass leaves.
         both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate) values (?, '    2', 2024, ?, 2024, ?)", {p, pay[p - 1]});
     }
     both("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr, m1absent) values (?, '    1', 'Moyo', '  1', 2024, 'N')");
@@ -94,6 +97,8 @@ TEST_F(StaffCorrections, AbsentStaffWithoutAnEndYearAreTheOnesTask1Reads)
 {
     for (const QString& c : comps) addPeriod(c, 2024, 1, "25/01/2024", "31/01/2024");
     for (const QString& c : comps) addPeriod(c, 2024, 2, "25/02/2024", "29/02/2024");
+    // The last paid period of each of the three, bare (no take-on run in this program to make a company
+    // for the pay runs): the pass reads its pay date only.
     for (const char* n : {"    1", "    2", "    3"})
         both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate) values (?, ?, 2024, 2, 2024, '25/02/2024')", {QString(n)});
     // 1 absent with an end date before his last paid period, 2 absent with none, 3 not absent.
@@ -116,6 +121,8 @@ TEST_F(StaffCorrections, ARefusedEndDateIsReportedOnceAndNothingIsKept)
     for (const QString& c : comps) addPeriod(c, 2024, 1, "25/01/2024", "31/01/2024");
     for (const QString& c : comps) addPeriod(c, 2024, 2, "25/02/2024", "29/02/2024");
     for (const char* n : {"    1", "    2"}) {
+        // Each one's last paid period, bare (no take-on run in this program to make a company for the pay
+        // runs): the pass reads its pay date only.
         both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1paydate) values (?, ?, 2024, 2, 2024, '25/02/2024')", {QString(n)});
         both("insert into qvmaster (m1comp, m1number, m1name, m1ppt, m1endyr) values (?, ?, 'Moyo', '  1', 2024)", {QString(n)});
         both("insert into qvdates (d3comp, d3number, d3start, d3end) values (?, ?, '01/01/2020', '10/01/2024')", {QString(n)});
@@ -140,13 +147,21 @@ protected:
     {
         StaffCorrections::SetUp();
         both("insert into qvmaster (m1comp, m1number, m1name) values (?, '    1', 'Moyo')");
+        // A transaction paying two leave periods in advance, its deductions still for the three periods:
+        // 100.00 of NEC that does not divide to the cent and a negative NSSA figure the division leaves.
+        // Bare: this program links no take-on run to make a company for the pay update to write one.
         both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1lveperiods, t1pensione, t1pensionc, t1nssae, t1nece, t1necc) "
              "values (?, '    1', 2024, 3, 2024, 2, 30, 15, -5, 100, 0)");
+        // The pension row of that period at pension's own sequence (11), bare like the transaction.
         both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) values (?, '    1', 2024, 3, 11, 90, 30, 15)");
         // Sequence 13 holds another deduction in this period: the NEC row is not there.
         both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) values (?, '    1', 2024, 3, 13, 77, 100, 0)");
+        // The year's totals of pension and NEC, and below the company's of pension, written to the figures
+        // the differences are checked against (no pay run in this program to add them up).
         both("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8amt, y8qty) values (?, '    1', 2024, 90, 300, 150)");
+        // NEC's year total (its period row is missing above).
         both("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8amt, y8qty) values (?, '    1', 2024, 92, 500, 0)");
+        // The company's year total of pension.
         both("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7amt, y7qty) values (?, 2024, 90, 3000, 1500)");
     }
     double tranField(const char* f) { return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = '    1'").arg(f)); }
@@ -201,8 +216,12 @@ TEST_F(StaffCorrections, EveryTransactionWithLeaveTakenGetsItsLeaveTakenRow)
 {
     both("insert into qvmaster (m1comp, m1number, m1name) values (?, '    1', 'Moyo')");
     both("insert into qvmaster (m1comp, m1number, m1name) values (?, '    2', 'Dube')");
+    // History rows with leave taken, bare (no take-on run in this program to make a company for the pay
+    // runs): one of 2023 with no leave-taken row at all, the damage task 8 mends.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1sem, t1lvetaken) values (?, '    1', 2023, 2, '25/02/2023', '1', 2)");
+    // One whose leave-taken row holds another figure (1 day, below).
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1sem, t1lvetaken) values (?, '    1', 2024, 3, '25/03/2024', '1', 3)");
+    // Employee 2's, whose period holds a journal only.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1sem, t1lvetaken) values (?, '    2', 2024, 3, '25/03/2024', '1', 4)");
     both("insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty) values (?, '    1', 2024, 3, 'LE', 'T', "
          "'2024/03/25', 1)");
@@ -229,7 +248,10 @@ TEST_F(StaffCorrections, EveryTransactionWithLeaveTakenGetsItsLeaveTakenRow)
 TEST_F(StaffCorrections, ARefusedLeaveTakenRowIsNamedAndNothingIsKept)
 {
     both("insert into qvmaster (m1comp, m1number, m1name) values (?, '    1', 'Moyo')");
+    // Two history rows with leave taken and no leave-taken rows, bare (no take-on run in this program to
+    // make a company for the pay runs); period 3's is the one refused.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1sem, t1lvetaken) values (?, '    1', 2024, 2, '25/02/2024', '1', 2)");
+    // Period 3's, refused by the trigger below.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1sem, t1lvetaken) values (?, '    1', 2024, 3, '25/03/2024', '1', 3)");
     exec("create exception no_leave 'refused'");
     qv::dm().ibquorin.commit();
@@ -247,9 +269,14 @@ TEST_F(StaffCorrections, ARefusedLeaveTakenRowIsNamedAndNothingIsKept)
 TEST_F(StaffCorrections, ShortTimeLeftInOtherDeductionsIsMovedOut)
 {
     both("insert into qvmaster (m1comp, m1number, m1name) values (?, '    1', 'Moyo')");
+    // History of 2017 with the short time (code 96) left in the other deductions, the form task 6
+    // mends; bare, as no take-on run is linked here to make a company for the pay runs.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1netsal, t1stamt, t1odedns) values (?, '    1', 2017, 5, 1000, 1000, 0, 100)");
+    // Period 6's net salary differs from its salary: the task leaves it.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1netsal, t1stamt, t1odedns) values (?, '    1', 2017, 6, 1000, 900, 0, 100)");
+    // Period 5's short-time row, bare like its history row.
     both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2actyear) values (?, '    1', 2017, 5, 30, 96, 40, 2017)");
+    // Period 6's.
     both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2actyear) values (?, '    1', 2017, 6, 30, 96, 40, 2017)");
     both("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6aamt) values (?, '999', 2017, 5, 0, 5000)");
     EXPECT_EQ(run(6, 2017, 1, 1), RepairOutcome::Done);
@@ -266,11 +293,16 @@ TEST_F(StaffCorrections, OtherDeductionsOfThePeriodFromTheSameCodesTheySelect)
 {
     for (const char* n : {"    1", "    2"}) {
         both("insert into qvmaster (m1comp, m1number, m1name) values (?, ?, 'Moyo')", {QString(n)});
+        // A history row whose other deductions (123) are not the sum of its period's rows, the damage
+        // task 10 mends; bare, as no take-on run is linked here to make a company for the pay runs.
         both("insert into qvtran (t1comp, t1number, t1year, t1period, t1odedns) values (?, ?, 2024, 4, 123)", {QString(n)});
     }
     int seq = 1;
     for (const auto& [code, amt] : {std::pair{50, 10.0}, {82, 20.0}, {85, 5.0}, {87, 7.0}, {99, 1.0}, {100, 150.0}})
+        // Employee 1's rows of period 4, each code the task selects or skips (50, 82, 85, 87, 99 and PAYE);
+        // bare, as no take-on run is linked here to make a company for the pay runs.
         both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2024, 4, ?, ?, ?)", {seq++, code, amt});
+    // A row of period 3: outside the period, not summed.
     both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2024, 3, 1, 50, 500)");
     EXPECT_EQ(run(10, 2024, 4, 4), RepairOutcome::Done);
     EXPECT_EQ(num("select t1odedns from qvtran where t1comp = 'ABC' and t1number = '    1'"), 16);
@@ -282,10 +314,15 @@ TEST_F(StaffCorrections, OtherDeductionsOfThePeriodFromTheSameCodesTheySelect)
 TEST_F(StaffCorrections, WeeklyInsurableEarningsOf2023)
 {
     both("insert into qvmaster (m1comp, m1number, m1name, m1endyr) values (?, '    1', 'Moyo', 0)");
+    // The insurable earnings of 2023 in the form task 12 mends (periods 1 to 3 at the cross rate, 4 to
+    // 7 as running totals): the pay update writes the period's own figure and its calendar's rate.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssai, t1crossrate) values (?, '    1', 2023, 1, 1000, 10)");
+    // Period 2 with no cross rate: the task names it and leaves it.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssai, t1crossrate) values (?, '    1', 2023, 2, 500, 0)");
     for (int p = 4; p <= 7; ++p)
+        // Periods 4 to 7 as running totals.
         both("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssai, t1crossrate) values (?, '    1', 2023, ?, ?, 1)", {p, (p - 3) * 100});
+    // Period 8 is past the seven periods the task mends.
     both("insert into qvtran (t1comp, t1number, t1year, t1period, t1nssai, t1crossrate) values (?, '    1', 2023, 8, 800, 1)");
     qv::ctx().viewyear = 2023;
     StaffResult r;
@@ -308,11 +345,16 @@ TEST_F(StaffCorrections, ATransactionRebuiltFromThePeriodsYearToDateSums)
     both("insert into qvmaster (m1comp, m1number, m1name) values (?, '    8', 'Dube')");
     for (const QString& c : comps) addPeriod(c, 2024, 3, "25/03/2024", "31/03/2024", 1.0, "N", "1");
     int seq = 1;
+    // The period's year-to-date rows of employee 7, whose history row is lost (the damage task 9 mends):
+    // half a cent of rounding and a benefit among them. Bare: no take-on run is linked here to make a
+    // company for the pay runs.
     for (const auto& [code, amt] : {std::pair{0, 1000.0}, {5, 200.0}, {99, 0.5}, {40, 50.0}})
         both("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    7', 2024, 3, ?, ?, ?)", {seq++, code, amt});
+    // His deductions of the period: PAYE, pension and a sundry one.
     for (const auto& [code, amt, qty] : {std::tuple{100, 150.0, 0.0}, {90, 30.0, 15.0}, {50, 20.0, 0.0}})
         both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) values (?, '    7', 2024, 3, ?, ?, ?, ?)",
              {seq++, code, amt, qty});
+    // A row of 2023 at the same period: another year, not summed.
     both("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    7', 2023, 3, 1, 0, 999)");
     EXPECT_EQ(run(9, 2024, 3, 3, nullptr, "    7"), RepairOutcome::Done) << dialogs->texts().join('\n').toStdString();
     QSqlQuery q = qv::dm().ibquorin.exec(
@@ -367,14 +409,18 @@ protected:
         both("insert into qvmaster (m1comp, m1number, m1name, m1pmethod) values (?, '    3', 'Ncube', 'C')");
         for (int period : {1, 2}) {
             int seq = 1;
+            // Each period's year-to-date rows, bare (no take-on run in this program to make a company for the
+            // pay runs): employee 3 is paid a benefit only.
             for (const auto& [n, code, amt, qty] : {std::tuple{"    1", 0, 1000.0, 22.0}, {"    1", 5, 100.0, 0.0}, {"    2", 0, 500.0, 22.0},
                                                     {"    3", 40, 70.0, 0.0}})
                 both("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values (?, ?, 2024, ?, ?, ?, ?, ?)",
                      {QString(n), period, seq++, code, amt, qty});
+            // Their deductions (code 111 on line 4 of the damaged control rows).
             for (const auto& [n, code, amt, qty] : {std::tuple{"    1", 100, 150.0, 0.0}, {"    1", 90, 30.0, 15.0}, {"    1", 50, 20.0, 0.0},
                                                     {"    1", 111, 10.0, 0.0}, {"    2", 100, 50.0, 0.0}})
                 both("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) values (?, ?, 2024, ?, ?, ?, ?, ?)",
                      {QString(n), period, seq++, code, amt, qty});
+            // Their history rows, carrying the gross and net the totals add up.
             for (const auto& [n, gross, net] : {std::tuple{"    1", 1100.0, 890.0}, {"    2", 500.0, 450.0}, {"    3", 0.0, 0.0}})
                 both("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1salary, t1netsal, t1gross, t1net) values (?, ?, 2024, ?, 2024, ?, ?, ?, ?)",
                      {QString(n), period, gross, gross, gross, net});
@@ -388,6 +434,8 @@ protected:
         line(408, 408, 70, 0, QVariant(), 0, 0);
         line(409, 409, 100, 0, 409, 260, 0);
         line(411, 411, 1670, 2, 411, 1410, 2);
+        // Period 1's company-total row with carried-forward figures of its own, so that period 2 is seen to
+        // bring them forward; bare, as no take-on run is linked here to make a company for the pay runs.
         both("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7cfgross, c7cfnet) values (?, '999', 2024, 1, 5000, 4000)");
     }
     void line(int seq, const QVariant& acode, double aamt, int anum, const QVariant& dcode, double damt, int dnum)
@@ -454,10 +502,13 @@ TEST_F(ControlTotals, RowsOutsideTheWalkChangeNoFigure)
         return got.join(' ');
     };
     auto allow = [&](const QString& comp, const QString& n, int seq, int code, double amt) {
+        // A period-2 allowance row of a number outside the walk (the cases below), bare: no take-on run is
+        // linked here to make a company for the pay runs.
         exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values (?, ?, 2024, 2, ?, ?, ?, 0)",
              {comp, n, seq, code, amt});
     };
     auto dedn = [&](const QString& comp, const QString& n, int seq, int code, double amt) {
+        // A period-2 deduction row of such a number.
         exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2qty) values (?, ?, 2024, 2, ?, ?, ?, 0)",
              {comp, n, seq, code, amt});
     };
@@ -503,6 +554,27 @@ TEST_F(ControlTotals, RowsOutsideTheWalkChangeNoFigure)
                               "delete from qvytddedn where y2period = 2 and (y2number in ('99999', '   77', '    4') or y2seq >= 90)"})
             exec(t);
     }
+}
+
+// The rounding of the net, kept by the pay update as code 99 (up) or 101 (down), is one control
+// line, 101 ("Round Up"), as pay generation posts it; a line 99 an earlier rebuild wrote for it is
+// emptied, so that the rounding counts once among the code lines.
+TEST_F(ControlTotals, TheRoundingOfTheNetIsOneLineOf101)
+{
+    // Employee 1's net rounded up by 0.40 and employee 2's down by 0.30, rows of the codes the pay
+    // update gives them, written by hand as the rest of this fixture (no take-on run is linked here).
+    both("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values (?, '    1', 2024, 2, 50, 99, 0.40, 0)");
+    // Employee 2's rounding down.
+    both("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values (?, '    2', 2024, 2, 51, 101, -0.30, 0)");
+    // A line carrying code 99, as an earlier rebuild wrote it.
+    line(5, 99, 0.40, 1, QVariant(), 0, 0);
+    EXPECT_EQ(run(7, 2024, 2, 2), RepairOutcome::Done) << dialogs->texts().join('\n').toStdString();
+    const QStringList want{"1 0 1500 2 50 20 1", "2 5 100 1 90 30 1", "3 7 0 0 100 200 2", "4 - 0 0 111 10 1", "5 99 0 0 - 0 0",
+                           "6 40 70 1 - - -",    "7 101 0.1 2 - - -", "408 408 70 - - - -", "409 409 100.1 - 409 260 -",
+                           "410 410 1600.1 2 410 1340.1 2", "411 411 1670.1 2 411 1410.1 2"};
+    EXPECT_EQ(lines(), want);
+    EXPECT_NEAR(num("select c7gross from qvcotots where c7comp = 'ABC' and c7period = 2"), 1600.10, 1e-9);
+    EXPECT_NEAR(num("select c7allows from qvcotots where c7comp = 'ABC' and c7period = 2"), 100.10, 1e-9);
 }
 
 TEST_F(ControlTotals, TheFirstPeriodBringsNothingForward)

@@ -65,8 +65,12 @@ TEST_F(TranQueries, FirstPayDateOfTheHistoryAndTheArchive)
 
 TEST_F(TranQueries, SumsAndCountsAreTheOpenCompanys)
 {
+    // Bare history rows holding only the figure summed: the repairs program links no take-on run to
+    // make a company the pay runs could pay. Period 1 of ABC, counted and summed.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paye) values ('ABC', '    1', 2024, 1, 100.25)");
+    // Period 2 of ABC: counted, not summed (another period).
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paye) values ('ABC', '    1', 2024, 2, 50)");
+    // XYZ's row of the same period (two companies in one file): neither counted nor summed.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paye) values ('XYZ', '    1', 2024, 1, 999)");
     qv::dm().ibquorin.commit();
     auto& v = qv::sqlvars();
@@ -84,11 +88,18 @@ TEST_F(TranQueries, SumsAndCountsAreTheOpenCompanys)
 // A statement the database refuses is shown once and stops the listing.
 TEST_F(TranQueries, LatestPayDateOfEachEmployee)
 {
+    // Bare history rows with only their pay dates (no take-on run is linked here to make a company for
+    // the pay runs): employee 1's row of an earlier year.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2023, 12, '25/12/2023')");
+    // His latest period with a pay date.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2024, 3, '25/03/2024')");
+    // A later period without a pay date: passed over.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2024, 4, null)");
+    // Employee 2's only row.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    2', 2024, 1, '25/01/2024')");
+    // XYZ's later year under the same number (two companies in one file): not read.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('XYZ', '    1', 2025, 1, '25/01/2025')");
+    // XYZ's own employee: not listed.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('XYZ', '    3', 2024, 1, '25/01/2024')");
     qv::dm().ibquorin.commit();
     qv::n480latesttran();
@@ -105,8 +116,12 @@ TEST_F(TranQueries, LatestPayDateOfEachEmployee)
 // A pay point has rows of the viewed year's range in this company's history, or not.
 TEST_F(TranQueries, PayPointRowsInTheRange)
 {
+    // Bare history rows with only their pay points (no take-on run is linked here to make a company for
+    // the pay runs): pay point 1 in period 3 of the viewed year.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2024, 3, '  1')");
+    // Pay point 2 in another year only.
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2023, 2, '  2')");
+    // Pay point 3 in XYZ only (two companies in one file).
     exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('XYZ', '    1', 2024, 2, '  3')");
     qv::dm().ibquorin.commit();
     auto& v = qv::sqlvars();
@@ -180,6 +195,8 @@ TEST_F(TranQueries, ReadsBothCurrenciesOfTheCurrentHistoryRow)
         for (int p : {1, 2}) {
             QVariantList binds{k == 1 ? QStringLiteral("ABC") : QStringLiteral("XYZ"), QStringLiteral("    1"), 2024, p};
             for (size_t i = 0; i < columns.size(); ++i) binds << k * 1000 + p * 100 + double(i) + 0.25;
+            // Every column a figure of its own, so that one read from the wrong column shows: no pay run writes
+            // such a row, and no take-on run is linked here to make a company for the pay runs.
             exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, %1) values (?, ?, ?, ?, %2)")
                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                  binds);

@@ -35,19 +35,28 @@ protected:
             exec("insert into qvcodates (c3comp, c3year, c3period, c3payday) values (?, 2024, 3, '25/03/2024')", {comp});
             exec("insert into qvmaster (m1comp, m1number, m1name) values (?, '    1', 'Smith, Jr')", {comp});
             exec("insert into qvmaster (m1comp, m1number, m1name) values (?, '    2', 'Banda')", {comp});
+            // The period's rows in both companies, bare and with figures chosen so that each field of the files
+            // laid out below shows (half a cent, a sequence of 24): the repairs program links no take-on run to
+            // make a company the pay runs could pay. Employee 1's salary.
             exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt, y1cost, y1ppt, y1nstamt, "
                  "y1rtgsamt, y1money, y1sem, y1actyear) values (?, '    1', 2024, 3, 1, 0, 0, 1000.5, '   CC1', '  1', 0, 1000.5, 'N', '1', 2024)",
                  {comp});
+            // His allowance at sequence 24, in US$, with a quantity.
             exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt, y1cost, y1ppt, y1nstamt, "
                  "y1rtgsamt, y1money, y1sem, y1actyear) values (?, '    1', 2024, 3, 24, 100, 1.5, 50, '   CC1', '  1', 50, 0, 'Y', '1', 2024)",
                  {comp});
+            // Employee 2's salary, with no cost centre.
             exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt, y1ppt, y1nstamt, y1rtgsamt, "
                  "y1money, y1sem, y1actyear) values (?, '    2', 2024, 3, 1, 0, 0, 800, '  1', 0, 800, 'N', '1', 2024)",
                  {comp});
+            // His salary of period 2, outside the period transferred.
             exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    2', 2024, 2, 1, 0, 700)", {comp});
+            // Employee 1's PAYE.
             exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2qty, y2amt, y2cost, y2ppt, y2meddep, y2ntsamt, "
                  "y2rtgsamt, y2money, y2sem, y2actyear) values (?, '    1', 2024, 3, 1, 100, 0, 100.25, '   CC1', '  1', 0, 0, 100.25, 'N', '1', 2024)",
                  {comp});
+            // Each one's history row of the period, every field the files carry set to a figure of its own
+            // (a leave period count of 24 among them).
             for (const char* number : {"    1", "    2"})
                 exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1gross, t1paye, t1net, t1nstsalary, t1nstpaye, "
                      "t1medaide, t1medaiddep, t1medaidtot, t1ppt, t1cost, t1crossrate, t1version, t1lveallow, t1lveperiods, t1zimorusd, t1cill, "
