@@ -187,6 +187,52 @@ protected:
                                    .trimmed();
         return QDate::fromString(payday, QStringLiteral("dd/MM/yyyy")).toString(QStringLiteral("ddMMyy"));
     }
+    // The pension contributions file's line of an employee as his stored contribution rows of
+    // code 91 make it: his dates as his routine saved them, the pay dates of his first and last
+    // stored periods, the sum of his own and the company's contributions and the count of rows.
+    QString pensionFileLine(const QString& number, const QString& surname, const QString& first, const QString& sex) const
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2year, y2period, coalesce(y2amt, 0) + coalesce(y2qty, 0) from qvytddedn "
+                                                        "where y2comp = 'ABC' and y2number = ? and y2dedn = 91 order by y2year, y2period, y2seq"),
+                                         {number});
+        int times = 0, firstYear = 0, firstPeriod = 0, lastYear = 0, lastPeriod = 0;
+        double amount = 0;
+        while (q.next()) {
+            if (times++ == 0) {
+                firstYear = q.value(0).toInt();
+                firstPeriod = q.value(1).toInt();
+            }
+            lastYear = q.value(0).toInt();
+            lastPeriod = q.value(1).toInt();
+            amount += q.value(2).toDouble();
+        }
+        EXPECT_EQ(times, int(closedPeriods.size())) << number.toStdString() << ": the run stored his contributions each period";
+        const auto payday = [&](int year, int period) {
+            return scalar(QStringLiteral("select t1paydate from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                          {number, year, period})
+                .toString()
+                .trimmed();
+        };
+        return QStringLiteral("%1,%2,%3,%4,01/06/1985,01/01/2020,%5,%6,%7,%8,%9,%10")
+            .arg(number.trimmed(), surname, first, sex, payday(firstYear, firstPeriod), payday(lastYear, lastPeriod), QString::number(amount, 'f', 2))
+            .arg(times)
+            .arg(firstPeriod)
+            .arg(firstYear);
+    }
+    // The lines of the pension contributions file written by F8 on the screen, its heading first.
+    QStringList pensionFileLines(Tqvestddedn* s)
+    {
+        pressKey(s, Qt::Key_F8);
+        QFile f(vars().outfilepath);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
+        for (QString& l : lines)
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
     // The funeral report's work rows as the history makes them: each employee's stored own and
     // company funeral contributions of the closed periods.
     QStringList funeralRowsOfTheHistory() const
@@ -303,48 +349,10 @@ TEST_F(QsdScreenRun, PensionFundItemWritesTheStoredContributionsUnderTheShownNam
     EXPECT_FALSE(visible(s.get(), "edtfromperiod"));
     const QString shown = child<QLineEdit>(s.get(), "edtfilename")->text();
     EXPECT_EQ(shown, QStringLiteral("ABC YTD Pension Fund Current No Sal- %1.csv").arg(payStamp()));
-    QStringList want;
-    for (const QString& number : {kQsdMember, kQsdOther}) {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2year, y2period, coalesce(y2amt, 0) + coalesce(y2qty, 0) from qvytddedn "
-                                                        "where y2comp = 'ABC' and y2number = ? and y2dedn = 91 order by y2year, y2period, y2seq"),
-                                         {number});
-        int times = 0, firstYear = 0, firstPeriod = 0, lastYear = 0, lastPeriod = 0;
-        double amount = 0;
-        while (q.next()) {
-            if (times++ == 0) {
-                firstYear = q.value(0).toInt();
-                firstPeriod = q.value(1).toInt();
-            }
-            lastYear = q.value(0).toInt();
-            lastPeriod = q.value(1).toInt();
-            amount += q.value(2).toDouble();
-        }
-        ASSERT_EQ(times, int(closedPeriods.size())) << number.toStdString() << ": the run stored his contributions each period";
-        const auto payday = [&](int year, int period) {
-            return scalar(QStringLiteral("select t1paydate from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
-                          {number, year, period})
-                .toString()
-                .trimmed();
-        };
-        const bool member = number == kQsdMember;
-        want << QStringLiteral("%1,%2,%3,%4,01/06/1985,01/01/2020,%5,%6,%7,%8,%9,%10")
-                    .arg(number.trimmed(), member ? QStringLiteral("Moyo") : QStringLiteral("Banda"), member ? QStringLiteral("Tendai") : QStringLiteral("Rudo"),
-                         member ? QStringLiteral("M") : QStringLiteral("F"), payday(firstYear, firstPeriod), payday(lastYear, lastPeriod),
-                         QString::number(amount, 'f', 2))
-                    .arg(times)
-                    .arg(firstPeriod)
-                    .arg(firstYear);
-    }
-    pressKey(s.get(), Qt::Key_F8);
-    QFile f(vars().outfilepath);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    const QStringList want{pensionFileLine(kQsdMember, QStringLiteral("Moyo"), QStringLiteral("Tendai"), QStringLiteral("M")),
+                           pensionFileLine(kQsdOther, QStringLiteral("Banda"), QStringLiteral("Rudo"), QStringLiteral("F"))};
+    const QStringList lines = pensionFileLines(s.get());
     EXPECT_TRUE(QFileInfo(vars().outfilepath).fileName().startsWith(shown.left(shown.lastIndexOf(QLatin1Char('.'))))) << vars().outfilepath.toStdString();
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
     ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lines.mid(1), want);
     EXPECT_EQ(child<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("2"));
@@ -549,6 +557,49 @@ TEST_F(QsdScreenRun, NewPageChoiceIsSavedWithTheRun)
             << dialogs->texts().join('|').toStdString();
         EXPECT_EQ(ctx().p7flag61, QString::fromLatin1(k.stored));
     }
+}
+
+// Two employees whose numbers differ only by blanks, "    9" and "9", each made through his own
+// routine and paid by the runs: two employees, each with his own sums.
+class QsdBlankNumbersRun : public QsdScreenRun {
+protected:
+    const QString justified = QStringLiteral("    9"), bare = QStringLiteral("9");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(justified, ppt, QStringLiteral("Tendai"));
+        setSalary(justified, 16000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        createEmployee(bare, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
+        setSalary(bare, 8500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        payHistory(2);
+        if (HasFatalFailure())
+            return;
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ctx().accesslevel = QStringLiteral("Y");
+    }
+};
+
+// The pension contributions file: a line for each of them, his own name, dates and stored
+// contributions, never one line of both.
+TEST_F(QsdBlankNumbersRun, PensionFundFileKeepsEmployeesWhoseNumbersDifferByBlanksApart)
+{
+    ASSERT_NE(cents(num(QStringLiteral("select sum(y2amt) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2dedn = 91"), {justified})),
+              cents(num(QStringLiteral("select sum(y2amt) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2dedn = 91"), {bare})))
+        << "their stored contributions tell them apart";
+    auto s = openScreen(152, QStringLiteral("Y"));
+    const QStringList want{pensionFileLine(justified, QStringLiteral("Moyo"), QStringLiteral("Tendai"), QStringLiteral("M")),
+                           pensionFileLine(bare, QStringLiteral("Banda"), QStringLiteral("Rudo"), QStringLiteral("F"))};
+    const QStringList lines = pensionFileLines(s.get());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.mid(1), want) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("2"));
 }
 
 } // namespace
