@@ -504,6 +504,7 @@ TEST_F(QsdScreenRun, ZimraReturnWritesTheStoredEarningsInItsSummarySpreadsheet)
     ASSERT_EQ(cents(bonus), cents(450));
     ASSERT_GT(cents(regular), cents(16000.0 * double(closedPeriods.size())));
     auto s = openScreen(68, QStringLiteral("Y"));
+    // The company's csv folder, which the logon makes (no logon here).
     QDir().mkpath(QFileInfo(vars().outfilepath).absolutePath());
     pressKey(s.get(), Qt::Key_F8);
     QFile f(vars().outfilepath);
