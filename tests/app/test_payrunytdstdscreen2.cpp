@@ -414,11 +414,14 @@ TEST_F(QsdScreenRun, SecondPensionPrintsTheMarkedMemberWithHisStoredContribution
     auto s = openScreen(88, QStringLiteral("Y"));
     const QString text = printed(s.get());
     EXPECT_EQ(marked(), QStringList{kQsdMember});
+    // His line ends with his own, the company's and the total contributions; the pay point's and
+    // the company's totals are those of their one member.
+    const QString figures = QStringList{qsdGrouped(own), qsdGrouped(company), qsdGrouped(own + company)}.join(QLatin1Char(' '));
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\n1 Moyo[^\\n]*")).match(text);
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
-    const int at = m.captured(0).indexOf(qsdGrouped(own));
-    EXPECT_GT(at, 0) << own << " in " << m.captured(0).toStdString();
-    EXPECT_GT(m.captured(0).indexOf(qsdGrouped(company), at + 1), at) << company << " in " << m.captured(0).toStdString();
+    EXPECT_TRUE(m.captured(0).endsWith(QLatin1Char(' ') + figures)) << figures.toStdString() << " in " << m.captured(0).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Pay Point Totals ") + figures + QLatin1Char('\n'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Company Totals ") + figures + QLatin1Char('\n'))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Banda"))) << text.toStdString();
     EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
 }
@@ -447,8 +450,10 @@ TEST_F(QsdScreenRun, SpecificAllowanceChosenFromTheControlRowsListsItsStoredRang
               cents(amount));
     EXPECT_EQ(marked(), QStringList{kQsdMember});
     EXPECT_TRUE(text.contains(desc)) << text.toStdString();
-    EXPECT_TRUE(text.contains(qsdGrouped(amount))) << amount << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n1 Moyo Tendai ") + qsdGrouped(amount) + QLatin1Char('\n'))) << amount << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Company Totals ") + qsdGrouped(amount) + QLatin1Char('\n'))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Banda"))) << text.toStdString();
+    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
 }
 
 // "Composite Reports" runs the composite (the control sheet and the summary as one PDF) whatever
