@@ -91,9 +91,12 @@ protected:
                         .toInt();
         ASSERT_GT(allowCode, 0);
         createEmployee(kQsdMember, ppt, QStringLiteral("Tendai"));
-        setSalary(kQsdMember, 16000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1nec = '") + council + QStringLiteral("'"));
+        setSalary(kQsdMember, 16000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         createEmployee(kQsdOther, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
-        setSalary(kQsdOther, 8500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1nec = '") + kQsdCouncil2 + QStringLiteral("'"));
+        setSalary(kQsdOther, 8500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        // Each one's council as the employee screen saves it.
+        for (const auto& [number, nec] : {std::pair{kQsdMember, council}, {kQsdOther, kQsdCouncil2}})
+            exec(QStringLiteral("update qvmaster set m1nec = ? where m1comp = 'ABC' and m1number = ?"), {nec, number});
         addEarning(kQsdMember, 1, allowCode, 700, 0, QStringLiteral("N"));
         addEarning(kQsdMember, 2, kQsdBonus, 450, 0, QStringLiteral("N"));
         dm().ibquorin.commit();
