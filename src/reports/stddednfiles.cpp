@@ -263,9 +263,11 @@ StdFileResult writePensionContributions(bool archive, const QString& path, Progr
     const Context& c = ctx();
     Database& db = dm().ibquorin;
     // Pay dates by employee, year and period: the history first, the archive where it has none.
+    // Employees are keyed by their numbers as stored ("9" and "    9" are two employees).
+    using reportshared::numberKey;
     QHash<QString, QString> paydates;
     auto key = [](const QString& number, int year, int period) {
-        return number.trimmed() + QLatin1Char('|') + QString::number(year) + QLatin1Char('|') + QString::number(period);
+        return numberKey(number) + QLatin1Char('|') + QString::number(year) + QLatin1Char('|') + QString::number(period);
     };
     {
         QSqlQuery q = db.exec(QStringLiteral("select x4number, x4taxyear, x4period, x4paydate from qvxtran where x4comp = ?"), {c.c2comp});
@@ -286,14 +288,14 @@ StdFileResult writePensionContributions(bool archive, const QString& path, Progr
     {
         QSqlQuery q = db.exec(QStringLiteral("select x2number, x2name, x2first, x2sex, x2birth, x2start from qvxmaster where x2comp = ?"), {c.c2comp});
         while (q.next())
-            people.insert(q.value(0).toString().trimmed(), Person{q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+            people.insert(numberKey(q.value(0)), Person{q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                                                                   q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
                                                                   q.value(5).toString().trimmed()});
         QSqlQuery m = db.exec(QStringLiteral("select m.m1number, m.m1name, m.m1first, m.m1sex, d.d3birth, d.d3start from qvmaster m "
                                              "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number where m.m1comp = ?"),
                               {c.c2comp});
         while (m.next())
-            people.insert(m.value(0).toString().trimmed(), Person{m.value(1).toString().trimmed(), m.value(2).toString().trimmed(),
+            people.insert(numberKey(m.value(0)), Person{m.value(1).toString().trimmed(), m.value(2).toString().trimmed(),
                                                                   m.value(3).toString().trimmed(), m.value(4).toString().trimmed(),
                                                                   m.value(5).toString().trimmed()});
     }
@@ -317,12 +319,12 @@ StdFileResult writePensionContributions(bool archive, const QString& path, Progr
     bool inHand = false;
     auto writeLine = [&] {
         const QString last = paydates.value(key(number, lastYear, lastPeriod));
-        file.add({number, person.name, person.first, person.sex, person.birth, person.start, firstPension, last, stdFileMoney(amount + qty),
+        file.add({number.trimmed(), person.name, person.first, person.sex, person.birth, person.start, firstPension, last, stdFileMoney(amount + qty),
                   QString::number(times), QString::number(firstPeriod), QString::number(firstYear)});
         ++r.lines;
     };
     while (q.next()) {
-        const QString n = q.value(0).toString().trimmed();
+        const QString n = numberKey(q.value(0));
         const int period = q.value(3).toInt(), year = q.value(4).toInt();
         if (!inHand || n != number) {
             if (inHand)
@@ -347,7 +349,7 @@ StdFileResult writePensionContributions(bool archive, const QString& path, Progr
             qty += q.value(2).toDouble();
             ++times;
             if (progress) {
-                progress->setCaption(n + QLatin1Char(' ') + person.name);
+                progress->setCaption(n.trimmed() + QLatin1Char(' ') + person.name);
                 progress->step();
             }
         }

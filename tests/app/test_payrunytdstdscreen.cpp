@@ -257,7 +257,7 @@ TEST_F(PscYtdStdScreenRun, PayeCalculationsExportMarksTheStoredWorkingsOrStopsOn
 {
     auto s = openScreen(101, QStringLiteral("N"));
     const QString shown = s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text();
-    const QRegularExpressionMatch per = QRegularExpression(QStringLiteral("^ABC Tin PAYE Calc Per (\\d+)(?: Ppts? [^-]+)?- \\d{6}")).match(shown);
+    const QRegularExpressionMatch per = QRegularExpression(QStringLiteral("^ABC Tin PAYE Calc Per (\\d+)- \\d{6}")).match(shown);
     ASSERT_TRUE(per.hasMatch()) << shown.toStdString();
     const int period = per.captured(1).toInt();
     QStringList worked;

@@ -477,8 +477,11 @@ QString Tqvestddedn::fileTitle() const
         t += QStringLiteral(" Per ") + QString::number(c.fromperiod);
         if (c.toperiod != c.fromperiod)
             t += QLatin1Char('-') + QString::number(c.toperiod);
+        // The company's own pay points: the total row "999" is no one's, and the whole list is
+        // the default range that the name leaves out.
         QString first, last;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ?"), {c.c2comp});
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"),
+                                         {c.c2comp});
         if (q.next()) {
             first = q.value(0).toString().trimmed();
             last = q.value(1).toString().trimmed();
