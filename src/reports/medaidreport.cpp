@@ -322,13 +322,15 @@ std::vector<CurrentLine> currentStaff(const FrameOptions& r)
     QSqlQuery q = db().exec(sql + QStringLiteral(" order by m.m1number"), binds);
     std::vector<CurrentLine> out;
     while (q.next()) {
-        const QString ppt = q.value(9).toString().trimmed();
+        // The range holds stored keys ("  1", "   10"), as the other reports' work rows compare
+        // them: the pay point and the number are compared as stored, not without their blanks.
+        const QString ppt = withoutTrailingSpace(q.value(9).toString());
         CurrentLine l;
         l.number = q.value(0).toString().trimmed();
         l.key = numberKey(q.value(0));
         if (!r.fromppt.isEmpty() || !r.toppt.isEmpty()) {
             if (r.fromppt == r.toppt) {
-                if (ppt != r.fromppt || (!r.firstemp.isEmpty() && l.number < r.firstemp) || (!r.lastemp.isEmpty() && l.number > r.lastemp))
+                if (ppt != r.fromppt || (!r.firstemp.isEmpty() && l.key < r.firstemp) || (!r.lastemp.isEmpty() && l.key > r.lastemp))
                     continue;
             } else if (ppt < r.fromppt || ppt > r.toppt) {
                 continue;

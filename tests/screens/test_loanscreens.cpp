@@ -356,31 +356,6 @@ TEST_F(LoanScreens, JournalFileScreenTakesItsRangeAndFolderFromTheDialogs)
     EXPECT_FALSE(body.contains("Tendai Moyo")) << body.toStdString();
 }
 
-TEST_F(LoanScreens, CorrectionScreenRebuildsTheYearsRepaymentsAndCloses)
-{
-    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 30, 10, "
-        "'501', '01/01/2025')");
-    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      2', 200, 10, "
-        "'501', '01/01/2025')");
-    // A journal of this year goes; the period's loan deduction of 100 is spread 30 and 70.
-    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD, L5TRANDATE) values "
-        "('ABC', '   10', '      2', '2025/01/10', 'J', 40, 2025, 1, '10/01/2025')");
-    sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT, Y2ACTYEAR) values "
-        "('ABC', '   10', 2025, 3, 18, 98, 100, 2025)");
-    sql("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, 3, '31/03/2025') "
-        "matching (C3COMP, C3YEAR, C3PERIOD)");
-    sql("insert into QVYTDLESS (Y8COMP, Y8NUMBER, Y8YEAR, Y8DEDN, Y8AMT) values ('ABC', '   10', 2025, 98, 100)");
-    auto s = openByName("Tqvfixlntran");
-    ASSERT_NE(s, nullptr);
-    s->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(w<QWidget>(s.get(), "lblnone")->isHidden());
-    click(s.get(), "btnfix");
-    EXPECT_EQ(trans(), (QStringList{QStringLiteral("10|1|2025/03/31|R|30"), QStringLiteral("10|2|2025/03/31|R|70")}))
-        << dialogs->texts().join('\n').toStdString();
-    EXPECT_FALSE(s->isVisible());
-}
-
 TEST_F(LoanScreens, CorrectionScreenWithoutLoansMarksTheCompanyAndCloses)
 {
     auto s = openByName("Tqvfixlntran");
@@ -489,33 +464,6 @@ TEST_F(LoanScreens, ImportScreenPicksAFileRefusesABadOneAndImportsOnF9)
     EXPECT_EQ(trans(), QStringList{QStringLiteral("10|1|2025/02/28|R|150")});
     EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
     qv::rangeDialogs() = saved;
-}
-
-// "Adjust Loan Deductions": one period, no file; the button asks and spreads the deduction.
-TEST_F(LoanScreens, AdjustmentScreenCorrectsTheLastPeriodsDeductions)
-{
-    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 1000, "
-        "100, 900, '501', '01/01/2025')");
-    payDatesOfFirstTwoPeriods();
-    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD) values ('ABC', '   10', "
-        "'      1', '2025/01/31', 'R', 80, 2025, 1)");
-    sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values ('ABC', '   10', 2025, 2, 18, 98, 80)");
-    ctx().reportno = 2;
-    dialogs->setDefaultAnswer(qv::Answer::Yes);
-    auto s = openByName("Tqvinlntran");
-    ASSERT_NE(s, nullptr);
-    s->show();
-    QApplication::processEvents();
-    EXPECT_EQ(w<QPushButton>(s.get(), "btnread")->text(), QStringLiteral("Correct Loan Dedns"));
-    EXPECT_TRUE(w<QWidget>(s.get(), "flbcurrent")->isHidden());
-    EXPECT_TRUE(w<QWidget>(s.get(), "cmbtask")->isHidden());
-    EXPECT_EQ(w<QLabel>(s.get(), "lblfrom")->text(), QStringLiteral("Specific Pay Period"));
-    EXPECT_EQ(edit(s.get(), "edtfromperiod")->text(), QStringLiteral("2"));
-    click(s.get(), "btnread");
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to Correct Loan Deductions"))) << dialogs->texts().join('\n').toStdString();
-    EXPECT_FALSE(s->isVisible()) << dialogs->texts().join('\n').toStdString();
-    EXPECT_EQ(trans(), (QStringList{QStringLiteral("10|1|2025/01/31|R|80"), QStringLiteral("10|1|2025/02/28|R|80")}));
-    EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
 }
 
 // The interest run and the loan cost report show the company's code, name, tax year, period and

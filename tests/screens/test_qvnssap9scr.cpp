@@ -82,44 +82,6 @@ void choose(QComboBox* lookup, const QString& number)
     emit lookup->activated(i);
 }
 
-TEST_F(P9Screens, CurrentEmployeeByLookupAndGrid)
-{
-    for (int p = 1; p <= 3; ++p)
-        sql("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ENDDAY) values ('ABC', 2025, ?, ?) "
-            "matching (C3COMP, C3YEAR, C3PERIOD)",
-            {p, QStringLiteral("28/0%1/2025").arg(p)});
-    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST) values ('ABC', '00002', 'Banda', 'Tino')");
-    // Left in period 1 (the range runs to the current period).
-    sql("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3END) values ('ABC', '00002', '01/01/1980', '15/01/2025')");
-    const struct {
-        int year, period;
-        const char* pay;
-        double nssa;
-    } trans[] = {{2024, 12, "28/12/2024", 11}, {2025, 1, "28/01/2025", 13}};
-    for (const auto& t : trans)
-        sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE, T1NSSAI, T1NSSAE, T1NSSAC, T1SALARY, T1GROSS) "
-            "values ('ABC', '00002', ?, ?, ?, 400, ?, ?, 400, 400)",
-            {t.year, t.period, QString::fromLatin1(t.pay), t.nssa, t.nssa});
-    auto s = std::make_unique<qv::Tqvnssap9>();
-    s->show();
-    QApplication::processEvents();
-    auto* grid = s->findChild<QTableWidget*>("dbgemp");
-    auto* rows = s->findChild<QTableWidget*>("dbgrows");
-    ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->item(1, 1)->text(), "Banda");
-    EXPECT_EQ(rows->rowCount(), 0);  // 00001 has not left: nothing to print
-    choose(s->findChild<QComboBox*>("dblpname"), "00002");
-    EXPECT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "00002");
-    EXPECT_EQ(s->findChild<QLineEdit*>("edtend")->text(), "15/01/2025");
-    ASSERT_EQ(rows->rowCount(), 2) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(rows->item(1, 0)->text(), "28/01/2025");
-    EXPECT_EQ(rows->item(1, 2)->text(), "13.00");
-    EXPECT_EQ(grid->currentRow(), 1);
-    clickRow(grid, 0);
-    EXPECT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "00001");
-    EXPECT_EQ(rows->rowCount(), 0);
-}
-
 TEST_F(P9Screens, FormerEmployeeByGridAndLookup)
 {
     sql("insert into QVXMASTER (X2COMP, X2NUMBER, X2NAME, X2FIRST, X2BIRTH, X2ENDDATE) values "

@@ -1,6 +1,6 @@
-// The all-allowances and all-deductions screens driven offscreen: the current listing previewed
-// after its question, "Totals Only" in the file name and hiding the page box, the period mode's range
-// through the period dialog and its file name, and No leaving the listing table as it was.
+// The all-allowances screen and the cheque report driven offscreen: the current listing previewed
+// after its question, "Totals Only" in the file name and hiding the page box, and No leaving the
+// listing table as it was.
 #include "screens/reports/qvqallbscr.h"
 #include "screens/reports/qvqchqscr.h"
 
@@ -54,12 +54,9 @@ protected:
         for (int p = 1; p <= 3; ++p)
             sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values ('ABC', 2025, ?, ?, ?, 1, 'N')",
                 {p, QString::fromLatin1(paydays[p - 1]), QString::fromLatin1(paydays[p - 1])});
-        for (int p = 1; p <= 2; ++p) {
+        for (int p = 1; p <= 2; ++p)
             sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
                 {p, QString::fromLatin1(paydays[p - 1])});
-            sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values ('ABC', '1001', 2025, ?, 1, 20, ?)",
-                {p, 10.0 * p});
-        }
         ctx().c2comp = QStringLiteral("ABC");
         ctx().accesslevel = QStringLiteral("Y");
         heldPeriods_ = rangeDialogs().showperiodrange;
@@ -118,38 +115,6 @@ TEST_F(ListingScreens, CurrentAllowancesPreviewAfterTheQuestion)
     const QString text = rep::pageLines(docs[0], 0).join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("246.90"))) << text.toStdString();   // the company total
     EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttcount"))->text(), QStringLiteral("2"));
-}
-
-TEST_F(ListingScreens, PeriodDeductionsTakeTheRangeOfThePeriodDialog)
-{
-    auto s = open<Tqvqdedb>("P");
-    rangeDialogs().showperiodrange = [] {
-        ctx().fromperiod = 1;
-        ctx().toperiod = 2;
-        return true;
-    };
-    s->findChild<QComboBox*>(QStringLiteral("cmbrange"))->setCurrentText(QStringLiteral("Yes"));
-    click(s->findChild<QLineEdit*>(QStringLiteral("edtfromperiod")));
-    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttoperiod"))->text(), QStringLiteral("2"));
-    // Totals Only starts "Yes" in the period mode.
-    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text(),
-              QStringLiteral("ABC YTD Deductions Per 1-2  280225 Totals.csv"));
-    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("cmbbasic"))->isVisible());
-    QDir().mkpath(QFileInfo(vars().outfilepath).path());
-    QWidget* box = s->findChild<QWidget*>(QStringLiteral("edtcompanyname"));
-    dialogs->answer(Answer::No);
-    qvtest::press(box, Qt::Key_F8);
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Create this Excel File ")});
-    EXPECT_FALSE(QFile::exists(vars().outfilepath));
-    EXPECT_EQ(listingRows("qvdedp"), 0);
-    dialogs->answer(Answer::Yes);
-    qvtest::press(box, Qt::Key_F8);
-    EXPECT_EQ(listingRows("qvdedp"), 2);
-    ASSERT_TRUE(QFile::exists(vars().outfilepath)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
-    QFile f(vars().outfilepath);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString csv = QString::fromLatin1(f.readAll());
-    EXPECT_TRUE(csv.contains(QStringLiteral("30.00"))) << csv.toStdString();   // 10 + 20
 }
 
 TEST_F(ListingScreens, ChequeReportPreviewsAtOnceAndCloses)

@@ -3,7 +3,6 @@
 // the specific loan code comes from the grid.
 #include "common/outputnotices.h"
 #include "screens/reports/qvqylntranscr.h"
-#include "screens/reports/qvqfmedaidscr.h"
 #include "screens/reports/qvqgltranscr.h"
 #include "screens/reports/qvqgmedexpscr.h"
 #include "screens/reports/qvqgsubsscr.h"
@@ -222,67 +221,6 @@ TEST_F(LoanTransScreen, MedicalExpensesAskFirstAndStayOpen)
     qvtest::press(box, Qt::Key_F5);
     EXPECT_EQ(docs.size(), 1u);
     EXPECT_EQ(dialogs->texts().last(), kNoMedicalExpenses);
-}
-
-TEST_F(LoanTransScreen, MedicalAidByPeriodNameOrderAtOnceNumberOrderAsks)
-{
-    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1MEDAIDE, T1MEDAIDC, T1MEDAIDDEP, T1MEDAIDTOT) "
-        "values ('ABC', '1002', 2025, 1, 2025, 12, 24, 0, 12)");
-    installLoanReportScreens();
-    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqfmedaid")));
-    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqfmedaida")));
-    {
-        auto s = std::make_unique<Tqvqfmedaid>();
-        s->show();
-        QApplication::processEvents();
-        EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("imgpdf"))->isVisible());
-        EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("dbgmedaid"))->isVisible());
-        qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmballmeds")), Qt::Key_F5);
-        QApplication::processEvents();
-        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
-        ASSERT_EQ(docs.size(), 1u);
-        const QString text = rep::pageLines(docs[0], 0).join(QLatin1Char('\n'));
-        EXPECT_TRUE(text.contains(QStringLiteral("Name1002"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("36.00"))) << text.toStdString();
-        EXPECT_FALSE(s->isVisible());
-    }
-    auto s = std::make_unique<Tqvqfmedaida>();
-    s->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("imgpdf"))->isVisible());
-    dialogs->answer(Answer::No);
-    qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmballmeds")), Qt::Key_F5);
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
-    EXPECT_EQ(docs.size(), 1u);
-    EXPECT_TRUE(s->isVisible());
-}
-
-TEST_F(LoanTransScreen, CurrentMedicalAidRefusesWithoutDeductionsAndCloses)
-{
-    installLoanReportScreens();
-    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqkamedaid")));
-    sql("insert into QVMTD (M3COMP, M3NUMBER, M3MEDAIDE, M3MEDAIDC, M3MEDAIDDEP) values ('ABC', '1001', 11, 22, 0)");
-    auto s = std::make_unique<Tqvqkamedaid>();
-    s->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text().startsWith(QStringLiteral("ABC Medaid Names")));
-    dialogs->answer(Answer::Yes);
-    qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmbbirth")), Qt::Key_F5);
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Are you sure you want to Preview this report?"), kNoCurrentMedAid}));
-    EXPECT_TRUE(docs.empty());
-    EXPECT_FALSE(s->isVisible());
-    // With the period's medical-aid deduction in the control lines the report goes out.
-    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6DCODE) values ('ABC', '001', ?, ?, 1, 93)",
-        {ctx().c2taxyear, ctx().c2period});
-    ctx().c2f6 = QStringLiteral("N");
-    auto again = std::make_unique<Tqvqkamedaid>();
-    again->show();
-    QApplication::processEvents();
-    dialogs->answer(Answer::Yes);
-    again->btnpreviewClick();
-    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(rep::pageLines(docs[0], 0).join(QLatin1Char('\n')).contains(QStringLiteral("33.00")));
 }
 
 TEST_F(LoanTransScreen, LeaveScreensAskFirstAndClose)

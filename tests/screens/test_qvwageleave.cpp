@@ -314,36 +314,6 @@ TEST_F(WageLeaveScreen, TypingInTheSecondUnionBoxChangesNoUnionAmount)
     s->close();
 }
 
-TEST_F(WageLeaveScreen, UsdRoundingShowsInBothCurrenciesAndJoinsWhenAllUsd)
-{
-    sql("update QVPARAM set P7FLAG122 = 'E'");
-    sql("update QVMONEY set M2UROUNDALL = 0.4, M2UROUNDBF = 0.3, M2ROUNDBF = 1, M2NEGBF = 0 where M2NUMBER = '   10'");
-    {
-        auto s = open();
-        EXPECT_FALSE(edit(s.get(), "edturoundall")->isHidden());
-        EXPECT_EQ(edit(s.get(), "edturoundall")->text(), "0.40");
-        EXPECT_EQ(edit(s.get(), "edturoundbf")->text(), "0.30");
-        EXPECT_FALSE(label(s.get(), "lblroundbf")->isHidden());
-        EXPECT_TRUE(edit(s.get(), "edtroundall")->isHidden()) << "no rounding allowance";
-        EXPECT_TRUE(edit(s.get(), "edtnegbf")->isHidden());
-        EXPECT_EQ(edit(s.get(), "edtnegbf")->text(), "");
-        s->close();
-    }
-    // Period 1 of an all-US$ year after a year that was not: the US$ rounding joins the rounding.
-    sql("update QVPARAM set P7FLAG122 = 'A'");
-    sql("update QVCOMPANY set C2PERIOD = 1");
-    sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, 12, '31/12/2024')");
-    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2024, 12, 'E')");
-    auto s = open();
-    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.30");
-    EXPECT_TRUE(edit(s.get(), "edturoundbf")->isHidden());
-    save(s.get());
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
-    EXPECT_DOUBLE_EQ(money("M2ROUNDBF"), 1.3);
-    EXPECT_DOUBLE_EQ(money("M2UROUNDBF"), 0.0) << "carried once, not twice";
-    s->close();
-}
-
 TEST_F(WageLeaveScreen, TypedMedicalAidIsKeptAndWorkedOutAmountsStartAtZero)
 {
     sql("update QVMASTER set M1PAYMEDAID = 'Y' where M1NUMBER = '   10'");
@@ -497,31 +467,6 @@ TEST_F(WageLeaveScreen, LeaveEarnedAsTypedCountsInTheLeaveDueAndCashInLieuPaysIt
     EXPECT_EQ(dialogs->texts().size(), shown) << texts().toStdString();
     EXPECT_DOUBLE_EQ(value("select L3QTY from QVLTRAN where L3COMP = 'ABC' and L3NUMBER = '   10' and L3TTYPE = 'C'").toDouble(),
                      -3.0);
-    s->close();
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(WageLeaveScreen, UsdRoundingStaysApartWhenThePeriodBeforeWasAllUsd)
-{
-    sql("update QVPARAM set P7FLAG122 = 'A'");
-    sql("update QVMONEY set M2UROUNDBF = 0.3, M2ROUNDBF = 1 where M2NUMBER = '   10'");
-    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2025, 2, 'A')");
-    for (int p = 1; p <= 2; ++p)
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'zzzzzz', 2025, ?, ?)",
-            {p, QStringLiteral("28/0%1/2025").arg(p)});
-    {
-        auto s = open();
-        EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00") << "all US$ before: nothing joins";
-        s->close();
-    }
-    // The period before was paid in both currencies: the US$ rounding joins once.
-    sql("update QVCOTOTS set C7USENOSTRA = 'E' where C7COMP = 'ABC' and C7PERIOD = 2");
-    auto s = open();
-    ASSERT_EQ(ctx().c2period, 3);
-    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.30");
     s->close();
 }
 

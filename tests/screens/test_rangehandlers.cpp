@@ -29,14 +29,14 @@ struct Box {
     qv::ShownBox handle() { return {&box, &shown}; }
 };
 
-struct Display {
+struct RangeBoxDisplay {
     Edit e1, e2, e3, e4;
     qv::PlainLabel l1, l2, l3, l4;
     Box b1, b2, b3, b4;
     qv::PlainGrid grid;
     qv::PlainTextField datebox;
     qv::RangeDisplay d;
-    Display()
+    RangeBoxDisplay()
     {
         d.showedit1 = e1.handle();
         d.showedit2 = e2.handle();
@@ -168,7 +168,7 @@ TEST_F(RangeHandlersTest, BaseCurrencyBoxTextsAndLetters)
         {"U", "US$", "U"}, {"P", "Pound", "P"}, {"R", "Rand", "R"}, {"B", "Pula", "B"}, {"E", "Euro", "E"},
         {"Y", "Kwacha", "Y"}, {"X", "Kwacha", "Y"}, {"", "Kwacha", "Y"},
     };
-    Display s;
+    RangeBoxDisplay s;
     ctx().localcurrency = QStringLiteral("Kwacha");
     for (const Case& k : cases) {
         SCOPED_TRACE(k.code);
@@ -243,7 +243,7 @@ TEST_F(RangeHandlersTest, ShowSizesMeasuresTheFileAndTheBackup)
 TEST_F(RangeHandlersTest, ModifiedDateShownOnlyForAnExistingFile)
 {
     QTemporaryDir dir;
-    Display s;
+    RangeBoxDisplay s;
     s.e1.text.setText(dir.path());
     s.e2.text.setText(QStringLiteral("old"));
     qv::n190modified(s.d);
@@ -270,7 +270,7 @@ TEST_F(RangeHandlersTest, SemesterDoubleClicksCycleAndApplyTheRange)
     c.sem2to = 12;
     c.yearupdates = 9;
     c.semallok = QStringLiteral("Y");
-    Display s;
+    RangeBoxDisplay s;
     s.b1.box.setText(QStringLiteral("1"));
     struct Step {
         const char* text;
@@ -313,7 +313,7 @@ TEST_F(RangeHandlersTest, SemesterRangeShownWithLongPayDays)
     c.sem2to = 12;
     c.periodpayday[7] = QStringLiteral("25/07/2024");
     c.semshowrange = QStringLiteral("Y");
-    Display s;
+    RangeBoxDisplay s;
     s.b1.box.setText(QStringLiteral("2"));
     qv::n164chgsem(s.d);
     EXPECT_EQ(s.e1.text.text(), QStringLiteral("7"));
@@ -334,7 +334,7 @@ TEST_F(RangeHandlersTest, PeriodPositionAndRangesFillTheDisplayEdits)
     c.c2pdaysleft = 3;
     c.c2paydate = QStringLiteral("28/06/2024");
     c.backcolour = Qt::green;
-    Display s;
+    RangeBoxDisplay s;
     qv::n171rhsdate(s.d);
     EXPECT_EQ(s.datebox.text(), QStringLiteral("28/06/2024"));
     const QStringList shown{s.e1.text.text(), s.e2.text.text(), s.e3.text.text(), s.e4.text.text()};
@@ -361,7 +361,7 @@ TEST_F(RangeHandlersTest, RangeDialogsSayNotAvailableUntilTheReportEngineInstall
 {
     qv::rangeDialogs() = {};
     qv::PlainTextField box(QStringLiteral("2023"));
-    Display s;
+    RangeBoxDisplay s;
     qv::n25chgyear(box);
     qv::n176chgppt(s.d);
     qv::n200chgfolder(box);
@@ -417,7 +417,7 @@ protected:
 TEST_F(AutoBoxesTest, AllowanceBoxesShownForCodesInUseAndSwitchesReadBack)
 {
     qv::Context& c = ctx();
-    Display s;
+    RangeBoxDisplay s;
     c.p7flag4 = QStringLiteral("N");
     qv::n181showautos(s.d);
     EXPECT_FALSE(s.b1.shown.visible);
@@ -449,7 +449,7 @@ TEST_F(AutoBoxesTest, AllowanceBoxesShownForCodesInUseAndSwitchesReadBack)
 TEST_F(AutoBoxesTest, DeductionBoxesFollowTheAutomaticDeductionCodes)
 {
     qv::Context& c = ctx();
-    Display s;
+    RangeBoxDisplay s;
     c.p7flag128 = QStringLiteral("Y");
     qv::n181showautos(s.d);   // the allowance codes are loaded too: they must not pick the boxes
     qv::n185showautodedns(s.d);
@@ -471,7 +471,7 @@ TEST_F(AutoBoxesTest, DeductionBoxesFollowTheAutomaticDeductionCodes)
 TEST_F(AutoBoxesTest, SettingsCodeShowsItsAmountEditUnlessTheTypeIsDays)
 {
     qv::Context& c = ctx();
-    Display s;
+    RangeBoxDisplay s;
     s.b1.box.setText(QStringLiteral("Yes"));
     c.allowcode = 40;
     qv::n140showauto(s.d);
@@ -503,7 +503,7 @@ TEST_F(AutoBoxesTest, SettingsCodeShowsItsAmountEditUnlessTheTypeIsDays)
 TEST_F(AutoBoxesTest, SettingsDeductionShownForAYesBoxOrACode)
 {
     qv::Context& c = ctx();
-    Display s;
+    RangeBoxDisplay s;
     qv::PlainTextField sender(QStringLiteral("No"));
     c.dedncode = 0;
     qv::n145showdedn(sender, s.d);

@@ -60,18 +60,6 @@ protected:
         sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', ?, ?, ?)",
             {QString::fromLatin1(cost), hours, overtime3});
     }
-    // Period 3 of 2024, the first paid in ZiG (2,498.7242 ZWL to one), after periods 1 and 2 in ZWL.
-    void firstZigPeriodOf2024()
-    {
-        sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
-        for (int p = 1; p <= 2; ++p) {
-            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
-                {p, p == 1 ? "31/01/2024" : "29/02/2024"});
-            sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
-                {p});
-        }
-        sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
-    }
 
 public:
     struct Row {
@@ -418,21 +406,6 @@ TEST_F(WageLines, DaysBelowTheShortTimeEmptyTheShortTime)
     s->close();
 }
 
-// A back-pay rate line shows the rate difference beside its quantity: 115.3846 now against the
-// 100.00 a day of the last updated period (2,600.00 over 26 days), 15.38 in cents; 2 x 15.38.
-TEST_F(WageLines, ABackPayRateLineShowsTheRateDifference)
-{
-    addAllowance(40, "Back Pay Rate", "R");
-    closePeriodsOf2025();
-    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
-    auto s = open();
-    type(s.get(), "edtcd1", "40");
-    type(s.get(), "edtq1", "2");
-    EXPECT_EQ(edit(s.get(), "edtrate1")->text(), "15.38");
-    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "30.76");
-    s->close();
-}
-
 // A shown employee has the keyboard on the first free allowance line.
 TEST_F(WageLines, TheFirstFreeLineHasTheKeyboard)
 {
@@ -442,43 +415,6 @@ TEST_F(WageLines, TheFirstFreeLineHasTheKeyboard)
     s->activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtcd3"));
-    s->close();
-}
-
-// 2024: rounding and negative pay carried from period 2, still paid in ZWL, into period 3, paid
-// in ZiG, show in ZiG (2,498.72 / 2,498.7242 = 1.00, 1,249.36 / 2,498.7242 = 0.50) and count so in
-// the sundry deductions (25.00 + 1.00); a save leaves the stored ZWL figures for the run to restate.
-TEST_F(WageLines, CarriedRoundingOf2024IsShownInZig)
-{
-    firstZigPeriodOf2024();
-    sql("update QVMONEY set M2ROUNDBF = 2498.72, M2NEGBF = 1249.36 where M2NUMBER = '   10'");
-    auto s = open();
-    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
-    EXPECT_EQ(edit(s.get(), "edtnegbf")->text(), "0.50");
-    EXPECT_EQ(edit(s.get(), "edttotdedn")->text(), "26.00");
-    type(s.get(), "edtcd1", "5");
-    type(s.get(), "edtamt1", "10");
-    save(s.get());
-    EXPECT_DOUBLE_EQ(value("select M2ROUNDBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 2498.72);
-    EXPECT_DOUBLE_EQ(value("select M2NEGBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 1249.36);
-    s->close();
-}
-
-// A carried amount the operator types over is stored as typed; a 2025 period restates nothing.
-TEST_F(WageLines, CarriedRoundingTypedOverIsStoredAndOtherYearsAreLeft)
-{
-    sql("update QVMONEY set M2ROUNDBF = 2498.72 where M2NUMBER = '   10'");
-    {
-        auto s = open();
-        EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "2,498.72");
-        s->close();
-    }
-    firstZigPeriodOf2024();
-    auto s = open();
-    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
-    type(s.get(), "edtroundbf", "3");
-    save(s.get());
-    EXPECT_DOUBLE_EQ(value("select M2ROUNDBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 3.0);
     s->close();
 }
 

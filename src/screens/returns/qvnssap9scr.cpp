@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -87,13 +88,19 @@ void fillGrid(QTableWidget* g, const std::vector<QStringList>& rows)
 QString money(double v) { return QString::number(v, 'f', 2); }
 
 // The employee grid and the name look-up over the same employees (number, surname, first name).
-void fillEmployees(QTableWidget* g, QComboBox* lookup, const std::vector<QStringList>& employees)
+// The grid shows each employee's number without its blanks; the look-up's entries carry the
+// number as stored, leading blanks kept (`keys`, in the same order), which the screen reads the
+// employee by.
+void fillEmployees(QTableWidget* g, QComboBox* lookup, const std::vector<QStringList>& employees, const QStringList& keys)
 {
     fillGrid(g, employees);
     const QSignalBlocker block(lookup);
     lookup->clear();
-    for (const QStringList& e : employees)
-        lookup->addItem(e.value(1) + QStringLiteral(", ") + e.value(2) + QStringLiteral(" (") + e.value(0).trimmed() + QLatin1Char(')'), e.value(0));
+    for (size_t i = 0; i < employees.size(); ++i) {
+        const QStringList& e = employees[i];
+        lookup->addItem(e.value(1) + QStringLiteral(", ") + e.value(2) + QStringLiteral(" (") + e.value(0).trimmed() + QLatin1Char(')'),
+                        keys.value(qsizetype(i)));
+    }
     lookup->setCurrentIndex(-1);
 }
 
@@ -238,13 +245,13 @@ void Tqvnssap9::listChange()
     try {
         QSqlQuery q = db().exec(sql, binds);
         while (q.next()) {
-            list_ << q.value(0).toString();
+            list_ << withoutTrailingSpace(q.value(0).toString());
             employees.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
         }
     } catch (const DbError& e) {
         dialogs().error(e.message());
     }
-    fillEmployees(dbgemp, dblpname, employees);
+    fillEmployees(dbgemp, dblpname, employees, list_);
     if (!list_.isEmpty())
         showEmployee(list_.contains(shown_) ? shown_ : list_.first());
 }
@@ -446,10 +453,10 @@ void Tqvnssaxp9::FormCreate()
         QSqlQuery q = db().exec(QStringLiteral("select x2number, x2name, x2first from qvxmaster where x2comp = ? order by x2number"),
                                 {c.c2comp});
         while (q.next()) {
-            archive_ << q.value(0).toString();
+            archive_ << withoutTrailingSpace(q.value(0).toString());
             employees.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
         }
-        fillEmployees(dbgemp, dblpname, employees);
+        fillEmployees(dbgemp, dblpname, employees, archive_);
         if (c.c2showfirst != QLatin1String("N")) {
             const QVariant first = db().scalar(QStringLiteral("select min(x2number) from qvxmaster where x2comp = ?"), {c.c2comp});
             if (!first.isNull())
