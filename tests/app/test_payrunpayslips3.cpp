@@ -6,10 +6,15 @@
 // the cost-centre totals' levy, each as stored. A company paying in US$ alone: eleven deduction
 // lines, the tenth and eleventh on the sundry line, and an employee the run paid nothing not printed.
 // A separate allowance run: no salary line. A month paid in both currencies: the totals page's
-// levy as stored.
+// levy as stored. Two months paid and closed: the past payslips' year-to-date medical aid and
+// medical expenses, the second pension, the loan and the negative pay brought forward, as the
+// history holds them.
 #include "common/sharedvars.h"
 #include "company/systemsettings.h"
 #include "employees/financialdetails.h"
+#include "input/loancapture.h"
+#include "input/mexp.h"
+#include "reports/pastslips.h"
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
 #include "reports/reportoutput.h"
@@ -17,6 +22,7 @@
 #include "platform/folders.h"
 #include "support/payruncompany.h"
 
+#include <QDate>
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
@@ -452,6 +458,257 @@ TEST_F(QslBoth, TheTotalsPagePrintsTheStoredLevyNotASplitOfThePaye)
         EXPECT_EQ(qslLinesShowing(p, QStringLiteral("AIDS Levy ") + qslAmount(split.levy)), 0) << p.toStdString();
     }
     EXPECT_EQ(totals, 1) << qslWhole(pages).toStdString();
+}
+
+// ---- the past payslips of a closed period ------------------------------------------------------
+
+const QString kQslMedical = QStringLiteral("    1");   // a local medical aid and a medical expense
+const QString kQslBroughtForward = QStringLiteral("    2");   // short paid in the first month
+const QString kQslNothing = QStringLiteral("    3");   // paid nothing
+
+class QslPast : public QslBase {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        company(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // The second pension typed on Monetary Details rather than worked out by the run.
+        SystemSettings s;
+        ASSERT_TRUE(readSystemSettings(s));
+        s.autopension = QStringLiteral("N");
+        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        staff(kQslMedical, QStringLiteral("Medical"), 20000);
+        // A member of the second pension fund, as Financial Details saves it.
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        FinancialRecord fin;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), kQslMedical, fin));
+        fin.penfl = QStringLiteral("Y");
+        fin.autopen = QStringLiteral("2");
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), kQslMedical, fin, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
+        // His second pension, his and the company's share, as Monetary Details keeps them.
+        exec(QStringLiteral("update qvmoney set m2gratuity = 200, m2taxable = 300 where m2comp = 'ABC' and m2number = ?"), {kQslMedical});
+        // A medical aid entered by amount on Monetary Details: the take-on's society Cimas,
+        // scheme General, the member himself, his and the company's contributions each period.
+        exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1' "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {kQslMedical});
+        exec(QStringLiteral("update qvmoney set m2medaide = 400, m2medaidc = 600 where m2comp = 'ABC' and m2number = ?"), {kQslMedical});
+        staff(kQslBroughtForward, QStringLiteral("Forward"), 1000);
+        addDeduction(kQslBroughtForward, 1, kQslCanteen, 3000, QStringLiteral("N"));
+        staff(kQslNothing, QStringLiteral("Nothing"), 0);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        // A medical expense of the first period typed on the Medical Expenses screen.
+        MedExpense e;
+        e.number = kQslMedical;
+        e.year = ctx().c2taxyear;
+        e.period = ctx().c2period;
+        e.date = QStringLiteral("10/01/2025");
+        e.refer = QStringLiteral("R1");
+        e.amount = 150;
+        e.medaid = QStringLiteral("CIM");
+        e.currency = QStringLiteral("ZWG");
+        ASSERT_EQ(saveMedicalExpense(e), QString()) << dialogs->texts().join('\n').toStdString();
+        // A loan of his saved as Loan Capture saves it.
+        LoanDetails loan;
+        loan.loanno = loanKey(QStringLiteral("77"));
+        loan.date = QDate(2025, 1, 10);
+        loan.code = 501;
+        loan.type = QStringLiteral("M");
+        loan.amt = 1200;
+        loan.repay = 100;
+        ASSERT_TRUE(saveloan(kQslMedical, loan)) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+        payHistory(2);
+    }
+    PastSlipRequest pastRequest(int period) const
+    {
+        PastSlipRequest rq;
+        rq.comp = QStringLiteral("ABC");
+        rq.year = historyYear;
+        rq.period = period;
+        rq.mode = QStringLiteral("N");
+        rq.fromppt = ppt;
+        rq.toppt = QStringLiteral("999");
+        return rq;
+    }
+    static double history(const QString& sql, const QVariantList& binds) { return num(QStringLiteral("select coalesce(sum(") + sql, binds); }
+};
+
+// The past payslip of the second closed month: the year's medical aid of both months, his own
+// and the company's, and his medical expense, the second pension (his share and the company's)
+// and the loan repaid, as the history holds them; the negative pay of the first month brought
+// forward into the second; the employee paid nothing left out; nothing stored changes; another
+// company's history under the same numbers never counted. The first month's slip counts its own
+// medical aid alone.
+TEST_F(QslPast, SpecialCodesAndTheYearsMedicalTotalsAreTheHistorys)
+{
+    ASSERT_EQ(closedPeriods.size(), 2u);
+    const int second = closedPeriods[1];
+    const QVariantList through{kQslMedical, historyYear, second};
+    const double medE = history(QStringLiteral("y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2actyear = ? and y2period <= ? and y2dedn = 93"), through);
+    const double medC = history(QStringLiteral("y2qty), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2actyear = ? and y2period <= ? and y2dedn = 93"), through);
+    EXPECT_EQ(cents(medE), cents(2 * 400));
+    EXPECT_EQ(cents(medC), cents(2 * 600));
+    const double medexp = history(QStringLiteral("m5amt), 0) from qvmedexp where m5comp = 'ABC' and m5number = ? and m5actyear = ? and m5period <= ?"), through);
+    EXPECT_EQ(cents(medexp), 15000);
+    const double negbf = history(QStringLiteral("y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2actyear = ? and y2period = ? and y2dedn = 89"),
+                                 {kQslBroughtForward, historyYear, second});
+    const double negall = history(QStringLiteral("y2amt), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2actyear = ? and y2period = ? and y2dedn = 97"),
+                                  {kQslBroughtForward, historyYear, closedPeriods[0]});
+    const QVariantList month{kQslMedical, historyYear, second};
+    const QString code = QStringLiteral("%1), 0) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2actyear = ? and y2period = ? and y2dedn = %2");
+    const double pension2e = history(code.arg(QStringLiteral("y2amt")).arg(88), month), pension2c = history(code.arg(QStringLiteral("y2qty")).arg(88), month);
+    const double loan = history(code.arg(QStringLiteral("y2amt")).arg(98), month);
+    EXPECT_EQ(cents(pension2e), 20000);
+    EXPECT_EQ(cents(pension2c), 30000);
+    EXPECT_EQ(cents(loan), 10000);
+    ASSERT_NE(cents(negall), 0) << "the first month paid him short";
+    ASSERT_NE(cents(negbf), 0) << "the second month brought his shortfall forward";
+    EXPECT_EQ(std::llabs(cents(negbf)), std::llabs(cents(negall)));
+
+    dm().ibquorin.commit();
+    // Two companies in one file: the history copied as company XYZ's under the same numbers, ten
+    // times as large.
+    copyToSecondCompany("QVMASTER", {}, 1);
+    copyToSecondCompany("QVTRAN", {QStringLiteral("T1GROSS"), QStringLiteral("T1NET")}, 10);
+    copyToSecondCompany("QVYTDDEDN", {QStringLiteral("Y2AMT"), QStringLiteral("Y2QTY")}, 10);
+    copyToSecondCompany("QVYTDALLOW", {QStringLiteral("Y1AMT")}, 10);
+    copyToSecondCompany("QVMEDEXP", {QStringLiteral("M5AMT")}, 10);
+    auto count = [](const char* t) { return scalar(QStringLiteral("select count(*) from ") + QLatin1String(t)).toInt(); };
+    const char* const tables[] = {"qvpayallow", "qvpaydedn", "qvpayline", "qvtmaster", "qvytddedn", "qvtran", "qvmedexp"};
+    std::vector<int> before;
+    for (const char* t : tables) before.push_back(count(t));
+
+    const std::vector<PastSlip> slips = rebuildPastSlips(pastRequest(second));
+    ASSERT_EQ(slips.size(), 2u);
+    const auto of = [&](const QString& number) {
+        const auto it = std::find_if(slips.begin(), slips.end(), [&](const PastSlip& s) { return s.number.trimmed() == number.trimmed(); });
+        return it == slips.end() ? nullptr : &*it;
+    };
+    EXPECT_EQ(of(kQslNothing), nullptr);
+    const PastSlip* medical = of(kQslMedical);
+    ASSERT_NE(medical, nullptr);
+    EXPECT_EQ(cents(medical->ytdmedaide), cents(medE));
+    EXPECT_EQ(cents(medical->ytdmedaidc), cents(medC));
+    EXPECT_EQ(cents(medical->ytdmedexp), cents(medexp));
+    EXPECT_EQ(cents(medical->pension2e), cents(pension2e));
+    EXPECT_EQ(cents(medical->pension2c), cents(pension2c));
+    EXPECT_EQ(cents(medical->loanamt), cents(loan));
+    // The medical aid, the second pension, the loan, the PAYE and the other codes from 80 on are
+    // printed from the history totals, in no line of their own; his lines of the month are there.
+    int lines = 0;
+    for (int k = 1; k <= 20; ++k) {
+        const int c = medical->dedn[size_t(k)].code;
+        if (c == 0) continue;
+        ++lines;
+        EXPECT_LT(c, 80) << k;
+    }
+    const int stored = scalar(QStringLiteral("select count(*) from qvytddedn where y2comp = 'ABC' and y2number = ? and y2actyear = ? and y2period = ? "
+                                             "and y2dedn between 1 and 79 and y2amt <> 0"),
+                              month).toInt();
+    EXPECT_EQ(lines, stored);
+    const PastSlip* forward = of(kQslBroughtForward);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_EQ(cents(forward->negbf), cents(negbf));
+    // The first month's past payslip: his negative pay of that month.
+    const std::vector<PastSlip> first = rebuildPastSlips(pastRequest(closedPeriods[0]));
+    const auto fit = std::find_if(first.begin(), first.end(), [](const PastSlip& s) { return s.number.trimmed() == kQslBroughtForward.trimmed(); });
+    ASSERT_NE(fit, first.end());
+    EXPECT_EQ(cents(fit->negall), cents(negall));
+    EXPECT_EQ(cents(fit->negbf), 0);
+    const auto mit = std::find_if(first.begin(), first.end(), [](const PastSlip& s) { return s.number.trimmed() == kQslMedical.trimmed(); });
+    ASSERT_NE(mit, first.end());
+    EXPECT_EQ(cents(mit->ytdmedaide), cents(400));
+    EXPECT_EQ(cents(mit->ytdmedaidc), cents(600));
+
+    for (size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(count(tables[i]), before[i]) << tables[i];
+    EXPECT_TRUE(pastDataExists(QStringLiteral("ABC"), historyYear, second));
+    EXPECT_FALSE(pastDataExists(QStringLiteral("ABC"), historyYear, openPeriod));
+    // Two companies in one file: a history row of the other company in the period this one has
+    // not closed; it does not make this company's history.
+    exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2qty, y2amt, y2actyear) "
+                        "values ('XYZ', ?, ?, ?, 1, 6, 0, 5, ?)"),
+         {kQslMedical, historyYear, openPeriod, historyYear});
+    EXPECT_FALSE(pastDataExists(QStringLiteral("ABC"), historyYear, openPeriod));
+}
+
+// A month paid in both currencies and closed: an employee paid in US$ alone, and one paid in both
+// with a housing allowance in the local currency and a transport allowance in US$ (its code's US$
+// mark set as the allowance codes screen keeps it). Each past payslip is there, the US$ one
+// though it has no local pay, and each allowance of the history stands in the column its code
+// and the period's mode call for, with its stored amount; the rounding line is the slip's rounding.
+const QString kQslUsdOnly = QStringLiteral("    1"), kQslBothPaid = QStringLiteral("    2");
+
+class QslBothPast : public QslBase {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        company(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 6"));
+        staff(kQslUsdOnly, QStringLiteral("Usdonly"), 0, 300);
+        staff(kQslBothPaid, QStringLiteral("Bothpaid"), 11000, 500);
+        addEarning(kQslBothPaid, 1, 14, 2500, 0, QStringLiteral("N"));
+        addEarning(kQslBothPaid, 2, 6, 40, 0, QStringLiteral("Y"));
+        payHistory(1);
+    }
+};
+
+TEST_F(QslBothPast, EachAllowanceInTheColumnOfItsCurrencyAndAUsdOnlySlipPrinted)
+{
+    const int period = closedPeriods.at(0);
+    PastSlipRequest rq;
+    rq.comp = QStringLiteral("ABC");
+    rq.year = historyYear;
+    rq.period = period;
+    rq.mode = QStringLiteral("E");
+    rq.fromppt = ppt;
+    rq.toppt = QStringLiteral("999");
+    const std::vector<PastSlip> slips = rebuildPastSlips(rq);
+    ASSERT_EQ(slips.size(), 2u);
+    const QVariantList tranKey{kQslUsdOnly, historyYear, period};
+    EXPECT_EQ(cents(num(QStringLiteral("select t1gross from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"), tranKey)), 0);
+    EXPECT_NE(cents(num(QStringLiteral("select t1nstnet from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"), tranKey)), 0);
+    int placed = 0, second = 0;
+    for (const PastSlip& s : slips) {
+        SCOPED_TRACE(s.number.toStdString());
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1allow, y1amt from qvytdallow where y1comp = 'ABC' and y1number = ? and y1actyear = ? "
+                                                        "and y1period = ? and y1amt <> 0 order by y1seq"),
+                                         {s.number, historyYear, period});
+        double rounding = 0;
+        while (q.next()) {
+            const int code = q.value(0).toInt();
+            const double amt = q.value(1).toDouble();
+            if (code == 99) {
+                rounding += amt;
+                continue;
+            }
+            if (code == 95 || code <= 0) continue;
+            const QString flag = scalar(QStringLiteral("select a1nstflag from qvallow where a1comp = 'ABC' and a1allow = ?"), {code}).toString().trimmed();
+            const bool col2 = pastAllowanceInSecondColumn(code, QStringLiteral("E"), flag);
+            bool found = false;
+            for (int k = col2 ? 11 : 1; k <= (col2 ? 20 : 10); ++k)
+                found = found || (s.allow[size_t(k)].code == code && cents(s.allow[size_t(k)].amt) == cents(amt));
+            EXPECT_TRUE(found) << code << " " << amt << (col2 ? " second" : " first");
+            ++placed;
+            if (col2) ++second;
+        }
+        EXPECT_EQ(cents(s.roundall), cents(rounding));
+        // The rounding lines are the slip's rounding, in no column.
+        for (int k = 1; k <= 20; ++k) {
+            EXPECT_NE(s.allow[size_t(k)].code, 95) << k;
+            EXPECT_NE(s.allow[size_t(k)].code, 99) << k;
+        }
+    }
+    // The transport allowance and the US$ salaries are in the second column, the housing in the first.
+    EXPECT_GE(second, 3);
+    EXPECT_GT(placed, second);
 }
 
 } // namespace
