@@ -711,4 +711,107 @@ TEST_F(QslBothPast, EachAllowanceInTheColumnOfItsCurrencyAndAUsdOnlySlipPrinted)
     EXPECT_GT(placed, second);
 }
 
+// ---- the layouts beside the bordered family ------------------------------------------------------
+
+// A local-currency company whose last payslips were small ones: an employee in the second pension
+// fund with an allowance, one on his salary alone, and one the run pays nothing; the period
+// generated.
+const QString kQslPensioner = QStringLiteral("    1"), kQslSalaried = QStringLiteral("    2"), kQslUnpaidToo = QStringLiteral("    3");
+const QString kQslLayoutStaff[] = {kQslPensioner, kQslSalaried};
+
+class QslLayouts : public QslBase {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        company(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        SystemSettings s;
+        ASSERT_TRUE(readSystemSettings(s));
+        s.autopension = QStringLiteral("N");
+        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        staff(kQslPensioner, QStringLiteral("Pensioner"), 24000);
+        addEarning(kQslPensioner, 1, 14, 1750, 0, QStringLiteral("N"));
+        staff(kQslSalaried, QStringLiteral("Salaried"), 19000);
+        staff(kQslUnpaidToo, QStringLiteral("Unpaidtoo"), 0);
+        // The small layout, as the Payslips screen stores the layout of its last run: the run
+        // prepares the small payslip kind for each employee.
+        exec(QStringLiteral("update qvparam set p7flag68 = 'Y' where p7comp = 'ABC'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        FinancialRecord fin;
+        ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), kQslPensioner, fin));
+        fin.penfl = QStringLiteral("Y");
+        fin.autopen = QStringLiteral("2");
+        ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), kQslPensioner, fin, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
+        // His second pension, his and the company's share, as Monetary Details keeps them.
+        exec(QStringLiteral("update qvmoney set m2gratuity = 240, m2taxable = 360 where m2comp = 'ABC' and m2number = ?"), {kQslPensioner});
+        payHistory(0);
+    }
+    static double mtdSum(const char* name)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC' and m3number <> '99999'").arg(QLatin1String(name)));
+    }
+    // The last line of `text` that holds `caption` and nothing but amounts after it, or empty.
+    static QString lineOf(const QString& text, const QString& caption)
+    {
+        const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("( -?[\\d,]+(\\.\\d+)?)*$"));
+        QString found;
+        for (const QString& l : text.split(QLatin1Char('\n')))
+            if (re.match(l).hasMatch()) found = l;
+        return found;
+    }
+};
+
+// The mini, small and blank layouts: each paid employee once and the one paid nothing not at all;
+// their payroll totals the sums of the month-to-date rows the run stored, the second pension's line
+// the second pension (his share as the run stored it, not another figure).
+TEST_F(QslLayouts, PayrollTotalsAreTheStoredSumsWithTheSecondPension)
+{
+    const double pension2 = mtdSum("m3pension2e"), pension2c = mtdSum("m3pension2c");
+    ASSERT_EQ(cents(pension2), 24000);
+    ASSERT_EQ(cents(pension2c), 36000);
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5pslip = 'Y'")).toInt(), 2);
+    ASSERT_EQ(cents(money("qvmtd", "m3", kQslPensioner, "m3pension2e")), 24000);
+    const double salary = mtdSum("m3salary"), net = mtdSum("m3net"), allow = mtdSum("m3earnings"), paye = mtdSum("m3paye"), aids = mtdSum("m3aids");
+    ASSERT_NE(cents(aids), 0);
+    ASSERT_NE(cents(allow), 0);
+    for (const char* letter : {"M", "Y", "K"}) {
+        SCOPED_TRACE(letter);
+        const QString printed = qslWhole(slips(QString::fromLatin1(letter)));
+        for (const QString& number : kQslLayoutStaff) {
+            const QString surname = text("qvmaster", "m1", number, "m1name");
+            EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
+        }
+        EXPECT_FALSE(printed.contains(QStringLiteral("Unpaidtoo"))) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qslAmount(net)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 2")) << printed.toStdString();
+        const bool salaryShown = QLatin1String(letter) != QLatin1String("M") || ctx().c2sepbonus.trimmed() == QLatin1String("N");
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qslAmount(salary) : QStringLiteral("Basic Salary"))
+            << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qslAmount(allow)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qslAmount(paye - aids)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qslAmount(aids)) << printed.toStdString();
+        // His share and the company's.
+        EXPECT_EQ(lineOf(printed, QStringLiteral("2nd Pension")), QStringLiteral("2nd Pension ") + qslAmount(pension2) + QLatin1Char(' ') + qslAmount(pension2c))
+            << printed.toStdString();
+    }
+}
+
+// One employee picked: the small layout prints him once, with his stored net, nobody else and no
+// payroll totals.
+TEST_F(QslLayouts, PickedEmployeeOnTheSmallLayoutPrintsAloneWithoutTotals)
+{
+    const QString printed = qslWhole(slips(QStringLiteral("Y"), [] {
+        payslipreq().specificstaff = QStringLiteral("Y");
+        payslipreq().picked[1] = kQslSalaried;
+    }));
+    EXPECT_EQ(payslipreq().printed, 1) << printed.toStdString();
+    EXPECT_EQ(int(printed.count(QStringLiteral("Salaried"))), 1) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Pensioner"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(qslAmount(money("qvmtd", "m3", kQslSalaried, "m3net")))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Payroll Totals"))) << printed.toStdString();
+}
+
 } // namespace
