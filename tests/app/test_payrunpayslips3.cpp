@@ -110,6 +110,19 @@ protected:
         return qslPages(payslipreq().pdffile);
     }
 
+    // The last line of `text` that holds `caption` and nothing but amounts after it, or empty.
+    static QString lineOf(const QString& text, const QString& caption)
+    {
+        const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("( -?[\\d,]+(\\.\\d+)?)*$"));
+        QString found;
+        for (const QString& l : text.split(QLatin1Char('\n')))
+            if (re.match(l).hasMatch()) found = l;
+        return found;
+    }
+    static double mtdSum(const char* name)
+    {
+        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC' and m3number <> '99999'").arg(QLatin1String(name)));
+    }
     // A field of the company row the run stored for the current period.
     double companyRow(const char* name) const
     {
@@ -374,6 +387,21 @@ TEST_F(QslUsd, ElevenDeductionLinesPrintNineAndTheRestOnTheSundryLine)
     EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Net Pay Due ") + qslAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
+// The payroll analysis of a company paying in US$ alone: one net caption, no currency captions, the
+// net the sum of the stored nets; over a pay point with nobody the headings and a count of 0.
+TEST_F(QslUsd, AnalysisPrintsOneNetCaptionAndAnEmptyRangeItsHeadings)
+{
+    QString printed = qslWhole(slips(QStringLiteral("N")));
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qslAmount(mtdSum("m3net"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Net RTGS"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Net Nostra"))) << printed.toStdString();
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 1")) << printed.toStdString();
+    printed = qslWhole(slips(QStringLiteral("N"), [] { payslipreq().fromppt = payslipreq().toppt = QStringLiteral("  5"); }));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Payroll Analysis"))) << printed.toStdString();
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 0")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Manylines"))) << printed.toStdString();
+}
+
 // ---- a separate allowance run ----------------------------------------------------------------
 
 const QString kQslAwarded = QStringLiteral("    1");
@@ -458,6 +486,36 @@ TEST_F(QslBoth, TheTotalsPagePrintsTheStoredLevyNotASplitOfThePaye)
         EXPECT_EQ(qslLinesShowing(p, QStringLiteral("AIDS Levy ") + qslAmount(split.levy)), 0) << p.toStdString();
     }
     EXPECT_EQ(totals, 1) << qslWhole(pages).toStdString();
+}
+
+// The payroll analysis of a month paid in both currencies: the net of each currency under its own
+// caption.
+TEST_F(QslBoth, AnalysisPrintsTheNetOfEachCurrency)
+{
+    const QString printed = qslWhole(slips(QStringLiteral("N")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Net RTGS"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Net Nostra"))) << printed.toStdString();
+    // Each employee's two nets as stored (a net of nothing printed blank), and the payroll's net
+    // the sum of the local ones.
+    struct Side {
+        const char *caption, *field;
+    };
+    for (const Side& k : {Side{"Net RTGS", "m3net"}, Side{"Net Nostra", "m3nstnet"}}) {
+        SCOPED_TRACE(k.caption);
+        std::vector<long long> shown, stored;
+        const QRegularExpression re(QStringLiteral("^") + QString::fromLatin1(k.caption) + QStringLiteral("(?: (-?[\\d,]+\\.\\d\\d))?$"));
+        for (const QString& l : printed.split(QLatin1Char('\n'))) {
+            const auto m = re.match(l);
+            if (m.hasMatch()) shown.push_back(cents(QString(m.captured(1)).remove(QLatin1Char(',')).toDouble()));
+        }
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1 from qvmtd where m3comp = 'ABC' and m3number <> '99999'").arg(QLatin1String(k.field)));
+        while (q.next()) stored.push_back(cents(q.value(0).toDouble()));
+        std::sort(shown.begin(), shown.end());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(shown, stored) << printed.toStdString();
+    }
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qslAmount(mtdSum("m3net"))) << printed.toStdString();
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 4")) << printed.toStdString();
 }
 
 // ---- the past payslips of a closed period ------------------------------------------------------
@@ -748,19 +806,6 @@ protected:
         // His second pension, his and the company's share, as Monetary Details keeps them.
         exec(QStringLiteral("update qvmoney set m2gratuity = 240, m2taxable = 360 where m2comp = 'ABC' and m2number = ?"), {kQslPensioner});
         payHistory(0);
-    }
-    static double mtdSum(const char* name)
-    {
-        return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC' and m3number <> '99999'").arg(QLatin1String(name)));
-    }
-    // The last line of `text` that holds `caption` and nothing but amounts after it, or empty.
-    static QString lineOf(const QString& text, const QString& caption)
-    {
-        const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("( -?[\\d,]+(\\.\\d+)?)*$"));
-        QString found;
-        for (const QString& l : text.split(QLatin1Char('\n')))
-            if (re.match(l).hasMatch()) found = l;
-        return found;
     }
 };
 
