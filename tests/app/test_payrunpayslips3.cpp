@@ -779,6 +779,8 @@ const QString kQslLayoutStaff[] = {kQslPensioner, kQslSalaried};
 
 class QslLayouts : public QslBase {
 protected:
+    // The small layout, unless a fixture says otherwise.
+    virtual QString storedLayout() const { return QStringLiteral("Y"); }
     void SetUp() override
     {
         PayRunCompany::SetUp();
@@ -792,10 +794,16 @@ protected:
         staff(kQslPensioner, QStringLiteral("Pensioner"), 24000);
         addEarning(kQslPensioner, 1, 14, 1750, 0, QStringLiteral("N"));
         staff(kQslSalaried, QStringLiteral("Salaried"), 19000);
+        // Six deduction lines of the take-on's plain kind.
+        int seq = 1;
+        for (int code : {1, 2, 6, 7, 8, 9}) {
+            addDeduction(kQslSalaried, seq, code, 20.0 + seq, QStringLiteral("N"));
+            ++seq;
+        }
         staff(kQslUnpaidToo, QStringLiteral("Unpaidtoo"), 0);
-        // The small layout, as the Payslips screen stores the layout of its last run: the run
-        // prepares the small payslip kind for each employee.
-        exec(QStringLiteral("update qvparam set p7flag68 = 'Y' where p7comp = 'ABC'"));
+        // The layout of the last run as the Payslips screen stores it: the run prepares the
+        // payslip kind of each employee by it.
+        exec(QStringLiteral("update qvparam set p7flag68 = ? where p7comp = 'ABC'"), {storedLayout()});
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         FinancialRecord fin;
@@ -857,6 +865,63 @@ TEST_F(QslLayouts, PickedEmployeeOnTheSmallLayoutPrintsAloneWithoutTotals)
     EXPECT_FALSE(printed.contains(QStringLiteral("Pensioner"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(qslAmount(money("qvmtd", "m3", kQslSalaried, "m3net")))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Payroll Totals"))) << printed.toStdString();
+}
+
+// The small payslip names the farm for a company of the agricultural sector, the company
+// otherwise.
+TEST_F(QslLayouts, SmallPayslipNamesTheFarmOfAnAgriculturalCompany)
+{
+    const Context saved = ctx();
+    ctx().p7sector = QStringLiteral("agr");
+    QString printed = qslWhole(slips(QStringLiteral("Y")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Farm Name"))) << printed.toStdString();
+    ctx().p7sector = QStringLiteral("Com");
+    printed = qslWhole(slips(QStringLiteral("Y")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("Farm Name"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Company"))) << printed.toStdString();
+    ctx() = saved;
+}
+
+// The same company whose last payslips were bordered ones: the blank payslip with comments in
+// place of deductions prints the comment boxes (the comment, the third, second, fourth and fifth
+// box in that order) and no sixth deduction line; without it the sixth line the run stored is
+// printed and no comment.
+class QslBlank : public QslLayouts {
+protected:
+    QString storedLayout() const override { return QStringLiteral("B"); }
+};
+
+TEST_F(QslBlank, CommentsInPlaceOfDeductionsLeaveOutTheSixthLine)
+{
+    const Context saved = ctx();
+    QString printed;
+    const int code6 = field("qvpaydedn", "p4", kQslSalaried, "p4ded6").toInt();
+    const QString desc6 = text("qvpaydedn", "p4", kQslSalaried, "p4desc6");
+    const double amt6 = money("qvpaydedn", "p4", kQslSalaried, "p4amt6");
+    ASSERT_NE(code6, 0);
+    ASSERT_NE(cents(amt6), 0);
+    ASSERT_FALSE(desc6.isEmpty());
+    for (const char* flag : {"Y", "N"}) {
+        SCOPED_TRACE(flag);
+        ctx() = saved;
+        ctx().p7flag96 = QString::fromLatin1(flag);
+        printed = qslWhole(slips(QStringLiteral("K"), [] {
+            payslipreq().comment = QStringLiteral("First Comment");
+            payslipreq().longcomments = {QStringLiteral("Second Box"), QStringLiteral("Third Box"), QStringLiteral("Fourth Box"), QStringLiteral("Fifth Box")};
+        }));
+        EXPECT_EQ(printed.contains(desc6 + QLatin1Char(' ') + qslAmount(amt6)), *flag == 'N') << printed.toStdString();
+        EXPECT_EQ(printed.contains(QStringLiteral("First Comment")), *flag == 'Y') << printed.toStdString();
+        if (*flag == 'Y') {
+            const int c1 = printed.indexOf(QStringLiteral("First Comment")), c3 = printed.indexOf(QStringLiteral("Third Box")),
+                      c2 = printed.indexOf(QStringLiteral("Second Box")), c4 = printed.indexOf(QStringLiteral("Fourth Box")),
+                      c5 = printed.indexOf(QStringLiteral("Fifth Box"));
+            EXPECT_LT(c1, c3);
+            EXPECT_LT(c3, c2);
+            EXPECT_LT(c2, c4);
+            EXPECT_LT(c4, c5);
+        }
+    }
+    ctx() = saved;
 }
 
 } // namespace
