@@ -924,4 +924,66 @@ TEST_F(QslBlank, CommentsInPlaceOfDeductionsLeaveOutTheSixthLine)
     ctx() = saved;
 }
 
+// ---- the cost-centre payslip over two cost centres -------------------------------------------------
+
+// A local-currency company with a second cost centre: one employee with a housing allowance at
+// the take-on's cost centre, two at the other; the period generated.
+const QString kQslHoused = QStringLiteral("    1"), kQslFieldOne = QStringLiteral("    2"), kQslFieldTwo = QStringLiteral("    3");
+const QString kQslSecondCost = QStringLiteral("    2");
+
+class QslCost : public QslBase {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        company(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // The second cost centre, a code table row as the Cost Centres screen saves it.
+        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Fieldwork')"), {kQslSecondCost});
+        staff(kQslHoused, QStringLiteral("Housed"), 21000);
+        addEarning(kQslHoused, 1, 14, 2000, 0, QStringLiteral("N"));
+        staff(kQslFieldOne, QStringLiteral("Fieldone"), 17000);
+        staff(kQslFieldTwo, QStringLiteral("Fieldtwo"), 26000);
+        // Their cost centre as the employee screen keeps it.
+        exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number in (?, ?)"), {kQslSecondCost, kQslFieldOne, kQslFieldTwo});
+        payHistory(0);
+    }
+};
+
+// The cost-centre payslip, its list rebuilt: each paid employee once with his stored net, a page
+// of each cost centre headed by it and followed by the company totals (the net the run stored for
+// the company, the control line of the housing allowance), whose AIDS levy and PAYE without it
+// are the company's as stored and add up to its PAYE.
+TEST_F(QslCost, EachCostCentreHeadsItsEmployeesAndTheCompanyTotalsFollow)
+{
+    const QString printed = qslWhole(slips(QStringLiteral("C"), [] { payslipreq().changed = QStringLiteral("Y"); }));
+    for (const QString& number : {kQslHoused, kQslFieldOne, kQslFieldTwo}) {
+        const QString surname = text("qvmaster", "m1", number, "m1name");
+        EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(qslAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << printed.toStdString();
+    }
+    // The cost centre heads each of its employees' slips and its company totals.
+    for (const auto& [cost, staffed] : {std::pair{this->cost, 1}, std::pair{kQslSecondCost, 2}}) {
+        const QString desc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+        EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("Cost Centre ") + cost.trimmed() + QLatin1Char(' ') + desc), staffed + 1)
+            << cost.toStdString() << "\n" << printed.toStdString();
+    }
+    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("Total Gross ") + qslAmount(companyRow("c7gross"))), 2) << printed.toStdString();
+    const double net = companyRow("c7net");
+    ASSERT_NE(cents(net), 0);
+    EXPECT_EQ(cents(net), cents(mtdSum("m3net")));
+    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("Total Net ") + qslAmount(net)), 2) << printed.toStdString();
+    // The housing allowance on his slip and in the control lines of both totals pages.
+    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("14 Housing Allowance")), 3) << printed.toStdString();
+    const double aids = companyRow("c7aidsamt"), noaids = companyRow("c7payenoaids"), payeamt = companyRow("c7payeamt");
+    ASSERT_NE(cents(aids), 0);
+    EXPECT_EQ(cents(aids) + cents(noaids), cents(payeamt));
+    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("AIDS Levy ") + qslAmount(aids)), 2) << printed.toStdString();
+    EXPECT_GE(qslLinesShowing(printed, QStringLiteral("PAYE ") + qslAmount(noaids)), 2) << printed.toStdString();
+    // The list marks the cost centres it holds.
+    for (const QString& cost : {this->cost, kQslSecondCost})
+        EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed(), QStringLiteral("Y")) << cost.toStdString();
+}
+
 } // namespace
