@@ -1041,4 +1041,38 @@ TEST_F(QslLayouts, SmallPayslipPrintsTheCompanyLabelWhateverTheHeadingSwitch)
     ctx() = saved;
 }
 
+// The headings come from the shared heading routines: the blank and analysis payslips by the
+// period heading (the company heading, the version, the pay updates, the period and its pay date
+// from the calendar), the cost-centre payslip by the name heading (the company's name and the
+// period's pay date).
+TEST_F(QslBlank, HeadingsComeFromTheSharedHeadingRoutines)
+{
+    const Context& c = ctx();
+    const QString payday = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"),
+                                  {c.c2taxyear, c.c2period})
+                               .toString()
+                               .trimmed();
+    ASSERT_FALSE(payday.isEmpty());
+    ASSERT_FALSE(c.compheading.trimmed().isEmpty());
+    ASSERT_FALSE(c.versioncaption.trimmed().isEmpty());
+    struct Case {
+        const char* letter;
+        QStringList present;
+    };
+    const Case cases[] = {
+        {"K", {c.compheading.simplified(), c.versioncaption.simplified(), c.updatescaption.simplified(), QStringLiteral("Pay Period %1").arg(c.c2period),
+               QStringLiteral("Pay Date ") + payday}},
+        {"N", {c.compheading.simplified(), c.versioncaption.simplified(), c.updatescaption.simplified(), QStringLiteral("Pay Period %1").arg(c.c2period),
+               QStringLiteral("Pay Date ") + payday}},
+        {"C", {QStringLiteral("Pay Date ") + payday, c.c2name.simplified()}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.letter);
+        const QString printed = qslWhole(slips(QString::fromLatin1(k.letter), [&k] {
+                                    if (*k.letter == 'C') payslipreq().changed = QStringLiteral("Y");
+                                })).simplified();
+        for (const QString& want : k.present) EXPECT_TRUE(printed.contains(want)) << want.toStdString() << "\n" << printed.toStdString();
+    }
+}
+
 } // namespace
