@@ -15,6 +15,7 @@
 #include "input/loancapture.h"
 #include "input/mexp.h"
 #include "reports/pastslips.h"
+#include "reports/excelpayslip.h"
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
 #include "reports/reportoutput.h"
@@ -24,6 +25,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -1073,6 +1076,76 @@ TEST_F(QslBlank, HeadingsComeFromTheSharedHeadingRoutines)
                                 })).simplified();
         for (const QString& want : k.present) EXPECT_TRUE(printed.contains(want)) << want.toStdString() << "\n" << printed.toStdString();
     }
+}
+
+// The Excel payslip of two picked employees: one block each, holding his own name and the salary,
+// gross, total deductions and net the run stored for him, each block closed by the dashed line;
+// asked with the cost centre and a comment, the first line names his cost centre and the comment
+// is there with no dashed line; a pick of no employee writes the file empty.
+TEST_F(QslLocal, ExcelPayslipBlocksHoldEachPickedEmployeesStoredFigures)
+{
+    Context& c = ctx();
+    c.csvfolder = QDir(qv::filesFolder()).filePath(QStringLiteral("csv"));
+    QDir().mkpath(c.csvfolder);
+    c.outfileext = QStringLiteral("csv");
+    const QString picks[] = {kQslNec, kQslThird};
+    auto written = [&](const ExcelSlipOptions& o, const QStringList& picked) {
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        PayslipRequest& r = payslipreq();
+        r.earlychoice = QStringLiteral("A");
+        r.typeletter = QStringLiteral("B");
+        r.specificstaff = QStringLiteral("Y");
+        for (int i = 0; i < picked.size(); ++i) r.picked[size_t(i + 1)] = picked[i];
+        pslipfilename();
+        dialogs->clear();
+        EXPECT_TRUE(writeExcelPayslip(o)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        QFile f(vars().outfilepath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<no file>");
+    };
+    ExcelSlipOptions plain;
+    plain.cost = false;
+    const QString sheet = written(plain, {picks[0], picks[1]});
+    const QString dashes = QLatin1Char('"') + QString(50, QLatin1Char('-')) + QLatin1Char('"');
+    QStringList blocks = sheet.split(dashes);
+    ASSERT_EQ(blocks.size(), 3) << sheet.toStdString();
+    blocks.removeLast();
+    for (const QString& number : picks) {
+        SCOPED_TRACE(number.toStdString());
+        const QString surname = text("qvmaster", "m1", number, "m1name");
+        QString mine;
+        int n = 0;
+        for (const QString& b : blocks)
+            if (b.contains(QLatin1Char('"') + surname + QLatin1Char('"'))) {
+                mine = b;
+                ++n;
+            }
+        ASSERT_EQ(n, 1) << sheet.toStdString();
+        auto m3 = [&](const char* name) { return qslAmount(money("qvmtd", "m3", number, name)); };
+        EXPECT_TRUE(mine.contains(QStringLiteral("\"Basic Salary\",\" \",\"") + m3("m3salary") + QLatin1Char('"'))) << mine.toStdString();
+        EXPECT_TRUE(mine.contains(QStringLiteral("\"Gross Pay\",\"\",\"") + m3("m3prgross") + QLatin1Char('"'))) << mine.toStdString();
+        // The total deductions, short time with them, without thousands' separators.
+        const double tot = money("qvmtd", "m3", number, "m3totdedns") + money("qvmtd", "m3", number, "m3stime");
+        EXPECT_TRUE(mine.contains(QStringLiteral("\"Tot Dedns\",\"") + QString::number(tot, 'f', 2) + QLatin1Char('"'))) << mine.toStdString();
+        EXPECT_TRUE(mine.contains(QStringLiteral("\"Net Pay\",\"") + m3("m3net") + QLatin1Char('"'))) << mine.toStdString();
+    }
+    for (const char* other : {"Shortpay", "Fourth", "Fifth"}) EXPECT_FALSE(sheet.contains(QString::fromLatin1(other))) << other;
+
+    ExcelSlipOptions costed;
+    costed.cost = true;
+    costed.comment = QStringLiteral("Happy holidays");
+    const QString withCost = written(costed, {picks[0]});
+    const QString desc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+    // The cost centre's stored key, without the padding after it.
+    QString key = cost;
+    while (key.endsWith(QLatin1Char(' '))) key.chop(1);
+    EXPECT_TRUE(withCost.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("\"Cost Centre\",\"") + key + QStringLiteral("\",\"") + desc + QLatin1Char('"')))
+        << withCost.toStdString();
+    EXPECT_TRUE(withCost.contains(QStringLiteral("\"Happy holidays\""))) << withCost.toStdString();
+    EXPECT_FALSE(withCost.contains(QString(50, QLatin1Char('-')))) << withCost.toStdString();
+
+    EXPECT_EQ(written(plain, {QStringLiteral("   98")}), QString());
+    EXPECT_TRUE(QFileInfo::exists(vars().outfilepath));
 }
 
 } // namespace
