@@ -8,7 +8,7 @@
 // paid nothing not printed, the payroll analysis. A separate allowance run: no salary line. A month
 // paid in both currencies: the totals page's levy and the analysis' nets as stored. Two months paid
 // and closed: the past payslips' special codes and the year's medical totals as the history holds
-// them. The mini, small, blank and cost-centre layouts over the run's figures.
+// them. The mini, small, blank, cost-centre and Excel payslips over the run's figures.
 #include "common/sharedvars.h"
 #include "company/systemsettings.h"
 #include "employees/financialdetails.h"
