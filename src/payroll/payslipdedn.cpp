@@ -228,7 +228,10 @@ void buildslotlines()
     const Context& c = ctx();
     PayEmployee& e = payemp();
     LinesRegisters& r = linesregs();
-    for (int i = 1; i <= 10; ++i) {
+    // Every slot the employee's deduction lines were loaded into, not the first ten alone: a line
+    // in a later slot is deducted from his pay like any other, so it is a line of his payslip too
+    // (past the payslip's limit, on its sundry line).
+    for (int i = 1; i <= 20; ++i) {
         const PayEmployee::DednSlot& s = e.dednslots[size_t(i)];
         if (s.code == 0 || s.amount == 0) continue;
         if (s.code > 500 && !is(c.q1flag46, "Y")) continue;
