@@ -1148,4 +1148,47 @@ TEST_F(QslLocal, ExcelPayslipBlocksHoldEachPickedEmployeesStoredFigures)
     EXPECT_TRUE(QFileInfo::exists(vars().outfilepath));
 }
 
+// The twenty-allowance layout in a company paying in US$ only: an employee with ten allowance lines
+// takes the twenty-allowance kind, the run lists him with it on the payslip list, and his slip
+// prints once, with his lines; an employee with one line is printed on the bordered layout.
+class QslTwenty : public QslBase {
+protected:
+    std::vector<int> codes;
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        company(QStringLiteral("A"));
+        if (HasFatalFailure())
+            return;
+        staff(QStringLiteral("    1"), QStringLiteral("Manylines"), 2000);
+        staff(QStringLiteral("    2"), QStringLiteral("Oneline"), 1500);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow from qvallow where a1comp = 'ABC' and a1type = 'T' and a1allow between 1 and 89 "
+                                                        "order by a1allow"));
+        while (q.next() && codes.size() < 10)
+            codes.push_back(q.value(0).toInt());
+        ASSERT_EQ(codes.size(), 10u) << "the take-on makes fewer than ten taxable allowance codes";
+        int seq = 1;
+        for (int code : codes) {
+            addEarning(QStringLiteral("    1"), seq, code, 10.0 * seq, 0, QStringLiteral("N"));
+            ++seq;
+        }
+        addEarning(QStringLiteral("    2"), 1, codes.front(), 50, 0, QStringLiteral("N"));
+        // The twenty-allowance layout as the Payslips screen stores the layout of its last run.
+        exec(QStringLiteral("update qvparam set p7flag68 = 'T' where p7comp = 'ABC'"));
+        payHistory(0);
+    }
+};
+
+TEST_F(QslTwenty, TheEmployeeWithTenLinesIsPrintedOnTheTwentyAllowanceLayout)
+{
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(scalar(QStringLiteral("select t6psliptype from qvtmaster where t6comp = 'ABC' and t6number = '    1'")).toString().trimmed(),
+              QStringLiteral("T"));
+    const QString printed = qslWhole(slips(QStringLiteral("T")));
+    EXPECT_EQ(int(printed.count(QStringLiteral("Manylines"))), 1) << printed.toStdString();
+    EXPECT_EQ(int(printed.count(QStringLiteral("Oneline"))), 1) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(qslAmount(money("qvmtd", "m3", QStringLiteral("    1"), "m3net")))) << printed.toStdString();
+}
+
 } // namespace
