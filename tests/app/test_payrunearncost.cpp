@@ -15,6 +15,7 @@
 #include "reports/amounttexts.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
+#include "reports/reportheads.h"
 #include "screens/employees/qvpdatesscr.h"
 #include "support/payruncompany.h"
 #include "support/widgetevents.h"
