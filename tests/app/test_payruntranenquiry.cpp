@@ -4,7 +4,7 @@
 // in period 2), periods 1 and 2 paid by pay generation and closed by the pay update and period 3
 // generated. The items' modes; the year's lines the update wrote shown and printed with their
 // totals; the spreadsheet of the year, none in modes 3 and 4; Monetary Details showing its own
-// employee alone. PDFs are
+// employee alone; in tax year 2024 the semester chosen ends the file name. PDFs are
 // read back with pdftotext.
 #include "../reports/pdftext.h"
 #include "app/previewviewers.h"
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         PayRunMenuTest::SetUp();
-        takeOnCompany();
+        takeOnCompany(QStringLiteral("M"), qpbYear());
         if (HasFatalFailure()) return;
         setCurrencyMode(QStringLiteral("N"));
         if (HasFatalFailure()) return;
@@ -59,6 +60,8 @@ protected:
         ctx().m1number = kQpbTeFirst;
         dialogs->clear();
     }
+    // The tax year the company is taken on for.
+    virtual int qpbYear() const { return 2025; }
     double stored(const QString& number, int period, const char* column) const
     {
         return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(column)),
@@ -183,6 +186,30 @@ TEST_F(QpbTranEnquiryRun, TheSpreadsheetKeyDoesNothingInModesThreeAndFour)
         EXPECT_FALSE(static_cast<Tqvtran*>(d.get())->output(QStringLiteral("E")));
         EXPECT_TRUE(repvars().lastoutput.isEmpty());
     }
+}
+
+// The same history in tax year 2024, whose two semesters the enquiry offers.
+class QpbTranEnquiry2024 : public QpbTranEnquiryRun {
+protected:
+    int qpbYear() const override { return 2024; }
+};
+
+TEST_F(QpbTranEnquiry2024, AChosenSecondSemesterEndsTheFileName)
+{
+    ASSERT_EQ(historyYear, 2024);
+    QString name;
+    bool semShown = false;
+    openFromMenu("ytdenquiries_singlecurrencytransactions", "qvtran", [&](QDialog* d) {
+        semShown = !w<QWidget>(d, "cmbsem")->isHidden();
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("1"));
+        // A double-click steps "1" on to "2", and the file name follows.
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c(d, "cmbsem"), &dbl);
+        name = static_cast<Tqvtran*>(d)->fileName();
+    });
+    EXPECT_TRUE(semShown) << "2024 has two semesters";
+    EXPECT_TRUE(name.endsWith(QStringLiteral(" Sem 2"))) << name.toStdString();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("ABC A YTD Trans-%1 Moyo-").arg(kQpbTeFirst))) << name.toStdString();
 }
 
 TEST_F(QpbTranEnquiryRun, MonetaryDetailsShowsItsOwnEmployeeOnly)
