@@ -1,11 +1,11 @@
 // The year-to-date transaction enquiry opened from its items of the main menu and from the
 // Monetary Details screen over what the pay run stored: a company made by the take-on run paying
 // the local currency, two employees made through their own routine (the first paid a raised salary
-// in period 2), periods 1 and 2 paid by pay generation and closed by the pay update and period 3
-// generated. The items' modes; the year's lines the update wrote shown and printed with their
-// totals; the spreadsheet of the year, none in modes 3 and 4; Monetary Details showing its own
-// employee alone; in tax year 2024 the semester chosen ends the file name. PDFs are
-// read back with pdftotext.
+// in period 2), periods 1 and 2 (started at the cross rates 25 and 30) paid by pay generation and
+// closed by the pay update and period 3 generated. The items' modes; the year's lines the update
+// wrote shown and printed with their totals; the spreadsheet of the year, none in modes 3 and 4;
+// Monetary Details showing its own employee alone; in tax year 2024 the semester chosen ends the
+// file name; the medical aid print at each period's rate. PDFs are read back with pdftotext.
 #include "../reports/pdftext.h"
 #include "app/previewviewers.h"
 #include "common/sharedvars.h"
@@ -46,7 +46,8 @@ protected:
         createEmployee(kQpbTeSecond, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
         setSalary(kQpbTeFirst, 20000, 0, QStringLiteral("m1pmethod = 'C'"));
         setSalary(kQpbTeSecond, 12000, 0, QStringLiteral("m1pmethod = 'C'"));
-        payHistory(2, {}, [](int) {
+        qpbBeforeHistory();
+        payHistory(2, {QStringLiteral("30")}, [](int) {
             // His salary raised for period 2, as Monetary Details saves it.
             setSalary(kQpbTeFirst, 22000, 0, QStringLiteral("m1pmethod = 'C'"));
         });
@@ -60,6 +61,8 @@ protected:
         ctx().m1number = kQpbTeFirst;
         dialogs->clear();
     }
+    // Further settings of a fixture of its own, made before the history is paid.
+    virtual void qpbBeforeHistory() {}
     // The tax year the company is taken on for.
     virtual int qpbYear() const { return 2025; }
     double stored(const QString& number, int period, const char* column) const
@@ -210,6 +213,50 @@ TEST_F(QpbTranEnquiry2024, AChosenSecondSemesterEndsTheFileName)
     EXPECT_TRUE(semShown) << "2024 has two semesters";
     EXPECT_TRUE(name.endsWith(QStringLiteral(" Sem 2"))) << name.toStdString();
     EXPECT_TRUE(name.startsWith(QStringLiteral("ABC A YTD Trans-%1 Moyo-").arg(kQpbTeFirst))) << name.toStdString();
+}
+
+// The first employee a member of a medical aid paid in the local currency, his and his dependants'
+// contributions entered by amount as Monetary Details keeps them.
+class QpbTranEnquiryMedAid : public QpbTranEnquiryRun {
+protected:
+    void qpbBeforeHistory() override
+    {
+        exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1' "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {kQpbTeFirst});
+        exec(QStringLiteral("update qvmoney set m2medaide = 300, m2medaiddep = 100 where m2comp = 'ABC' and m2number = ?"), {kQpbTeFirst});
+    }
+};
+
+// The medical aid print works its amounts in memory: each period's stored contributions of the
+// employee and his dependants over the cross rate the period was started at (25, then 30); the
+// stored rows keep their figures.
+TEST_F(QpbTranEnquiryMedAid, MedicalAidPrintShowsTheStoredContributionsAtThePeriodsRate)
+{
+    double amounts[3] = {0, 0, 0};
+    for (int p : {1, 2}) {
+        amounts[p] = stored(kQpbTeFirst, p, "t1medaide") + stored(kQpbTeFirst, p, "t1medaiddep");
+        ASSERT_GT(cents(amounts[p]), 0) << p;
+    }
+    const QString before = PayRunMenuTest::rows(QStringLiteral("select * from qvtran order by t1number, t1year, t1period"));
+    ctx().enquirykind = 4;
+    ctx().calledfrom = QStringLiteral("N");
+    std::unique_ptr<QDialog> d(screens().create(QStringLiteral("Tqvtran"), nullptr));
+    ASSERT_TRUE(d);
+    d->show();
+    QApplication::processEvents();
+    auto* t = static_cast<Tqvtran*>(d.get());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Medical Aid Transactions"));
+    EXPECT_FALSE(w<QWidget>(d.get(), "dbgmtran")->isHidden());
+    dialogs->answer(Answer::Yes);
+    ASSERT_TRUE(t->output(QStringLiteral("F"))) << dialogs->last().toStdString();
+    EXPECT_EQ(PayRunMenuTest::rows(QStringLiteral("select * from qvtran order by t1number, t1year, t1period")), before);
+    const QStringList lines = lastPdf();
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Medical Aid Transaction Enquiry"))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, qpbTeAmount(std::round(amounts[1] / 25 * 100) / 100))) << amounts[1] << '\n' << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, qpbTeAmount(std::round(amounts[2] / 30 * 100) / 100))) << amounts[2] << '\n' << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Transactions Printed 2"))) << all.toStdString();
 }
 
 TEST_F(QpbTranEnquiryRun, MonetaryDetailsShowsItsOwnEmployeeOnly)
