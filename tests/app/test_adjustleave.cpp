@@ -1,7 +1,8 @@
 // "Adjust Leave Details" from its menu item, driven offscreen: the run button takes the caption of
 // the first ticked box, the value fields follow the boxes, the choice check refuses with its
 // messages (OK keeps the screen, Cancel closes it), a confirmed run corrects this company only and
-// closes the screen, Cancel at the confirmation closes it with nothing changed.
+// closes the screen, Cancel at the confirmation closes it with nothing changed. The history the
+// clearing options walk is the pay update's: see test_payrunadjustleave.cpp.
 #include "app/qvmenuscr.h"
 #include "common/session.h"
 #include "screens/common/screenregistry.h"
@@ -40,7 +41,6 @@ protected:
             sql("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3endday) values (?, 2025, 2, '28/02/2025', '28/02/2025')", {c});
             sql("insert into qvmaster (m1comp, m1number, m1name) values (?, '    1', 'Moyo')", {c});
             sql("insert into qvmoney (m2comp, m2number, m2lvedue, m2lvebf, m2lveallow) values (?, '    1', 12, 5, 2.5)", {c});
-            sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1lvejnls) values (?, '    1', 2025, 2, 2025, 1)", {c});
             sql("insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3actyear) "
                 "values (?, '    1', 2025, 2, 'LE', 'C', '2025/02/28', 3, 2025)",
                 {c});
@@ -147,94 +147,6 @@ TEST_F(AdjustLeave, AConfirmedRunCorrectsThisCompanyAndClosesCancelChangesNothin
     EXPECT_FALSE(openAfter);
     EXPECT_EQ(count("select count(*) from qvltran where l3comp = 'ABC'"), 0);
     EXPECT_EQ(count("select count(*) from qvltran where l3comp = 'XYZ'"), 1);
-}
-
-TEST_F(AdjustLeave, ClearAllShowsTheHistoryItClearsAndZeroesThisCompanyOnly)
-{
-    dialogs->answer(Answer::Ok);
-    open([](QDialog* d) {
-        tick(d, "chbclear");
-        w<QPushButton>(d, "btnfix")->click();
-        EXPECT_EQ(w<QLineEdit>(d, "edtactyear")->text(), "2025");
-        EXPECT_EQ(w<QLineEdit>(d, "edtlveperiod")->text(), "2");
-        EXPECT_EQ(w<QLineEdit>(d, "edtnumber")->text(), "1");
-    });
-    EXPECT_FALSE(openAfter);
-    EXPECT_EQ(count("select count(*) from qvltran where l3comp = 'ABC'"), 0);
-    EXPECT_EQ(count("select count(*) from qvltran where l3comp = 'XYZ'"), 1);
-    EXPECT_EQ(value("select m2lvedue from qvmoney where m2comp = 'ABC'").toDouble(), 0);
-    EXPECT_EQ(value("select m2lvedue from qvmoney where m2comp = 'XYZ'").toDouble(), 12);
-    EXPECT_EQ(value("select t1lvejnls from qvtran where t1comp = 'XYZ'").toDouble(), 1);
-}
-
-// "Leave Transaction Year" and "Leave Transaction Period" follow the history rows as they are cleared:
-// whenever the run's progress is shown they name the row just walked (cleared where the option
-// clears it) while the next row is still as it was; they end on the last row; they change as the
-// progress is shown, not for each row.
-TEST_F(AdjustLeave, TheClearedHistoryRowsAreShownAsTheyAreCleared)
-{
-    // Employee 2's rows in 2010-2014, 3's in 2015-2019: a year and period name one row.
-    QList<QPair<int, int>> walk{{2025, 2}};
-    QList<int> owner{1};   // the employee of each row of the walk
-    for (int e = 2; e <= 3; ++e) {
-        const QString n = QString::number(e).rightJustified(5, ' ');
-        sql("insert into qvmaster (m1comp, m1number, m1name) values ('ABC', ?, 'Ncube')", {n});
-        sql("insert into qvmoney (m2comp, m2number, m2lvedue) values ('ABC', ?, 4)", {n});
-        for (int y = 2000 + 5 * e; y < 2005 + 5 * e; ++y)
-            for (int p = 1; p <= 30; ++p) {
-                qv::dm().ibquorin.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1lvejnls) values ('ABC', ?, ?, ?, ?, 1)",
-                                       {n, y, p, y});
-                walk << qMakePair(y, p);
-                owner << e;
-            }
-    }
-    qv::dm().ibquorin.commit();
-    for (const char* box : {"chbclear", "chbprevious"}) {
-        SCOPED_TRACE(box);
-        sql("update qvtran set t1lvejnls = 1");
-        dialogs->clear();
-        dialogs->answer(Answer::Ok);
-        open([&](QDialog* d) {
-            tick(d, box);
-            QLineEdit* year = w<QLineEdit>(d, "edtactyear");
-            QLineEdit* period = w<QLineEdit>(d, "edtlveperiod");
-            const bool all = QString::fromLatin1(box) == "chbclear";
-            auto journals = [&](const QPair<int, int>& row) {
-                return value("select t1lvejnls from qvtran where t1comp = 'ABC' and t1actyear = ? and t1period = ?", {row.first, row.second}).toDouble();
-            };
-            int notices = 0, changes = 0, seen = 0, at = -1;
-            bool current = true, forward = true, midEmployee = false;
-            QObject watcher;
-            // Queued: looked at right after the screen has shown the progress. The first looks take
-            // a while (a slow window), so that the progress is shown again at the next rows.
-            QObject::connect(&qv::progress(), &qv::Progress::changed, &watcher, [&] {
-                if (++notices <= 4) QThread::msleep(110);
-                if (year->text().isEmpty()) return;
-                const qsizetype i = walk.indexOf(qMakePair(year->text().toInt(), period->text().toInt()));
-                ASSERT_GE(i, 0);
-                ++seen;
-                forward = forward && i >= at;
-                at = int(i);
-                const bool cleared = all || walk[i].first < 2025;
-                const bool last = i + 1 == walk.size();
-                current = current && journals(walk[i]) == (cleared ? 0 : 1) && (last || journals(walk[i + 1]) == 1);
-                midEmployee = midEmployee || (!last && owner[i + 1] == owner[i]);
-            }, Qt::QueuedConnection);
-            QObject::connect(year, &QLineEdit::textChanged, &watcher, [&] { ++changes; });
-            QObject::connect(period, &QLineEdit::textChanged, &watcher, [&] { ++changes; });
-            w<QPushButton>(d, "btnfix")->click();
-            EXPECT_GT(seen, 0);
-            EXPECT_TRUE(current) << "the row just walked, the next one still as it was";
-            EXPECT_TRUE(forward);
-            EXPECT_TRUE(midEmployee) << "rows shown while an employee's history is walked";
-            EXPECT_EQ(year->text(), "2019");
-            EXPECT_EQ(period->text(), "30");
-            EXPECT_LE(changes, 2 * (notices + 1)) << "changed as the progress is shown";
-            EXPECT_LT(changes, walk.size()) << "not for each row";
-        });
-        EXPECT_EQ(count("select count(*) from qvtran where t1comp = 'ABC' and t1lvejnls <> 0"), QString::fromLatin1(box) == "chbclear" ? 0 : 1);
-        EXPECT_EQ(count("select count(*) from qvtran where t1comp = 'XYZ' and t1lvejnls = 1"), 1);
-    }
 }
 
 TEST_F(AdjustLeave, ALetterInAValueFieldIsRefused)

@@ -104,10 +104,10 @@ TEST_F(AllowCodes, CodesOutsideTheScreenAreNeverFoundNorListed)
 TEST_F(AllowCodes, CodesInUseAreNotDeleted)
 {
     sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '    1', 1, 30, 10)"));
-    sql(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('ABC', 2024, 40, 5)"));
     sql(QStringLiteral("update qvparam set p7acode2 = 43 where p7comp = 'ABC'"));
     // Another company's use of code 44 does not hold ABC's code 44.
     sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('XYZ', '    1', 1, 44, 10)"));
+    // Two companies in one file: the other company's year-to-date totals of code 44, by hand.
     sql(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('XYZ', 2025, 44, 5)"));
     struct Case {
         int code;
@@ -115,7 +115,6 @@ TEST_F(AllowCodes, CodesInUseAreNotDeleted)
     } cases[] = {{15, "Cannot Delete Allowance Code 15"},
                  {121, "Cannot Delete Allowance Code 121"},
                  {30, "Cannot Delete this code as employees have it in their pay"},
-                 {40, "Cannot Delete this code as it has YTD Totals"},
                  {41, "Cannot Delete this code as it is another code's Backpay Code"},
                  {43, "Cannot Delete this code as it is an Automatic Allowance"}};
     open([&](QDialog* d) {

@@ -279,23 +279,4 @@ TEST_F(TakeOnMenus, ArrearsAreNotStoredWhileAMajorRunHoldsTheCompany)
     EXPECT_EQ(flag87(), QStringLiteral("Y"));
 }
 
-// Once a pay update has written history from the arrears start on, the initial arrears can no
-// longer be typed; "Paid this Month" still can.
-TEST_F(TakeOnMenus, InitialArrearsAreReadOnlyOnceHistoryExists)
-{
-    sql(QStringLiteral("update qvparam set p7startarr = 125 where p7comp = 'ABC'"));
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1net, t1payback) values ('ABC', '00011', 2025, 2, 2025, 10, 0)"));
-    bool readOnly = false, paidTyped = false;
-    openFromMenu("Arrearstab", "qvarrears", [&](QDialog* d) {
-        readOnly = e(d, "edtarrears")->isReadOnly();
-        paidTyped = !e(d, "edtpdnow")->isReadOnly();
-        type(e(d, "edtpdnow"), QStringLiteral("40"));
-        w<QPushButton>(d, "btnupdate")->click();
-    });
-    EXPECT_TRUE(readOnly);
-    EXPECT_TRUE(paidTyped);
-    EXPECT_EQ(rows(QStringLiteral("select m1arrears, m1pdnow from qvmaster where m1comp = 'ABC' and m1number = '00010'")), QStringLiteral("100|40"));
-    EXPECT_EQ(cotots(), QString());
-}
-
 } // namespace

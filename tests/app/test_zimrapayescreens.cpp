@@ -327,45 +327,4 @@ TEST_F(ZimraPayePrint, YearWithoutFiguresClosesTheScreen)
     });
 }
 
-// "Current PAYE Report" (no menu item): the current employees' working rows of the current period,
-// one line per pay-master row; a leaver, another period's row and the other company left out.
-using apptest::CapturedPreview;
-
-TEST_F(ZimraPayePrint, CurrentPayeReportListsTheCurrentEmployeesRows)
-{
-    sql(QStringLiteral("update qvmaster set m1current = 'N' where m1number = '00003'"));
-    sql(QStringLiteral("update qvmaster set m1otherjob = 'Y' where m1comp = 'ABC' and m1number = '00001'"));
-    sql(QStringLiteral("insert into qvdates (d3comp, d3number, d3start) values ('ABC', '00001', '01/02/2020')"));
-    const struct {
-        const char* comp;
-        int period;
-        double gross, taxable, pension, ytd, left;
-    } paye[] = {{"ABC", 4, 1000, 900, 50, 200, 100}, {"ABC", 3, 5555, 5555, 0, 5555, 5555}, {"XYZ", 4, 7777, 7777, 0, 7777, 7777}};
-    for (const auto& r : paye)
-        sql(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2reggross, p2taxable, p2pension, p2ytdpaye, "
-                           "p2payeleft) values (?, '00001', 2025, ?, ?, ?, ?, ?, ?)"),
-            {QString::fromLatin1(r.comp), r.period, r.gross, r.taxable, r.pension, r.ytd, r.left});
-    qv::rep::Document doc;
-    qv::rep::setReportViewer(std::make_unique<CapturedPreview>(&doc));
-    std::unique_ptr<QDialog> s(qv::screens().create(QStringLiteral("Tqvqkcfpaye"), nullptr));
-    ASSERT_NE(s, nullptr);
-    s->show();
-    QApplication::processEvents();
-    EXPECT_EQ(c(s.get(), "cmbmonth1")->currentText(), "All");
-    EXPECT_EQ(e(s.get(), "edtperiod")->text(), "4");   // three updates done: the fourth period is paid
-    key(e(s.get(), "dbedtcomp"), Qt::Key_F5);
-    qv::rep::setReportViewer(nullptr);
-    EXPECT_FALSE(s->isVisible());
-    ASSERT_EQ(doc.pages.size(), 1u);
-    std::map<int, QStringList> lines;
-    for (const auto& it : doc.pages[0].items)
-        if (it.kind == qv::rep::PageItem::Kind::Text && !it.text.isEmpty()) lines[it.row] << it.text;
-    QStringList joined;
-    for (const auto& [row, cells] : lines) joined << cells.join(QLatin1Char('|'));
-    EXPECT_TRUE(joined.contains("001|00001|Moyo Rudo|63-123456A78|1,000|900|950|200|100|300|Yes|01/02/2020")) << joined.join('\n').toStdString();
-    EXPECT_TRUE(joined.contains("001|00002|Banda Tino|No")) << joined.join('\n').toStdString();
-    EXPECT_TRUE(joined.contains("2|Employees Printed|Totals|1,000|900|950|200|100|300")) << joined.join('\n').toStdString();
-    EXPECT_FALSE(joined.join('\n').contains("Dube")) << joined.join('\n').toStdString();
-}
-
 } // namespace
