@@ -16,7 +16,6 @@
 #include "reports/commonrun.h"
 #include "reports/reportheads.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
 #include "screens/employees/qvpdatesscr.h"
 #include "support/payruncompany.h"
 #include "support/widgetevents.h"
