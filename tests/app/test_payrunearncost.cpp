@@ -14,6 +14,7 @@
 #include "employees/paymaster.h"
 #include "reports/amounttexts.h"
 #include "reports/commonrun.h"
+#include "reports/reportheads.h"
 #include "reports/pdftext.h"
 #include "screens/employees/qvpdatesscr.h"
 #include "support/payruncompany.h"
