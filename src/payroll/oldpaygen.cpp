@@ -1182,6 +1182,9 @@ void leaveandpersonal()
     if (c.m1number.trimmed() != k99999 && c.p7flag43 != QLatin1String("W"))
         d75manrate();
     g25personalfields();
+    // An employee with an e-mail address: the Payslips screen may offer to e-mail the slips.
+    if (!c.p6longemail.trimmed().isEmpty())
+        c.q1flag18 = kY;
     d108skillname();
 }
 

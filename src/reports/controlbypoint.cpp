@@ -1,6 +1,7 @@
 // The control sheet by pay point.
 #include "reports/controlbypoint.h"
 
+#include "common/boxkey.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
@@ -22,18 +23,21 @@ QStringList controlPayPoints(int year, int period, const QString& from, const QS
     QString sql = QStringLiteral("select distinct c7ppt from qvcotots where c7comp = ? and c7taxyear = ? and c7period = ? and "
                                  "c7ppt <> '999'");
     QVariantList binds{ctx().c2comp, year, period};
-    if (!from.trimmed().isEmpty()) {
+    // The range's ends compared in the stored, right-justified form of the pay-point keys, and
+    // each pay point kept in that form: its block reads its own rows by it.
+    const QString low = boxKey(from, KeyKind::PayPoint), high = boxKey(to, KeyKind::PayPoint);
+    if (!low.isEmpty()) {
         sql += QStringLiteral(" and c7ppt >= ?");
-        binds << from.trimmed();
+        binds << low;
     }
-    if (!to.trimmed().isEmpty()) {
+    if (!high.isEmpty()) {
         sql += QStringLiteral(" and c7ppt <= ?");
-        binds << to.trimmed();
+        binds << high;
     }
     sql += QStringLiteral(" order by c7ppt");
     QStringList out;
     QSqlQuery q = dm().ibquorin.exec(sql, binds);
-    while (q.next()) out << q.value(0).toString().trimmed();
+    while (q.next()) out << q.value(0).toString();
     out << QStringLiteral("999");
     return out;
 }

@@ -10,7 +10,8 @@
 namespace qv {
 
 // The pay points printed for (year, period): those with a QVCOTOTS row of the period between
-// from and to (an empty bound is open), in code order, then "999".
+// from and to (an empty bound is open; either as a box shows it or as it is stored), in code
+// order and in the stored form of the key, then "999".
 QStringList controlPayPoints(int year, int period, const QString& from, const QString& to);
 
 // The print step (a10preview): the blocks of period ctx().toperiod of ctx().viewyear for the

@@ -896,7 +896,7 @@ LayoutPtr preparecontroltotals(int year, int period, const QString& ppt)
     l.element(QStringLiteral("qrlcurrency")).caption = controlCurrencyCaption(p.finalfds, c.q1flag41, p.mode, p.localcurrency);
     l.element(QStringLiteral("qrlversion")).caption = QStringLiteral("Version Number ") + trimmed(totals.value(QStringLiteral("c7rel")));
     l.element(QStringLiteral("qrltitle")).caption = ppt.isEmpty() ? QStringLiteral("Control Totals Report") : QStringLiteral("Control Totals by Pay Point");
-    l.element(QStringLiteral("qrlppt")).caption = ppt.isEmpty() ? QString() : QStringLiteral("Pay Point ") + ppt + QLatin1Char(' ') + pptname;
+    l.element(QStringLiteral("qrlppt")).caption = ppt.isEmpty() ? QString() : QStringLiteral("Pay Point ") + ppt.trimmed() + QLatin1Char(' ') + pptname;
 
     repvars().currep = sheet;
     repvars().excelrep = sheet;   // the spreadsheet output writes the same sheet's lines

@@ -140,7 +140,8 @@ WageResult wageDistribution(const WageOptions& o, Progress* progress)
         }
     };
     while (q.next()) {
-        const QString n = q.value(0).toString().trimmed();
+        // Each employee by his stored number: "9" and "    9" are two employees.
+        const QString n = q.value(0).toString();
         if (!any || n != number) {
             count();
             number = n;

@@ -9,6 +9,7 @@
 #include "screens/common/screenregistry.h"
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

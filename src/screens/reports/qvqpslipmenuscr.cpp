@@ -1,5 +1,6 @@
 #include "screens/reports/qvqpslipmenuscr.h"
 
+#include "common/boxkey.h"
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
@@ -553,6 +554,8 @@ void Tqvqpslipmenu::cmbmanChange(int slot)
             const int row = dbgmaster->rowCount();
             dbgmaster->insertRow(row);
             for (int col = 0; col < 4; ++col) dbgmaster->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
+            // The number as stored, which the grid shows without its blanks.
+            dbgmaster->item(row, 1)->setData(Qt::UserRole, q.value(1).toString());
         }
         dbgmaster->show();
         dbgmaster->setFocus();
@@ -592,7 +595,8 @@ void Tqvqpslipmenu::edtmanExit(int slot)
 {
     const QString typed = edtman[size_t(slot)]->text().trimmed();
     if (typed.isEmpty()) return;
-    fillSlot(slot, typed);
+    // A typed number in the stored, right-justified form of the key.
+    fillSlot(slot, boxKey(typed, KeyKind::Employee));
 }
 
 void Tqvqpslipmenu::edtmanClick(int slot)
@@ -611,7 +615,8 @@ void Tqvqpslipmenu::edtmanClick(int slot)
 void Tqvqpslipmenu::dbgmasterCellClick(int row)
 {
     if (pickedslot_ < 1 || pickedslot_ > 6 || row < 0 || row >= dbgmaster->rowCount()) return;
-    fillSlot(pickedslot_, dbgmaster->item(row, 1)->text());
+    const QVariant stored = dbgmaster->item(row, 1)->data(Qt::UserRole);
+    fillSlot(pickedslot_, stored.isValid() ? stored.toString() : dbgmaster->item(row, 1)->text());
 }
 
 QString Tqvqpslipmenu::typeLetter() const { return payslipreq().typeletter; }
