@@ -292,8 +292,11 @@ void deductionlines()
     // The payslip deduction record and line records; the employee on the payslip list.
     runOldPayStep(QStringLiteral("paydednrecord"));
     if ((is(w.payslipkind, "T") || is(w.payslipkind, "Y") || is(w.payslipkind, "M") || usdfigures)
-        && (c.bothmode || c.pcentmode || c.usdmode) && r.fullrun)
+        && (c.bothmode || c.pcentmode || c.usdmode) && r.fullrun) {
+        // The payslip list carries his payslip kind: the twenty-allowance layout prints the kind "T".
+        worklistvars().psliptype = w.payslipkind;
         f201createtmaster();
+    }
 }
 
 } // namespace qv::oldpay

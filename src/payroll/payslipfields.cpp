@@ -266,8 +266,11 @@ void makepayslip()
         writepayline();
 
     if (!is(kind, "T") && !is(kind, "Y") && !is(kind, "M") && !is(g.usdslip, "Y")) return;
-    if (c.usdmode || c.bothmode || c.pcentmode || (is(c.p7flag52, "Y") && is(c.p7flag122, "E") && g.fullrun))
+    if (c.usdmode || c.bothmode || c.pcentmode || (is(c.p7flag52, "Y") && is(c.p7flag122, "E") && g.fullrun)) {
+        // The payslip list carries his payslip kind: the twenty-allowance layout prints the kind "T".
+        worklistvars().psliptype = kind;
         f201createtmaster();
+    }
 }
 
 } // namespace qv

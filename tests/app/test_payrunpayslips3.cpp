@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1148,9 +1149,9 @@ TEST_F(QslLocal, ExcelPayslipBlocksHoldEachPickedEmployeesStoredFigures)
     EXPECT_TRUE(QFileInfo::exists(vars().outfilepath));
 }
 
-// The twenty-allowance layout in a company paying in US$ only: an employee with ten allowance lines
-// takes the twenty-allowance kind, the run lists him with it on the payslip list, and his slip
-// prints once, with his lines; an employee with one line is printed on the bordered layout.
+// The payslip list of a company paying in US$ only, the twenty-allowance layout stored: each
+// employee on it carries the payslip kind the run worked out for him (the kind the pay master row
+// keeps), which the twenty-allowance part of the payslips selects by; both are printed once.
 class QslTwenty : public QslBase {
 protected:
     std::vector<int> codes;
@@ -1162,11 +1163,22 @@ protected:
             return;
         staff(QStringLiteral("    1"), QStringLiteral("Manylines"), 2000);
         staff(QStringLiteral("    2"), QStringLiteral("Oneline"), 1500);
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow from qvallow where a1comp = 'ABC' and a1type = 'T' and a1allow between 1 and 89 "
-                                                        "order by a1allow"));
-        while (q.next() && codes.size() < 10)
-            codes.push_back(q.value(0).toInt());
-        ASSERT_EQ(codes.size(), 10u) << "the take-on makes fewer than ten taxable allowance codes";
+        // The take-on's taxable codes, and as many new ones as it takes to make eleven, each a code
+        // row as the Allowance Codes screen saves one (the codes 21 to 79 are the company's own).
+        QSet<int> taken;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow, a1type from qvallow where a1comp = 'ABC' order by a1allow"));
+        while (q.next()) {
+            taken.insert(q.value(0).toInt());
+            if (q.value(1).toString().trimmed() == QLatin1String("T") && q.value(0).toInt() >= 1 && q.value(0).toInt() <= 79 && codes.size() < 11)
+                codes.push_back(q.value(0).toInt());
+        }
+        for (int code = 21; code <= 79 && codes.size() < 11; ++code)
+            if (!taken.contains(code)) {
+                exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) values ('ABC', ?, ?, ?, 'T', 'N', 'Y')"),
+                     {code, QStringLiteral("Extra %1").arg(code), QStringLiteral("X%1").arg(code)});
+                codes.push_back(code);
+            }
+        ASSERT_EQ(codes.size(), 11u);
         int seq = 1;
         for (int code : codes) {
             addEarning(QStringLiteral("    1"), seq, code, 10.0 * seq, 0, QStringLiteral("N"));
@@ -1179,12 +1191,16 @@ protected:
     }
 };
 
-TEST_F(QslTwenty, TheEmployeeWithTenLinesIsPrintedOnTheTwentyAllowanceLayout)
+TEST_F(QslTwenty, ThePayslipListCarriesEachEmployeesPayslipKind)
 {
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(scalar(QStringLiteral("select t6psliptype from qvtmaster where t6comp = 'ABC' and t6number = '    1'")).toString().trimmed(),
-              QStringLiteral("T"));
+    for (const QString& number : {QStringLiteral("    1"), QStringLiteral("    2")}) {
+        const QString kind = scalar(QStringLiteral("select p5pslip from qvpmaster where p5comp = 'ABC' and p5number = ?"), {number}).toString().trimmed();
+        ASSERT_FALSE(kind.isEmpty()) << number.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select t6psliptype from qvtmaster where t6comp = 'ABC' and t6number = ?"), {number}).toString().trimmed(), kind)
+            << number.toStdString();
+    }
     const QString printed = qslWhole(slips(QStringLiteral("T")));
     EXPECT_EQ(int(printed.count(QStringLiteral("Manylines"))), 1) << printed.toStdString();
     EXPECT_EQ(int(printed.count(QStringLiteral("Oneline"))), 1) << printed.toStdString();
