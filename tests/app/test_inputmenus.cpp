@@ -344,6 +344,9 @@ TEST_F(ImportMenus, LeaveAllowanceTakesThePeriodChosenOnTheScreen)
         const int year = ctx().viewyear;
         EXPECT_EQ(year, 2025);
         for (int period : {1, 2})
+            // The history rows of periods 1 and 2 the leave allowances are written into: the company of these
+            // menu tests is made by hand (no take-on, no pay codes), so no pay run closes its periods; only the
+            // keys and the allowance column are read.
             sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1lveallow) values ('ABC', '00010', ?, ?, 0)"),
                 {year, period});
         ctx().toperiod = 2;
