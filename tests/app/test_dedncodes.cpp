@@ -81,6 +81,8 @@ TEST_F(DednCodes, NewCodesOnlyInTheirRanges)
 TEST_F(DednCodes, CodesInUseAreNotDeleted)
 {
     sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '    1', 1, 30, 10)"));
+    // A code in use through a year-to-date total of 2024, the year before this hand-made company's
+    // current year (2025): no run of it closed that year, and the check counts any year's totals.
     sql(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7amt) values ('ABC', 2024, 40, 5)"));
     sql(QStringLiteral("update qvquest set q1dcode3 = 31 where q1comp = 'ABC'"));
     sql(QStringLiteral("update qvdedn set d1usdbackdedn = 21 where d1comp = 'ABC' and d1dedn = 33"));

@@ -794,6 +794,9 @@ TEST_F(EmailScreen, NetPayMessagesFromTheCommonReportsSmsRun)
         sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5endyr, p5enddm, p5absent, p5current, p5herenow) values "
                            "('ABC', '001', ?, 0, 0, 'N', 'Y', 'Y')"),
             {n});
+        // The month's net each message quotes: the company of these screen tests is made by hand (no
+        // take-on, no pay codes), so no pay generation runs on it; employee 00004's nil net and 00005's
+        // pay method "Z" are among those left without a message.
         sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal) values ('ABC', ?, ?)"), {n, e.net});
         sql(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6cell) values ('ABC', ?, ?)"), {n, QString::fromLatin1(e.cell)});
     }

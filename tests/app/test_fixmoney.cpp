@@ -49,6 +49,8 @@ protected:
              {std::tuple{"ABC", 1, "PAYE"}, {"ABC", 13, "Pension"}, {"XYZ", 13, "XYZ Pension"}, {"XYZ", 77, "XYZ Only"}})
             sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, ?, ?, 'R')"),
                 {QString::fromLatin1(comp), code, QString::fromLatin1(desc)});
+        // A history line with the currency flag "X", which no run writes (the pay update stores the
+        // month's pay currency, "Z" or "U"): the reads below must leave it as stored, not mend it.
         sql(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt, y2zimorusd) "
                            "values ('ABC', '    1', 2025, 1, 1, 13, 50, 'X')"));
         ctx().c2name = QStringLiteral("ABC Ltd");

@@ -319,62 +319,6 @@ TEST_F(ImportMenus, TheQuestionOfEachKindFromBothItems)
     EXPECT_EQ(earnings(), QString());
 }
 
-// "Leave Allow" shows the period the allowances go to (the last of the range, with its pay date in
-// long form); a click opens the period dialog and the period chosen there is the one written.
-TEST_F(ImportMenus, LeaveAllowanceTakesThePeriodChosenOnTheScreen)
-{
-    QFile f(folder.filePath(QStringLiteral("ABC bonus.csv")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("Leave allowances\nNo,Amount\n10,250.5,Moyo\n");
-    f.close();
-    sql(QStringLiteral("update qvcompany set c2taxyear = 2025 where c2comp = 'ABC'"));
-    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 1, '31/01/2025')"));
-    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 2, '28/02/2025')"));
-    // The pay calendar the menu reads when the company is opened.
-    ctx().c2taxyear = ctx().viewyear = 2025;
-    qv::a139checkdate();
-    qv::RangeDialogs saved = qv::rangeDialogs();
-    int asked = 0;
-    qv::rangeDialogs().showperiodrange = [&asked] {
-        ++asked;
-        ctx().fromperiod = ctx().toperiod = 1;
-        return true;
-    };
-    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
-        const int year = ctx().viewyear;
-        EXPECT_EQ(year, 2025);
-        for (int period : {1, 2})
-            sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1lveallow) values ('ABC', '00010', ?, ?, 0)"),
-                {year, period});
-        ctx().toperiod = 2;
-        EXPECT_FALSE(e(d, "edttoperiod")->isVisible());
-        QTest::mouseClick(w<QPushButton>(d, "btnoptions"), Qt::LeftButton);
-        c(d, "cmbad")->setCurrentText(QStringLiteral("Leave Allow"));
-        ASSERT_TRUE(e(d, "edttoperiod")->isVisible());
-        EXPECT_TRUE(w<QLabel>(d, "lbltoperiod")->isVisible());
-        EXPECT_EQ(w<QLabel>(d, "lbltoperiod")->text(), QStringLiteral("Pay Period"));
-        EXPECT_EQ(e(d, "edttoperiod")->text(), QStringLiteral("2"));
-        EXPECT_EQ(e(d, "edttodate")->text(), QStringLiteral("28 February 2025"));
-        QTest::mouseClick(e(d, "edttodate"), Qt::LeftButton);
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(e(d, "edttoperiod")->text(), QStringLiteral("1"));
-        EXPECT_EQ(e(d, "edttodate")->text(), QStringLiteral("31 January 2025"));
-        ctx().toperiod = 2;   // whatever else moves the context's range, the box holds the choice
-        c(d, "cmbppt")->setCurrentText(QStringLiteral("No"));
-        auto* list = w<QTreeWidget>(d, "ListView1");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
-        dialogs->answer(qv::Answer::Yes);
-        QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
-        const QStringList confirms = dialogs->texts(qv::ScriptedDialogs::Kind::Confirm);
-        ASSERT_EQ(confirms.size(), 1);
-        EXPECT_EQ(confirms[0], QStringLiteral("You are about to  Import Leave Allowances from ") +
-                                   QFileInfo(folder.filePath(QStringLiteral("ABC bonus.csv"))).absoluteFilePath());
-    });
-    qv::rangeDialogs() = saved;
-    EXPECT_EQ(rows(QStringLiteral("select t1period, t1lveallow from qvtran where t1comp = 'ABC' order by t1period")),
-              QStringLiteral("1|250.5;2|0"));
-}
-
 // The uniform import takes the garment chosen on the screen.
 TEST_F(ImportMenus, UniformsTakeTheChosenGarment)
 {

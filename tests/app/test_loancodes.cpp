@@ -69,6 +69,8 @@ TEST_F(LoanCodes, Loan501IsMadeAndNewCodesOnlyInTheirRange)
 TEST_F(LoanCodes, CodesWithLoansOrTotalsAreNotDeleted)
 {
     sql(QStringLiteral("insert into qvloan (l6comp, l6number, l6loanno, l6acnt, l6bal) values ('ABC', '    1', '      1', '502', 0)"));
+    // A code in use through a year-to-date total of 2024, the year before this hand-made company's
+    // current year (2025): no run of it closed that year, and the check counts any year's totals.
     sql(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7amt) values ('ABC', 2024, 503, 5)"));
     sql(QStringLiteral("insert into qvloan (l6comp, l6number, l6loanno, l6acnt, l6bal) values ('XYZ', '    1', '      1', '505', 10)"));
     struct Case {

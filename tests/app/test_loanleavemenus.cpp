@@ -197,6 +197,9 @@ TEST_F(LoanLeaveMenus, LoansReportFromItsItemsAsksRunsAndWritesNoLoan)
 TEST_F(LoanLeaveMenus, AgricNecFromItsItemsChecksTheDeductionsAndCloses)
 {
     sql(QStringLiteral("update qvmaster set m1sex = 'M', m1paynec = 'Y' where m1comp = 'ABC' and m1number = '00010'"));
+    // The month's NEC figures the agricultural NEC report reads, beside the control total inserted
+    // below: the company of these menu tests is made by hand (no take-on, no NEC council), so no pay
+    // generation runs on it.
     sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3nece, m3necc, m3salary) values ('ABC', '00010', 12.5, 25, 1000)"));
     std::vector<qv::rep::Document> docs;
     qv::rep::setReportViewer(std::make_unique<PreviewCapture>(&docs));

@@ -365,6 +365,9 @@ TEST_F(MenuTest, PayUpdateRefusesWhenThePeriodAlreadyHasTransactions)
 
     employee("    1");
     ctx().startperiod = 3;
+    // History in the period still awaiting its update, as the history import leaves it (it writes the
+    // current period's rows): the pay update writes a period's history and marks the period updated
+    // in one transaction, so no pay run leaves this state. Only the keys are read.
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 3)"));
     dialogs->clear();
     menu->click(QStringLiteral("PayUpdate1"));

@@ -164,6 +164,9 @@ TEST_F(MenuPanelTest, ExitPictureAndEscEndAtOnce)
 
 TEST_F(MenuPanelTest, ReminderTypedSavedAndShownAgainOnTheNextActivationWithItsColour)
 {
+    // The last pay run's control totals with fixed start and end times and release: a pay generation
+    // stamps the clock's times and this build's release, and the labels below are checked to the
+    // letter; the company of these menu tests is made by hand, not taken on.
     sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7crossrate, c7starttime, c7endtime, c7rel) "
                        "values ('ABC', '999', 2025, 3, 1234.5678, '08:01:02', '08:05:09', 'R2025.3')"));
     menu->FormActivate();

@@ -82,6 +82,8 @@ protected:
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt) values (?, ?, ?, ?, ?)"),
                  {QString::fromLatin1(p.comp), QString::fromLatin1(p.number), QStringLiteral("Surname"), QStringLiteral("First"),
                   QString::fromLatin1(p.ppt)});
+            // The month's gross and net the summary prints: the company of the log step is made by hand (no
+            // take-on, no pay codes), so no pay generation runs on it; XYZ's rows: two companies in one file.
             exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3gross, m3net) values (?, ?, ?, ?)"),
                  {QString::fromLatin1(p.comp), QString::fromLatin1(p.number), p.gross, p.gross});
         }

@@ -103,6 +103,9 @@ protected:
     }
     void pay(const char* comp, const char* number, int year, int period, const char* paydate)
     {
+        // History of the years before this hand-made company's current year (2025), one row with no pay
+        // date, and the other company's rows (two companies in one file): the repairs read only the keys
+        // and pay dates, and no run of a company taken on in 2025 writes earlier years.
         sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values (?, ?, ?, ?, ?)"),
             {QString::fromLatin1(comp), QString::fromLatin1(number), year, period, paydate ? QVariant(QString::fromLatin1(paydate)) : QVariant()});
     }

@@ -139,10 +139,14 @@ TEST_F(OldPayRun, ARefusedStartWritesNothing)
 {
     ASSERT_FALSE(HasFatalFailure());
     const Context& c = ctx();
-    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6actyear) values ('ABC', ?, ?, ?, 1, ?)"),
-         {ppt, c.c2taxyear, c.startperiod, c.c2taxyear});
+    // The company-total row and one control line of the start period, keys only, standing for what
+    // an earlier start of the period left: the start's set-up clears them, so a refused start must
+    // leave them as they were. By hand so that there is exactly the one control line counted below
+    // after every case, and no generated period whose flags would change the refusals.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear) values ('ABC', '999', ?, ?, ?)"),
          {c.c2taxyear, c.startperiod, c.c2taxyear});
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6actyear) values ('ABC', ?, ?, ?, 1, ?)"),
+         {ppt, c.c2taxyear, c.startperiod, c.c2taxyear});
     dm().ibquorin.commit();
     const QString sector = c.p7sector;
     struct Case {

@@ -580,32 +580,6 @@ TEST_F(PersonalScreens, FailedDatesSaveKeepsNothing)
     EXPECT_EQ(flag87(), QStringLiteral("Y"));
 }
 
-// A termination before the employee's last paid period is refused on both screens, also when F9
-// is pressed in the picker itself.
-TEST_F(PersonalScreens, TerminationBeforeTheLastPaidPeriodRefused)
-{
-    sql(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE, T1ACTYEAR) "
-                       "values ('ABC', '    1', 2025, 1, '31/01/2025', 2025)"));
-    for (const char* item : {"Dates1", "terminations"}) {
-        SCOPED_TRACE(item);
-        dialogs->clear();
-        open(item, item[0] == 'D' ? "qvpdates" : "qvdates", [&](QDialog* d) {
-            choose(d, "cmbterm", QStringLiteral("Yes"));
-            pick(d, "dtpenddate", QDate(2024, 12, 15), false);
-            press(w<QDateEdit>(d, "dtpenddate"), Qt::Key_F9);
-            const QStringList refused = dialogs->texts().filter(QStringLiteral("is an Invalid Date."));
-            ASSERT_EQ(refused.size(), 1);
-            EXPECT_TRUE(refused.first().startsWith(QStringLiteral("15/12/2024 is an Invalid Date.")));
-            EXPECT_TRUE(refused.first().contains(QStringLiteral("The Last Pay Date for this Employee was 31/01/2025.")));
-            EXPECT_TRUE(refused.first().endsWith(QStringLiteral("Please Reenter this Termination Date")));
-            EXPECT_EQ(w<QDateEdit>(d, "dtpenddate")->date(), QDate(2025, 2, 28));
-            EXPECT_EQ(shown(d), QStringLiteral("    1"));
-            ctx().changed = QStringLiteral("N");
-        });
-        EXPECT_EQ(datesRow("D3END"), QString());
-    }
-}
-
 // A save through the question does not move on by itself; a save through the button does.
 TEST_F(PersonalScreens, TerminationsPromptSaveStaysButtonSaveMovesOn)
 {

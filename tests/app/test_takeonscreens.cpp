@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <functional>
+#include <map>
 
 using qv::ctx;
 using qv::dm;
@@ -158,33 +160,54 @@ TEST_F(TakeOnScreens, TheTwoCurrencyItemSavesMovesOnRefusesLettersAndDeletes)
     EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(c7salary), 0) from qvcotots where c7comp = 'ABC' and c7period = 0"))), 0);
 }
 
+// Two periods paid by pay generation and closed by the pay update: the screen shows the negatives
+// of what the update stored for them, and saving leaves every history column of the year at 0.
 TEST_F(TakeOnScreens, ZeroiseShowsTheNegativesOfTheUpdatedPeriodsAndSavingLeavesTheYearAtZero)
 {
-    for (int period : {1, 2})
-        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1gross, t1net, t1paye, t1aids, "
-                            "t1nssae, t1dedns, t1netsal, t1nssai) values ('ABC', '00001', ?, ?, 1000, 1000, 850, 100, 2.91, 50, 50, "
-                            "900, 700)"),
-             {year, period});
-    dm().ibquorin.commit();
+    setSalary(QStringLiteral("00001"), 20000, 0, QStringLiteral("m1pmethod = 'C'"));
+    payAndClosePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    startNextPeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    payAndClosePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto stored = [&](const char* col) {
+        return cents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = '00001' and t1year = ?")
+                             .arg(QLatin1String(col)),
+                         {year}));
+    };
+    const char* const columns[] = {"t1salary", "t1net", "t1paye", "t1aids", "t1netsal", "t1nssai"};
+    std::map<std::string, long long> before;
+    for (const char* col : columns) {
+        before[col] = stored(col);
+        EXPECT_GT(before[col], 0) << col << ": the two updated periods hold it";
+    }
+    EXPECT_EQ(before["t1salary"], 2 * 2000000) << "the salary of each of the two periods";
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1number = '00001' and t1year = ? and t1period > 0"), {year}),
+              2);
+    const long long ytdBefore = cents(num(QStringLiteral("select coalesce(sum(y3salary), 0) from qvytdmoney where y3comp = 'ABC' and "
+                                                         "y3number = '00001' and y3year = ?"),
+                                          {year}));
+    const QLocale figures(QLocale::English);
+    const auto shownAs = [&](long long c) { return figures.toString(-double(c) / 100, 'f', 2); };
     open(QStringLiteral("Sundry Options|not used anymore|Utilities|Zeroise Transferred Staff"), [&](QDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("Tqvbfwd"));
         auto* grid = child<QTableWidget>(d, "dbgpmaster");
         ASSERT_GE(grid->rowCount(), 1);
         static_cast<qv::TakeOnScreen*>(d)->dbgpmasterCellClick(0);
-        EXPECT_EQ(child(d, "edtsalary")->text(), QStringLiteral("-2,000.00"));
-        EXPECT_EQ(child(d, "edtnet")->text(), QStringLiteral("-1,700.00"));
+        EXPECT_EQ(child(d, "edtsalary")->text(), shownAs(before["t1salary"]));
+        EXPECT_EQ(child(d, "edtnet")->text(), shownAs(before["t1net"]));
         EXPECT_TRUE(child(d, "edtsalary")->isReadOnly());
         key(child(d, "edtempno"), Qt::Key_F9);   // saves and closes
         EXPECT_FALSE(d->isVisible());
     });
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1salary) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1net) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1paye) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1aids) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
-    // The short time and the insurable earnings at the ceiling are cancelled as the history holds them.
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1netsal) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
-    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1nssai) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
-    EXPECT_EQ(cents(num(QStringLiteral("select y3salary from qvytdmoney where y3number = '00001' and y3year = ?"), {year})), -200000);
+    // The short time and the insurable earnings are cancelled as the history holds them.
+    for (const char* col : columns)
+        EXPECT_EQ(stored(col), 0) << col;
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(y3salary), 0) from qvytdmoney where y3comp = 'ABC' and y3number = '00001' and "
+                                       "y3year = ?"),
+                        {year})),
+              ytdBefore - before["t1salary"]);
 }
 
 TEST_F(TakeOnScreens, SingleCurrencyEntryShowsTheLevyInsideThePayeAndAsksBeforeLeaving)

@@ -457,6 +457,11 @@ protected:
     }
     void history(const char* comp, const char* number, int year, int period, const char* ppt)
     {
+        // History left by employees since removed, only the keys and pay point the look-up reads: the
+        // removal keeps an employee's history and drops only the pay-point index row of his current pay
+        // point, so employee 50's row in pay point 2 outlived him, employee 60 has none, and XYZ's later
+        // row is the other company's (two companies in one file). Made by hand: the runs would need a
+        // pay in each pay point, two transfers and the removal to leave the same keys.
         sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PPT) values (?, ?, ?, ?, ?)",
             {QString::fromLatin1(comp), QString::fromLatin1(number), year, period, QString::fromLatin1(ppt)});
     }

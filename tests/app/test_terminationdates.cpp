@@ -70,6 +70,11 @@ protected:
             const char* paydate;
         } pays[] = {{"ABC", "    1", 2, "28/02/2025"}, {"ABC", "    1", 1, "31/01/2025"}, {"ABC", "    3", 1, "31/01/2025"},
                     {"ABC", "    2", 1, "31/01/2025"}, {"XYZ", "    4", 1, "31/01/2025"}};
+        // The companies here are made by hand for the repair (no take-on, no pay codes). Employee 1's
+        // record, ended 15/01 yet paid on 31/01 and 28/02, is one the termination screens refuse once
+        // he has been paid in February (an end date before the start of his last paid period is
+        // refused): the history rows carry only the keys and pay dates the check reads. XYZ's row:
+        // two companies in one file.
         for (const auto& p : pays)
             sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values (?, ?, 2025, ?, ?)"),
                 {QString::fromLatin1(p.comp), QString::fromLatin1(p.number), p.period, QString::fromLatin1(p.paydate)});
