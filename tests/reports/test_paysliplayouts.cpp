@@ -163,6 +163,11 @@ protected:
                             "m1absent, m1gross, m1net, m1status) values (?, ?, ?, ?, ?, ?, ?, 'ID1', 'Clerk', 'G1', ?, ?, ?, 'N')"),
              {x.comp, x.number, x.surname, x.first, x.first.left(1), x.ppt, x.cost, x.absent, x.paid ? x.gross() : 0.0, x.paid ? x.net() : 0.0});
         const double s = x.paid ? 1 : 0;
+        // By hand with the payslip kinds of QVTMASTER below: the twenty-allowance kind beside the
+        // bordered one in a local-currency period, which no run makes (the pay run writes QVTMASTER
+        // rows only when paying in US$, in both currencies or by percentage, and never the
+        // twenty-allowance kind in both currencies); the cases a run can make are written again
+        // over run-made periods in tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3earnings, m3gross, m3prgross, m3prsalary, m3paye, m3aids, "
                             "m3odedns, m3dedns, m3totdedns, m3prtotdedns, m3net, m3prnet, m3pension2e, m3ymedexp, m3nstnet) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0)"),
