@@ -170,6 +170,29 @@ TEST_P(QsmModes, EachLayoutPrintsEveryPaidEmployeeOnceWithHisStoredFigures)
     EXPECT_EQ(cents(num(QStringLiteral("select sum(m3net + m3nstnet + m3gross) from qvmtd where m3comp = 'ABC'"))), storedBefore);
 }
 
+// One employee picked: each layout prints him once with his stored net, nobody else and no payroll
+// totals.
+TEST_P(QsmModes, APickedEmployeePrintsAloneWithoutTotals)
+{
+    const bool both = QLatin1String(GetParam()) == QLatin1String("E");
+    // In both currencies the small layout takes the small kind on the US$ side only: the employee
+    // with the US$ allowance; otherwise one with a deduction line.
+    for (const char* letter : {"M", "Y", "K", "N"}) {
+        SCOPED_TRACE(letter);
+        const QString picked = *letter == 'Y' && both ? kQsmUsdLine : kQsmShopper;
+        const QString printed = slips(QString::fromLatin1(letter), [&picked] {
+            payslipreq().specificstaff = QStringLiteral("Y");
+            payslipreq().picked[1] = picked;
+        });
+        EXPECT_EQ(payslipreq().printed, 1) << printed.toStdString();
+        for (const QsmStaff& s : kQsmStaff)
+            EXPECT_EQ(qsmOccurrences(printed, QString::fromLatin1(s.surname)), *s.number == picked ? 1 : 0) << s.surname << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(qsmAmount(money("qvmtd", "m3", picked, "m3net")))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Payroll Totals"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Employees Printed"))) << printed.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(UsdAloneAndBothCurrencies, QsmModes, ::testing::Values("A", "E"));
 
 } // namespace
