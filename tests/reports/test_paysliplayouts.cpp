@@ -2,8 +2,8 @@
 // percentage-of-net, mini, small, blank, cost-centre and payroll analysis. Company ABC beside XYZ
 // with the same employee numbers, pay points and cost centres; each layout is written to a PDF and
 // read back with pdftotext: every selected employee once, nobody else, the stored amounts to the
-// cent and the company totals of this company. The cases a run can make are written again over
-// run-made periods in tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
+// cent and the company totals of this company. The cases written again over run-made periods live
+// in tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
 #include "reports/excelpayslip.h"
 #include "reports/paysliplayouts.h"
 #include "reports/payslips.h"
@@ -154,8 +154,10 @@ protected:
         // By hand with the payslip kinds of QVTMASTER below: the twenty-allowance kind beside the
         // bordered one in a local-currency period, which no run makes (the pay run writes QVTMASTER
         // rows only when paying in US$, in both currencies or by percentage, and never the
-        // twenty-allowance kind in both currencies); the cases a run can make are written again
-        // over run-made periods in tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
+        // twenty-allowance kind in both currencies). The Excel payslip's sheet, bank lines and bonus
+        // captions and the cost-centre list kept without a rebuild share these rows and are not yet
+        // written again over run-made periods; the cases that are live in
+        // tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3earnings, m3gross, m3prgross, m3prsalary, m3paye, m3aids, "
                             "m3odedns, m3dedns, m3totdedns, m3prtotdedns, m3net, m3prnet, m3pension2e, m3ymedexp, m3nstnet) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0)"),
