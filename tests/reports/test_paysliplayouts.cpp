@@ -2,8 +2,8 @@
 // percentage-of-net, mini, small, blank, cost-centre and payroll analysis. Company ABC beside XYZ
 // with the same employee numbers, pay points and cost centres; each layout is written to a PDF and
 // read back with pdftotext: every selected employee once, nobody else, the stored amounts to the
-// cent, the payroll totals equal to the sums of the printed employees and the company totals of
-// this company.
+// cent and the company totals of this company. The cases written again over run-made periods live
+// in tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
 #include "reports/excelpayslip.h"
 #include "reports/paysliplayouts.h"
 #include "reports/payslips.h"
@@ -51,18 +51,6 @@ QString pdfText(const QString& pdf)
 int occurrences(const QString& text, const QString& word)
 {
     return int(text.count(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(word) + QStringLiteral("\\b"))));
-}
-
-// The last line that holds `caption` and nothing but amounts after it (blanks collapsed), or empty.
-QString lineOf(const QString& text, const QString& caption)
-{
-    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("( -?[\\d,]+(\\.\\d+)?)*$"));
-    QString found;
-    for (QString l : text.split(QLatin1Char('\n'))) {
-        l = l.simplified();
-        if (re.match(l).hasMatch()) found = l;
-    }
-    return found;
 }
 
 class Layouts : public qvtest::CompanyTest {
@@ -163,6 +151,13 @@ protected:
                             "m1absent, m1gross, m1net, m1status) values (?, ?, ?, ?, ?, ?, ?, 'ID1', 'Clerk', 'G1', ?, ?, ?, 'N')"),
              {x.comp, x.number, x.surname, x.first, x.first.left(1), x.ppt, x.cost, x.absent, x.paid ? x.gross() : 0.0, x.paid ? x.net() : 0.0});
         const double s = x.paid ? 1 : 0;
+        // By hand with the payslip kinds of QVTMASTER below: the twenty-allowance kind beside the
+        // bordered one in a local-currency period, which no run makes (the pay run writes QVTMASTER
+        // rows only when paying in US$, in both currencies or by percentage, and never the
+        // twenty-allowance kind in both currencies). The Excel payslip's sheet, bank lines and bonus
+        // captions and the cost-centre list kept without a rebuild share these rows and are not yet
+        // written again over run-made periods; the cases that are live in
+        // tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3earnings, m3gross, m3prgross, m3prsalary, m3paye, m3aids, "
                             "m3odedns, m3dedns, m3totdedns, m3prtotdedns, m3net, m3prnet, m3pension2e, m3ymedexp, m3nstnet) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0)"),
@@ -250,53 +245,6 @@ TEST_F(Layouts, EachLayoutPrintsEverySelectedEmployeeOnceAndNobodyElse)
                     EXPECT_TRUE(text.contains(two(x.shop))) << x.surname.toStdString();
                 }
         }
-    }
-}
-
-// ---- payroll totals ---------------------------------------------------------------------------
-
-TEST_F(Layouts, PayrollTotalsAreTheSumsOfThePrintedEmployees)
-{
-    for (const char* letter : {"M", "Y", "K"}) {
-        SCOPED_TRACE(letter);
-        request(letter);
-        const QString text = run();
-        double salary = 0, net = 0, paye = 0, aids = 0, allow = 0, pension2 = 0;
-        for (const LayoutEmp& x : abc) {
-            const double s = x.paid ? 1 : 0;
-            salary += s * x.salary, net += s * x.net(), paye += s * x.paye, aids += s * x.aids, allow += s * x.earn;
-            pension2 += x.pension2e;
-        }
-        EXPECT_EQ(lineOf(text, QStringLiteral("Basic Salary")), QStringLiteral("Basic Salary ") + two(salary)) << text.toStdString();
-        EXPECT_EQ(lineOf(text, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + two(net));
-        EXPECT_EQ(lineOf(text, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + two(allow));
-        EXPECT_EQ(lineOf(text, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + two(paye - aids));
-        EXPECT_EQ(lineOf(text, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + two(aids));
-        // The second pension is the pension, never the medical expenses.
-        EXPECT_EQ(lineOf(text, QStringLiteral("2nd Pension")), QStringLiteral("2nd Pension ") + two(pension2));
-        EXPECT_EQ(lineOf(text, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 5"));
-    }
-    request("N");
-    const QString text = run();
-    double net = 0;
-    for (const LayoutEmp& x : abc) net += x.paid ? x.net() : 0;
-    EXPECT_EQ(lineOf(text, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + two(net)) << text.toStdString();
-    EXPECT_EQ(lineOf(text, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 5"));
-}
-
-TEST_F(Layouts, PickedEmployeesPrintOnlyThePicksAndNoTotals)
-{
-    for (const char* letter : {"M", "Y", "K", "N"}) {
-        SCOPED_TRACE(letter);
-        request(letter);
-        PayslipRequest& r = payslipreq();
-        r.specificstaff = QStringLiteral("Y");
-        r.picked[1] = QStringLiteral("00002");
-        const QString text = run();
-        EXPECT_EQ(occurrences(text, QStringLiteral("Dube")), 1);
-        EXPECT_EQ(occurrences(text, QStringLiteral("Moyo")), 0);
-        EXPECT_FALSE(text.contains(QStringLiteral("Payroll Totals"))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("Stranger")));
     }
 }
 
@@ -529,62 +477,6 @@ TEST_F(Layouts, CostCentrePayslipPrintsTheMarkedListWithEachEmployeesOwnTextsAnd
     EXPECT_GT(l, 0);
     EXPECT_TRUE(text.contains(QStringLiteral("Dept C1")));
     EXPECT_FALSE(text.contains(QStringLiteral("zzzzzz")));
-}
-
-// ---- analysis, mini, small, blank edge cases --------------------------------------------------
-
-TEST_F(Layouts, AnalysisCaptionsByModeAndAnEmptyRun)
-{
-    ctx().p7flag122 = QStringLiteral("A");
-    request("N");
-    QString text = run();
-    EXPECT_TRUE(text.contains(QStringLiteral("Net Pay")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Net RTGS")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Net Nostra")));
-    ctx().p7flag122 = QStringLiteral("E");
-    request("N");
-    text = run();
-    EXPECT_TRUE(text.contains(QStringLiteral("Net RTGS")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Net Nostra")));
-    // Nobody selected: the headings and a count of 0.
-    request("N");
-    payslipreq().fromppt = payslipreq().toppt = QStringLiteral("005");
-    text = run();
-    EXPECT_TRUE(text.contains(QStringLiteral("Payroll Analysis")));
-    EXPECT_EQ(lineOf(text, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 0"));
-}
-
-TEST_F(Layouts, SmallFarmNameAndBlankCommentsInPlaceOfDeductions)
-{
-    ctx().p7sector = QStringLiteral("agr");
-    request("Y");
-    QString text = run();
-    EXPECT_TRUE(text.contains(QStringLiteral("Farm Name")));
-    ctx().p7sector = QStringLiteral("Com");
-    request("Y");
-    text = run();
-    EXPECT_FALSE(text.contains(QStringLiteral("Farm Name")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Company")));
-
-    exec(QStringLiteral("update qvpaydedn set p4ded6 = 400, p4desc6 = 'Sixth Dedn', p4amt6 = 5.55 where p4comp = 'ABC'"));
-    for (const char* flag : {"Y", "N"}) {
-        SCOPED_TRACE(flag);
-        ctx().p7flag96 = QString::fromLatin1(flag);
-        request("K");
-        PayslipRequest& r = payslipreq();
-        r.comment = QStringLiteral("First Comment");
-        r.longcomments = {QStringLiteral("Second Box"), QStringLiteral("Third Box"), QStringLiteral("Fourth Box"), QStringLiteral("Fifth Box")};
-        text = run();
-        EXPECT_EQ(text.contains(QStringLiteral("Sixth Dedn")), *flag == 'N');
-        EXPECT_EQ(text.contains(QStringLiteral("First Comment")), *flag == 'Y');
-        if (*flag == 'Y') {
-            // The order of the boxes: comment, third, second, fourth, fifth.
-            const int c1 = text.indexOf(QStringLiteral("First Comment")), c3 = text.indexOf(QStringLiteral("Third Box")),
-                      c2 = text.indexOf(QStringLiteral("Second Box"));
-            EXPECT_LT(c1, c3);
-            EXPECT_LT(c3, c2);
-        }
-    }
 }
 
 // ---- Excel payslip ----------------------------------------------------------------------------

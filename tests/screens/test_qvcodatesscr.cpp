@@ -71,6 +71,12 @@ protected:
     }
     void totals(int year, int p, const QString& mode)
     {
+        // The company-total row the pay update writes for each period it closes, with the mode the
+        // period was paid in. By hand with the hand-made calendar it goes with: these cases need pay
+        // days on the month's last day (31/03 gives 30/04) and the calendars of other frequencies
+        // and years, which the take-on run's own calendar (pay days on the 27th) does not give. The
+        // cases that need only periods the runs closed are written again over run-made periods in
+        // tests/app/test_payruncodatesscreen.cpp.
         sql(QStringLiteral("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', ?, ?, ?)"),
             {year, p, mode});
     }
@@ -283,25 +289,6 @@ TEST_F(PayDatesScreen, RateEditsColouredOnEntryAndLeave)
     }
 }
 
-TEST_F(PayDatesScreen, UpdateOnAnUpdatedPeriodStoresOnlyItsRateAndMode)
-{
-    monthly2025();
-    auto s = open();
-    choose(*s, 2);
-    EXPECT_EQ(s->editperiod(), 2);
-    const QStringList before = snapshot();
-    rate(*s, s->edtcrossrate, QStringLiteral("27.5"));
-    EXPECT_TRUE(s->btnupdate->isVisibleTo(s.get()));
-    s->btnstartClick();
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("select C3CROSSRATE from QVCODATES where C3PERIOD = 2")).toDouble(), 27.5);
-    EXPECT_EQ(text(QStringLiteral("select C3USENOSTRA from QVCODATES where C3PERIOD = 2")), QStringLiteral("E"));
-    sql(QStringLiteral("update QVCODATES set C3CROSSRATE = 25.5 where C3PERIOD = 2"));
-    EXPECT_EQ(snapshot(), before) << "only the rate changed";
-    EXPECT_EQ(s->editperiod(), 4) << "then the next period to start is shown";
-    EXPECT_EQ(s->startmode(), QStringLiteral("S"));
-    EXPECT_TRUE(s->isVisible());
-}
-
 TEST_F(PayDatesScreen, AChristmasBonusWithoutARateRefusesTheStart)
 {
     monthly2025();
@@ -325,22 +312,6 @@ TEST_F(PayDatesScreen, AChristmasBonusWithoutARateRefusesTheStart)
     s->btnstartClick();
     EXPECT_FALSE(s->isVisible()) << shown().toStdString();
     EXPECT_EQ(value(QStringLiteral("select C2PERIOD from QVCOMPANY")).toInt(), 4);
-}
-
-TEST_F(PayDatesScreen, AnUpdatedPeriodInUsDollarsDoesNotGiveTheStartedPeriodItsMode)
-{
-    monthly2025();
-    sql(QStringLiteral("update QVCOTOTS set C7USENOSTRA = 'A' where C7PERIOD = 2"));
-    auto s = open();
-    choose(*s, 2);
-    EXPECT_EQ(s->edtnostra->text(), QStringLiteral("US $"));
-    EXPECT_FALSE(s->edtusdrate->isVisibleTo(s.get())) << "no market rate in US$";
-    choose(*s, 4);
-    EXPECT_EQ(s->screenmode(), QStringLiteral("A")) << "the screen keeps the mode it was shown";
-    s->btnstartClick();
-    EXPECT_FALSE(s->isVisible()) << shown().toStdString();
-    EXPECT_EQ(text(QStringLiteral("select C3USENOSTRA from QVCODATES where C3PERIOD = 4")), QStringLiteral("E"))
-        << "the period started takes the company's mode";
 }
 
 TEST_F(PayDatesScreen, PeriodZeroWithoutARecordIsCreated)
