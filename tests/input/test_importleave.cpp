@@ -114,6 +114,11 @@ TEST_F(ImportLeaveTest, LeaveAllowanceOnlyWhereThePeriodWasPaid)
 {
     for (const char* comp : {"ABC", "XYZ"})
         for (const char* n : {"    1", "    2"})
+            // By hand: the period's history rows holding only the leave allowance the import rewrites,
+            // each 5 so that the import's figure shows (the company here is made of bare rows, not by the
+            // take-on, and no pay run is made on it). Employee 2's row in this company is dropped below:
+            // he was not paid in the period. The same rows in the other company (two companies in one
+            // file).
             exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values (?, ?, 2024, 2, 5)", {comp, n});
     exec("delete from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    2'");
     commit();
@@ -131,7 +136,11 @@ TEST_F(ImportLeaveTest, LeaveAllowanceOnlyWhereThePeriodWasPaid)
 TEST_F(ImportLeaveTest, LeaveAllowanceGoesToThePeriodChosen)
 {
     for (int period : {1, 2})
+        // By hand: his history of two periods holding only the leave allowance, 5 each, so that the
+        // one the import writes shows (no pay run is made on this bare-row company).
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values ('ABC', '    1', 2024, ?, 5)", {period});
+    // A period of the tax year before, the same period number: a 2023 year paid and closed would
+    // need a company taken on a year earlier, and this one is made of bare rows.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values ('ABC', '    1', 2023, 1, 5)");
     commit();
     qv::ctx().viewyear = 2024;
