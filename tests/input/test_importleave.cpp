@@ -110,27 +110,6 @@ TEST_F(ImportLeaveTest, JournalsOnThePayDate)
     EXPECT_EQ(books("XYZ"), other);
 }
 
-TEST_F(ImportLeaveTest, LeaveAllowanceOnlyWhereThePeriodWasPaid)
-{
-    for (const char* comp : {"ABC", "XYZ"})
-        for (const char* n : {"    1", "    2"})
-            // By hand: the period's history rows holding only the leave allowance the import rewrites,
-            // each 5 so that the import's figure shows (the company here is made of bare rows, not by the
-            // take-on, and no pay run is made on it). Employee 2's row in this company is dropped below:
-            // he was not paid in the period. The same rows in the other company (two companies in one
-            // file).
-            exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values (?, ?, 2024, 2, 5)", {comp, n});
-    exec("delete from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    2'");
-    commit();
-    qv::ctx().toperiod = 2;
-    const auto other = books("XYZ");
-    const auto r = run("Leave Allow", "h1\nh2\n1,250.505,x\n2,100,x\n", opts());
-    ASSERT_TRUE(r.committed) << r.message.toStdString();
-    EXPECT_EQ(list("select T1NUMBER, T1PERIOD, T1LVEALLOW from QVTRAN where T1COMP = 'ABC'"), QStringList({"    1|2|250.5"}));   // cents, a half cent down
-    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 2: no pay in period 2"}));
-    EXPECT_EQ(books("XYZ"), other);
-}
-
 // The period (and tax year) the operator chose on the screen is the one written, whatever the
 // context's range says; a year or period the employee was not paid in writes nothing.
 TEST_F(ImportLeaveTest, LeaveAllowanceGoesToThePeriodChosen)
