@@ -12,6 +12,7 @@
 #include "reports/amounttexts.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
+#include "reports/reportheads.h"
 #include "support/payruncompany.h"
 
 #include <QDir>

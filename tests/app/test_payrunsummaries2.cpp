@@ -10,6 +10,7 @@
 // Printed twice, the same text.
 #include "common/sharedvars.h"
 #include "common/textfield.h"
+#include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "reports/summaries.h"

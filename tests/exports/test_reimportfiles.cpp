@@ -67,8 +67,10 @@ protected:
             // deduction line each).
             exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY, T1PAYE, T1NET) values ('ABC', '    1', 2024, ?, ?, 10, 900)",
                  {p, 1000 + p});
+            // His one allowance line of the period, an amount of its own in each period.
             exec("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY, Y1AMT) values ('ABC', '    1', 2024, ?, 1, 12, 0, ?)",
                  {p, 100 * p});
+            // His one deduction line of the period, likewise.
             exec("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values ('ABC', '    1', 2024, ?, 1, 21, ?)",
                  {p, 10 * p});
         }

@@ -41,6 +41,10 @@ protected:
             allow(comp, 124, "", 1);
             allow(comp, 1, "", 1);
             exec("insert into QVDEDN (D1COMP, D1DEDN, D1DESC) values (?, 21, 'Loan')", {comp});
+            // A work row an earlier sheets run left for an employee no longer on file ("  999" has no
+            // master row), which the company's next run does not keep; a run makes work rows only for
+            // employees on file, so it is written here. The same in the other company, which this
+            // company's run leaves alone (two companies in one file).
             exec("insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10A1AMT) values (?, '  999', 1, 9)", {comp});
         }
         exec("update QVMASTER set M1ENDYR = 2023 where M1NUMBER in ('    3', '00045')");
@@ -54,6 +58,11 @@ protected:
         exec("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values ('ABC', '    1', 4, 1, 4, 60)");
         less("    1", 1, 21, 80);
         earn("    1", 1, 12, 999, "XYZ");
+        // By hand: his month-to-date row with a figure of its own in each column the sheets print
+        // (salary, earnings, gross, deductions, other deductions, PAYE, NSSA, pension, net and the US$
+        // salary, allowances, gross, PAYE, deductions and net), so that each cell is seen to come from
+        // its own column; the company here is made of bare rows, not by the take-on, and no pay run is
+        // made on it.
         exec("insert into QVMTD (M3COMP, M3NUMBER, M3SALARY, M3EARNINGS, M3GROSS, M3DEDNS, M3ODEDNS, M3PAYE, M3NSSAE, M3PENSIONE, M3NET, "
              "M3NSTSAL, M3NSTALLOW, M3NSTGR, M3NSTPAYE, M3NSTDEDNS, M3NSTNET) values ('ABC', '    1', 1040, 685, 1725, 50, 30, 200.5, 40, 10, "
              "1444.5, 100, 10, 110, 5, 2, 103)");
@@ -162,6 +171,9 @@ TEST_F(CurrentSheetsTest, ALaterRunLeavesWhatARunFromClearedWorkRowsLeaves)
     exec("update QVEARN set E2AMT = E2AMT + 10, E2QTY = case when E2QTY = 0 then 0 else E2QTY + 0.5 end where E2COMP = 'ABC' and E2NUMBER = '    1'");
     exec("update QVLESS set L1AMT = 81.25 where L1COMP = 'ABC' and L1NUMBER = '    1'");
     exec("update QVYTDTOTALS set Y10AMT4 = 7, Y10DESC = 'Other' where Y10COMP = 'ABC' and Y10NUMBER = '    1' and Y10SEQ = 1");
+    // A work row of his beyond the lines he has now (as a run over a third line he no longer has
+    // would have left it), which the next run must drop: written here so that between the runs only
+    // this row and the changes above differ.
     exec("insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10A1AMT) values ('ABC', '    1', 3, 5)");
     commit();
     ASSERT_TRUE(qv::runCurrentSheets(out.filePath("three"), "Quorin", "Version 9", run));

@@ -110,28 +110,16 @@ TEST_F(ImportLeaveTest, JournalsOnThePayDate)
     EXPECT_EQ(books("XYZ"), other);
 }
 
-TEST_F(ImportLeaveTest, LeaveAllowanceOnlyWhereThePeriodWasPaid)
-{
-    for (const char* comp : {"ABC", "XYZ"})
-        for (const char* n : {"    1", "    2"})
-            exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values (?, ?, 2024, 2, 5)", {comp, n});
-    exec("delete from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    2'");
-    commit();
-    qv::ctx().toperiod = 2;
-    const auto other = books("XYZ");
-    const auto r = run("Leave Allow", "h1\nh2\n1,250.505,x\n2,100,x\n", opts());
-    ASSERT_TRUE(r.committed) << r.message.toStdString();
-    EXPECT_EQ(list("select T1NUMBER, T1PERIOD, T1LVEALLOW from QVTRAN where T1COMP = 'ABC'"), QStringList({"    1|2|250.5"}));   // cents, a half cent down
-    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 2: no pay in period 2"}));
-    EXPECT_EQ(books("XYZ"), other);
-}
-
 // The period (and tax year) the operator chose on the screen is the one written, whatever the
 // context's range says; a year or period the employee was not paid in writes nothing.
 TEST_F(ImportLeaveTest, LeaveAllowanceGoesToThePeriodChosen)
 {
     for (int period : {1, 2})
+        // By hand: his history of two periods holding only the leave allowance, 5 each, so that the
+        // one the import writes shows (no pay run is made on this bare-row company).
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values ('ABC', '    1', 2024, ?, 5)", {period});
+    // A period of the tax year before, the same period number: a 2023 year paid and closed would
+    // need a company taken on a year earlier, and this one is made of bare rows.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values ('ABC', '    1', 2023, 1, 5)");
     commit();
     qv::ctx().viewyear = 2024;

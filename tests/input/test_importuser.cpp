@@ -252,6 +252,8 @@ TEST_F(UserImportTest, PeriodLayoutWritesTheHistory)
     // Another employee's history of the period, by hand: the import's tests run on a bare company
     // database; the same layout on a company the take-on made is in tests/app/test_importcompany.cpp.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('ABC', '    3', 2024, 3, 77)");
+    // Two companies in one file: the other company's history of the period under the same number,
+    // which the import leaves.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('XYZ', '    3', 2024, 3, 77)");
     commit();
     const auto o = layout(20, "P", {{1, 0}, {1, 100}, {1, 3}, {1, 30}, {2, 100}, {2, 20}, {2, 91}});
@@ -335,6 +337,8 @@ TEST_F(UserImportTest, APeriodWithoutACrossRateConvertsNothing)
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.mode) + " " + k.line);
         exec("delete from QVTRAN");
+        // Another employee's history of the period afresh before each file (the company here is made
+        // of bare rows, no pay run is made on it), which a refused file leaves as it was.
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('ABC', '    3', 2024, 3, 77)");
         commit();
         qv::ctx().p7flag122 = QString::fromLatin1(k.mode);
@@ -359,6 +363,8 @@ TEST_F(UserImportTest, APeriodWithoutACrossRateConvertsNothing)
 // both cases the period's history is as before.
 TEST_F(UserImportTest, PeriodRefusalsLeaveTheHistory)
 {
+    // Another employee's history of the period, which a refused file leaves as it was (the company
+    // here is made of bare rows, no pay run is made on it).
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('ABC', '    3', 2024, 3, 77)");
     commit();
     const auto o = layout(20, "P", {{1, 0}});

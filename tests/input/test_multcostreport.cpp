@@ -49,6 +49,10 @@ protected:
             earn("    1", 1, 5, 100, comp);
             earn("    1", 2, 1, 999, comp);   // overtime: not other earnings
             earn("    2", 1, 5, 100, comp);
+            // By hand: his month-to-date row holding only the two employer figures the report's costs
+            // read (NSSA 30, NEC 10), so that the 40.00 of employer costs is plainly these two beside the
+            // hand-made split rows above (the company here is made of bare rows, not by the take-on, and
+            // no pay run is made on it). The same row in the other company (two companies in one file).
             exec("insert into QVMTD (M3COMP, M3NUMBER, M3NSSAC, M3NECC) values (?, '    1', 30, 10)", {comp});
         }
         exec("update QVMASTER set M1CURRENT = 'Y', M1RATE = 10, M1LRATE = 5, M1INHOUSE = 'N'");

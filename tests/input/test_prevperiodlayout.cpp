@@ -17,12 +17,22 @@ protected:
         ImportTest::SetUp();
         for (const char* comp : {"ABC", "XYZ"}) {
             for (int period : {2, 3}) {
+                // By hand: an allowance line with its cost centre and pay point, and below a history row
+                // with a figure of its own in each column the pages print (salary, allowances, short time,
+                // deductions, other deductions, PAYE, net, benefits, gross, second pension), so that each
+                // printed figure is seen to come from its own column and the totals line to add them (the
+                // company here is made of bare rows, not by the take-on, and no pay run is made on it; the
+                // allowances page over a run's own lines is in tests/app/test_payrunusdnetsalary.cpp). The
+                // same rows in period 3, left out as the request is for period 2, and in the other company
+                // (two companies in one file).
                 exec("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY, Y1AMT, Y1COST, Y1PPT) "
                      "values (?, '    1', 2024, ?, 1, 12, 2, 150.5, 'CC1', '  1')",
                      {comp, period});
+                // His history row of the period (see above).
                 exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY, T1ALLOWS, T1STAMT, T1ANET, T1DEDNS, T1ODEDNS, T1PAYE, "
                      "T1NET, T1BEN, T1AGROSS, T1PENSION2E) values (?, '    1', 2024, ?, 1000, 200, 50, 0, 30, 20, 100.25, 999.75, 5, 1150, 7)",
                      {comp, period});
+                // A second employee with a salary only, whose row the employee range picks out alone.
                 exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY, T1ALLOWS, T1STAMT, T1NET) "
                      "values (?, '    2', 2024, ?, 500, 0, 0, 500)",
                      {comp, period});

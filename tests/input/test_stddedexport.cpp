@@ -37,6 +37,11 @@ protected:
                    {"  123", 50, 50, 5, 0, 5, 3}};   // absent: left out
         for (const char* comp : {"ABC", "XYZ"})
             for (const Mtd& m : mtd)
+                // By hand: a figure of its own in each column a kind reads (pension 1234.50 and 80, medical
+                // aid 10 with 2.50 for dependants and 30 from the company, union 7), so that each kind is seen
+                // to take its own columns and the sheet's totals to add the rows they list (the company here is
+                // made of bare rows, not by the take-on, and no pay run is made on it). The same rows in the
+                // other company (two companies in one file).
                 exec("insert into QVMTD (M3COMP, M3NUMBER, M3PENSIONE, M3PENSIONC, M3MEDAIDE, M3MEDAIDDEP, M3MEDAIDC, M3UNION) "
                      "values (?, ?, ?, ?, ?, ?, ?, ?)",
                      {comp, m.number, m.pene, m.penc, m.mede, m.meddep, m.medc, m.uni});
@@ -135,10 +140,16 @@ TEST_F(StdDednExportTest, OneCouncilOrSocietyAndItsHeading)
 TEST_F(StdDednExportTest, YearToDateSumsTheHistoryOfThePeriodRange)
 {
     for (int period : {1, 2, 3}) {
+        // By hand: a pension of its own in each period (100.10 times the period) so that the sum shows
+        // exactly which periods of the range it took; on a fixed salary a pay run deducts the same
+        // pension every month.
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PENSIONE, T1PENSIONC) values ('ABC', '    1', 2024, ?, ?, 10)",
              {period, 100.10 * period});
+        // Another company's history under the same number (two companies in one file).
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PENSIONE, T1PENSIONC) values ('XYZ', '    1', 2024, ?, 999, 999)", {period});
     }
+    // A row of the year before, in the range's periods: the same 2024 company would need a whole 2023
+    // year paid and closed before it, which this fixture's hand-made company cannot run.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PENSIONE, T1PENSIONC) values ('ABC', '    1', 2023, 2, 555, 5)");
     commit();
     auto o = opts();

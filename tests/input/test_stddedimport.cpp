@@ -20,9 +20,15 @@ protected:
             for (int d : {90, 91, 94}) exec("insert into QVDEDN (D1COMP, D1DEDN, D1DESC) values (?, ?, 'D')", {comp, d});
             // Pension already taken in periods 1 and 2 of the year.
             for (int period : {1, 2}) {
+                // By hand: a year-to-date row per period with a sequence (11) and an amount of its own, so
+                // that the period-22 row the import adds is seen to stand beside them, never to replace
+                // them; the company here is made of bare rows, not by the take-on, and no pay run is made
+                // on it (the import over a company the take-on made is in tests/app/test_importcompany.cpp).
+                // The same rows in the other company (two companies in one file).
                 exec("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values (?, '    1', 2024, ?, 11, 90, 100)",
                      {comp, period});
             }
+            // Their year total as the pay update keeps it, the sum of the two rows, in each company.
             exec("insert into QVYTDLESS (Y8COMP, Y8NUMBER, Y8YEAR, Y8DEDN, Y8QTY, Y8AMT) values (?, '    1', 2024, 90, 0, 200)", {comp});
         }
         exec("update QVMASTER set M1PPT = '  2', M1COST = 'CC1' where M1NUMBER = '    2'");

@@ -42,6 +42,10 @@ protected:
                      {comp, n});
             exec("insert into QVTITLE (T3COMP, T3TYPE, T3CODE, T3NAME) values (?, '2', 'Uni', 'Old')", {comp});
             exec("insert into QVSUBS (S1COMP, S1NUMBER, S1YEAR, S1PERIOD, S1AMT) values (?, '    1', 2024, 1, 5)", {comp});
+            // The period's company-total row holding only the arrears already taken on (20), to which the
+            // arrears take-on adds: the company here is made of bare rows, not by the take-on, and no pay
+            // run is made on it (the arrears over a run-made company are in tests/app/test_payrunarrears.cpp).
+            // The same row in the other company (two companies in one file).
             exec("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ARREARS) values (?, '999', 2024, 3, 20)", {comp});
         }
         commit();
@@ -226,6 +230,8 @@ TEST_F(SubsArrearsTakeOn, ArrearsAreKeptOnceHistoryExistsAndNotStoredUnderTheLoc
     exec("drop trigger QVTEST_FAIL");
     commit();
     // History from the arrears start on: the initial arrears stand, paid this month is stored.
+    // One history row of another employee from the arrears start on: any such row marks the arrears as
+    // running, which is all the take-on reads (no pay run is made on this bare-row company).
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1NET, T1PAYBACK) values ('ABC', '    2', 2024, 2, 2024, 1, 0)");
     commit();
     EXPECT_TRUE(qv::arrearsHistoryExists());
@@ -239,9 +245,15 @@ TEST_F(SubsArrearsTakeOn, ArrearsPositionBeforeAndAfterPayGeneration)
     EXPECT_FALSE(qv::arrearsHistoryExists());
     // History of the arrears start on (and one row before it, not counted).
     for (const auto& [period, net, back] : {std::tuple{1, 100.0, 50.0}, std::tuple{2, 200.0, 150.0}})
+        // By hand: a net and a payback of their own in each period, so that the sums show which rows
+        // were taken (no pay run is made on this bare-row company; the arrears report over run-made
+        // history is in tests/app/test_payrunarrears.cpp).
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1NET, T1PAYBACK) values ('ABC', '    1', 2024, ?, 2024, ?, ?)",
              {period, net, back});
+    // A period of the year before the arrears start, which must not count: a 2023 year paid and closed
+    // would need a company taken on a year earlier, and this one is made of bare rows.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1NET, T1PAYBACK) values ('ABC', '    1', 2023, 12, 2023, 999, 999)");
+    // Another company's history under the same number (two companies in one file).
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1NET, T1PAYBACK) values ('XYZ', '    1', 2024, 2, 2024, 999, 999)");
     commit();
     ctx().p7flag87 = QStringLiteral("N");

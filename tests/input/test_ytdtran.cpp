@@ -129,8 +129,11 @@ TEST_F(TranHistory, AYearOnlyInTheOlderHistoryIsOldFormat)
 TEST_F(TranHistory, ReleaseDaysLeftAndCurrencyComeFromTheCompanysPeriod)
 {
     addTran("ABC", "00001", 2024, 1, 0, 0);
+    // The company row of the period stamped by an earlier version of the program ("3.50"), with its
+    // days left: a run of this build stamps its own release, so an older stamp is written by hand.
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear, c7rel, c7pdaysleft) values "
                         "('ABC', '999', 2024, 1, 2024, '3.50', 11)"));
+    // Another company's row of the same period (two companies in one file).
     exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear, c7rel, c7pdaysleft) values "
                         "('XYZ', '999', 2024, 1, 2024, '9.99', 4)"));
     exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3currency) values ('ABC', 2024, 1, 'E')"));
