@@ -10,6 +10,7 @@
 #include "support/payruncompany.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
