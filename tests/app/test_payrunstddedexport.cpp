@@ -56,12 +56,12 @@ const QinKind kQinKinds[] = {
     {6, "Union", "union", ""},
 };
 
-QString qinColumns(const char* spec, const QString& prefix)
+QString qinColumns(const char* terms, const QString& prefix)
 {
-    if (!*spec)
+    if (!*terms)
         return QStringLiteral("0");
     QStringList parts;
-    for (const QString& p : QString::fromLatin1(spec).split(QLatin1Char('+')))
+    for (const QString& p : QString::fromLatin1(terms).split(QLatin1Char('+')))
         parts << QStringLiteral("coalesce(%1%2, 0)").arg(prefix, p);
     return parts.join(QStringLiteral(" + "));
 }
