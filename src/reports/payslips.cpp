@@ -1,5 +1,6 @@
 #include "reports/payslips.h"
 
+#include "common/paypointrange.h"
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/captions.h"
@@ -758,12 +759,9 @@ void loadStoredPayslipOptions()
     r.namestyle = yes(c.q1flag88, Y);
     r.onepdfeach = N;
     r.specificstaff = N;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> ?"),
-                                     {c.c2comp, QStringLiteral("999")});
-    if (q.next()) {
-        r.startfromppt = r.fromppt = withoutTrailingSpace(q.value(0).toString());
-        r.starttoppt = r.toppt = withoutTrailingSpace(q.value(1).toString());
-    }
+    const PayPointRange own = companyPayPointRange(dm().ibquorin, c.c2comp);
+    r.startfromppt = r.fromppt = withoutTrailingSpace(own.first);
+    r.starttoppt = r.toppt = withoutTrailingSpace(own.last);
 }
 
 bool b67preview()

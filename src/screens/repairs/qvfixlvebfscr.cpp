@@ -1,6 +1,7 @@
 #include "screens/repairs/qvfixlvebfscr.h"
 
 #include "codes/systemcodes.h"
+#include "common/paypointrange.h"
 #include "common/context.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
@@ -389,12 +390,8 @@ void Tqvfixlvebf::fillRanges()
         return t;
     };
     // All pay points: the company's first to its last (the totals entry "999" aside).
-    QSqlQuery p = db.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"), {c.c2comp});
-    QString from, to;
-    if (p.next()) {
-        from = stored(p.value(0));
-        to = stored(p.value(1));
-    }
+    const PayPointRange own = companyPayPointRange(db, c.c2comp);
+    QString from = stored(own.first), to = stored(own.last);
     if (from.trimmed().isEmpty()) {
         QSqlQuery m = db.exec(QStringLiteral("select min(m1ppt), max(m1ppt) from qvmaster where m1comp = ?"), {c.c2comp});
         if (m.next()) {

@@ -1,5 +1,6 @@
 #include "screens/reports/qvestddednscr.h"
 
+#include "common/paypointrange.h"
 #include "common/calendar.h"
 #include "common/captions.h"
 #include "common/context.h"
@@ -477,15 +478,9 @@ QString Tqvestddedn::fileTitle() const
         t += QStringLiteral(" Per ") + QString::number(c.fromperiod);
         if (c.toperiod != c.fromperiod)
             t += QLatin1Char('-') + QString::number(c.toperiod);
-        // The company's own pay points: the total row "999" is no one's, and the whole list is
-        // the default range that the name leaves out.
-        QString first, last;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"),
-                                         {c.c2comp});
-        if (q.next()) {
-            first = q.value(0).toString().trimmed();
-            last = q.value(1).toString().trimmed();
-        }
+        // The company's own pay points: the whole list is the default range that the name leaves out.
+        const PayPointRange own = companyPayPointRange(dm().ibquorin, c.c2comp);
+        const QString first = own.first.trimmed(), last = own.last.trimmed();
         if (!(c.fromppt.trimmed() == first && c.toppt.trimmed() == last) && !c.fromppt.trimmed().isEmpty()) {
             t += QStringLiteral(" Ppt ") + c.fromppt.trimmed();
             if (c.toppt.trimmed() != c.fromppt.trimmed())

@@ -1,5 +1,6 @@
 #include "screens/returns/qveytdreportscr.h"
 
+#include "common/paypointrange.h"
 #include "common/calendar.h"
 #include "common/connect.h"
 #include "common/context.h"
@@ -535,11 +536,10 @@ void Tqveytdreport::FormActivate()
     // The whole list of the company's own pay points is the default range (the total row "999"
     // is no one's).
     try {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> '999'"),
-                                         {c.c2comp});
-        if (q.next() && !q.value(0).isNull()) {
-            firstPpt_ = boxKey(q.value(0).toString(), KeyKind::PayPoint);
-            lastPpt_ = boxKey(q.value(1).toString(), KeyKind::PayPoint);
+        const PayPointRange own = companyPayPointRange(dm().ibquorin, c.c2comp);
+        if (!own.first.isEmpty()) {
+            firstPpt_ = boxKey(own.first, KeyKind::PayPoint);
+            lastPpt_ = boxKey(own.last, KeyKind::PayPoint);
         }
     } catch (const DbError& e) {
         dialogs().error(e.message());

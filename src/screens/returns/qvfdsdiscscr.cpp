@@ -1,5 +1,6 @@
 #include "screens/returns/qvfdsdiscscr.h"
 
+#include "common/paypointrange.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/currency.h"
@@ -354,12 +355,9 @@ void Tqvfdsdisc::FormCreate()
         a312storenstusage();
         // The company's own pay points (999 is the company-total row), kept as stored: the range
         // the boxes show is compared with them through the same key form.
-        QSqlQuery q = db().exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> ?"),
-                                {c.c2comp, QStringLiteral("999")});
-        if (q.next()) {
-            firstppt_ = boxKey(q.value(0).toString(), KeyKind::PayPoint);
-            lastppt_ = boxKey(q.value(1).toString(), KeyKind::PayPoint);
-        }
+        const PayPointRange own = companyPayPointRange(db(), c.c2comp);
+        firstppt_ = boxKey(own.first, KeyKind::PayPoint);
+        lastppt_ = boxKey(own.last, KeyKind::PayPoint);
         edtfromppt->setText(firstppt_.trimmed());
         edttoppt->setText(lastppt_.trimmed());
         edtfromperiod->setText(QStringLiteral("1"));
