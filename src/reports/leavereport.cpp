@@ -2,6 +2,7 @@
 
 #include "common/captions.h"
 #include "common/context.h"
+#include "common/paypointrange.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
@@ -476,13 +477,9 @@ QString leaveReportTitle(const LeaveReportOptions& o)
         t += QStringLiteral(" Both Curr");
     const FrameOptions& r = o.ranges;
     if (!r.fromppt.isEmpty() || !r.toppt.isEmpty()) {
-        QSqlQuery q = db().exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ?"), {ctx().c2comp});
-        QString first, last;
-        if (q.next()) {
-            first = q.value(0).toString().trimmed();
-            last = q.value(1).toString().trimmed();
-        }
-        if (r.fromppt.trimmed() != first || r.toppt.trimmed() != last)
+        // The whole list of pay points (the company-total row "999" is none) names none.
+        const PayPointRange own = companyPayPointRange(db(), ctx().c2comp);
+        if (r.fromppt.trimmed() != own.first.trimmed() || r.toppt.trimmed() != own.last.trimmed())
             t += r.fromppt == r.toppt ? QStringLiteral("p") + r.fromppt.trimmed()
                                       : QStringLiteral("p") + r.fromppt.trimmed() + QLatin1Char('-') + r.toppt.trimmed();
     }

@@ -1,4 +1,5 @@
 #include "common/boxkey.h"
+#include "common/paypointrange.h"
 #include "common/text.h"
 #include "screens/input/qvelntranscr.h"
 #include "screens/common/namedwidgets.h"
@@ -256,11 +257,9 @@ void Tqvelntran::FormActivate()
     cmbzero->setCurrentText(QStringLiteral("Yes"));
     cmbemployee->setCurrentText(QStringLiteral("No"));
     // All pay points of the company to start with.
-    QSqlQuery q = db.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ?"), {c.c2comp});
-    if (q.next()) {
-        edtfromppt->setText(withoutTrailingBlanks(q.value(0).toString()));
-        edttoppt->setText(withoutTrailingBlanks(q.value(1).toString()));
-    }
+    const PayPointRange own = companyPayPointRange(db, c.c2comp);
+    edtfromppt->setText(withoutTrailingBlanks(own.first));
+    edttoppt->setText(withoutTrailingBlanks(own.last));
     showEmployeeRange();
     const int last = c.c2period;
     cmbperiod->blockSignals(true);

@@ -1,6 +1,7 @@
 #include "screens/reports/qvqggradehoursscr.h"
 
 #include "common/context.h"
+#include "common/paypointrange.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
@@ -110,11 +111,9 @@ GradeHoursOptions Tqvqggradehours::gradeOptions() const
     const FrameOptions f = frameOptions();
     QString first, last;
     retscr::guarded([&] {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(P1PPT), max(P1PPT) from QVPPT where P1COMP = ? and P1PPT <> '999'"), {c.c2comp});
-        if (q.next()) {
-            first = q.value(0).toString().trimmed();
-            last = q.value(1).toString().trimmed();
-        }
+        const PayPointRange own = companyPayPointRange(dm().ibquorin, c.c2comp);
+        first = own.first.trimmed();
+        last = own.last.trimmed();
     });
     if (f.fromppt.trimmed() != first || f.toppt.trimmed() != last) {
         o.fromppt = f.fromppt;
