@@ -6,8 +6,9 @@
 // Start of Pay and its period 1 paid and closed. The archive of former employees before 2025 takes
 // Rudo out of the payroll field by field with her history as stored and leaves Jo, whose history
 // runs into 2025; she comes back, or is refused when her number is a current employee's again;
-// every run commits whole or keeps nothing, a later year is refused, and a second company's rows
-// (by hand: two companies in one file) keep as they were.
+// the bulk moves and the removal of old years take 2024 and keep 2025; every run commits whole or
+// keeps nothing, a later year is refused, and a second company's rows (by hand: two companies in
+// one file) keep as they were.
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "periods/archive.h"
@@ -25,10 +26,11 @@ namespace {
 
 const QString kQytStays = QStringLiteral("    1"), kQytLeaver = QStringLiteral("    2"), kQytLate = QStringLiteral("    3");
 
-// Every table the archive of former employees reads or writes.
+// Every table the archive runs read or write.
 const QStringList kQytArchiveTables = {"QVMASTER", "QVPMASTER", "QVDATES", "QVMONEY", "QVPERSONAL", "QVEARN", "QVLESS",
                                        "QVTRAN", "QVXMASTER", "QVXPMASTER", "QVXTRAN", "QVYTDALLOW", "QVYTDDEDN", "QVYTDEARN",
-                                       "QVYTDLESS", "QVPAYE", "QVCONTROL", "QVCOTOTS", "QVCODATES", "QVYTDCALLOW", "QVYTDCDEDN"};
+                                       "QVYTDLESS", "QVPAYE", "QVCONTROL", "QVCOTOTS", "QVCODATES", "QVYTDCALLOW", "QVYTDCDEDN",
+                                       "QVYTDMONEY", "QVNORM", "QVCNTR"};
 
 class QytArchiveRun : public qvtest::PayRunCompany<> {
 protected:
@@ -448,6 +450,80 @@ TEST_F(QytArchiveRun, AFailedDeleteOfTheBulkMoveLeavesBothTablesAsTheyWere)
     EXPECT_EQ(qytCount(QStringLiteral("select count(*) from qvytddedn where y2comp = 'ABC' and y2year = 2024")), 0);
     EXPECT_EQ(qytCount(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1year = 2025")), allow2025);
     EXPECT_EQ(qytCount(QStringLiteral("select count(*) from qvytddedn where y2comp = 'ABC' and y2year = 2025")), dedn2025);
+}
+
+// The tables of the removal of old years with their company and year columns.
+struct QytYearTable {
+    const char* table;
+    const char* comp;
+    const char* year;
+};
+const QytYearTable kQytYearTables[] = {
+    {"qvytdmoney", "y3comp", "y3year"},  {"qvnorm", "n1comp", "n1taxyear"},     {"qvtran", "t1comp", "t1year"},
+    {"qvytdallow", "y1comp", "y1year"},  {"qvytddedn", "y2comp", "y2year"},     {"qvytdearn", "y7comp", "y7year"},
+    {"qvytdless", "y8comp", "y8year"},   {"qvcontrol", "c6comp", "c6taxyear"}, {"qvcotots", "c7comp", "c7taxyear"},
+    {"qvcodates", "c3comp", "c3year"},   {"qvytdcallow", "y6comp", "y6year"},  {"qvcntr", "c8comp", "c8taxyear"},
+    {"qvpaye", "p2comp", "p2taxyear"},   {"qvytdcdedn", "y7comp", "y7year"},
+};
+
+// Each table's count of this company's rows of `year`, as "table:count".
+QStringList qytYearCounts(int year)
+{
+    QStringList out;
+    for (const QytYearTable& t : kQytYearTables)
+        out << QLatin1String(t.table) + QLatin1Char(':') +
+                   QString::number(dm().ibquorin
+                                       .scalar(QStringLiteral("select count(*) from %1 where %2 = 'ABC' and %3 = ?")
+                                                   .arg(QLatin1String(t.table), QLatin1String(t.comp), QLatin1String(t.year)),
+                                               {year})
+                                       .toInt());
+    return out;
+}
+
+// The removal of the years before 2025 in both its kinds: every 2024 row of the company the runs
+// wrote, in every table, goes; 2025's stay; the other company keeps every row; a second run finds
+// nothing old and deletes nothing.
+TEST_F(QytArchiveRun, TheRemovalOfOldYearsTakesThe2024RowsAndKeeps2025s)
+{
+    const QStringList of2025 = qytYearCounts(2025);
+    QStringList none;
+    for (const QytYearTable& t : kQytYearTables)
+        none << QLatin1String(t.table) + QStringLiteral(":0");
+    const QStringList of2024 = qytYearCounts(2024);
+    // What the runs wrote for 2024: the history, the year lines and totals, the calendar, the PAYE rows.
+    for (const char* written : {"qvtran", "qvytdallow", "qvytddedn", "qvcotots", "qvcodates", "qvcntr", "qvpaye"})
+        EXPECT_FALSE(of2024.contains(QLatin1String(written) + QStringLiteral(":0"))) << written << ' ' << of2024.join(' ').toStdString();
+    qytSecondCompany();
+    if (HasFatalFailure()) return;
+    const auto other = qytSnapshot(QStringLiteral("XYZ"));
+
+    const archive::RemovalResult r = archive::removeOldRecords(2025, 2025);
+    ASSERT_EQ(r.outcome, archive::Outcome::Done) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_FALSE(r.deletes.isEmpty());
+    EXPECT_EQ(qytYearCounts(2024), none);
+    EXPECT_EQ(qytYearCounts(2025), of2025);
+    EXPECT_EQ(qytSnapshot(QStringLiteral("XYZ")), other);
+
+    const archive::RemovalResult again = archive::removeOldRecords(2025, 2025);
+    EXPECT_EQ(again.outcome, archive::Outcome::Done);
+    EXPECT_TRUE(again.deletes.isEmpty()) << again.deletes.join(" / ").toStdString();
+}
+
+// A removal refused by the server part way (at the PAYE rows, after the history and year rows
+// were deleted) keeps every row of every table.
+TEST_F(QytArchiveRun, AFailedRemovalKeepsEveryRow)
+{
+    exec(QStringLiteral("create exception qyt_no_remove 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qyt_paye_bd for QVPAYE before delete as begin exception qyt_no_remove; end"));
+    dm().ibquorin.commit();
+    const auto before = qytSnapshot();
+    const QStringList of2024 = qytYearCounts(2024);
+    dialogs->clear();
+    EXPECT_EQ(archive::removeOldRecords(2025, 2025).outcome, archive::Outcome::Failed);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Error).size(), 1) << dialogs->texts().join(" / ").toStdString();
+    EXPECT_EQ(qytSnapshot(), before);
+    EXPECT_EQ(qytYearCounts(2024), of2024);
 }
 
 } // namespace

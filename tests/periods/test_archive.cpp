@@ -371,25 +371,6 @@ TEST_F(ArchiveTest, RemovalOfOldYearsByTable)
     EXPECT_TRUE(again.deletes.isEmpty()) << again.deletes.join(" / ").toStdString();
 }
 
-TEST_F(ArchiveTest, AFailedRemovalKeepsEveryRow)
-{
-    for (int y : {2019, 2024}) {
-        // Bare rows of 2019, a year no run of today pays, and of 2024, for the removal to refuse.
-        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values ('ABC', '00001', ?, 1)", {y});
-        // The year's money totals beside them.
-        exec("insert into QVYTDMONEY (Y3COMP, Y3NUMBER, Y3YEAR) values ('ABC', '00001', ?)", {y});
-        exec("insert into QVMEDEXP (M5COMP, M5NUMBER, M5YEAR, M5PERIOD, M5DATE, M5REFER) values ('ABC', '00001', ?, 1, '01/01/2020', 'R1')", {y});
-    }
-    commit();
-    exec("create exception qv_no_delete 'refused'");
-    commit();
-    exec("create trigger qv_medexp_bd for QVMEDEXP before delete as begin exception qv_no_delete; end");
-    commit();
-    const auto before = snapshot();
-    EXPECT_EQ(removeOldRecords(2023, 2023).outcome, Outcome::Failed);
-    EXPECT_EQ(snapshot(), before);
-}
-
 TEST_F(ArchiveTest, OldCompanyTotalsByYear)
 {
     for (const char* comp : {"ABC", "XYZ"}) {
