@@ -1,6 +1,9 @@
-// Archives: former employees into the archive and back, the bulk move of old rows, the removal of
-// old years and of old company totals. Each run acts on this company only (a second company in the
-// same file keeps every row) and commits whole: a failure part-way leaves every table as it was.
+// Archives over rows no run of this program writes: former employees of years no run of today pays
+// and with damaged end years into the archive and back, the bulk move of old and damaged years
+// with a column the archive lacks, the removal of old years and of old company totals, a column
+// type with no archive type. Each run acts on this company only (a second company in the same file
+// keeps every row) and commits whole: a failure part-way leaves every table as it was. The runs
+// over a history the pay run made are in tests/app/test_payrunarchive.cpp.
 #include "common/companytest.h"
 #include "common/context.h"
 #include "periods/archive.h"
@@ -78,6 +81,9 @@ public:
 
     void employee(const QString& comp, const QString& number, int endyr, const QList<int>& historyYears)
     {
+        // A former employee of years no run of today pays (2019 to 2023 lie three or more years
+        // before today, where Start of Pay starts no period), or with an end year no run writes
+        // (2101, 99999: damaged masters the archive takes out too), with every master field filled.
         insert("QVMASTER", {{"M1COMP", comp}, {"M1NUMBER", number}, {"M1NAME", "Moyo " + number},
                             {"M1FIRST", "Tendai Tafadzwa Kudakwashe"}, {"M1PPT", "  1"}, {"M1COST", "ADMIN"},
                             {"M1GRADE", "G1"}, {"M1SEX", "F"}, {"M1IDNO", "63-1234567X" + number.right(2)},
@@ -95,14 +101,20 @@ public:
         int period = 1;
         for (int y : historyYears) {
             for (int p = 1; p <= 2; ++p)
+                // His history of such a year (and of 2101, a damaged year no run pays).
                 insert("QVTRAN", {{"T1COMP", comp}, {"T1NUMBER", number}, {"T1YEAR", y}, {"T1PERIOD", period++},
                                   {"T1ACTYEAR", y}, {"T1PAYDATE", "25/01/" + QString::number(y)}, {"T1GROSS", 1000.25 + p},
                                   {"T1NET", 800.5}, {"T1PAYE", 99.75}, {"T1NSSAE", 35.0}});
+            // The year's allowance line of the same year.
             insert("QVYTDALLOW", {{"Y1COMP", comp}, {"Y1NUMBER", number}, {"Y1YEAR", y}, {"Y1PERIOD", 1}, {"Y1SEQ", 1},
                                   {"Y1ALLOW", 5}, {"Y1AMT", 50.0}, {"Y1SEM", "1"}});
+            // Its year total.
             insert("QVYTDEARN", {{"Y7COMP", comp}, {"Y7NUMBER", number}, {"Y7YEAR", y}, {"Y7ALLOW", 5}, {"Y7AMT", 50.0}});
+            // The year's PAYE working row.
             insert("QVPAYE", {{"P2COMP", comp}, {"P2NUMBER", number}, {"P2TAXYEAR", y}, {"P2PERIOD", 1}});
         }
+        // A PAYE working row of 2008, before the years the archive keeps such rows for: no run of
+        // this program pays a year before 2009.
         insert("QVPAYE", {{"P2COMP", comp}, {"P2NUMBER", number}, {"P2TAXYEAR", 2008}, {"P2PERIOD", 1}});
     }
 
@@ -238,59 +250,6 @@ TEST_F(ArchiveTest, FormerEmployeesGoToTheArchiveFieldByField)
     EXPECT_EQ(snapshotOf("XYZ"), other);
 }
 
-TEST_F(ArchiveTest, ACurrentNumberIsNotBroughtBackAndNothingChanges)
-{
-    staff();
-    ASSERT_EQ(archiveFormerEmployees(2023).outcome, Outcome::Done);
-    // An archived number that is a current employee again.
-    insert("QVMASTER", {{"M1COMP", "ABC"}, {"M1NUMBER", "00002"}, {"M1NAME", "New person"}});
-    commit();
-    const auto before = snapshot();
-    EXPECT_EQ(returnEmployee("00002"), Outcome::Refused);
-    EXPECT_TRUE(dialogs->saw("Employee Number 00002 is a current employee: the archived employee was not brought back"));
-    EXPECT_EQ(returnEmployee("00042"), Outcome::Refused);
-    EXPECT_TRUE(dialogs->saw("Employee Number 00042 is not in the Archive"));
-    EXPECT_EQ(snapshot(), before);
-}
-
-TEST_F(ArchiveTest, AFailureAtAnyStepOfTheArchiveLeavesEverythingAsItWas)
-{
-    staff();
-    const auto before = snapshot();
-    for (const QString& failAt : QStringList{"QVXTRAN", "QVPAYE", "QVMASTER"}) {
-        stepHook() = [failAt](const QString& s) {
-            if (s == failAt) throw std::runtime_error("forced failure at " + s.toStdString());
-        };
-        dialogs->clear();
-        const FormerStaffResult r = archiveFormerEmployees(2023);
-        EXPECT_EQ(r.outcome, Outcome::Failed) << failAt.toStdString();
-        EXPECT_TRUE(dialogs->saw("forced failure at " + failAt));
-        EXPECT_EQ(snapshot(), before) << failAt.toStdString();
-        EXPECT_EQ(txt("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'"), "N");
-    }
-    // A server-side refusal in the last statement rolls the run back too.
-    stepHook() = nullptr;
-    exec("create exception qv_no_delete 'deleting is refused'");
-    commit();
-    exec("create trigger qv_master_bd for QVMASTER before delete as begin exception qv_no_delete; end");
-    commit();
-    EXPECT_EQ(archiveFormerEmployees(2023).outcome, Outcome::Failed);
-    EXPECT_EQ(snapshot(), before);
-}
-
-TEST_F(ArchiveTest, AYearAfterTheTaxYearIsRefused)
-{
-    staff();
-    const auto before = snapshot();
-    EXPECT_EQ(archiveFormerEmployees(2025).outcome, Outcome::Refused);
-    EXPECT_EQ(bulkMove(MoveKind::Transactions, 2025).outcome, Outcome::Refused);
-    EXPECT_EQ(removeOldRecords(2025, 2020).outcome, Outcome::Refused);
-    EXPECT_EQ(removeOldRecords(2020, 2025).outcome, Outcome::Refused);
-    EXPECT_EQ(deleteOldTotals(2024), Outcome::Refused);   // this year's totals are not old
-    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Message).count(kNotThisYear), 5);
-    EXPECT_EQ(snapshot(), before);
-}
-
 TEST(ArchiveColumns, OnlyTheLeadingPrefixIsReplacedAndTypesAreOnesTheServerTakes)
 {
     EXPECT_EQ(archiveColumnName("T1AMT1", "T1", "X4"), "X4AMT1");
@@ -327,6 +286,8 @@ TEST_F(ArchiveTest, TheBulkMoveCopiesOldRowsOfThisCompanyOnce)
     qv::dm().ibquorin.forgetMeta();
     for (const char* comp : {"ABC", "XYZ"})
         for (int y : {0, 2019, 2022, 2023, 2024})
+            // Bare history rows of year 0 (damaged), of 2019 to 2023 (no run of today pays them)
+            // and of 2024, with the added text column no run writes.
             insert("QVTRAN", {{"T1COMP", comp}, {"T1NUMBER", "00001"}, {"T1YEAR", y}, {"T1PERIOD", 1}, {"T1GROSS", 500.5},
                               {"T1AMT1", 7.25}, {"T1NOTE", "n" + QString::number(y)}});
     commit();
@@ -353,36 +314,6 @@ TEST_F(ArchiveTest, TheBulkMoveCopiesOldRowsOfThisCompanyOnce)
     EXPECT_TRUE(again.addedColumns.isEmpty());
     EXPECT_EQ(again.moved, 0);
     EXPECT_EQ(snapshot(), after);
-}
-
-TEST_F(ArchiveTest, AFailedDeleteOfTheBulkMoveLeavesBothTablesAsTheyWere)
-{
-    for (int y : {2019, 2020})
-        for (int p : {1, 2}) {
-            insert("QVYTDALLOW", {{"Y1COMP", "ABC"}, {"Y1NUMBER", "00001"}, {"Y1YEAR", y}, {"Y1PERIOD", p}, {"Y1SEQ", 1},
-                                  {"Y1ALLOW", 5}, {"Y1AMT", 10.5}, {"Y1SEM", "1"}});
-            insert("QVYTDDEDN", {{"Y2COMP", "ABC"}, {"Y2NUMBER", "00001"}, {"Y2YEAR", y}, {"Y2PERIOD", p}, {"Y2SEQ", 1},
-                                 {"Y2DEDN", 3}, {"Y2AMT", 4.5}, {"Y2SEM", "1"}});
-        }
-    commit();
-    // The period columns the archive twins lack are added first and kept; the rows are not moved.
-    exec("create exception qv_no_delete 'clearing is refused'");
-    commit();
-    exec("create trigger qv_dedn_bd for QVYTDDEDN before delete as begin exception qv_no_delete; end");
-    commit();
-    const auto before = snapshot();
-    const MoveResult r = bulkMove(MoveKind::AllowancesAndDeductions, 2023);
-    EXPECT_EQ(r.outcome, Outcome::Failed);
-    EXPECT_TRUE(dialogs->last().startsWith("Error clearing qvytddedn: ")) << dialogs->last().toStdString();
-    EXPECT_EQ(snapshot(), before);
-
-    exec("drop trigger qv_dedn_bd");
-    commit();
-    const MoveResult ok = bulkMove(MoveKind::AllowancesAndDeductions, 2023);
-    ASSERT_EQ(ok.outcome, Outcome::Done) << dialogs->texts().join(" / ").toStdString();
-    EXPECT_EQ(ok.moved, 8);
-    EXPECT_EQ(count("select count(*) from QVXYTDALLOW where X7COMP = 'ABC' and X7TAXYEAR = 2020 and X7SEM = 1"), 2);
-    EXPECT_EQ(count("select count(*) from QVYTDDEDN"), 0);
 }
 
 // Rows of each table of the removal in the years Y-1, Y, above 2100 and 0, for both companies.
@@ -440,25 +371,6 @@ TEST_F(ArchiveTest, RemovalOfOldYearsByTable)
     EXPECT_TRUE(again.deletes.isEmpty()) << again.deletes.join(" / ").toStdString();
 }
 
-TEST_F(ArchiveTest, AFailedRemovalKeepsEveryRow)
-{
-    for (int y : {2019, 2024}) {
-        // Bare rows of 2019, a year no run of today pays, and of 2024, for the removal to refuse.
-        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values ('ABC', '00001', ?, 1)", {y});
-        // The year's money totals beside them.
-        exec("insert into QVYTDMONEY (Y3COMP, Y3NUMBER, Y3YEAR) values ('ABC', '00001', ?)", {y});
-        exec("insert into QVMEDEXP (M5COMP, M5NUMBER, M5YEAR, M5PERIOD, M5DATE, M5REFER) values ('ABC', '00001', ?, 1, '01/01/2020', 'R1')", {y});
-    }
-    commit();
-    exec("create exception qv_no_delete 'refused'");
-    commit();
-    exec("create trigger qv_medexp_bd for QVMEDEXP before delete as begin exception qv_no_delete; end");
-    commit();
-    const auto before = snapshot();
-    EXPECT_EQ(removeOldRecords(2023, 2023).outcome, Outcome::Failed);
-    EXPECT_EQ(snapshot(), before);
-}
-
 TEST_F(ArchiveTest, OldCompanyTotalsByYear)
 {
     for (const char* comp : {"ABC", "XYZ"}) {
@@ -500,52 +412,6 @@ TEST_F(ArchiveTest, OldCompanyTotalsByYear)
     EXPECT_EQ(years("select Y7YEAR from QVYTDCDEDN where Y7COMP = 'ABC' order by Y7YEAR"), QStringList({"2022"}));
     EXPECT_EQ(count("select count(*) from QVTRAN"), 1);
     EXPECT_EQ(snapshotOf("XYZ"), other);
-}
-
-} // namespace
-
-namespace {
-
-// The return and the deletion of old totals fail whole too, and no run starts while another
-// station's major run holds the lock.
-TEST_F(ArchiveTest, AFailedReturnOrTotalsDeletionAndAHeldLockChangeNothing)
-{
-    staff();
-    ASSERT_EQ(archiveFormerEmployees(2023).outcome, Outcome::Done);
-    for (int y : {2019, 2020})
-        exec("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD) values ('ABC', ?, 1)", {y});
-    commit();
-    const auto before = snapshot();
-    stepHook() = [](const QString& s) {
-        if (s == "QVXPMASTER" || s == "qvytdcallow") throw std::runtime_error("forced failure at " + s.toStdString());
-    };
-    EXPECT_EQ(returnEmployee("00001"), Outcome::Failed);
-    EXPECT_EQ(deleteOldTotals(2021), Outcome::Failed);
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(txt("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'"), "N");
-
-    stepHook() = nullptr;
-    // The mark as a run killed part way leaves it (no run of a test can be killed half-way).
-    exec("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
-    commit();
-    qv::ctx().accesslevel = QStringLiteral("Y");
-    dialogs->setDefaultAnswer(qv::Answer::No);
-    const QString override = QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)");
-    // Every run that meets the mark says so and offers the override; refused, nothing changes.
-    dialogs->clear();
-    EXPECT_EQ(deleteOldTotals(2021), Outcome::Held);
-    EXPECT_EQ(returnEmployee("00001"), Outcome::Held);
-    EXPECT_EQ(archiveFormerEmployees(2023).outcome, Outcome::Held);
-    EXPECT_EQ(removeOldRecords(2023, 2023).outcome, Outcome::Held);
-    EXPECT_EQ(dialogs->texts(), QStringList(4, override));
-    EXPECT_EQ(snapshot(), before);
-    // The override clears the mark; the next run goes.
-    dialogs->clear();
-    dialogs->answer(qv::Answer::Yes);
-    EXPECT_EQ(deleteOldTotals(2021), Outcome::Held);
-    EXPECT_EQ(dialogs->texts(), (QStringList{override, QStringLiteral("Press Update to continue")}));
-    EXPECT_EQ(txt("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'"), "N");
-    EXPECT_EQ(deleteOldTotals(2021), Outcome::Done);
 }
 
 } // namespace
