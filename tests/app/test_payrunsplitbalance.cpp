@@ -4,10 +4,13 @@
 // two periods paid by pay generation and closed by the pay update (at the cross rates 25 and 20)
 // and a third generated. The control lines the run stores hold the local salary on line 0, as the
 // history and the year-to-date rows hold it, and add up to their total lines; the comparison of
-// the three stores finds them in balance.
+// the three stores finds them in balance, and the control totals rebuilt from the year-to-date
+// rows are those the run wrote.
 #include "app/splitpayruns.h"
 #include "common/startup.h"
 #include "repairs/balancecompare.h"
+#include "repairs/repairrun.h"
+#include "repairs/staffcorrections.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -158,6 +161,41 @@ TEST_F(QmnSplitBalance, TheThreeStoresOfAPercentageSplitAgree)
     for (int col = 0; col < BcColumnCount; ++col)
         for (int row = 0; row < BrRowCount; ++row)
             EXPECT_EQ(cents(double(again.cells[size_t(col)][size_t(row)])), cents(double(r.cells[size_t(col)][size_t(row)])));
+}
+
+// The company's control lines of each closed period rebuilt by the staff correction from the
+// period's year-to-date rows are again those pay generation wrote: the salary line among them.
+TEST_F(QmnSplitBalance, ControlLinesRebuiltFromTheYearToDateRowsAreThoseTheRunWrote)
+{
+    if (HasFatalFailure())
+        return;
+    auto lines = [&](int period) {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select 'A' || c6acode, sum(c6aamt) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6taxyear = ? "
+                           "and c6period = ? and c6acode is not null and c6acode < 400 group by c6acode "
+                           "union all select 'D' || c6dcode, sum(c6damt) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' "
+                           "and c6taxyear = ? and c6period = ? and c6dcode is not null and c6dcode < 400 group by c6dcode"),
+            {historyYear, period, historyYear, period});
+        while (q.next())
+            if (cents(q.value(1).toDouble()) != 0)
+                out << q.value(0).toString() + QLatin1Char('=') + QString::number(q.value(1).toDouble(), 'f', 2);
+        out.sort();
+        return out;
+    };
+    for (int period : closedPeriods) {
+        SCOPED_TRACE(period);
+        const QStringList written = lines(period);
+        ASSERT_TRUE(written.contains(QStringLiteral("A0=%1").arg(qmnHistory("t1netsal", period), 0, 'f', 2))) << written.join(' ').toStdString();
+        StaffTask t;
+        t.task = 7;
+        t.year = historyYear;
+        t.fromPeriod = period;
+        t.toPeriod = period;
+        dialogs->clear();
+        ASSERT_EQ(runStaffTask(t), RepairOutcome::Done) << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(lines(period), written);
+    }
 }
 
 } // namespace
