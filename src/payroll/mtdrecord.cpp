@@ -55,6 +55,15 @@ int pptslot()
     return i < 1 || i > 201 ? 1 : i;
 }
 
+// The salary after short time of the month-to-date record (M3NETSAL): for a percentage split the
+// local part his gross is paid in (his salary itself is his whole pay in US$ terms), as the old pay
+// run stores it; otherwise the net salary. The control totals' salary line adds the same figure.
+long double mtdnetsalary()
+{
+    const Context& c = ctx();
+    return c.pcentmode && c.m1salary != 0 ? (long double)payemp().rtsalary : (long double)c.netsal;
+}
+
 // The benefits of the month-to-date record's own figures: the local part of an employee paid in
 // both currencies; an employee paid wholly in US$ has every benefit in them, as his gross has every
 // earning (the US$ twin keeps the US$ parts beside).
@@ -105,7 +114,7 @@ void fillcontrolfigures()
     const PayEmployee& e = payemp();
     ControlFigures& f = controls().emp;
     f.salary = c.m1salary;
-    f.mtdsalary = c.netsal;
+    f.mtdsalary = double(mtdnetsalary());
     f.daysworked = e.daysworked != 0 ? e.daysworked : c.m1days;
     f.usdsalary = e.usdsalary;
     f.usdshorttime = e.usdshortamt;
@@ -439,9 +448,7 @@ bool writemtd()
     text("m3comp", c.c2comp);
     text("m3number", c.m1number);
     if (!finalfds) {
-        // A percentage split's salary after short time in the local currency his gross is paid
-        // in (his salary itself is his whole pay in US$ terms), as the old pay run stores it.
-        amt("m3netsal", c.pcentmode && c.m1salary != 0 ? (long double)e.rtsalary : (long double)c.netsal);
+        amt("m3netsal", mtdnetsalary());
         amt("m3salary", m.salary);
         amt("m3fullsalary", c.fullsalary);
     }

@@ -150,13 +150,22 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
                                  "c6ausd, c6azwl, c6cusd, c6dusd, c6czwl, c6dzwl, c6seq from qvcontrol where c6comp = ? and c6taxyear = ? "
                                  "and c6period = ? and c6seq <> 96");
     if (!bypoint) sql += QStringLiteral(" and c6ppt = '999'");
-    if (trimmedIs(c.q1flag41, "Y")) sql += QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)");
     sql += QStringLiteral(" order by c6ppt, c6seq");
+    // With q1flag41 "Y" the PAYE stands apart from the lines: the deduction side of codes 100 and
+    // 111 is left blank (an allowance sharing the line with it stays in, a line with nothing else
+    // goes), and each pay point's total deductions line is the sum of the deduction lines written.
+    const bool payeApart = trimmedIs(c.q1flag41, "Y");
+    struct LeftOut {
+        double dqty = 0, damt = 0, dusd = 0, dzwl = 0, cusd = 0, czwl = 0, converted = 0;
+    };
+    QHash<QString, LeftOut> payeLeftOut;   // by pay point
     rows_ = std::make_unique<rep::MemoryRows>(kControlSheetFields);
     QSqlQuery q = db().exec(sql, {comp, year, period});
     while (q.next()) {
-        const int acode = q.value(1).toInt(), dcode = q.value(6).toInt();
-        const double aamt = q.value(5).toDouble(), damt = q.value(10).toDouble(), dqty = q.value(9).toDouble();
+        const bool allowSide = !q.value(1).isNull();
+        bool dednSide = !q.value(6).isNull();
+        const int acode = q.value(1).toInt(), dcode = q.value(6).toInt(), seq = q.value(17).toInt();
+        double aamt = q.value(5).toDouble(), damt = q.value(10).toDouble(), dqty = q.value(9).toDouble();
         double ausd = q.value(11).toDouble(), azwl = q.value(12).toDouble(), cusd = q.value(13).toDouble();
         double dusd = q.value(14).toDouble(), czwl = q.value(15).toDouble(), dzwl = q.value(16).toDouble();
         QString atype = trimmed(q.value(2)), dtype = trimmed(q.value(7));
@@ -175,16 +184,45 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
                 dtype = cs.dtype;
             }
         }
-        const QStringList a = allows.value(acode, {QString(), QString()});
-        const QStringList e = dedns.value(dcode, {QString(), QString()});
+        const QString ppt = trimmed(q.value(0));
+        const ConvertedControl cc = convertedPairs.value({ppt, seq});
+        const bool converted = cc.converted;
+        const double conva = double(cc.convertedaamt);
+        double convd = double(cc.converteddamt);
+        int dnum = q.value(8).toInt();
+        if (payeApart && dednSide && (dcode == 100 || dcode == 111)) {
+            LeftOut& out = payeLeftOut[ppt];
+            out.dqty += dqty;
+            out.damt += damt;
+            out.dusd += dusd;
+            out.dzwl += dzwl;
+            out.cusd += cusd;
+            out.czwl += czwl;
+            if (converted) out.converted += convd;
+            if (!allowSide) continue;
+            dednSide = false;
+            dqty = damt = dusd = dzwl = cusd = czwl = convd = 0;
+            dnum = 0;
+            dtype.clear();
+        } else if (payeApart && dednSide && seq == 409) {
+            const LeftOut out = payeLeftOut.value(ppt);
+            dqty -= out.dqty;
+            damt -= out.damt;
+            dusd -= out.dusd;
+            dzwl -= out.dzwl;
+            cusd -= out.cusd;
+            czwl -= out.czwl;
+            convd -= out.converted;
+        }
+        // A side without a code (more deduction lines than allowance lines, or the other way, or
+        // the PAYE left out) is written blank, not as code 0 and its name.
+        const QStringList a = allowSide ? allows.value(acode, {QString(), QString()}) : QStringList{QString(), QString()};
+        const QStringList e = dednSide ? dedns.value(dcode, {QString(), QString()}) : QStringList{QString(), QString()};
         if (atype.isEmpty()) atype = a[1];
         if (dtype.isEmpty()) dtype = e[1];
-        const QString ppt = trimmed(q.value(0));
-        const ConvertedControl cc = convertedPairs.value({ppt, q.value(17).toInt()});
-        const bool converted = cc.converted;
-        const double conva = double(cc.convertedaamt), convd = double(cc.converteddamt);
-        rows_->append({ppt, points.value(ppt), acode, a[0], atype, q.value(3).toInt(), q.value(4).toDouble(), aamt, dcode, e[0], dtype,
-                       q.value(8).toInt(), dqty, damt, converted ? formatFloat(conva, kControlSheetMask) : QString(),
+        rows_->append({ppt, points.value(ppt), allowSide ? QVariant(acode) : QVariant(), a[0], atype, q.value(3).toInt(), q.value(4).toDouble(), aamt,
+                       dednSide ? QVariant(dcode) : QVariant(), e[0], dtype, dnum, dqty, damt,
+                       converted ? formatFloat(conva, kControlSheetMask) : QString(),
                        converted ? formatFloat(convd, kControlSheetMask) : QString(), ausd, azwl, cusd, dusd, czwl, dzwl});
     }
     for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3, QuickRep4}) l->rows = rows_.get();

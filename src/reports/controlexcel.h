@@ -17,7 +17,8 @@ class ControlExcelForm : public LayoutForm {
 public:
     ControlExcelForm();
     // Reads the lines of (year, period): every pay point when bypoint, else the company's ("999");
-    // line 96 and, with q1flag41 "Y", deduction codes 100 and 111 left out.
+    // line 96 left out and, with q1flag41 "Y", the deduction side of codes 100 and 111 (the total
+    // deductions line then the sum of the deduction lines written).
     void open(int year, int period, bool bypoint);
 
 private:

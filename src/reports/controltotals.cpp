@@ -603,14 +603,16 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
     const bool split = unsplitControlLines(year, period);
     if (split)
         loadControlSplitFlags();
-    // By pay point, with q1flag41 "Y" the deduction lines of codes 100 and 111 are left out.
-    const QString leaveOut = !ppt.isEmpty() && ctx().q1flag41.trimmed() == QLatin1String("Y")
-                                 ? QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)")
-                                 : QString();
+    // By pay point, with q1flag41 "Y" the PAYE stands in the percentage block, not among the lines:
+    // the deduction side of codes 100 and 111 is left blank (an allowance sharing the line with it
+    // still prints, and a line with nothing else is not printed), and the total deductions line is
+    // the sum of the deduction lines printed.
+    const bool payeApart = !ppt.isEmpty() && ctx().q1flag41.trimmed() == QLatin1String("Y");
+    // The deduction figures left out (contribution, amount and their currency parts, fields 10 to 15).
+    double payeLeftOut[6] = {};
     QSqlQuery q = db().exec(QStringLiteral("select c6seq, c6acode, c6anum, c6aqty, c6aamt, c6ausd, c6azwl, c6dcode, c6dednname, "
                                            "c6dnum, c6dqty, c6damt, c6dusd, c6dzwl, c6cusd, c6czwl from qvcontrol where c6comp = ? "
-                                           "and c6ppt = ? and c6taxyear = ? and c6period = ? and c6seq <> 96")
-                                + leaveOut + QStringLiteral(" order by c6seq"),
+                                           "and c6ppt = ? and c6taxyear = ? and c6period = ? and c6seq <> 96 order by c6seq"),
                             {comp, ppt.isEmpty() ? QStringLiteral("999") : ppt, year, period});
     while (q.next()) {
         QHash<int, double> splitValues;
@@ -628,12 +630,26 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
                 splitValues.insert(15, cs.czwl);
             }
         }
-        auto d = [&](int i) { return QVariant(splitValues.contains(i) ? splitValues.value(i) : q.value(i).toDouble()); };
+        auto stored = [&](int i) { return splitValues.contains(i) ? splitValues.value(i) : q.value(i).toDouble(); };
         auto n = [&](int i) { return QVariant(q.value(i).toInt()); };
         // A line with one side empty (more deduction codes than earnings codes, or the other way)
         // prints that side blank: no code, no name ("0 Net Salary" is code 0's own line).
-        const bool allowSide = !q.value(1).isNull(), dednSide = !q.value(7).isNull();
+        const bool allowSide = !q.value(1).isNull();
+        bool dednSide = !q.value(7).isNull();
         const int acode = q.value(1).toInt(), dcode = q.value(7).toInt();
+        const int seq = q.value(0).toInt();
+        if (payeApart && dednSide && (dcode == 100 || dcode == 111)) {
+            for (int i = 10; i <= 15; ++i)
+                payeLeftOut[i - 10] += stored(i);
+            dednSide = false;
+            if (!allowSide)
+                continue;
+        }
+        const bool totalDedns = payeApart && dednSide && seq == 409;
+        auto d = [&](int i) {
+            if (i >= 10 && !dednSide) return QVariant(0.0);
+            return QVariant(totalDedns && i >= 10 ? stored(i) - payeLeftOut[i - 10] : stored(i));
+        };
         // A built-in code the company keeps no row for (the take-on writes none: the US$ salary,
         // the rounding, the totals lines) keeps its built-in name and letters.
         BuiltInAllowFacts builtIn;
@@ -642,8 +658,9 @@ void Tqvqcototsform::open(int year, int period, const QString& ppt)
                                : builtInAllowFacts(acode, builtIn) ? QVariantList{builtIn.name, builtIn.type, builtIn.usd, builtIn.reg}
                                                               : QVariantList{QString(), QString(), QString(), QString()};
         const QVariantList e = dednSide ? dedns.value(dcode, {QString(), QString(), QString()}) : QVariantList{QString(), QString(), QString()};
-        rows->append({n(0), allowSide ? n(1) : QVariant(), a[0], n(2), a[1], a[2], a[3], d(3), d(4), d(5), d(6), dednSide ? n(7) : QVariant(), e[0], trimmed(q.value(8)), n(9), e[1],
-                      e[2], d(10), d(11), d(12), d(13), d(14), d(15)});
+        rows->append({n(0), allowSide ? n(1) : QVariant(), a[0], n(2), a[1], a[2], a[3], d(3), d(4), d(5), d(6), dednSide ? n(7) : QVariant(), e[0],
+                      dednSide ? trimmed(q.value(8)) : QString(), dednSide ? n(9) : QVariant(0), e[1], e[2], d(10), d(11), d(12), d(13), d(14),
+                      d(15)});
     }
     // Without lines the totals are still printed: one empty line opens them.
     if (rows->count() == 0)

@@ -19,6 +19,10 @@ using namespace qv;
 
 namespace {
 
+// A stored line's code as the file writes it: a side without a code (a line with fewer allowance
+// than deduction codes, or the other way) is blank, not code 0.
+QString cxlCodeCell(const QVariant& code) { return code.isNull() ? QString() : QString::number(code.toInt()); }
+
 class CxlRun : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
 protected:
     QString mode() const { return QString::fromLatin1(GetParam()); }
@@ -96,18 +100,18 @@ TEST_P(CxlRun, EachLineOfAPayPointIsItsStoredControlRow)
     while (q.next()) {
         ASSERT_LT(n, mine.size()) << "a stored row without its line\n" << file.toStdString();
         const QStringList& c = mine[n++];
-        EXPECT_EQ(c[2], QString::number(q.value(0).toInt())) << c.join(',').toStdString();
+        EXPECT_EQ(c[2], cxlCodeCell(q.value(0))) << c.join(',').toStdString();
         if (!both()) {
             // Pay point, name, code, description, type, staff, quantity, amount, then the deduction.
             EXPECT_EQ(cents(amount(c[7])), cents(q.value(1).toDouble())) << c.join(',').toStdString();
-            EXPECT_EQ(c[8], QString::number(q.value(2).toInt())) << c.join(',').toStdString();
+            EXPECT_EQ(c[8], cxlCodeCell(q.value(2))) << c.join(',').toStdString();
             EXPECT_EQ(cents(amount(c[13])), cents(q.value(3).toDouble())) << c.join(',').toStdString();
         } else {
             // Pay point, name, code, description, staff, quantity, US$ and local allowance, then
             // the deduction's code, description, staff, US$ and local contribution and deduction.
             EXPECT_EQ(cents(amount(c[6])), cents(q.value(4).toDouble())) << c.join(',').toStdString();
             EXPECT_EQ(cents(amount(c[7])), cents(q.value(5).toDouble())) << c.join(',').toStdString();
-            EXPECT_EQ(c[8], QString::number(q.value(2).toInt())) << c.join(',').toStdString();
+            EXPECT_EQ(c[8], cxlCodeCell(q.value(2))) << c.join(',').toStdString();
             EXPECT_EQ(cents(amount(c[12])), cents(q.value(6).toDouble())) << c.join(',').toStdString();
             EXPECT_EQ(cents(amount(c[14])), cents(q.value(7).toDouble())) << c.join(',').toStdString();
         }
@@ -244,12 +248,12 @@ TEST_P(PyaCxlCompanyRun, EachCompanyLineIsItsStoredRowConvertedAtThePeriodsRate)
             ASSERT_LT(n, lines.size()) << "a stored row without its line\n" << file.toStdString();
             const QStringList c = pyaCells(lines[n++]);
             const QString shown = c.join(',');
-            EXPECT_EQ(c[two() ? 2 : 0], QString::number(q.value(0).toInt())) << shown.toStdString();
+            EXPECT_EQ(c[two() ? 2 : 0], cxlCodeCell(q.value(0))) << shown.toStdString();
             if (!two()) {
                 ASSERT_EQ(c.size(), 14) << shown.toStdString();
                 EXPECT_EQ(c[3], QString::number(q.value(10).toInt())) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[5]), cents(q.value(1).toDouble())) << shown.toStdString();
-                EXPECT_EQ(c[6], QString::number(q.value(2).toInt())) << shown.toStdString();
+                EXPECT_EQ(c[6], cxlCodeCell(q.value(2))) << shown.toStdString();
                 EXPECT_EQ(c[9], QString::number(q.value(11).toInt())) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[11]), cents(q.value(3).toDouble())) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[12]), converted(q.value(1).toDouble(), rate)) << shown.toStdString();
@@ -260,7 +264,7 @@ TEST_P(PyaCxlCompanyRun, EachCompanyLineIsItsStoredRowConvertedAtThePeriodsRate)
                 EXPECT_EQ(c[0], QStringLiteral("-----")) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[6]), cents(q.value(4).toDouble())) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[7]), cents(q.value(5).toDouble())) << shown.toStdString();
-                EXPECT_EQ(c[8], QString::number(q.value(2).toInt())) << shown.toStdString();
+                EXPECT_EQ(c[8], cxlCodeCell(q.value(2))) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[11]), cents(q.value(6).toDouble())) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[12]), cents(q.value(7).toDouble())) << shown.toStdString();
                 EXPECT_EQ(pyaCents(c[13]), cents(q.value(8).toDouble())) << shown.toStdString();
@@ -277,8 +281,11 @@ TEST_P(PyaCxlCompanyRun, EachCompanyLineIsItsStoredRowConvertedAtThePeriodsRate)
         << "the file stores nothing";
 }
 
-// With the company's split switch on, the PAYE lines (deduction codes 100 and 111) stay out of the
-// file and every other stored line is in it.
+// With the company's split switch on, the PAYE amounts (deduction codes 100 and 111) stay out of
+// the file and nothing else does: a PAYE line alone on its line is not written, an allowance
+// sharing the line with it is written as it stands with the deduction side blank, the total
+// deductions line is the stored total less the PAYE left out, and every other line is as written
+// without the switch.
 TEST_P(PyaCxlCompanyRun, TheSplitSwitchLeavesOutThePayeLinesAlone)
 {
     const int period = closedPeriods.at(0);
@@ -290,6 +297,10 @@ TEST_P(PyaCxlCompanyRun, TheSplitSwitchLeavesOutThePayeLinesAlone)
                                            "and c6period = ? and c6seq <> 96 and c6dcode in (100, 111)"),
                             {historyYear, period})
                          .toInt();
+    const int alone = scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6taxyear = ? "
+                                            "and c6period = ? and c6seq <> 96 and c6dcode in (100, 111) and c6acode is null"),
+                             {historyYear, period})
+                          .toInt();
     ASSERT_GT(paye, 0) << "the run deducted PAYE";
     ctx().q1flag41 = QStringLiteral("N");
     const QStringList whole = pyaLines(write(period));
@@ -297,14 +308,41 @@ TEST_P(PyaCxlCompanyRun, TheSplitSwitchLeavesOutThePayeLinesAlone)
     const QStringList split = pyaLines(write(period));
     ctx().q1flag41 = QStringLiteral("N");
     EXPECT_EQ(whole.size(), all + 2);
-    EXPECT_EQ(split.size(), all - paye + 2);
-    const int dcode = two() ? 8 : 6;
-    for (int i = 2; i < split.size(); ++i) {
-        const QString code = pyaCells(split[i]).value(dcode);
-        EXPECT_NE(code, QStringLiteral("100")) << split[i].toStdString();
-        EXPECT_NE(code, QStringLiteral("111")) << split[i].toStdString();
-        EXPECT_TRUE(whole.contains(split[i])) << split[i].toStdString();
+    ASSERT_EQ(split.size(), all - alone + 2);
+    const int acode = two() ? 2 : 0, dcode = two() ? 8 : 6;
+    // The deduction amounts of a line: US$ and local contribution and deduction, or contribution
+    // and amount.
+    const std::vector<int> amounts = two() ? std::vector<int>{11, 12, 13, 14} : std::vector<int>{10, 11};
+    std::vector<long long> leftOut(amounts.size(), 0);
+    int j = 2;
+    for (int i = 2; i < split.size(); ++i, ++j) {
+        QStringList w = pyaCells(whole.value(j));
+        const auto isPaye = [&](const QStringList& c) { return c.value(dcode) == QLatin1String("100") || c.value(dcode) == QLatin1String("111"); };
+        while (isPaye(w) && w.value(acode).isEmpty() && j + 1 < whole.size()) {
+            for (size_t k = 0; k < amounts.size(); ++k) leftOut[k] += pyaCents(w.value(amounts[k]));
+            w = pyaCells(whole.value(++j));
+        }
+        const QStringList c = pyaCells(split[i]);
+        EXPECT_FALSE(isPaye(c)) << split[i].toStdString();
+        ASSERT_EQ(c.size(), w.size()) << split[i].toStdString();
+        for (int k = 0; k < dcode; ++k)
+            EXPECT_EQ(c[k], w[k]) << "the allowance side as stored\n" << split[i].toStdString() << "\n" << whole[j].toStdString();
+        if (isPaye(w)) {
+            EXPECT_EQ(c[dcode], QString()) << split[i].toStdString();
+            EXPECT_EQ(c[dcode + 1], QString()) << split[i].toStdString();
+            for (size_t k = 0; k < amounts.size(); ++k) {
+                leftOut[k] += pyaCents(w.value(amounts[k]));
+                EXPECT_EQ(pyaCents(c[amounts[k]]), 0) << split[i].toStdString();
+            }
+        } else if (w[dcode] == QLatin1String("409")) {
+            for (size_t k = 0; k < amounts.size(); ++k)
+                EXPECT_EQ(pyaCents(c[amounts[k]]), pyaCents(w[amounts[k]]) - leftOut[k]) << split[i].toStdString();
+        } else {
+            EXPECT_EQ(split[i], whole[j]);
+        }
     }
+    EXPECT_EQ(j, whole.size()) << "every line of the file without the switch";
+    EXPECT_GT(leftOut.back(), 0) << "the PAYE left out of the total deductions";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PyaCxlCompanyRun, ::testing::Values("N", "A", "E", "C"));
