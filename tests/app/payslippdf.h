@@ -1,0 +1,74 @@
+#pragma once
+// The current payslips of a pay run as the Payslips screen asks for them, written to a PDF, and
+// the PDF read back as text: its pages, the amounts as the slips print them, the lines that show a
+// figure.
+#include "common/context.h"
+#include "platform/folders.h"
+#include "reports/payslips.h"
+#include "reports/pdftext.h"
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QLatin1Char>
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace qvtest {
+
+// An amount as the payslips print it: thousands marked, two decimals.
+inline QString slipAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+// Each page's text, its lines joined.
+inline std::vector<QString> slipPages(const QString& pdf)
+{
+    std::vector<QString> pages;
+    for (int p = 1; p <= pdfPageCount(pdf); ++p)
+        pages.push_back(pdfPageLines(pdf, p).join(QLatin1Char('\n')));
+    return pages;
+}
+// The pages one after another, each closed by a line "----".
+inline QString slipWhole(const std::vector<QString>& pages)
+{
+    QString all;
+    for (const QString& p : pages)
+        all += p + QStringLiteral("\n----\n");
+    return all;
+}
+inline QString slipWhole(const QString& pdf) { return slipWhole(slipPages(pdf)); }
+
+// The lines of `text` that hold `part` whole: at a line's start or after a blank, and at its end
+// or before a blank.
+inline int slipLinesShowing(const QString& text, const QString& part)
+{
+    int n = 0;
+    for (const QString& l : text.split(QLatin1Char('\n')))
+        if ((QLatin1Char(' ') + l + QLatin1Char(' ')).contains(QLatin1Char(' ') + part + QLatin1Char(' ')))
+            ++n;
+    return n;
+}
+
+// The run's current payslips as one PDF, as the Payslips screen asks for them: every employee,
+// the layout `layout` (the stored one when empty), `more` setting further options before the run.
+// The PDF's path.
+inline QString currentPayslips(qv::ScriptedDialogs& dialogs, const QString& layout = QString(), const std::function<void()>& more = {})
+{
+    qv::Context& c = qv::ctx();
+    c.printmode = QStringLiteral("F");
+    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
+    QDir().mkpath(c.pdffolder);
+    qv::resetPayslipRequest();
+    qv::loadStoredPayslipOptions();
+    qv::payslipreq().earlychoice = QStringLiteral("A");
+    if (!layout.isEmpty())
+        qv::payslipreq().typeletter = layout;
+    if (more)
+        more();
+    dialogs.clear();
+    EXPECT_TRUE(qv::b67preview()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    return qv::payslipreq().pdffile;
+}
+
+} // namespace qvtest
