@@ -23,6 +23,7 @@
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 #include "support/payruncompany.h"
+#include "payrollsummaryrequest.h"
 #include "../reports/pdftext.h"
 
 #include <QDir>
@@ -85,17 +86,7 @@ protected:
         c.csvfolder = qv::filesFolder();
         c.pdffolder = qv::filesFolder();
     }
-    void request(const QString& printmode, int report = 2)
-    {
-        Context& c = ctx();
-        c.reportno = report;
-        c.callmode = QStringLiteral("C");
-        c.printmode = printmode;
-        c.outfiletitle = QStringLiteral("Payroll Summary");
-        c.outfileext = QStringLiteral("csv");
-        n127filename();
-        repvars().newpagebox = &pagebox;
-    }
+    void request(const QString& printmode, int report = 2) { qvtest::requestPayrollSummary(pagebox, printmode, report); }
     QByteArray sheet()
     {
         request(QStringLiteral("E"));
@@ -355,13 +346,7 @@ TEST_F(PyaSummaryTwo, UsdStaffInAPeriodOfBothCurrenciesPrintTheTwoCurrencyLayout
         << "the run counted its US$ staff";
     Context& c = ctx();
     c.q1flag41 = QStringLiteral("N");
-    c.reportno = 2;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("E");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("E"));
     ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
     ASSERT_NE(summaryforms().payrollsummary, nullptr);
     EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbnstsummary"));
@@ -542,17 +527,7 @@ protected:
         ctx().csvfolder = qv::filesFolder();
         ctx().pdffolder = qv::filesFolder();
     }
-    void request()
-    {
-        Context& c = ctx();
-        c.reportno = 2;
-        c.callmode = QStringLiteral("C");
-        c.printmode = QStringLiteral("P");
-        c.outfiletitle = QStringLiteral("Payroll Summary");
-        c.outfileext = QStringLiteral("csv");
-        n127filename();
-        repvars().newpagebox = &pagebox;
-    }
+    void request() { qvtest::requestPayrollSummary(pagebox, QStringLiteral("P")); }
 };
 
 // No PAYE deducted in the period: the one-currency layout prints no PAYE column, and each line is
@@ -597,13 +572,7 @@ TEST_F(PyaSummaryTwo, CostOrderPrintsTheCostCentreWithinThePayPointAndLeavesTheR
     exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
     dm().ibquorin.commit();
     dm().qvcosttbl.applyFilter(QStringLiteral("c1print = 'Y'"));
-    c.reportno = 2;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("F");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("F"));
     const QString costDesc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
     const QString pptDesc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed();
     RunTransaction run;
@@ -676,14 +645,7 @@ protected:
     std::vector<QStringList> pages(const QString& change)
     {
         pagebox.setText(change);
-        Context& c = ctx();
-        c.reportno = 2;
-        c.callmode = QStringLiteral("C");
-        c.printmode = QStringLiteral("F");
-        c.outfiletitle = QStringLiteral("Payroll Summary");
-        c.outfileext = QStringLiteral("csv");
-        n127filename();
-        repvars().newpagebox = &pagebox;
+        qvtest::requestPayrollSummary(pagebox, QStringLiteral("F"));
         dialogs->clear();
         EXPECT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
         std::vector<QStringList> out;
@@ -739,13 +701,7 @@ TEST_F(PybSummaryPoints, PayPointPageChangeYesStartsEachPayPointOnANewPage)
 TEST_F(PybSummaryPoints, CostCentreAndPersonnelSummariesCountTheStaffOfThePeriod)
 {
     Context& c = ctx();
-    c.reportno = 38;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("F");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("F"), 38);
     // The cost centres to print, as the cost-centre screen marks them.
     exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
     dm().ibquorin.commit();

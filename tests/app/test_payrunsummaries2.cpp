@@ -15,6 +15,7 @@
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 #include "support/payruncompany.h"
+#include "payrollsummaryrequest.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -55,14 +56,8 @@ QStringList qeaSummaryPreview(PlainTextField& pagebox, qvtest::ScriptedDialogsGu
         void preview(const rep::Document& d, int) override { out->push_back(d); }
     };
     rep::setReportViewer(std::make_unique<Keep>(&docs));
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("P"));
     Context& c = ctx();
-    c.reportno = 2;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("P");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
     // Every payment method, as the Common Reports screen's choice "All".
     c.m1pmethod = QStringLiteral("A");
     dialogs->clear();
