@@ -12,6 +12,7 @@
 #include "reports/nssap9.h"
 #include "reports/reportrender.h"
 #include "support/payruncompany.h"
+#include "leavingday.h"
 
 #include <QDate>
 #include <QLocale>
@@ -70,21 +71,13 @@ protected:
         ASSERT_TRUE(a003startup());
     }
 
-    // The leaving day as the Dates screen keeps it, stored with the screen's own routine. The
-    // screen opens a leaver too: the master file is read without the current employees' filter
-    // the reports leave on it.
+    // The leaving day as the Dates screen keeps it, stored with the screen's own routine, and
+    // read back as stored.
     void storeEnd(const QString& number, const QString& end)
     {
-        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = ?"), {end, number});
-        ctx().m1number = number;
-        const bool filtered = dm().qvmastertbl.filtered();
-        dm().qvmastertbl.setFiltered(false);
-        e51locatemaster();
-        const bool found = ctx().foundflag == QLatin1String("Y");
-        if (found && dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {QStringLiteral("ABC"), number}))
-            d97movedates();
-        dm().qvmastertbl.setFiltered(filtered);
-        ASSERT_TRUE(found) << number.toStdString();
+        qvtest::storeLeavingDay(number, end);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(text("qvdates", "d3", number, "d3end"), end.trimmed());
     }
 

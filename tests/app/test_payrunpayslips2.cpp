@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "support/payruncompany.h"
 #include "payslippdf.h"
+#include "leavingday.h"
 
 #include <QDir>
 #include <QLocale>
@@ -166,26 +167,12 @@ protected:
             setSalary(s.number, s.salary, 0, QStringLiteral("m1pmethod = 'C'"));
         }
         payHistory(1, {}, [this](int) {
-            storeEnd(kPsmLeftBefore, QStringLiteral("20/01/2025"));
-            storeEnd(kPsmLeavesNow, QStringLiteral("14/02/2025"));
+            qvtest::storeLeavingDay(kPsmLeftBefore, QStringLiteral("20/01/2025"));
+            qvtest::storeLeavingDay(kPsmLeavesNow, QStringLiteral("14/02/2025"));
             dm().ibquorin.commit();
         });
     }
 
-    // The leaving day typed on the employee's dates and stored as the employee screen stores it.
-    void storeEnd(const QString& number, const QString& end)
-    {
-        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = ?"), {end, number});
-        ctx().m1number = number;
-        const bool filtered = dm().qvmastertbl.filtered();
-        dm().qvmastertbl.setFiltered(false);
-        e51locatemaster();
-        const bool found = ctx().foundflag == QLatin1String("Y");
-        if (found && dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {QStringLiteral("ABC"), number}))
-            d97movedates();
-        dm().qvmastertbl.setFiltered(filtered);
-        ASSERT_TRUE(found) << number.toStdString();
-    }
 };
 
 TEST_F(PsmLeavers, TheMonthsLeaverIsPrintedAndAnEarlierOneIsNot)
