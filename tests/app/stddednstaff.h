@@ -8,6 +8,7 @@
 // none, one at the second pay point with NSSA alone.
 #include "common/startup.h"
 #include "company/systemsettings.h"
+#include "pensionsettings.h"
 #include "db/qvdtmscr.h"
 #include "employees/financialdetails.h"
 #include "support/payruncompany.h"
@@ -52,17 +53,18 @@ protected:
         setCurrencyMode(mode());
         if (HasFatalFailure())
             return;
-        qv::SystemSettings s;
-        ASSERT_TRUE(qv::readSystemSettings(s));
-        s.autonec = QStringLiteral("Y");
-        s.f7 = QStringLiteral("Y");
-        s.unionpcent = 1;
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        if (more)
-            more(s);
-        ASSERT_EQ(qv::saveSystemSettings(s), qv::SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        saveSettings(*dialogs, [&](qv::SystemSettings& s) {
+            s.autonec = QStringLiteral("Y");
+            s.f7 = QStringLiteral("Y");
+            s.unionpcent = 1;
+            s.autopension = QStringLiteral("Y");
+            s.pense = 5;
+            s.pensc = 7;
+            if (more)
+                more(s);
+        });
+        if (HasFatalFailure())
+            return;
         const QString council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
         exec(QStringLiteral("update qvnec set n2epcent = 1.5, n2cpcent = 2, n2fflag = 'N', n2maxnec = 0, n2maxsal = 0 where n2nec = ?"), {council});
         exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));

@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "support/payruncompany.h"
 #include "payslippdf.h"
+#include "pensionsettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -136,10 +137,9 @@ protected:
         company(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autonec = QStringLiteral("Y");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autonec = QStringLiteral("Y"); });
+        if (HasFatalFailure())
+            return;
         // The take-on writes the company's council with no rates; its rates as the councils screen
         // stores them.
         const QString council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
@@ -503,10 +503,9 @@ protected:
         if (HasFatalFailure())
             return;
         // The second pension typed on Monetary Details rather than worked out by the run.
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("N");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autopension = QStringLiteral("N"); });
+        if (HasFatalFailure())
+            return;
         staff(kQslMedical, QStringLiteral("Medical"), 20000);
         // A member of the second pension fund, as Financial Details saves it.
         dm().ibquorin.commit();
@@ -757,10 +756,9 @@ protected:
         company(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("N");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autopension = QStringLiteral("N"); });
+        if (HasFatalFailure())
+            return;
         staff(kQslPensioner, QStringLiteral("Pensioner"), 24000);
         addEarning(kQslPensioner, 1, 14, 1750, 0, QStringLiteral("N"));
         staff(kQslSalaried, QStringLiteral("Salaried"), 19000);

@@ -19,6 +19,7 @@
 #include "reports/reportrequest.h"
 #include "reports/ytdstdopeners.h"
 #include "support/payruncompany.h"
+#include "pensionsettings.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,15 +60,9 @@ protected:
         setCurrencyMode(mode());
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QStringLiteral("Y");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, qvtest::bothPensionFunds);
+        if (HasFatalFailure())
+            return;
         // In a US$-only company the salary is the US$ one, as it is the whole pay in US$ terms when
         // the US$ part is a percentage of the gross (40 %, as the Currency Flags screen saves its
         // percentage); in both currencies a US$ salary beside the local one.
@@ -495,10 +490,9 @@ class PnrPercentOfGross : public PnrPrinted {
 protected:
     void beforePay() override
     {
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("N");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autopension = QStringLiteral("N"); });
+        if (HasFatalFailure())
+            return;
         for (const PensionChoice& k : kPensionChoices) {
             if (!k.deduct)
                 continue;
@@ -699,15 +693,9 @@ protected:
         PayRunCompany::SetUp();
         zwlCompany2024(
             [&] {
-                SystemSettings s;
-                ASSERT_TRUE(readSystemSettings(s));
-                s.autopension = QStringLiteral("Y");
-                s.pense = 5;
-                s.pensc = 7;
-                s.scalea = thousandths(3);
-                s.scaleb = thousandths(4);
-                s.flag72 = QStringLiteral("Y");
-                ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+                qvtest::saveSettings(*dialogs, qvtest::bothPensionFunds);
+                if (HasFatalFailure())
+                    return;
                 for (const QString& n : {first, second})
                     createEmployee(n, ppt);
                 dm().ibquorin.commit();

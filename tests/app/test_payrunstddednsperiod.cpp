@@ -38,11 +38,9 @@ protected:
     {
         PayRunCompany::SetUp();
         stdDednCompany([](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
             s.flag75 = QStringLiteral("Y");
             s.unionbpcent = 0.5;
-            s.scalea = thousandths(3);
-            s.scaleb = thousandths(4);
-            s.flag72 = QStringLiteral("Y");
         });
         if (HasFatalFailure())
             return;

@@ -15,6 +15,7 @@
 #include "reports/ytdstddedns.h"
 #include "screens/reports/qvestddednscr.h"
 #include "support/payruncompany.h"
+#include "pensionsettings.h"
 #include "support/widgetevents.h"
 
 #include <QApplication>
@@ -67,18 +68,14 @@ protected:
         setCurrencyMode(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QStringLiteral("Y");
-        s.autofun = QStringLiteral("Y");
-        s.fune = 1.5;
-        s.func = 2;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
+            s.autofun = QStringLiteral("Y");
+            s.fune = 1.5;
+            s.func = 2;
+        });
+        if (HasFatalFailure())
+            return;
         council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString().trimmed();
         ASSERT_FALSE(council.isEmpty());
         // A second council and a third one no one belongs to, as the NEC screen saves them.
