@@ -8,6 +8,7 @@
 #include "../reports/pdftext.h"
 #include "common/notebreakdown.h"
 #include "payrunmenufixture.h"
+#include "support/previewviewers.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/payments/paymentscreens.h"
@@ -76,14 +77,6 @@ QpaNotes qpaNotes(double amount, int first)
 // An amount as the analysis prints it: thousands separated, two decimals.
 QString qpaPrinted(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
-class QpaShownCounter : public rep::ReportViewer {
-public:
-    explicit QpaShownCounter(int* shown) : shown_(shown) {}
-    void preview(const rep::Document&, int) override { ++*shown_; }
-
-private:
-    int* shown_;
-};
 
 class QpaCashRun : public PayRunMenuTest {
 protected:
@@ -122,7 +115,7 @@ protected:
         }
         dm().ibquorin.commit();
         openMenu([] { installPaymentScreens(); });
-        rep::setReportViewer(std::make_unique<QpaShownCounter>(&previews));
+        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&previews));
         ctx().csvfolder = qpaOut.filePath(QStringLiteral("csv"));
         ctx().pdffolder = qpaOut.filePath(QStringLiteral("pdf"));
         QDir().mkpath(ctx().csvfolder);
@@ -471,7 +464,7 @@ protected:
             return;
         dm().ibquorin.commit();
         openMenu([] { installPaymentScreens(); });
-        rep::setReportViewer(std::make_unique<QpaShownCounter>(&previews));
+        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&previews));
         ctx().csvfolder = qpaOut.filePath(QStringLiteral("csv"));
         ctx().pdffolder = qpaOut.filePath(QStringLiteral("pdf"));
         QDir().mkpath(ctx().csvfolder);

@@ -19,6 +19,7 @@
 #include "screens/reports/reportscreens.h"
 #include "support/smtpstub.h"
 #include "payrunmenufixture.h"
+#include "support/previewviewers.h"
 
 #include "../reports/pdftext.h"
 
@@ -36,14 +37,6 @@ using namespace qv;
 
 namespace {
 
-class QpbSlipViewer : public rep::ReportViewer {
-public:
-    explicit QpbSlipViewer(int* n) : n_(n) {}
-    void preview(const rep::Document&, int) override { ++*n_; }
-
-private:
-    int* n_;
-};
 
 struct QpbSlipStaff {
     const char* number;
@@ -91,7 +84,7 @@ protected:
             installBackupScreens();
         });
         if (HasFatalFailure()) return;
-        rep::setReportViewer(std::make_unique<QpbSlipViewer>(&previews));
+        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&previews));
     }
     void TearDown() override
     {

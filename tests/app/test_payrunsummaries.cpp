@@ -23,6 +23,7 @@
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 #include "support/payruncompany.h"
+#include "support/previewviewers.h"
 #include "payrollsummaryrequest.h"
 #include "../reports/pdftext.h"
 
@@ -167,12 +168,7 @@ QString pyaSumWhole(double v)
 TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
 {
     std::vector<rep::Document> docs;
-    struct Keep : rep::ReportViewer {
-        std::vector<rep::Document>* out;
-        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
-        void preview(const rep::Document& d, int) override { out->push_back(d); }
-    };
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     const auto print = [&] {
         request(QStringLiteral("P"));
         dialogs->clear();
@@ -209,7 +205,7 @@ TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
     EXPECT_TRUE(lines.filter(QStringLiteral("Company Totals ") + company).size() == 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("Ppt Totals ") + company).size() == 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     EXPECT_EQ(print(), lines) << "printed twice";
     rep::setReportViewer(nullptr);
 }
@@ -220,12 +216,7 @@ TEST_F(PyaSummaryRun, ReportThirteenPrintsTheStoredNssaAndNec)
     ctx().nssacaption = QStringLiteral("NSSA");
     ctx().neccaption = QStringLiteral("NEC");
     std::vector<rep::Document> docs;
-    struct Keep : rep::ReportViewer {
-        std::vector<rep::Document>* out;
-        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
-        void preview(const rep::Document& d, int) override { out->push_back(d); }
-    };
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     request(QStringLiteral("P"), 13);
     ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
     rep::setReportViewer(nullptr);
@@ -364,16 +355,10 @@ QString pybSumCents(double v)
 }
 
 // The preview's lines, kept.
-struct PybSumKeep : rep::ReportViewer {
-    std::vector<rep::Document>* out;
-    explicit PybSumKeep(std::vector<rep::Document>* o) : out(o) {}
-    void preview(const rep::Document& d, int) override { out->push_back(d); }
-};
-
 QStringList pybSumPreview(const std::function<void()>& request)
 {
     std::vector<rep::Document> docs;
-    rep::setReportViewer(std::make_unique<PybSumKeep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     request();
     EXPECT_TRUE(printpayrollsummary());
     rep::setReportViewer(nullptr);
@@ -775,7 +760,7 @@ TEST_F(PybSummaryPoints, TheCompositeOfOnePayPointSummarisesItAloneAndPreviewsAs
     // Previewed: one document, the control sheet first and the summary's end last, no file.
     const QStringList before = QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     std::vector<rep::Document> seen;
-    rep::setReportViewer(std::make_unique<PybSumKeep>(&seen));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&seen));
     c.printmode = QStringLiteral("P");
     ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
     rep::setReportViewer(nullptr);

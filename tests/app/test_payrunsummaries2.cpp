@@ -15,6 +15,7 @@
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 #include "support/payruncompany.h"
+#include "support/previewviewers.h"
 #include "payrollsummaryrequest.h"
 
 #include <QComboBox>
@@ -50,12 +51,7 @@ QString qeaSumCents(double v)
 QStringList qeaSummaryPreview(PlainTextField& pagebox, qvtest::ScriptedDialogsGuard& dialogs)
 {
     std::vector<rep::Document> docs;
-    struct Keep : rep::ReportViewer {
-        std::vector<rep::Document>* out;
-        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
-        void preview(const rep::Document& d, int) override { out->push_back(d); }
-    };
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     qvtest::requestPayrollSummary(pagebox, QStringLiteral("P"));
     Context& c = ctx();
     // Every payment method, as the Common Reports screen's choice "All".
