@@ -1,8 +1,8 @@
 #pragma once
-// The P6 rows of a company made by the take-on run (tests/support/payruncompany.h) as the ITF16 run
-// writes them from what the pay run stored: "ABC" paying the local currency with the ZIMRA numbers
-// Company Details keeps, its history paid and closed by the caller, then the year-to-date totals
-// and the ITF16 run over the closed periods.
+// The year-to-date totals and the ITF16 return of a company made by the take-on run
+// (tests/support/payruncompany.h) over what the pay run stored, and the P6 rows the ITF16 run
+// writes: "ABC" paying the local currency with the ZIMRA numbers Company Details keeps, its
+// history paid and closed by the caller, then the totals and the return over the closed periods.
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"
@@ -13,6 +13,45 @@
 #include <QDate>
 #include <QString>
 #include <gtest/gtest.h>
+
+namespace qvtest {
+
+// The year-to-date totals of company "ABC" over periods `from` to `to` of tax year `year`, in the
+// company's own mode as its context holds it, without a spreadsheet.
+inline qv::zimra::YtdTotalsOptions closedPeriodsYtdTotals(int year, int from, int to)
+{
+    const qv::Context& c = qv::ctx();
+    qv::zimra::YtdTotalsOptions t;
+    t.comp = QStringLiteral("ABC");
+    t.year = year;
+    t.fromPeriod = from;
+    t.toPeriod = to;
+    t.companyMode = c.p7flag122;
+    t.q1flag91 = c.q1flag91;
+    t.q1flag93 = c.q1flag93;
+    t.paysMonthly = c.c2paid == QLatin1String("M");
+    t.spreadsheet = false;
+    return t;
+}
+
+// The ITF16 return of company "ABC" (named Acme, TIN 2000123456) for tax year `year` in
+// `periodMode`, run on 14 December 2026 in the current period, its files in the files folder.
+inline qv::zimra::Itf16Options itf16Return(int year, const QString& periodMode)
+{
+    qv::zimra::Itf16Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyCode = QStringLiteral("ABC");
+    o.companyName = QStringLiteral("Acme");
+    o.year = year;
+    o.periodMode = periodMode;
+    o.tinAtChoice = o.tinOnScreen = QStringLiteral("2000123456");
+    o.runDate = QDate(2026, 12, 14);
+    o.currentPeriod = qv::ctx().c2period;
+    o.folder = qv::filesFolder();
+    return o;
+}
+
+} // namespace qvtest
 
 class P6ReturnCompany : public qvtest::PayRunCompany<> {
 protected:
@@ -40,29 +79,10 @@ protected:
     // the caller stops on HasFatalFailure().
     void runP6Return(int rows, const QString& fromPpt = QString(), const QString& toPpt = QString())
     {
-        qv::Context& c = qv::ctx();
-        qv::zimra::YtdTotalsOptions t;
-        t.comp = QStringLiteral("ABC");
-        t.year = historyYear;
-        t.fromPeriod = closedPeriods.front();
-        t.toPeriod = closedPeriods.back();
-        t.companyMode = c.p7flag122;
-        t.q1flag91 = c.q1flag91;
-        t.q1flag93 = c.q1flag93;
-        t.paysMonthly = true;
-        t.spreadsheet = false;
-        const qv::zimra::YtdTotalsResult totals = qv::zimra::runYtdTotals(qv::dm().ibquorin, t);
+        const qv::zimra::YtdTotalsResult totals =
+            qv::zimra::runYtdTotals(qv::dm().ibquorin, qvtest::closedPeriodsYtdTotals(historyYear, closedPeriods.front(), closedPeriods.back()));
         ASSERT_TRUE(totals.ok) << totals.failure.toStdString();
-        qv::zimra::Itf16Options o;
-        o.comp = QStringLiteral("ABC");
-        o.companyCode = QStringLiteral("ABC");
-        o.companyName = QStringLiteral("Acme");
-        o.year = historyYear;
-        o.periodMode = c.p7flag122;
-        o.tinAtChoice = o.tinOnScreen = QStringLiteral("2000123456");
-        o.runDate = QDate(2026, 12, 14);
-        o.currentPeriod = c.c2period;
-        o.folder = qv::filesFolder();
+        qv::zimra::Itf16Options o = qvtest::itf16Return(historyYear, qv::ctx().p7flag122);
         o.fromPpt = fromPpt;
         o.toPpt = toPpt;
         const qv::zimra::Itf16Result r = qv::zimra::runItf16(qv::dm().ibquorin, o);
