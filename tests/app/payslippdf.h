@@ -1,9 +1,10 @@
 #pragma once
 // The current payslips of a pay run as the Payslips screen asks for them, written to a PDF, and
 // the PDF read back as text: its pages, the amounts as the slips print them, the lines that show a
-// figure.
+// figure; the request of a closed period's past payslips.
 #include "common/context.h"
 #include "platform/folders.h"
+#include "reports/pastslips.h"
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
 #include "platform/dialogs.h"
@@ -69,6 +70,22 @@ inline QString currentPayslips(qv::ScriptedDialogs& dialogs, const QString& layo
     dialogs.clear();
     EXPECT_TRUE(qv::b67preview()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     return qv::payslipreq().pdffile;
+}
+
+// The past payslips of company "ABC"'s closed period `period` of tax year `year`, paid in `mode`,
+// of the pay points `fromPpt` to `toPpt` (the company-total row "999" by default: every pay point
+// from the first), every employee.
+inline qv::PastSlipRequest pastSlipRequest(int year, int period, const QString& mode, const QString& fromPpt,
+                                           const QString& toPpt = QStringLiteral("999"))
+{
+    qv::PastSlipRequest rq;
+    rq.comp = QStringLiteral("ABC");
+    rq.year = year;
+    rq.period = period;
+    rq.mode = mode;
+    rq.fromppt = fromPpt;
+    rq.toppt = toPpt;
+    return rq;
 }
 
 } // namespace qvtest

@@ -181,17 +181,7 @@ protected:
         }
     }
 
-    PastSlipRequest pastRequest(int period) const
-    {
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = historyYear;
-        rq.period = period;
-        rq.mode = QStringLiteral("N");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
-        return rq;
-    }
+    PastSlipRequest pastRequest(int period) const { return qvtest::pastSlipRequest(historyYear, period, QStringLiteral("N"), ppt); }
     // The past payslips of `period` printed to a PDF; its pages.
     std::vector<QString> pastSlips(int period)
     {
@@ -1367,17 +1357,7 @@ protected:
         addEarning(kBoth, 2, 6, 40, 0, QStringLiteral("Y"));
         payHistory(1, {QStringLiteral("30")});
     }
-    PastSlipRequest pastRequest() const
-    {
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = historyYear;
-        rq.period = closedPeriods.at(0);
-        rq.mode = QStringLiteral("E");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
-        return rq;
-    }
+    PastSlipRequest pastRequest() const { return qvtest::pastSlipRequest(historyYear, closedPeriods.at(0), QStringLiteral("E"), ppt); }
 };
 
 // The past payslip of the month paid in both currencies: each allowance of the period in the
@@ -1496,13 +1476,7 @@ TEST_F(PslUnpaid, AMonthOfNoPayLeavesNoHistoryAndNoPastSlips)
     c.printmode = QStringLiteral("F");
     c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("past"));
     QDir().mkpath(c.pdffolder);
-    PastSlipRequest rq;
-    rq.comp = QStringLiteral("ABC");
-    rq.year = historyYear;
-    rq.period = period;
-    rq.mode = QStringLiteral("N");
-    rq.fromppt = ppt;
-    rq.toppt = QStringLiteral("999");
+    const PastSlipRequest rq = qvtest::pastSlipRequest(historyYear, period, QStringLiteral("N"), ppt);
     dialogs->clear();
     EXPECT_EQ(runpastslips(rq, nullptr), PastRunResult::NoData);
     EXPECT_EQ(dialogs->texts(), QStringList{kNoPastData});

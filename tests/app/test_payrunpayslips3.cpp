@@ -551,17 +551,7 @@ protected:
         dm().ibquorin.commit();
         payHistory(2);
     }
-    PastSlipRequest pastRequest(int period) const
-    {
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = historyYear;
-        rq.period = period;
-        rq.mode = QStringLiteral("N");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
-        return rq;
-    }
+    PastSlipRequest pastRequest(int period) const { return qvtest::pastSlipRequest(historyYear, period, QStringLiteral("N"), ppt); }
     static double history(const QString& sql, const QVariantList& binds) { return num(QStringLiteral("select coalesce(sum(") + sql, binds); }
 };
 
@@ -690,13 +680,7 @@ protected:
 TEST_F(QslBothPast, EachAllowanceInTheColumnOfItsCurrencyAndAUsdOnlySlipPrinted)
 {
     const int period = closedPeriods.at(0);
-    PastSlipRequest rq;
-    rq.comp = QStringLiteral("ABC");
-    rq.year = historyYear;
-    rq.period = period;
-    rq.mode = QStringLiteral("E");
-    rq.fromppt = ppt;
-    rq.toppt = QStringLiteral("999");
+    const PastSlipRequest rq = qvtest::pastSlipRequest(historyYear, period, QStringLiteral("E"), ppt);
     const std::vector<PastSlip> slips = rebuildPastSlips(rq);
     ASSERT_EQ(slips.size(), 2u);
     const QVariantList tranKey{kQslUsdOnly, historyYear, period};

@@ -7,6 +7,7 @@
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "support/payruncompany.h"
+#include "payslippdf.h"
 
 #include <QDir>
 #include <QLocale>
@@ -44,13 +45,7 @@ protected:
         c.printmode = QStringLiteral("F");
         c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
         QDir().mkpath(c.pdffolder);
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = year;
-        rq.period = period;
-        rq.mode = QStringLiteral("E");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
+        const PastSlipRequest rq = qvtest::pastSlipRequest(year, period, QStringLiteral("E"), ppt);
         dialogs->clear();
         EXPECT_EQ(runpastslips(rq, nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
         QStringList lines;
