@@ -92,7 +92,9 @@ QByteArray qpaRead(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
 }
 
-class QpaStatsRun : public PayRunMenuTest {
+// The statistics screens behind the main menu over a company made by the take-on run; the last
+// document previewed in `doc`.
+class QpaStatsCompany : public PayRunMenuTest {
 protected:
     rep::Document doc;
 
@@ -100,10 +102,38 @@ protected:
     {
         PayRunMenuTest::SetUp();
         rep::setReportViewer(std::make_unique<apptest::CapturedPreview>(&doc));
+    }
+    void TearDown() override
+    {
+        rep::setReportViewer(nullptr);
+        rep::setReportPrinter(nullptr);
+        PayRunMenuTest::TearDown();
+    }
+    // "ABC" taken on paying in `mode`. A failure fails the test: the caller stops on
+    // HasFatalFailure().
+    void qpaCompany(const QString& mode)
+    {
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
+        setCurrencyMode(mode);
+    }
+    // Moyo, "    1", on a local salary of 20,000 and the US$ one `usd`, with the master fields
+    // `more`.
+    void qpaMoyo(double usd, const QString& more)
+    {
+        createEmployee(QStringLiteral("    1"), ppt, QString(), QStringLiteral("M"), QStringLiteral("Moyo"));
+        setSalary(QStringLiteral("    1"), 20000, usd, more);
+    }
+    void qpaOpenStats() { openMenu([] { installStatsScreens(); }); }
+};
+
+class QpaStatsRun : public QpaStatsCompany {
+protected:
+    void SetUp() override
+    {
+        QpaStatsCompany::SetUp();
+        qpaCompany(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
         // A second pay point, a code table row as the Pay Points screen saves it.
@@ -123,15 +153,9 @@ protected:
             return;
         ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3}));
         ASSERT_EQ(openPeriod, 4);
-        openMenu([] { installStatsScreens(); });
+        qpaOpenStats();
         // Left by another screen: absentees hidden there.
         ctx().absentmode = QStringLiteral("N");
-    }
-    void TearDown() override
-    {
-        rep::setReportViewer(nullptr);
-        rep::setReportPrinter(nullptr);
-        PayRunMenuTest::TearDown();
     }
     void qpaAdd(const QpaStatsStaff& s, const QString& payPoint)
     {
@@ -447,30 +471,19 @@ TEST_F(QpaStatsRun, QuarterlyStatisticsOptionBoxesAndAQuarterNotPaid)
 }
 
 // Both currencies: the company paying local and US$ salaries through period 1, generated.
-class QpaStatsBoth : public PayRunMenuTest {
+class QpaStatsBoth : public QpaStatsCompany {
 protected:
-    rep::Document doc;
     void SetUp() override
     {
-        PayRunMenuTest::SetUp();
-        rep::setReportViewer(std::make_unique<apptest::CapturedPreview>(&doc));
-        takeOnCompany();
+        QpaStatsCompany::SetUp();
+        qpaCompany(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("E"));
-        if (HasFatalFailure())
-            return;
-        createEmployee(QStringLiteral("    1"), ppt, QString(), QStringLiteral("M"), QStringLiteral("Moyo"));
-        setSalary(QStringLiteral("    1"), 20000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        qpaMoyo(300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         payHistory(1);
         if (HasFatalFailure())
             return;
-        openMenu([] { installStatsScreens(); });
-    }
-    void TearDown() override
-    {
-        rep::setReportViewer(nullptr);
-        PayRunMenuTest::TearDown();
+        qpaOpenStats();
     }
 };
 
@@ -494,31 +507,20 @@ TEST_F(QpaStatsBoth, LevyPreviewInBothCurrenciesPrintsTheTwoCurrencyLayout)
 // A company with its first period generated and none closed: every employee absent, the current
 // return has nothing to count (print: said, the screen stays; preview: said, it closes); the range
 // return and the quarterly statistics have no updates to report.
-class QpaStatsFirstPeriod : public PayRunMenuTest {
+class QpaStatsFirstPeriod : public QpaStatsCompany {
 protected:
-    rep::Document doc;
     void SetUp() override
     {
-        PayRunMenuTest::SetUp();
-        rep::setReportViewer(std::make_unique<apptest::CapturedPreview>(&doc));
-        takeOnCompany();
+        QpaStatsCompany::SetUp();
+        qpaCompany(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure())
-            return;
-        createEmployee(QStringLiteral("    1"), ppt, QString(), QStringLiteral("M"), QStringLiteral("Moyo"));
-        setSalary(QStringLiteral("    1"), 20000, 0, QStringLiteral("m1pmethod = 'C', m1absent = 'Y'"));
+        qpaMoyo(0, QStringLiteral("m1pmethod = 'C', m1absent = 'Y'"));
         generatePeriod();
         if (HasFatalFailure())
             return;
-        openMenu([] { installStatsScreens(); });
+        qpaOpenStats();
         ctx().absentmode = QStringLiteral("N");
-    }
-    void TearDown() override
-    {
-        rep::setReportViewer(nullptr);
-        PayRunMenuTest::TearDown();
     }
 };
 
