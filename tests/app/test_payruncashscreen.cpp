@@ -77,7 +77,6 @@ QpaNotes qpaNotes(double amount, int first)
 // An amount as the analysis prints it: thousands separated, two decimals.
 QString qpaPrinted(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
-
 class QpaCashRun : public PayRunMenuTest {
 protected:
     QTemporaryDir qpaOut;
@@ -87,16 +86,9 @@ protected:
     void SetUp() override
     {
         PayRunMenuTest::SetUp();
-        ASSERT_TRUE(qpaOut.isValid());
-        takeOnCompany();
+        qpaCashCompany(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure())
-            return;
-        // No rounding of the nets and the $20 the largest note, as the Company Parameters screen
-        // saves them.
-        exec(QStringLiteral("update qvparam set p7roundamt = 0, p7flag69 = 'X' where p7comp = 'ABC'"));
         // A second pay point, a code table row as the Pay Points screen saves it.
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Mine')"), {kQpaMine});
         for (const QpaCashStaff& s : kQpaCashStaff) {
@@ -113,6 +105,32 @@ protected:
             if (HasFatalFailure())
                 return;
         }
+        qpaOpenPayments();
+        ctx().absentmode = QStringLiteral("N");
+    }
+    void TearDown() override
+    {
+        rep::setReportViewer(nullptr);
+        PayRunMenuTest::TearDown();
+    }
+    // "ABC" taken on paying in `mode`, with no rounding of the nets and the $20 the largest note,
+    // as the Company Parameters screen saves them. A failure fails the test: the caller stops on
+    // HasFatalFailure().
+    void qpaCashCompany(const QString& mode)
+    {
+        ASSERT_TRUE(qpaOut.isValid());
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(mode);
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7roundamt = 0, p7flag69 = 'X' where p7comp = 'ABC'"));
+    }
+    // The payment screens behind the main menu over the company as it stands, the previews
+    // counted, the files written in folders of the test's own.
+    void qpaOpenPayments()
+    {
         dm().ibquorin.commit();
         openMenu([] { installPaymentScreens(); });
         rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&previews));
@@ -120,12 +138,6 @@ protected:
         ctx().pdffolder = qpaOut.filePath(QStringLiteral("pdf"));
         QDir().mkpath(ctx().csvfolder);
         QDir().mkpath(ctx().pdffolder);
-        ctx().absentmode = QStringLiteral("N");
-    }
-    void TearDown() override
-    {
-        rep::setReportViewer(nullptr);
-        PayRunMenuTest::TearDown();
     }
     static void qpaSetting(const char* column, const char* value)
     {
@@ -436,14 +448,9 @@ protected:
     void SetUp() override
     {
         PayRunMenuTest::SetUp();
-        ASSERT_TRUE(qpaOut.isValid());
-        takeOnCompany();
+        qpaCashCompany(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("E"));
-        if (HasFatalFailure())
-            return;
-        exec(QStringLiteral("update qvparam set p7roundamt = 0, p7flag69 = 'X' where p7comp = 'ABC'"));
         // Local cash and US$ by transfer; local by transfer and US$ cash; both cash, paid early.
         const struct {
             const char *number, *first, *pmethod, *nstpmethod;
@@ -462,13 +469,7 @@ protected:
         generatePeriod();
         if (HasFatalFailure())
             return;
-        dm().ibquorin.commit();
-        openMenu([] { installPaymentScreens(); });
-        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&previews));
-        ctx().csvfolder = qpaOut.filePath(QStringLiteral("csv"));
-        ctx().pdffolder = qpaOut.filePath(QStringLiteral("pdf"));
-        QDir().mkpath(ctx().csvfolder);
-        QDir().mkpath(ctx().pdffolder);
+        qpaOpenPayments();
     }
 };
 
