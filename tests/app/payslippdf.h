@@ -1,26 +1,23 @@
 #pragma once
 // The current payslips of a pay run as the Payslips screen asks for them, written to a PDF, and
-// the PDF read back as text: its pages, the amounts as the slips print them, the lines that show a
-// figure; the request of a closed period's past payslips.
+// the PDF read back as text: its pages, the lines that show a figure (the amounts as
+// support/printedamount.h prints them); the request of a closed period's past payslips.
 #include "common/context.h"
 #include "platform/folders.h"
 #include "reports/pastslips.h"
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
+#include "support/printedamount.h"
 #include "platform/dialogs.h"
 
 #include <QDir>
 #include <QLatin1Char>
-#include <QLocale>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace qvtest {
-
-// An amount as the payslips print it: thousands marked, two decimals.
-inline QString slipAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 // Each page's text, its lines joined.
 inline std::vector<QString> slipPages(const QString& pdf)

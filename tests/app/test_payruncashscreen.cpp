@@ -8,6 +8,7 @@
 #include "../reports/pdftext.h"
 #include "common/notebreakdown.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
 #include "support/previewviewers.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
@@ -75,7 +76,6 @@ QpaNotes qpaNotes(double amount, int first)
 }
 
 // An amount as the analysis prints it: thousands separated, two decimals.
-QString qpaPrinted(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class QpaCashRun : public PayRunMenuTest {
 protected:
@@ -256,9 +256,9 @@ TEST_F(QpaCashRun, NotesOfEachStoredNetAndTheSpreadsheetFile)
         static const int kValues[] = {100, 50, 20, 10, 5, 2, 1};
         for (int i = 0; i < 7; ++i) {
             counts << q(QString::number(n.count[size_t(i)]));
-            amounts << q(qpaPrinted(double(n.count[size_t(i)] * kValues[i])));
+            amounts << q(qvtest::printedAmount(double(n.count[size_t(i)] * kValues[i])));
         }
-        counts << q(qpaPrinted(n.loose / 100.0)) << q(qpaPrinted(n.total / 100.0));
+        counts << q(qvtest::printedAmount(n.loose / 100.0)) << q(qvtest::printedAmount(n.total / 100.0));
         amounts << q(QString()) << q(QString());
         return counts.join(QLatin1Char(',')) + QStringLiteral("\r\n") + amounts.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     };
@@ -338,7 +338,7 @@ TEST_F(QpaCashRun, TheLargestNoteFromTheSwitchAndThePdfTotals)
         QStringList cells{caption};
         for (long long c : n.count)
             cells << QString::number(c);
-        cells << qpaPrinted(n.loose / 100.0) << qpaPrinted(n.total / 100.0);
+        cells << qvtest::printedAmount(n.loose / 100.0) << qvtest::printedAmount(n.total / 100.0);
         return cells.join(QLatin1Char(' '));
     };
     EXPECT_TRUE(lines.contains(totals(QStringLiteral("Pay Point Totals"), own))) << totals(QStringLiteral("Pay Point Totals"), own).toStdString() << "\n" << shown.toStdString();

@@ -10,6 +10,7 @@
 #include "employees/employeedates.h"
 #include "screens/returns/qvnssap9scr.h"
 #include "support/payruncompany.h"
+#include "support/printedamount.h"
 #include "leavingday.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@ namespace {
 const QString kQsbLeaver = QStringLiteral("    1");
 const QString kQsbStaying = QStringLiteral("    2");
 
-QString qsbP9Amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class QsbP9ScreenRun : public qvtest::PayRunCompany<> {
 protected:
@@ -82,7 +82,7 @@ protected:
                                                         "and t1nssae <> 0 order by t1period"),
                                          {number, historyYear});
         while (q.next())
-            out << qsbP9Amount(q.value(0).toDouble());
+            out << qvtest::printedAmount(q.value(0).toDouble());
         return out;
     }
     static QStringList column(QTableWidget* rows, int col)

@@ -19,6 +19,7 @@
 #include "screens/reports/reportscreens.h"
 #include "support/smtpstub.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
 #include "support/previewviewers.h"
 
 #include "../reports/pdftext.h"
@@ -46,7 +47,6 @@ struct QpbSlipStaff {
 const QpbSlipStaff kQpbSlipStaff[] = {{"    1", "Moyo", 22000}, {"    2", "Dube", 18000}};
 const QString kQpbSlipNewcomer = QStringLiteral("    3");
 
-QString qpbSlipAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class QpbSlipMenusRun : public PayRunMenuTest {
 protected:
@@ -272,7 +272,7 @@ TEST_F(QpbSlipMenusRun, PastPayslipsPrintTheLastUpdatedPeriodsStoredHistoryToAPd
                                           .arg(QLatin1String(column)),
                                       {number, historyYear, period});
             ASSERT_GT(cents(stored), 0) << column;
-            EXPECT_TRUE(text.contains(qpbSlipAmount(stored))) << column << " " << stored << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(qvtest::printedAmount(stored))) << column << " " << stored << "\n" << text.toStdString();
         }
     }
     // No history in the period: no payslip.

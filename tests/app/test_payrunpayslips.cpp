@@ -227,10 +227,10 @@ TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
         for (const Line& k : {Line{"Allowances", "m3earnings"}, Line{"Gross", "m3prgross"}, Line{"Standard", "m3dedns"},
                               Line{"Sundry Dedns", "m3odedns"}, Line{"PAYE", "m3paye"}, Line{"Tot Dedns", "m3totdedns"},
                               Line{"Net Pay Due", "m3net"}}) {
-            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(k.caption) + QLatin1Char(' ') + qvtest::slipAmount(m3(k.field))))
+            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(k.caption) + QLatin1Char(' ') + qvtest::printedAmount(m3(k.field))))
                 << k.caption << " " << m3(k.field) << "\n" << slip.toStdString();
         }
-        EXPECT_TRUE(slip.contains(QStringLiteral("Basic Salary ") + qvtest::slipAmount(m3("m3salary")))) << slip.toStdString();
+        EXPECT_TRUE(slip.contains(QStringLiteral("Basic Salary ") + qvtest::printedAmount(m3("m3salary")))) << slip.toStdString();
         EXPECT_NE(cents(m3("m3net")), 0);
         EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
         int lines = 0;
@@ -242,7 +242,7 @@ TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
                 const int code = field(table, p, number, QStringLiteral("%1%2%3").arg(QLatin1String(p), QLatin1String(codeName)).arg(slot).toLatin1().constData()).toInt();
                 const QString desc = text(table, p, number, QStringLiteral("%1desc%2").arg(QLatin1String(p)).arg(slot).toLatin1().constData());
                 // A line of no code (the sundry line) prints none.
-                const QString shown = (code != 0 ? QString::number(code) + QLatin1Char(' ') : QString()) + desc + QLatin1Char(' ') + qvtest::slipAmount(amount);
+                const QString shown = (code != 0 ? QString::number(code) + QLatin1Char(' ') : QString()) + desc + QLatin1Char(' ') + qvtest::printedAmount(amount);
                 EXPECT_TRUE(pslShows(slip, shown)) << table << " slot " << slot << "\n" << slip.toStdString();
             }
         }
@@ -257,13 +257,13 @@ TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
     const QString cotots = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7gross")), company)), cents(gross));
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7net")), company)), cents(net));
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("This Run ") + qvtest::slipAmount(gross) + QLatin1Char(' ') + qvtest::slipAmount(net))) << totals.toStdString();
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("Cash 3 ") + qvtest::slipAmount(net))) << totals.toStdString();
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("100 PAYE 3 ") + qvtest::slipAmount(paye))) << totals.toStdString();
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("410 Gross Pay 3 ") + qvtest::slipAmount(gross) + QStringLiteral(" 410 Net Pay 3 ") + qvtest::slipAmount(net)))
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("This Run ") + qvtest::printedAmount(gross) + QLatin1Char(' ') + qvtest::printedAmount(net))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("Cash 3 ") + qvtest::printedAmount(net))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("100 PAYE 3 ") + qvtest::printedAmount(paye))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("410 Gross Pay 3 ") + qvtest::printedAmount(gross) + QStringLiteral(" 410 Net Pay 3 ") + qvtest::printedAmount(net)))
         << totals.toStdString();
     const double housing = sum(QStringLiteral("p3amt1), 0) from qvpayallow where p3comp = 'ABC' and p3all1 = ?"), {kPslHousing});
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("14 Housing Allowance 1 ") + qvtest::slipAmount(housing))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("14 Housing Allowance 1 ") + qvtest::printedAmount(housing))) << totals.toStdString();
 }
 
 // Printed again, and printed with a second company's rows under the same numbers beside them:
@@ -279,7 +279,7 @@ TEST_F(PslRun, TheSameTextEachTimeAndNothingOfAnotherCompany)
     EXPECT_EQ(payslipreq().printed, 3);
     // The other company's rows are there to be strayed into.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'XYZ' and m3number <> '99999'")).toInt(), 3);
-    EXPECT_FALSE(beside.contains(qvtest::slipAmount(10 * money("qvmtd", "m3", kPslLined, "m3net")))) << beside.toStdString();
+    EXPECT_FALSE(beside.contains(qvtest::printedAmount(10 * money("qvmtd", "m3", kPslLined, "m3net")))) << beside.toStdString();
 }
 
 // The ten deduction lines of one employee: his payslip prints nine of them as they were typed and
@@ -300,10 +300,10 @@ TEST_F(PslRun, TheSundryLinesAddUpToTheStoredSundryDeductions)
     for (int k = 1; k <= 9; ++k) {
         const int code = kPslManyCodes[k - 1];
         const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
-        EXPECT_TRUE(pslShows(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::slipAmount(100 + 10 + k))) << code << "\n" << slip.toStdString();
+        EXPECT_TRUE(pslShows(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::printedAmount(100 + 10 + k))) << code << "\n" << slip.toStdString();
     }
-    EXPECT_TRUE(pslShows(slip, QStringLiteral("Sundry Dedns ") + qvtest::slipAmount(100 + 10 + 10))) << slip.toStdString();
-    EXPECT_TRUE(pslShows(slip, QStringLiteral("Total Sundry ") + qvtest::slipAmount(money("qvmtd", "m3", kPslMany, "m3odedns")))) << slip.toStdString();
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Sundry Dedns ") + qvtest::printedAmount(100 + 10 + 10))) << slip.toStdString();
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Total Sundry ") + qvtest::printedAmount(money("qvmtd", "m3", kPslMany, "m3odedns")))) << slip.toStdString();
 }
 
 // The past payslips of the closed period: each employee's slip holds the period's history row
@@ -341,14 +341,14 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
         };
         for (const auto& [caption, name] : {std::pair{"Salary", "t1salary"}, std::pair{"Gross", "t1gross"}, std::pair{"NSSA", "t1nssae"},
                                             std::pair{"PAYE", "t1paye"}, std::pair{"Net Pay", "t1net"}}) {
-            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(caption) + QLatin1Char(' ') + qvtest::slipAmount(t1(name))))
+            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(caption) + QLatin1Char(' ') + qvtest::printedAmount(t1(name))))
                 << caption << " " << t1(name) << "\n" << slip.toStdString();
         }
         EXPECT_EQ(cents(t1("t1gross") - t1("t1paye") - t1("t1dedns") - t1("t1odedns")), cents(t1("t1net")));
         // Not the figures of the period generated since.
         const double now = money("qvmtd", "m3", number, "m3net");
         if (cents(now) != cents(t1("t1net"))) {
-            EXPECT_FALSE(pslShows(slip, QStringLiteral("Net Pay ") + qvtest::slipAmount(now))) << slip.toStdString();
+            EXPECT_FALSE(pslShows(slip, QStringLiteral("Net Pay ") + qvtest::printedAmount(now))) << slip.toStdString();
         }
         int lines = 0;
         for (const auto& [table, prefix, codeTable] : {std::tuple{"qvytdallow", "y1", "allow"}, std::tuple{"qvytddedn", "y2", "dedn"}}) {
@@ -365,7 +365,7 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
                 // and the standard ones (PAYE, NSSA, rounding) in the summary beside them.
                 if (code == 0 || code >= 90) continue;
                 ++lines;
-                EXPECT_TRUE(pslShows(slip, QString::number(code) + QLatin1Char(' ') + desc + QLatin1Char(' ') + qvtest::slipAmount(q.value(1).toDouble())))
+                EXPECT_TRUE(pslShows(slip, QString::number(code) + QLatin1Char(' ') + desc + QLatin1Char(' ') + qvtest::printedAmount(q.value(1).toDouble())))
                     << table << " " << code << "\n" << slip.toStdString();
             }
         }
@@ -565,7 +565,7 @@ TEST_F(PslRun, AFailedPdfIsReportedAndAnExistingOneIsReplaced)
 // employee's slip or not.
 TEST_F(PslRun, BorderedSlipFollowsItsSwitches)
 {
-    const QString nssa = qvtest::slipAmount(money("qvmtd", "m3", kPslLined, "m3nssae"));
+    const QString nssa = qvtest::printedAmount(money("qvmtd", "m3", kPslLined, "m3nssae"));
     // The years of service the run wrote for him (started 1 January 2020) and his pay point's name.
     const int worked = scalar(QStringLiteral("select d3worked from qvdates where d3comp = 'ABC' and d3number = ?"), {kPslLined}).toInt();
     EXPECT_GT(worked, 0);
@@ -634,7 +634,7 @@ TEST_F(PslRun, LogoLayoutPrintsSignatureLines)
     EXPECT_TRUE(all.contains(QStringLiteral("Prepared"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Centre"))) << all.toStdString();
     for (const QString& number : kPslEmployees)
-        EXPECT_TRUE(pslShows(all, qvtest::slipAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+        EXPECT_TRUE(pslShows(all, qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
 }
 
 // The month-end set writes the payslips of its pay-point range without a screen.
@@ -667,7 +667,7 @@ TEST_F(PslRun, CostCentreSlipPrintsTheStoredNetsAndTheLevyTheRunStored)
     const std::vector<QString> pages = qvtest::slipPages(payslipreq().pdffile);
     const QString all = qvtest::slipWhole(pages);
     for (const QString& number : kPslEmployees)
-        EXPECT_TRUE(pslShows(all, qvtest::slipAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+        EXPECT_TRUE(pslShows(all, qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
     const QString row = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
     const QVariantList at{historyYear, openPeriod};
     const double aids = num(row.arg(QStringLiteral("c7aidsamt")), at), noaids = num(row.arg(QStringLiteral("c7payenoaids")), at),
@@ -678,8 +678,8 @@ TEST_F(PslRun, CostCentreSlipPrintsTheStoredNetsAndTheLevyTheRunStored)
     for (const QString& p : pages) {
         if (!p.contains(QStringLiteral("Total PAYE"))) continue;
         ++totals;
-        EXPECT_TRUE(p.contains(QStringLiteral("AIDS Levy ") + qvtest::slipAmount(aids))) << p.toStdString();
-        EXPECT_TRUE(p.contains(QStringLiteral("PAYE ") + qvtest::slipAmount(noaids))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("PAYE ") + qvtest::printedAmount(noaids))) << p.toStdString();
     }
     EXPECT_EQ(totals, 1) << all.toStdString();
 }
@@ -714,16 +714,16 @@ TEST_F(PslRun, LayoutTotalsAreTheSumsOfTheStoredRows)
             const QString surname = text("qvmaster", "m1", number, "m1name");
             EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
         }
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::slipAmount(net)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(net)) << printed.toStdString();
         EXPECT_EQ(pslLineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 3")) << printed.toStdString();
         if (QLatin1String(letter) == QLatin1String("N")) continue;
         // The mini layout leaves the salary blank unless the company keeps no separate bonus run.
         const bool salaryShown = QLatin1String(letter) != QLatin1String("M") || ctx().c2sepbonus.trimmed() == QLatin1String("N");
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qvtest::slipAmount(salary) : QStringLiteral("Basic Salary"))
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qvtest::printedAmount(salary) : QStringLiteral("Basic Salary"))
             << ctx().c2sepbonus.toStdString() << "\n" << printed.toStdString();
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qvtest::slipAmount(allow)) << printed.toStdString();
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qvtest::slipAmount(paye - aids)) << printed.toStdString();
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qvtest::slipAmount(aids)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qvtest::printedAmount(allow)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qvtest::printedAmount(paye - aids)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)) << printed.toStdString();
     }
 }
 
@@ -758,7 +758,7 @@ TEST_F(PslRun, EachEmployeesOwnPdfHoldsHisSlipAlone)
             ASSERT_EQ(mine.size(), 1) << surname.toStdString() << " " << r.pdffiles.join(QLatin1Char('|')).toStdString();
             const QString slip = qvtest::slipWhole(qvtest::slipPages(mine[0]));
             EXPECT_TRUE(slip.contains(QStringLiteral("Employee No. ") + number.trimmed() + QLatin1Char('\n'))) << slip.toStdString();
-            EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
+            EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
             for (const QString& other : kPslEmployees)
                 if (other != number) {
                     EXPECT_FALSE(slip.contains(text("qvmaster", "m1", other, "m1name"))) << slip.toStdString();
@@ -879,7 +879,7 @@ TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
         f.write(m.parts[1].payload);
         f.close();
         const QString slip = qvtest::slipWhole(qvtest::slipPages(file));
-        EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
+        EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
         for (const QString& other : kPslEmployees)
             if (other != number) {
                 EXPECT_FALSE(slip.contains(text("qvmaster", "m1", other, "m1name"))) << slip.toStdString();
@@ -1154,7 +1154,7 @@ TEST_F(PslMailBoth, OnlySlipsWrittenInThisRunAreSent)
     f.close();
     const QString slip = qvtest::slipWhole(qvtest::slipPages(file));
     EXPECT_TRUE(slip.contains(QStringLiteral("US$ Deductions"))) << slip.toStdString();
-    EXPECT_TRUE(slip.contains(qvtest::slipAmount(money("qvmtd", "m3", kPaid, "m3nstnet")))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(qvtest::printedAmount(money("qvmtd", "m3", kPaid, "m3nstnet")))) << slip.toStdString();
     EXPECT_FALSE(slip.contains(QStringLiteral("Unpaid")));
     EXPECT_EQ(payslipreq().pdffiles.size(), 1);
     // The run dropped the employee paid nothing (his pay-master row neither current nor here),
@@ -1212,7 +1212,7 @@ TEST_F(PslManyEarnings, EarningsPastTheColumnAreSummedOnTheSundryLineAndEveryLin
     EXPECT_EQ(it->allow[10].desc, QStringLiteral("Sundry Allow"));
     EXPECT_EQ(cents(it->allow[10].amt), cents(sundry));
     const QString past = qvtest::slipWhole(pastSlips(closedPeriods.at(0)));
-    EXPECT_TRUE(pslShows(past, QStringLiteral("Sundry Allow ") + qvtest::slipAmount(sundry))) << past.toStdString();
+    EXPECT_TRUE(pslShows(past, QStringLiteral("Sundry Allow ") + qvtest::printedAmount(sundry))) << past.toStdString();
     // The payslip of the generated period, from the lines the run wrote for it.
     const QString slip = pslPageWithLine(qvtest::slipPages(qvtest::currentPayslips(*dialogs)), QStringLiteral("Employee No. ") + kEarner.trimmed());
     ASSERT_FALSE(slip.isEmpty());
@@ -1224,7 +1224,7 @@ TEST_F(PslManyEarnings, EarningsPastTheColumnAreSummedOnTheSundryLineAndEveryLin
         const int code = field("qvpayallow", "p3", kEarner, QStringLiteral("p3all%1").arg(slot).toLatin1().constData()).toInt();
         const QString desc = text("qvpayallow", "p3", kEarner, QStringLiteral("p3desc%1").arg(slot).toLatin1().constData());
         // The first line prints no code of 0 or 3.
-        const QString shown = (slot == 1 && (code == 0 || code == 3) ? QString() : QString::number(code) + QLatin1Char(' ')) + desc + QLatin1Char(' ') + qvtest::slipAmount(amount);
+        const QString shown = (slot == 1 && (code == 0 || code == 3) ? QString() : QString::number(code) + QLatin1Char(' ')) + desc + QLatin1Char(' ') + qvtest::printedAmount(amount);
         EXPECT_TRUE(pslShows(slip, shown)) << slot << "\n" << slip.toStdString();
     }
     double typed = 0;
@@ -1267,8 +1267,8 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
         ASSERT_EQ(slips, 1) << first << "\n" << all.toStdString();
         const double zwg = money("qvmtd", "m3", number, "m3net"), usd = money("qvmtd", "m3", number, "m3nstnet");
         EXPECT_TRUE(usd != 0);
-        EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + qvtest::slipAmount(usd))) << first << "\n" << slip.toStdString();
-        if (zwg != 0) EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + qvtest::slipAmount(zwg))) << first << "\n" << slip.toStdString();
+        EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + qvtest::printedAmount(usd))) << first << "\n" << slip.toStdString();
+        if (zwg != 0) EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + qvtest::printedAmount(zwg))) << first << "\n" << slip.toStdString();
         // Each currency's gross less its deductions is its net, as stored and as printed.
         struct Side {
             const char *grossCaption, *gross, *dednsCaption, *dedns, *net;
@@ -1278,8 +1278,8 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
             const double g = money("qvmtd", "m3", number, k.gross), d = money("qvmtd", "m3", number, k.dedns), n = money("qvmtd", "m3", number, k.net);
             EXPECT_EQ(cents(g) - cents(d), cents(n)) << first << " " << k.net;
             if (g == 0) continue;
-            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.grossCaption) + QLatin1Char(' ') + qvtest::slipAmount(g))) << first << " " << k.gross << "\n" << slip.toStdString();
-            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.dednsCaption) + QLatin1Char(' ') + qvtest::slipAmount(d))) << first << " " << k.dedns << "\n" << slip.toStdString();
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.grossCaption) + QLatin1Char(' ') + qvtest::printedAmount(g))) << first << " " << k.gross << "\n" << slip.toStdString();
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.dednsCaption) + QLatin1Char(' ') + qvtest::printedAmount(d))) << first << " " << k.dedns << "\n" << slip.toStdString();
         }
     }
     const QString totals = pages.back();
@@ -1289,9 +1289,9 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
                  noaids = num(row.arg(QStringLiteral("c7payenoaids")), at);
     EXPECT_NE(cents(payeamt), 0);
     EXPECT_EQ(cents(aids + noaids), cents(payeamt));
-    EXPECT_TRUE(totals.contains(QStringLiteral("AIDS Levy ") + qvtest::slipAmount(aids))) << totals.toStdString();
-    EXPECT_TRUE(totals.contains(QStringLiteral("PAYE ") + qvtest::slipAmount(noaids))) << totals.toStdString();
-    EXPECT_TRUE(totals.contains(QStringLiteral("Total PAYE ") + qvtest::slipAmount(payeamt))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("PAYE ") + qvtest::printedAmount(noaids))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("Total PAYE ") + qvtest::printedAmount(payeamt))) << totals.toStdString();
     // Printed again, and beside a second company's rows: the same text.
     EXPECT_EQ(qvtest::slipWhole(qvtest::slipPages(qvtest::currentPayslips(*dialogs))), all);
     secondCompany();
@@ -1324,7 +1324,7 @@ TEST_F(PslBoth, EachEmployeesOwnPdfHoldsTheOneSlipHisCurrenciesCallFor)
         const QString number = scalar(QStringLiteral("select m1number from qvmaster where m1comp = 'ABC' and m1first = ?"), {QString::fromLatin1(first)}).toString();
         const bool usd = money("qvmtd", "m3", number, "m3nstnet") != 0;
         EXPECT_EQ(slip.contains(QStringLiteral("US$ Deductions")), usd) << first << "\n" << slip.toStdString();
-        EXPECT_TRUE(slip.contains(qvtest::slipAmount(usd ? money("qvmtd", "m3", number, "m3nstnet") : money("qvmtd", "m3", number, "m3net")))) << first << "\n" << slip.toStdString();
+        EXPECT_TRUE(slip.contains(qvtest::printedAmount(usd ? money("qvmtd", "m3", number, "m3nstnet") : money("qvmtd", "m3", number, "m3net")))) << first << "\n" << slip.toStdString();
         for (const char* other : firsts)
             if (QLatin1String(other) != QLatin1String(first)) {
                 EXPECT_FALSE(slip.contains(QString::fromLatin1(other))) << first << " holds " << other;
@@ -1411,15 +1411,15 @@ TEST_F(PslBothPast, UsdAllowancesStandInTheSecondColumnUnderThePeriodsRate)
         return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(name)),
                    {kBoth, historyYear, period});
     };
-    EXPECT_TRUE(pslShows(text, QStringLiteral("Net Pay ") + qvtest::slipAmount(t1("t1net")))) << text.toStdString();
-    EXPECT_TRUE(pslShows(text, QStringLiteral("US$ Net Pay ") + qvtest::slipAmount(t1("t1nstnet")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("Net Pay ") + qvtest::printedAmount(t1("t1net")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("US$ Net Pay ") + qvtest::printedAmount(t1("t1nstnet")))) << text.toStdString();
     EXPECT_TRUE(pslShows(text, QStringLiteral("14 Housing Allowance 2,500.00"))) << text.toStdString();
     EXPECT_TRUE(pslShows(text, QStringLiteral("6 Transport 40.00"))) << text.toStdString();
     // Paid in cash: the bank the take-on gave him is stored, and named on no payment line.
     ASSERT_NE(money("qvmaster", "m1", kBoth, "m1bank"), 0);
     EXPECT_TRUE(pslShows(text, QStringLiteral("ZWG Cash"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ZWG Bank"))) << text.toStdString();
-    EXPECT_TRUE(pslShows(text, QStringLiteral("100 US$ Salary ") + qvtest::slipAmount(money("qvmaster", "m1", kBoth, "m1nstsal")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("100 US$ Salary ") + qvtest::printedAmount(money("qvmaster", "m1", kBoth, "m1nstsal")))) << text.toStdString();
     // Where the words stand: the US$ column 392 points right of the local one, the US$ salary
     // under the transport.
     const auto pages = qvtest::pdfPageWords(pdf);

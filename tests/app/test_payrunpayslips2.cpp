@@ -94,7 +94,7 @@ TEST_F(PsmIncomeLines, TheFirstLinesCommissionPrintsWithoutItsCode)
     for (const QString& page : all.split(QStringLiteral("\n----\n")))
         if (qvtest::slipLinesShowing(page, QStringLiteral("Employee No. ") + kPsmCommissioned.trimmed()) == 1) slip = page;
     ASSERT_FALSE(slip.isEmpty()) << all.toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, desc + QLatin1Char(' ') + qvtest::slipAmount(amount)), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, desc + QLatin1Char(' ') + qvtest::printedAmount(amount)), 1) << slip.toStdString();
     EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::number(kPsmCommission) + QLatin1Char(' ') + desc), 0) << slip.toStdString();
     // The totals pages keep the code on the commission's line.
     EXPECT_GE(qvtest::slipLinesShowing(all, QString::number(kPsmCommission) + QLatin1Char(' ') + desc), 1) << all.toStdString();
@@ -102,15 +102,15 @@ TEST_F(PsmIncomeLines, TheFirstLinesCommissionPrintsWithoutItsCode)
     // run stored, and the slip prints it.
     auto m3 = [](const char* name) { return money("qvmtd", "m3", kPsmCommissioned, name); };
     EXPECT_EQ(cents(m3("m3prgross")), cents(m3("m3salary")) + cents(amount) + cents(m3("m3roundall")));
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::slipAmount(m3("m3prgross"))), 1) << slip.toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(m3("m3net"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // One employee picked: the mini, blank and payroll analysis layouts print him once, with the
 // net the run stored for him, and nobody else and no payroll totals.
 TEST_F(PsmIncomeLines, PickedEmployeePrintsAloneWithoutTotals)
 {
-    const QString net = qvtest::slipAmount(money("qvmtd", "m3", kPsmPlain, "m3net"));
+    const QString net = qvtest::printedAmount(money("qvmtd", "m3", kPsmPlain, "m3net"));
     ASSERT_NE(cents(money("qvmtd", "m3", kPsmPlain, "m3net")), 0);
     for (const char* letter : {"M", "K", "N"}) {
         SCOPED_TRACE(letter);
@@ -193,7 +193,7 @@ TEST_F(PsmLeavers, TheMonthsLeaverIsPrintedAndAnEarlierOneIsNot)
         EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Employee No. ") + number.trimmed()), 1) << all.toStdString();
         const double net = money("qvmtd", "m3", number, "m3net");
         EXPECT_NE(cents(net), 0);
-        EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(net)), 1) << all.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(net)), 1) << all.toStdString();
     }
     EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Employee No. ") + kPsmLeftBefore.trimmed()), 0) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Goneearlier"))) << all.toStdString();
@@ -244,7 +244,7 @@ TEST_F(PsmUsdLines, TenDeductionLinesPrintAsStoredWithTheStoredSundryTotalAndNet
         lines += amount;
         const int code = field("qvpaydedn", "p4", number, QStringLiteral("p4ded%1").arg(k).toLatin1().constData()).toInt();
         const QString desc = text("qvpaydedn", "p4", number, QStringLiteral("p4desc%1").arg(k).toLatin1().constData());
-        EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::slipAmount(amount)), 1) << k << "\n" << all.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::printedAmount(amount)), 1) << k << "\n" << all.toStdString();
         ++shown;
     }
     EXPECT_EQ(shown, 10);
@@ -254,10 +254,10 @@ TEST_F(PsmUsdLines, TenDeductionLinesPrintAsStoredWithTheStoredSundryTotalAndNet
     EXPECT_EQ(cents(lines), cents(typed));
     auto m3 = [&](const char* name) { return money("qvmtd", "m3", number, name); };
     EXPECT_EQ(cents(lines + m3("m3roundbf")), cents(m3("m3odedns")));
-    EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Total Sundry ") + qvtest::slipAmount(m3("m3odedns"))), 1) << all.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Total Sundry ") + qvtest::printedAmount(m3("m3odedns"))), 1) << all.toStdString();
     EXPECT_NE(cents(m3("m3net")), 0);
     EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
-    EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(m3("m3net"))), 1) << all.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << all.toStdString();
     // The lines past the column's ten would go to the sundry line: there are none.
     EXPECT_EQ(all.count(QStringLiteral("Sundry Dedns ")), 1) << all.toStdString();
 }
@@ -316,12 +316,12 @@ TEST_F(PsmTwoPoints, EachPayPointsTotalsPageHoldsItsEmployeesAndTheCompanysBoth)
         EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7gross")), {point, historyYear, openPeriod})), cents(g));
         EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7net")), {point, historyYear, openPeriod})), cents(n));
         const QString page = totalsPage(QStringLiteral("Pay Point ") + point.trimmed() + QLatin1Char(' ') + desc + QStringLiteral(" Acme Trading"));
-        EXPECT_EQ(qvtest::slipLinesShowing(page, QStringLiteral("This Run ") + qvtest::slipAmount(g) + QLatin1Char(' ') + qvtest::slipAmount(n)), 1) << page.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(page, QStringLiteral("This Run ") + qvtest::printedAmount(g) + QLatin1Char(' ') + qvtest::printedAmount(n)), 1) << page.toStdString();
         gross += g;
         net += n;
     }
     const QString company = totalsPage(QStringLiteral("Pay Point 999 Company Totals Acme Trading"));
-    EXPECT_EQ(qvtest::slipLinesShowing(company, QStringLiteral("This Run ") + qvtest::slipAmount(gross) + QLatin1Char(' ') + qvtest::slipAmount(net)), 1) << company.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(company, QStringLiteral("This Run ") + qvtest::printedAmount(gross) + QLatin1Char(' ') + qvtest::printedAmount(net)), 1) << company.toStdString();
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7gross")), {QStringLiteral("999"), historyYear, openPeriod})), cents(gross));
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7net")), {QStringLiteral("999"), historyYear, openPeriod})), cents(net));
     // The month-end set over the second pay point alone: its employee, not the other.

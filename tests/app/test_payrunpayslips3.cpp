@@ -185,11 +185,11 @@ TEST_F(QslLocal, TheNecLineIsTheStoredLevyUnderTheCountrysCaption)
         const std::vector<QString> pages = slips();
         const QString slip = qslSlipOf(pages, kQslNec);
         ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
-        EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qvtest::slipAmount(nec)), 1) << slip.toStdString();
-        EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::fromLatin1(k.notShown) + QLatin1Char(' ') + qvtest::slipAmount(nec)), 0) << slip.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qvtest::printedAmount(nec)), 1) << slip.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::fromLatin1(k.notShown) + QLatin1Char(' ') + qvtest::printedAmount(nec)), 0) << slip.toStdString();
         // Not on the council: no levy printed on his slip.
         const QString other = qslSlipOf(pages, kQslThird);
-        EXPECT_EQ(qvtest::slipLinesShowing(other, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qvtest::slipAmount(nec)), 0) << other.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(other, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qvtest::printedAmount(nec)), 0) << other.toStdString();
     }
     ctx() = saved;
 }
@@ -204,16 +204,16 @@ TEST_F(QslLocal, DeductionsBeyondThePayPrintTheStoredNegativePayAndNoNet)
     const std::vector<QString> pages = slips();
     const QString slip = qslSlipOf(pages, kQslShort);
     ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Negative Pay ") + qvtest::slipAmount(m3("m3negall"))), 1) << slip.toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Total Sundry ") + qvtest::slipAmount(m3("m3odedns"))), 1) << slip.toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::slipAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Negative Pay ") + qvtest::printedAmount(m3("m3negall"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Total Sundry ") + qvtest::printedAmount(m3("m3odedns"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
     // The net line holds no amount.
     EXPECT_EQ(int(slip.count(QRegularExpression(QStringLiteral("Net Pay Due -?[\\d,]+\\.\\d\\d")))), 0) << slip.toStdString();
     EXPECT_GE(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due")), 1) << slip.toStdString();
     // His canteen line as the run wrote it.
     EXPECT_EQ(field("qvpaydedn", "p4", kQslShort, "p4ded1").toInt(), kQslCanteen);
     EXPECT_EQ(cents(money("qvpaydedn", "p4", kQslShort, "p4amt1")), 300000);
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("%1 %2 ").arg(kQslCanteen).arg(text("qvpaydedn", "p4", kQslShort, "p4desc1")) + qvtest::slipAmount(3000)), 1)
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("%1 %2 ").arg(kQslCanteen).arg(text("qvpaydedn", "p4", kQslShort, "p4desc1")) + qvtest::printedAmount(3000)), 1)
         << slip.toStdString();
 }
 
@@ -236,9 +236,9 @@ TEST_F(QslLocal, ABenefitIsPrintedAsStoredAndLeftOutOfTheGross)
     const std::vector<QString> pages = slips();
     const QString slip = qslSlipOf(pages, kQslThird);
     ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
-    EXPECT_TRUE(slip.contains(desc + QLatin1Char(' ') + qvtest::slipAmount(1500))) << slip.toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::slipAmount(m3("m3prgross"))), 1) << slip.toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(m3("m3net"))), 1) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(desc + QLatin1Char(' ') + qvtest::printedAmount(1500))) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // The logo layout: the cost centre on the current payslips; "YTD Payslip" in its place when the
@@ -266,7 +266,7 @@ TEST_F(QslLocal, LogoLayoutCaptionsYtdPayslipInTheYearToDateScopeOnly)
         EXPECT_EQ(all.contains(QStringLiteral("Centre")), !k.ytd) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("Prepared"))) << all.toStdString();
         for (const QString& number : {kQslNec, kQslThird, kQslFourth})
-            EXPECT_TRUE(all.contains(qvtest::slipAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+            EXPECT_TRUE(all.contains(qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
     }
     ctx() = saved;
 }
@@ -286,9 +286,9 @@ TEST_F(QslLocal, CostCentreTotalsPrintTheStoredLevyNotASplitOfThePaye)
     for (const QString& p : pages) {
         if (!p.contains(QStringLiteral("Total PAYE"))) continue;
         ++totals;
-        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::slipAmount(aids)), 1) << p.toStdString();
-        EXPECT_GE(qvtest::slipLinesShowing(p, QStringLiteral("PAYE ") + qvtest::slipAmount(noaids)), 1) << p.toStdString();
-        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::slipAmount(split.levy)), 0) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)), 1) << p.toStdString();
+        EXPECT_GE(qvtest::slipLinesShowing(p, QStringLiteral("PAYE ") + qvtest::printedAmount(noaids)), 1) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(split.levy)), 0) << p.toStdString();
     }
     EXPECT_EQ(totals, 1) << qvtest::slipWhole(pages).toStdString();
 }
@@ -334,9 +334,9 @@ TEST_F(QslUsd, ElevenDeductionLinesPrintNineAndTheRestOnTheSundryLine)
     for (int k = 1; k <= 9; ++k) {
         const int code = kQslElevenCodes[k - 1];
         const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
-        EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::slipAmount(10 + k)), 1) << code << "\n" << slip.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::printedAmount(10 + k)), 1) << code << "\n" << slip.toStdString();
     }
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Sundry Dedns ") + qvtest::slipAmount(20 + 21)), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Sundry Dedns ") + qvtest::printedAmount(20 + 21)), 1) << slip.toStdString();
     for (int k : {10, 11}) {
         const int code = kQslElevenCodes[k - 1];
         const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
@@ -351,10 +351,10 @@ TEST_F(QslUsd, ElevenDeductionLinesPrintNineAndTheRestOnTheSundryLine)
     EXPECT_EQ(cents(lines), cents(typed));
     auto m3 = [](const char* name) { return money("qvmtd", "m3", kQslManyLines, name); };
     EXPECT_EQ(cents(lines + m3("m3roundbf")), cents(m3("m3odedns")));
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Total Sundry ") + qvtest::slipAmount(m3("m3odedns"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Total Sundry ") + qvtest::printedAmount(m3("m3odedns"))), 1) << slip.toStdString();
     EXPECT_NE(cents(m3("m3net")), 0);
     EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(m3("m3net"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // The payroll analysis of a company paying in US$ alone: one net caption, no currency captions, the
@@ -362,7 +362,7 @@ TEST_F(QslUsd, ElevenDeductionLinesPrintNineAndTheRestOnTheSundryLine)
 TEST_F(QslUsd, AnalysisPrintsOneNetCaptionAndAnEmptyRangeItsHeadings)
 {
     QString printed = qvtest::slipWhole(slips(QStringLiteral("N")));
-    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::slipAmount(mtdSum("m3net"))) << printed.toStdString();
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(mtdSum("m3net"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Net RTGS"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Net Nostra"))) << printed.toStdString();
     EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 1")) << printed.toStdString();
@@ -410,10 +410,10 @@ TEST_F(QslSeparate, TheSlipOfASeparateRunPrintsNoSalaryLine)
     const QString slip = qslSlipOf(pages, kQslAwarded);
     ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
     EXPECT_FALSE(slip.contains(QStringLiteral("Basic Salary"))) << slip.toStdString();
-    EXPECT_TRUE(slip.contains(qvtest::slipAmount(10000))) << slip.toStdString();
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::slipAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(qvtest::printedAmount(10000))) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
     EXPECT_NE(cents(m3("m3net")), 0);
-    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::slipAmount(m3("m3net"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // ---- a month paid in both currencies -------------------------------------------------------------
@@ -450,10 +450,10 @@ TEST_F(QslBoth, TheTotalsPagePrintsTheStoredLevyNotASplitOfThePaye)
     for (const QString& p : pages) {
         if (!p.contains(QStringLiteral("Total PAYE"))) continue;
         ++totals;
-        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::slipAmount(aids)), 1) << p.toStdString();
-        EXPECT_GE(qvtest::slipLinesShowing(p, QStringLiteral("PAYE ") + qvtest::slipAmount(noaids)), 1) << p.toStdString();
-        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("Total PAYE ") + qvtest::slipAmount(payeamt)), 1) << p.toStdString();
-        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::slipAmount(split.levy)), 0) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)), 1) << p.toStdString();
+        EXPECT_GE(qvtest::slipLinesShowing(p, QStringLiteral("PAYE ") + qvtest::printedAmount(noaids)), 1) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("Total PAYE ") + qvtest::printedAmount(payeamt)), 1) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(split.levy)), 0) << p.toStdString();
     }
     EXPECT_EQ(totals, 1) << qvtest::slipWhole(pages).toStdString();
 }
@@ -484,7 +484,7 @@ TEST_F(QslBoth, AnalysisPrintsTheNetOfEachCurrency)
         std::sort(stored.begin(), stored.end());
         EXPECT_EQ(shown, stored) << printed.toStdString();
     }
-    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::slipAmount(mtdSum("m3net"))) << printed.toStdString();
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(mtdSum("m3net"))) << printed.toStdString();
     EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 4")) << printed.toStdString();
 }
 
@@ -790,16 +790,16 @@ TEST_F(QslLayouts, PayrollTotalsAreTheStoredSumsWithTheSecondPension)
             EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
         }
         EXPECT_FALSE(printed.contains(QStringLiteral("Unpaidtoo"))) << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::slipAmount(net)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(net)) << printed.toStdString();
         EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 2")) << printed.toStdString();
         const bool salaryShown = QLatin1String(letter) != QLatin1String("M") || ctx().c2sepbonus.trimmed() == QLatin1String("N");
-        EXPECT_EQ(lineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qvtest::slipAmount(salary) : QStringLiteral("Basic Salary"))
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qvtest::printedAmount(salary) : QStringLiteral("Basic Salary"))
             << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qvtest::slipAmount(allow)) << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qvtest::slipAmount(paye - aids)) << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qvtest::slipAmount(aids)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qvtest::printedAmount(allow)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qvtest::printedAmount(paye - aids)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)) << printed.toStdString();
         // His share and the company's.
-        EXPECT_EQ(lineOf(printed, QStringLiteral("2nd Pension")), QStringLiteral("2nd Pension ") + qvtest::slipAmount(pension2) + QLatin1Char(' ') + qvtest::slipAmount(pension2c))
+        EXPECT_EQ(lineOf(printed, QStringLiteral("2nd Pension")), QStringLiteral("2nd Pension ") + qvtest::printedAmount(pension2) + QLatin1Char(' ') + qvtest::printedAmount(pension2c))
             << printed.toStdString();
     }
 }
@@ -815,7 +815,7 @@ TEST_F(QslLayouts, PickedEmployeeOnTheSmallLayoutPrintsAloneWithoutTotals)
     EXPECT_EQ(payslipreq().printed, 1) << printed.toStdString();
     EXPECT_EQ(int(printed.count(QStringLiteral("Salaried"))), 1) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Pensioner"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(qvtest::slipAmount(money("qvmtd", "m3", kQslSalaried, "m3net")))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", kQslSalaried, "m3net")))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Payroll Totals"))) << printed.toStdString();
 }
 
@@ -861,7 +861,7 @@ TEST_F(QslBlank, CommentsInPlaceOfDeductionsLeaveOutTheSixthLine)
             payslipreq().comment = QStringLiteral("First Comment");
             payslipreq().longcomments = {QStringLiteral("Second Box"), QStringLiteral("Third Box"), QStringLiteral("Fourth Box"), QStringLiteral("Fifth Box")};
         }));
-        EXPECT_EQ(printed.contains(desc6 + QLatin1Char(' ') + qvtest::slipAmount(amt6)), *flag == 'N') << printed.toStdString();
+        EXPECT_EQ(printed.contains(desc6 + QLatin1Char(' ') + qvtest::printedAmount(amt6)), *flag == 'N') << printed.toStdString();
         EXPECT_EQ(printed.contains(QStringLiteral("First Comment")), *flag == 'Y') << printed.toStdString();
         if (*flag == 'Y') {
             const int c1 = printed.indexOf(QStringLiteral("First Comment")), c3 = printed.indexOf(QStringLiteral("Third Box")),
@@ -913,7 +913,7 @@ TEST_F(QslCost, EachCostCentreHeadsItsEmployeesAndTheCompanyTotalsFollow)
     for (const QString& number : {kQslHoused, kQslFieldOne, kQslFieldTwo}) {
         const QString surname = text("qvmaster", "m1", number, "m1name");
         EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
-        EXPECT_TRUE(printed.contains(qvtest::slipAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << printed.toStdString();
     }
     // The cost centre heads each of its employees' slips and its company totals.
     for (const auto& [cost, staffed] : {std::pair{this->cost, 1}, std::pair{kQslSecondCost, 2}}) {
@@ -921,18 +921,18 @@ TEST_F(QslCost, EachCostCentreHeadsItsEmployeesAndTheCompanyTotalsFollow)
         EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Cost Centre ") + cost.trimmed() + QLatin1Char(' ') + desc), staffed + 1)
             << cost.toStdString() << "\n" << printed.toStdString();
     }
-    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Total Gross ") + qvtest::slipAmount(companyRow("c7gross"))), 2) << printed.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Total Gross ") + qvtest::printedAmount(companyRow("c7gross"))), 2) << printed.toStdString();
     const double net = companyRow("c7net");
     ASSERT_NE(cents(net), 0);
     EXPECT_EQ(cents(net), cents(mtdSum("m3net")));
-    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Total Net ") + qvtest::slipAmount(net)), 2) << printed.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Total Net ") + qvtest::printedAmount(net)), 2) << printed.toStdString();
     // The housing allowance on his slip and in the control lines of both totals pages.
     EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("14 Housing Allowance")), 3) << printed.toStdString();
     const double aids = companyRow("c7aidsamt"), noaids = companyRow("c7payenoaids"), payeamt = companyRow("c7payeamt");
     ASSERT_NE(cents(aids), 0);
     EXPECT_EQ(cents(aids) + cents(noaids), cents(payeamt));
-    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("AIDS Levy ") + qvtest::slipAmount(aids)), 2) << printed.toStdString();
-    EXPECT_GE(qvtest::slipLinesShowing(printed, QStringLiteral("PAYE ") + qvtest::slipAmount(noaids)), 2) << printed.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)), 2) << printed.toStdString();
+    EXPECT_GE(qvtest::slipLinesShowing(printed, QStringLiteral("PAYE ") + qvtest::printedAmount(noaids)), 2) << printed.toStdString();
     // The list marks the cost centres it holds.
     for (const QString& cost : {this->cost, kQslSecondCost})
         EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed(), QStringLiteral("Y")) << cost.toStdString();
@@ -1070,7 +1070,7 @@ TEST_F(QslLocal, ExcelPayslipBlocksHoldEachPickedEmployeesStoredFigures)
                 ++n;
             }
         ASSERT_EQ(n, 1) << sheet.toStdString();
-        auto m3 = [&](const char* name) { return qvtest::slipAmount(money("qvmtd", "m3", number, name)); };
+        auto m3 = [&](const char* name) { return qvtest::printedAmount(money("qvmtd", "m3", number, name)); };
         EXPECT_TRUE(mine.contains(QStringLiteral("\"Basic Salary\",\" \",\"") + m3("m3salary") + QLatin1Char('"'))) << mine.toStdString();
         EXPECT_TRUE(mine.contains(QStringLiteral("\"Gross Pay\",\"\",\"") + m3("m3prgross") + QLatin1Char('"'))) << mine.toStdString();
         // The total deductions, short time with them, without thousands' separators.
@@ -1152,7 +1152,7 @@ TEST_F(QslTwenty, ThePayslipListCarriesEachEmployeesPayslipKind)
     const QString printed = qvtest::slipWhole(slips(QStringLiteral("T")));
     EXPECT_EQ(int(printed.count(QStringLiteral("Manylines"))), 1) << printed.toStdString();
     EXPECT_EQ(int(printed.count(QStringLiteral("Oneline"))), 1) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(qvtest::slipAmount(money("qvmtd", "m3", QStringLiteral("    1"), "m3net")))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", QStringLiteral("    1"), "m3net")))) << printed.toStdString();
 }
 
 } // namespace

@@ -123,14 +123,14 @@ TEST_P(QsmModes, EachLayoutPrintsEveryPaidEmployeeOnceWithHisStoredFigures)
             const bool shown = paid && (*letter != 'Y' || (kind == QLatin1String("Y") && pmaster(*s.number, "p5anynts") == QLatin1String("Y")));
             EXPECT_EQ(qsmOccurrences(printed, surname), shown ? 1 : 0) << s.surname << "\n" << printed.toStdString();
             if (!shown) continue;
-            EXPECT_TRUE(printed.contains(QStringLiteral("Net Pay Due ") + qvtest::slipAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
-                        printed.contains(QStringLiteral("Net Pay ") + qvtest::slipAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
-                        printed.contains(QStringLiteral("Net RTGS ") + qvtest::slipAmount(money("qvmtd", "m3", *s.number, "m3net"))))
+            EXPECT_TRUE(printed.contains(QStringLiteral("Net Pay Due ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
+                        printed.contains(QStringLiteral("Net Pay ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
+                        printed.contains(QStringLiteral("Net RTGS ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3net"))))
                 << s.surname << "\n" << printed.toStdString();
-            EXPECT_TRUE(printed.contains(QStringLiteral("Gross ") + qvtest::slipAmount(money("qvmtd", "m3", *s.number, "m3gross"))))
+            EXPECT_TRUE(printed.contains(QStringLiteral("Gross ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3gross"))))
                 << s.surname << "\n" << printed.toStdString();
             if (both && *letter == 'N' && s.usd > 0) {
-                EXPECT_TRUE(printed.contains(QStringLiteral("Net Nostra ") + qvtest::slipAmount(money("qvmtd", "m3", *s.number, "m3nstnet"))))
+                EXPECT_TRUE(printed.contains(QStringLiteral("Net Nostra ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3nstnet"))))
                     << s.surname << "\n" << printed.toStdString();
             }
             const bool linesPrepared = smallFamily == (kind == QLatin1String("Y"));
@@ -167,7 +167,7 @@ TEST_P(QsmModes, APickedEmployeePrintsAloneWithoutTotals)
         EXPECT_EQ(payslipreq().printed, 1) << printed.toStdString();
         for (const QsmStaff& s : kQsmStaff)
             EXPECT_EQ(qsmOccurrences(printed, QString::fromLatin1(s.surname)), *s.number == picked ? 1 : 0) << s.surname << "\n" << printed.toStdString();
-        EXPECT_TRUE(printed.contains(qvtest::slipAmount(money("qvmtd", "m3", picked, "m3net")))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", picked, "m3net")))) << printed.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("Payroll Totals"))) << printed.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("Employees Printed"))) << printed.toStdString();
     }

@@ -19,6 +19,7 @@
 #include "reports/reportrequest.h"
 #include "reports/ytdstdopeners.h"
 #include "support/payruncompany.h"
+#include "support/printedamount.h"
 #include "pensionsettings.h"
 
 #include <QFile>
@@ -758,7 +759,6 @@ protected:
         }
         return qvtest::pdfLines(repvars().pdffile).join(QLatin1Char('\n'));
     }
-    static QString amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 };
 
 TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
@@ -768,7 +768,7 @@ TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
     ASSERT_GT(stored("t1pensione", first, zwlClosed.front()), 100 * stored("t1pensione", first, closedPeriods.back()));
     const double salary = inZwg("t1salary", first), e = inZwg("t1pensione", first), c = inZwg("t1pensionc", first);
     ASSERT_GT(cents(e), 0);
-    const QString figures = QStringList{amount(salary), QStringLiteral("%1"), amount(e), amount(c), amount(e + c)}.join(QLatin1Char(' '));
+    const QString figures = QStringList{qvtest::printedAmount(salary), QStringLiteral("%1"), qvtest::printedAmount(e), qvtest::printedAmount(c), qvtest::printedAmount(e + c)}.join(QLatin1Char(' '));
     CommonRunBoxes salaryBox;
     salaryBox.boxes.cmbsalary = QStringLiteral("Yes");
     QString all = output(4, QStringLiteral("F"), salaryBox);
@@ -777,15 +777,15 @@ TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
     const QStringList mine = all.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^1 Moyo ")));
     ASSERT_EQ(mine.size(), 1) << all.toStdString();
     EXPECT_TRUE(mine.first().endsWith(QLatin1Char(' ') + figures.arg(grade))) << figures.arg(grade).toStdString() << "\n" << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Employees 1 Company Totals ") + amount(salary) + QLatin1Char(' ') + amount(e) + QLatin1Char(' ') + amount(c) +
-                             QLatin1Char(' ') + amount(e + c)))
+    EXPECT_TRUE(all.contains(QStringLiteral("Employees 1 Company Totals ") + qvtest::printedAmount(salary) + QLatin1Char(' ') + qvtest::printedAmount(e) + QLatin1Char(' ') + qvtest::printedAmount(c) +
+                             QLatin1Char(' ') + qvtest::printedAmount(e + c)))
         << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("3 Moyo"))) << all.toStdString();
     // The stored ZWL figures added to the ZWG ones appear nowhere.
     double raw = 0;
     for (int p : closedPeriods)
         raw += stored("t1pensione", first, p);
-    EXPECT_FALSE(all.contains(amount(raw))) << all.toStdString();
+    EXPECT_FALSE(all.contains(qvtest::printedAmount(raw))) << all.toStdString();
     // His work row holds what was printed.
     EXPECT_EQ(cents(money("qvpmaster", "p5", first, "p5amt1")), cents(e));
     EXPECT_EQ(cents(money("qvpmaster", "p5", first, "p5amt2")), cents(c));

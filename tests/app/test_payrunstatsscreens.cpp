@@ -14,6 +14,7 @@
 #include "common/sharedvars.h"
 #include "employees/currentemployee.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/returns/qvqkmandevscr.h"
@@ -63,7 +64,6 @@ QStringList qpaPageLines(const rep::Document& doc)
 }
 
 // An amount as the returns print it: thousands separated, two decimals or none.
-QString qpaMoney(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 QString qpaWhole(double v) { return QLocale(QLocale::English).toString(double(std::llround(v)), 'f', 0); }
 // An amount as the levy report prints it: thousands separated, the cents only when there are any.
 QString qpaLevy(double v)
@@ -241,10 +241,10 @@ TEST_F(QpaStatsRun, MiningReturnOfARangeCountsThePaidRowsOfTheHistory)
     EXPECT_TRUE(lines.contains("(a) Male|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("(b) Female|1")) << shown.toStdString();   // the absentee counted
     EXPECT_TRUE(lines.contains("Total Staff|2")) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qpaMoney(paid.gross))) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qpaMoney(paid.contributions))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qvtest::printedAmount(paid.gross))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qvtest::printedAmount(paid.contributions))) << shown.toStdString();
     EXPECT_TRUE(lines.contains("Total Cost to the Employer of  Employees Earnings (i.e. sum of items (a) to (e))|" +
-                               qpaMoney(paid.gross + paid.contributions)))
+                               qvtest::printedAmount(paid.gross + paid.contributions)))
         << shown.toStdString();
     EXPECT_TRUE(lines.contains("included in the total figure provided in section 2 above (See Note 7)|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("1|0|0|1|0|0|0|2")) << shown.toStdString();   // Zimbabwean, ..., Malawi, ..., Total
@@ -271,8 +271,8 @@ TEST_F(QpaStatsRun, MiningReturnOfTheCurrentPeriodCountsTheMonthToDateRecords)
     EXPECT_TRUE(lines.contains("(a) Male|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("(b) Female|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("Total Staff|2")) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qpaMoney(paid.gross))) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qpaMoney(paid.contributions))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qvtest::printedAmount(paid.gross))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qvtest::printedAmount(paid.contributions))) << shown.toStdString();
     EXPECT_TRUE(lines.contains("2|0|0|0|0|0|0|2")) << shown.toStdString();
 }
 

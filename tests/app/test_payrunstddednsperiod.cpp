@@ -18,6 +18,7 @@
 #include "reports/reportrequest.h"
 #include "reports/stddednsperiod.h"
 #include "stddednstaff.h"
+#include "support/printedamount.h"
 
 #include <QDate>
 #include <QFile>
@@ -175,7 +176,6 @@ protected:
                 t = t.left(t.indexOf(QLatin1String("Run on")));
         return l;
     }
-    static QString amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
     static QString cell(double v) { return QString::number(v, 'f', 2); }
     static QString quoted(const QStringList& cells) { return QLatin1Char('"') + cells.join(QStringLiteral("\",\"")) + QLatin1Char('"'); }
 
@@ -230,7 +230,7 @@ protected:
     {
         QStringList out;
         for (double x : v)
-            out << amount(x);
+            out << qvtest::printedAmount(x);
         return out.join(QLatin1Char(' '));
     }
 };

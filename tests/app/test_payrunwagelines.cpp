@@ -7,6 +7,7 @@
 #include "common/startup.h"
 #include "screens/employees/qvwagescr.h"
 #include "wagescreenrun.h"
+#include "support/printedamount.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,7 +24,6 @@ namespace {
 
 const QString kQsbWorker = QStringLiteral("   10");
 
-QString qsbWageCents(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class QsbWageLinesRun : public qvtest::WageScreenRun<> {
 protected:
@@ -80,8 +80,8 @@ TEST_F(QsbWageLinesRun, ABackPayRateLineShowsTheDifferenceFromTheLastClosedPerio
     auto s = openWageScreen(kQsbWorker);
     typeInto(s.get(), "edtcd1", QStringLiteral("40"));
     typeInto(s.get(), "edtq1", QStringLiteral("2"));
-    EXPECT_EQ(box(s.get(), "edtrate1")->text(), qsbWageCents(diff)) << netsal << " over " << days;
-    EXPECT_EQ(box(s.get(), "edtamt1")->text(), qsbWageCents(2 * diff));
+    EXPECT_EQ(box(s.get(), "edtrate1")->text(), qvtest::printedAmount(diff)) << netsal << " over " << days;
+    EXPECT_EQ(box(s.get(), "edtamt1")->text(), qvtest::printedAmount(2 * diff));
     s->close();
 }
 

@@ -6,6 +6,7 @@
 #include "common/startup.h"
 #include "screens/employees/qvwagescr.h"
 #include "wagescreenrun.h"
+#include "support/printedamount.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,7 +24,6 @@ namespace {
 const QString kPsoWorker = QStringLiteral("   10");
 
 QString psoWhole(double v) { return QLocale(QLocale::English).toString(std::round(v), 'f', 0); }
-QString psoCents(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class PsoWageScreenRun : public qvtest::WageScreenRun<> {
 protected:
@@ -135,10 +135,10 @@ TEST_F(PsoWageScreenRun, PaidThisMonthCannotPassTheArrearsDueAndTheStoredNet)
         typeInto(s.get(), "edtpdnow", text);
         if (t.refused) {
             EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Amount Paid more than Employee Due")}) << text.toStdString();
-            EXPECT_NE(box(s.get(), "edtpdnow")->text(), psoCents(t.amount)) << text.toStdString();
+            EXPECT_NE(box(s.get(), "edtpdnow")->text(), qvtest::printedAmount(t.amount)) << text.toStdString();
         } else {
             EXPECT_TRUE(dialogs->texts().isEmpty()) << text.toStdString() << dialogs->texts().join('|').toStdString();
-            EXPECT_EQ(box(s.get(), "edtpdnow")->text(), psoCents(t.amount)) << text.toStdString();
+            EXPECT_EQ(box(s.get(), "edtpdnow")->text(), qvtest::printedAmount(t.amount)) << text.toStdString();
         }
     }
     dialogs->clear();

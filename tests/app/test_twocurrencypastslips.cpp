@@ -123,7 +123,6 @@ TEST_F(TwoCurrencyPastSlips, EachCurrencysTotalsAreTheSumsOfItsLines)
     const QString text = slipText();
     ASSERT_FALSE(text.isEmpty());
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const auto money = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
     for (const char* number : {"00002", "00004"}) {
         SCOPED_TRACE(number);
         const QVariantList b{QString::fromLatin1(number), year, period};
@@ -138,7 +137,7 @@ TEST_F(TwoCurrencyPastSlips, EachCurrencysTotalsAreTheSumsOfItsLines)
         }
         EXPECT_EQ(cents(usdGross - usdDedns), cents(usdNet));
         // An amount of 0 prints blank, as the slip's other totals do.
-        const auto shown = [&](double v) { return cents(v) == 0 ? QString() : QLatin1Char(' ') + money(v); };
+        const auto shown = [&](double v) { return cents(v) == 0 ? QString() : QLatin1Char(' ') + qvtest::printedAmount(v); };
         const QString usdLine =
             QStringLiteral("US$ Gross Pay%1 US$ Total Dedns%2 US$ Net Pay%3").arg(shown(usdGross), shown(usdDedns), shown(usdNet));
         EXPECT_EQ(lines.filter(usdLine).size(), 1) << usdLine.toStdString() << "\n" << text.toStdString();
