@@ -11,6 +11,7 @@
 #include "payroll/oldpaygen.h"
 #include "screens/employees/qvwagescr.h"
 #include "support/payruncompany.h"
+#include "pensionsettings.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -46,19 +47,15 @@ protected:
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = autopension;
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        // The first fund at the company's percentages.
-        s.flag72 = QStringLiteral("Y");
-        // Nets paid to the cent, so each one's fall is his contributions less the tax they save.
-        s.roundamt = 0;
-        s.uroundamt = 0;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [&](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
+            s.autopension = autopension;
+            // Nets paid to the cent, so each one's fall is his contributions less the tax they save.
+            s.roundamt = 0;
+            s.uroundamt = 0;
+        });
+        if (HasFatalFailure())
+            return;
         for (const FundCase& k : kFundCases) {
             const QString number = QString::fromLatin1(k.number);
             createEmployee(number, ppt);
@@ -244,17 +241,13 @@ protected:
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QStringLiteral("Y");
-        s.roundamt = 0;
-        s.uroundamt = 0;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
+            s.roundamt = 0;
+            s.uroundamt = 0;
+        });
+        if (HasFatalFailure())
+            return;
         for (const ReliefCase& k : kReliefCases) {
             const QString number = QString::fromLatin1(k.number);
             createEmployee(number, ppt);

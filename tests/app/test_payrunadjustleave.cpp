@@ -9,7 +9,7 @@
 #include "platform/progress.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
-#include "support/payruncompany.h"
+#include "payrunmenufixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,7 +28,7 @@ namespace {
 const char* const kQpbAdjustItem = "S&undry Options|&Leave Options|Adjust leave Details";
 const QString kQpbLeaver = QStringLiteral("    1");
 
-class QpbAdjustLeaveRun : public qvtest::PayRunCompany<> {
+class QpbAdjustLeaveRun : public PayRunMenuTest {
 protected:
     void SetUp() override
     {
@@ -53,38 +53,16 @@ protected:
         // transactions under the same numbers is copied by hand.
         for (const char* table : {"QVMASTER", "QVMONEY", "QVTRAN", "QVLTRAN"}) copyToSecondCompany(table, {}, 1);
         ASSERT_FALSE(HasFatalFailure());
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ctx().accesslevel = QStringLiteral("Y");
-        saved = menuHooks();
-        menuHooks().readParameters = [] {};
-        menuHooks().readCalendar = [] {};
-        menuHooks().currencyCaption = [] {};
-        menuHooks().reloadCompany = [] {};
-        installRecordRepairScreens();
-        screens().setModalRunner([this](QDialog* d) {
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
+        openMenu(installRecordRepairScreens);
+    }
+    // The screen opened from its menu item, `body` run on it while it is shown; whether it was
+    // still open after `body` in `openAfter`.
+    void qpbOpen(const std::function<void(QDialog*)>& body)
+    {
+        openFromMenu(kQpbAdjustItem, "qvfixmaxlve", [&](QDialog* d) {
+            body(d);
             openAfter = d->isVisible();
-            if (d->isVisible()) d->reject();
-            return 0;
         });
-        menu = std::make_unique<Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        screens().setModalRunner({});
-        for (const QString& n : screens().names()) screens().unregisterScreen(n);
-        menuHooks() = saved;
-        PayRunCompany::TearDown();
-    }
-    void qpbOpen(std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        menu->click(QString::fromLatin1(kQpbAdjustItem));
-        drive = nullptr;
     }
     template <class T>
     static T* qpbW(QDialog* d, const char* name)
@@ -103,9 +81,6 @@ protected:
     }
     static int qpbCount(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toInt(); }
 
-    MenuHooks saved;
-    std::unique_ptr<Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
     bool openAfter = false;
 };
 

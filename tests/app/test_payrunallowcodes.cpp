@@ -7,7 +7,7 @@
 #include "app/qvmenuscr.h"
 #include "screens/codes/codescreens.h"
 #include "screens/common/screenregistry.h"
-#include "support/payruncompany.h"
+#include "payrunmenufixture.h"
 #include "support/widgetevents.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ namespace {
 // The company's own codes (the screen deletes codes 21 to 80 only): Shift is paid, Acting is not.
 constexpr int kQpbShift = 40, kQpbActing = 41;
 
-class QpbAllowCodesRun : public qvtest::PayRunCompany<> {
+class QpbAllowCodesRun : public PayRunMenuTest {
 protected:
     void SetUp() override
     {
@@ -37,14 +37,8 @@ protected:
         if (HasFatalFailure()) return;
         createEmployee(QStringLiteral("    1"), ppt);
         setSalary(QStringLiteral("    1"), 20000, 0, QStringLiteral("m1pmethod = 'C'"));
-        ctx().accesslevel = QStringLiteral("Y");
-        saved = menuHooks();
-        menuHooks().readParameters = [] {};
-        menuHooks().readCalendar = [] {};
-        menuHooks().currencyCaption = [] {};
-        menuHooks().reloadCompany = [] {};
-        installCodeScreens();
-        dm().ibquorin.commit();
+        openMenu(installCodeScreens);
+        if (HasFatalFailure()) return;
         // The codes taken on as the clerk takes them on: the take-on button, the code, its
         // description, F9.
         qpbOpen([&](QDialog* d) {
@@ -69,29 +63,10 @@ protected:
         exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2allow = ?"), {kQpbShift});
         dm().ibquorin.commit();
     }
-    void TearDown() override
-    {
-        screens().setModalRunner({});
-        for (const QString& n : screens().names()) screens().unregisterScreen(n);
-        menuHooks() = saved;
-        PayRunCompany::TearDown();
-    }
     // The Allowance Codes screen opened from its menu item, `body` run on it while it is shown.
     void qpbOpen(const std::function<void(QDialog*)>& body)
     {
-        screenName.clear();
-        screens().setModalRunner([&](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            body(d);
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        Tqvmenu menu;
-        menu.click(QStringLiteral("setallow"));
-        screens().setModalRunner({});
-        EXPECT_EQ(screenName, QStringLiteral("qvearn"));
+        openFromMenu("setallow", "qvearn", body);
     }
     // The code found, then F6 with the question answered Yes.
     void qpbDelete(QDialog* d, int code)
@@ -111,9 +86,6 @@ protected:
     {
         return num(QStringLiteral("select coalesce(sum(y6amt), 0) from qvytdcallow where y6comp = ? and y6allow = ?"), {QString::fromLatin1(comp), code});
     }
-
-    MenuHooks saved;
-    QString screenName;
 };
 
 TEST_F(QpbAllowCodesRun, ACodeWithTheYearsTotalsTheUpdateWroteIsNotDeletedAnUnpaidOneIs)

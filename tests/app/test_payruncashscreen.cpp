@@ -8,6 +8,8 @@
 #include "../reports/pdftext.h"
 #include "common/notebreakdown.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
+#include "support/previewviewers.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/payments/paymentscreens.h"
@@ -74,16 +76,6 @@ QpaNotes qpaNotes(double amount, int first)
 }
 
 // An amount as the analysis prints it: thousands separated, two decimals.
-QString qpaPrinted(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
-
-class QpaShownCounter : public rep::ReportViewer {
-public:
-    explicit QpaShownCounter(int* shown) : shown_(shown) {}
-    void preview(const rep::Document&, int) override { ++*shown_; }
-
-private:
-    int* shown_;
-};
 
 class QpaCashRun : public PayRunMenuTest {
 protected:
@@ -94,16 +86,9 @@ protected:
     void SetUp() override
     {
         PayRunMenuTest::SetUp();
-        ASSERT_TRUE(qpaOut.isValid());
-        takeOnCompany();
+        qpaCashCompany(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure())
-            return;
-        // No rounding of the nets and the $20 the largest note, as the Company Parameters screen
-        // saves them.
-        exec(QStringLiteral("update qvparam set p7roundamt = 0, p7flag69 = 'X' where p7comp = 'ABC'"));
         // A second pay point, a code table row as the Pay Points screen saves it.
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Mine')"), {kQpaMine});
         for (const QpaCashStaff& s : kQpaCashStaff) {
@@ -120,19 +105,39 @@ protected:
             if (HasFatalFailure())
                 return;
         }
-        dm().ibquorin.commit();
-        openMenu([] { installPaymentScreens(); });
-        rep::setReportViewer(std::make_unique<QpaShownCounter>(&previews));
-        ctx().csvfolder = qpaOut.filePath(QStringLiteral("csv"));
-        ctx().pdffolder = qpaOut.filePath(QStringLiteral("pdf"));
-        QDir().mkpath(ctx().csvfolder);
-        QDir().mkpath(ctx().pdffolder);
+        qpaOpenPayments();
         ctx().absentmode = QStringLiteral("N");
     }
     void TearDown() override
     {
         rep::setReportViewer(nullptr);
         PayRunMenuTest::TearDown();
+    }
+    // "ABC" taken on paying in `mode`, with no rounding of the nets and the $20 the largest note,
+    // as the Company Parameters screen saves them. A failure fails the test: the caller stops on
+    // HasFatalFailure().
+    void qpaCashCompany(const QString& mode)
+    {
+        ASSERT_TRUE(qpaOut.isValid());
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(mode);
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvparam set p7roundamt = 0, p7flag69 = 'X' where p7comp = 'ABC'"));
+    }
+    // The payment screens behind the main menu over the company as it stands, the previews
+    // counted, the files written in folders of the test's own.
+    void qpaOpenPayments()
+    {
+        dm().ibquorin.commit();
+        openMenu([] { installPaymentScreens(); });
+        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&previews));
+        ctx().csvfolder = qpaOut.filePath(QStringLiteral("csv"));
+        ctx().pdffolder = qpaOut.filePath(QStringLiteral("pdf"));
+        QDir().mkpath(ctx().csvfolder);
+        QDir().mkpath(ctx().pdffolder);
     }
     static void qpaSetting(const char* column, const char* value)
     {
@@ -251,9 +256,9 @@ TEST_F(QpaCashRun, NotesOfEachStoredNetAndTheSpreadsheetFile)
         static const int kValues[] = {100, 50, 20, 10, 5, 2, 1};
         for (int i = 0; i < 7; ++i) {
             counts << q(QString::number(n.count[size_t(i)]));
-            amounts << q(qpaPrinted(double(n.count[size_t(i)] * kValues[i])));
+            amounts << q(qvtest::printedAmount(double(n.count[size_t(i)] * kValues[i])));
         }
-        counts << q(qpaPrinted(n.loose / 100.0)) << q(qpaPrinted(n.total / 100.0));
+        counts << q(qvtest::printedAmount(n.loose / 100.0)) << q(qvtest::printedAmount(n.total / 100.0));
         amounts << q(QString()) << q(QString());
         return counts.join(QLatin1Char(',')) + QStringLiteral("\r\n") + amounts.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     };
@@ -333,7 +338,7 @@ TEST_F(QpaCashRun, TheLargestNoteFromTheSwitchAndThePdfTotals)
         QStringList cells{caption};
         for (long long c : n.count)
             cells << QString::number(c);
-        cells << qpaPrinted(n.loose / 100.0) << qpaPrinted(n.total / 100.0);
+        cells << qvtest::printedAmount(n.loose / 100.0) << qvtest::printedAmount(n.total / 100.0);
         return cells.join(QLatin1Char(' '));
     };
     EXPECT_TRUE(lines.contains(totals(QStringLiteral("Pay Point Totals"), own))) << totals(QStringLiteral("Pay Point Totals"), own).toStdString() << "\n" << shown.toStdString();
@@ -443,14 +448,9 @@ protected:
     void SetUp() override
     {
         PayRunMenuTest::SetUp();
-        ASSERT_TRUE(qpaOut.isValid());
-        takeOnCompany();
+        qpaCashCompany(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("E"));
-        if (HasFatalFailure())
-            return;
-        exec(QStringLiteral("update qvparam set p7roundamt = 0, p7flag69 = 'X' where p7comp = 'ABC'"));
         // Local cash and US$ by transfer; local by transfer and US$ cash; both cash, paid early.
         const struct {
             const char *number, *first, *pmethod, *nstpmethod;
@@ -469,13 +469,7 @@ protected:
         generatePeriod();
         if (HasFatalFailure())
             return;
-        dm().ibquorin.commit();
-        openMenu([] { installPaymentScreens(); });
-        rep::setReportViewer(std::make_unique<QpaShownCounter>(&previews));
-        ctx().csvfolder = qpaOut.filePath(QStringLiteral("csv"));
-        ctx().pdffolder = qpaOut.filePath(QStringLiteral("pdf"));
-        QDir().mkpath(ctx().csvfolder);
-        QDir().mkpath(ctx().pdffolder);
+        qpaOpenPayments();
     }
 };
 

@@ -22,6 +22,7 @@
 #include "reports/reportrequest.h"
 #include "reports/summearnnssa.h"
 #include "support/payruncompany.h"
+#include "leavingday.h"
 
 #include <QFile>
 #include <QLocale>
@@ -827,9 +828,9 @@ protected:
             if (HasFatalFailure())
                 return;
             if (year == 2024 && period == 6)
-                pcrLeave(kPcrLeftBefore, QStringLiteral("30/06/2024"));
+                qvtest::storeLeavingDay(kPcrLeftBefore, QStringLiteral("30/06/2024"));
             if (year == 2025 && period == 2)
-                pcrLeave(kPcrLeftInYear, QStringLiteral("28/02/2025"));
+                qvtest::storeLeavingDay(kPcrLeftInYear, QStringLiteral("28/02/2025"));
             if (HasFatalFailure())
                 return;
             dm().ibquorin.commit();
@@ -847,21 +848,6 @@ protected:
         exec(QStringLiteral("update qvpmaster set p5endyr = 2023 where p5comp = 'XYZ'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
-    }
-
-    // The employee's end of service saved as the employee dates screen saves it.
-    void pcrLeave(const QString& number, const QString& end)
-    {
-        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = ?"), {end, number});
-        ctx().m1number = number;
-        const bool filtered = dm().qvmastertbl.filtered();
-        dm().qvmastertbl.setFiltered(false);
-        e51locatemaster();
-        const bool found = ctx().foundflag == QLatin1String("Y");
-        if (found && dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {QStringLiteral("ABC"), number}))
-            d97movedates();
-        dm().qvmastertbl.setFiltered(filtered);
-        ASSERT_TRUE(found) << number.toStdString();
     }
 
     static QStringList pcrRows(Table& t, const QString& filter, const char* comp, const char* number, const char* period = nullptr)

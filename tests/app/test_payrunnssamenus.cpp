@@ -8,7 +8,7 @@
 #include "app/qvmenuscr.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/qvqknssascr.h"
-#include "support/payruncompany.h"
+#include "payrunmenufixture.h"
 #include "support/widgetevents.h"
 
 #include "../reports/pdftext.h"
@@ -49,7 +49,7 @@ long long qpbPrinted(const QStringList& lines, const QString& label)
     return -1;
 }
 
-class QpbNssaMenusRun : public qvtest::PayRunCompany<> {
+class QpbNssaMenusRun : public PayRunMenuTest {
 protected:
     void SetUp() override
     {
@@ -69,39 +69,12 @@ protected:
         }
         payHistory(1);
         if (HasFatalFailure()) return;
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ctx().accesslevel = QStringLiteral("Y");
-        saved = menuHooks();
-        menuHooks().readParameters = [] {};
-        menuHooks().readCalendar = [] {};
-        menuHooks().currencyCaption = [] {};
-        menuHooks().reloadCompany = [] {};
-        installNssaScreens();
-    }
-    void TearDown() override
-    {
-        screens().setModalRunner({});
-        for (const QString& n : screens().names()) screens().unregisterScreen(n);
-        menuHooks() = saved;
-        PayRunCompany::TearDown();
+        openMenu(installNssaScreens);
     }
     // The menu item `item` opened, `body` run on the screen it shows.
     void qpbOpenItem(const char* item, const std::function<void(QDialog*)>& body)
     {
-        screenName.clear();
-        screens().setModalRunner([&](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            body(d);
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        Tqvmenu menu;
-        menu.click(QString::fromLatin1(item));
-        screens().setModalRunner({});
-        EXPECT_EQ(screenName, QStringLiteral("qvqknssa")) << item;
+        openFromMenu(item, "qvqknssa", body);
     }
     // The item's PDF written on F10 with its question answered Yes, read back without the lines
     // of the day and time it was run.
@@ -122,9 +95,6 @@ protected:
         return lines;
     }
     static double qpbMtd(const char* sum) { return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(sum))); }
-
-    MenuHooks saved;
-    QString screenName;
 };
 
 TEST_F(QpbNssaMenusRun, EachItemOpensTheScreenForItsReport)

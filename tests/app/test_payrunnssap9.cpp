@@ -12,6 +12,8 @@
 #include "reports/nssap9.h"
 #include "reports/reportrender.h"
 #include "support/payruncompany.h"
+#include "support/printedamount.h"
+#include "leavingday.h"
 
 #include <QDate>
 #include <QLocale>
@@ -26,7 +28,6 @@ namespace {
 const QString kRtnP9Moyo = QStringLiteral("    1");
 const QString kRtnP9Still = QStringLiteral("    2");
 
-QString rtnP9Amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class PayRunNssaP9 : public qvtest::PayRunCompany<> {
 protected:
@@ -70,21 +71,13 @@ protected:
         ASSERT_TRUE(a003startup());
     }
 
-    // The leaving day as the Dates screen keeps it, stored with the screen's own routine. The
-    // screen opens a leaver too: the master file is read without the current employees' filter
-    // the reports leave on it.
+    // The leaving day as the Dates screen keeps it, stored with the screen's own routine, and
+    // read back as stored.
     void storeEnd(const QString& number, const QString& end)
     {
-        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = ?"), {end, number});
-        ctx().m1number = number;
-        const bool filtered = dm().qvmastertbl.filtered();
-        dm().qvmastertbl.setFiltered(false);
-        e51locatemaster();
-        const bool found = ctx().foundflag == QLatin1String("Y");
-        if (found && dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {QStringLiteral("ABC"), number}))
-            d97movedates();
-        dm().qvmastertbl.setFiltered(filtered);
-        ASSERT_TRUE(found) << number.toStdString();
+        qvtest::storeLeavingDay(number, end);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(text("qvdates", "d3", number, "d3end"), end.trimmed());
     }
 
@@ -170,7 +163,7 @@ TEST_F(PayRunNssaP9, LookBackRowsAreTheStoredHistory)
     form.build(p, r, P9Captions{}, false);
     const QStringList lines = rep::pageLines(rep::render(*form.QuickRep1), 0);
     const QString totals = QStringLiteral("Totals %1 %2 %3 %4 %5")
-                               .arg(rtnP9Amount(sums[0]), rtnP9Amount(sums[1]), rtnP9Amount(sums[2]), rtnP9Amount(sums[3]), rtnP9Amount(sums[4]));
+                               .arg(qvtest::printedAmount(sums[0]), qvtest::printedAmount(sums[1]), qvtest::printedAmount(sums[2]), qvtest::printedAmount(sums[3]), qvtest::printedAmount(sums[4]));
     EXPECT_TRUE(lines.contains(totals)) << totals.toStdString() << "\n" << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Sex Male"))) << lines.join('\n').toStdString();
 
@@ -318,7 +311,7 @@ TEST_F(PayRunNssaP9Years, LookBackOfTheLastTwelveMonthsAcrossTheTaxYears)
     Tqvqnssap9 form;
     form.build(p, r, P9Captions{}, false);
     const QStringList lines = rep::pageLines(rep::render(*form.QuickRep1), 0);
-    const QString totals = QStringLiteral("Totals %1 %2 %3").arg(rtnP9Amount(sums[0]), rtnP9Amount(sums[1]), rtnP9Amount(sums[2]));
+    const QString totals = QStringLiteral("Totals %1 %2 %3").arg(qvtest::printedAmount(sums[0]), qvtest::printedAmount(sums[1]), qvtest::printedAmount(sums[2]));
     EXPECT_TRUE(lines.join('\n').contains(totals)) << totals.toStdString() << "\n" << lines.join('\n').toStdString();
 }
 
@@ -377,7 +370,7 @@ TEST_F(PayRunNssaP9Years, FormerEmployeeFromTheArchive)
     EXPECT_TRUE(lines.contains(QStringLiteral("Age 63"))) << lines.join('\n').toStdString();
     // The last salary printed without thousands separators.
     EXPECT_TRUE(lines.contains(QStringLiteral("Last Salary ") + QString::number(last, 'f', 2))) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Totals %1 %2 %3").arg(rtnP9Amount(sums[0]), rtnP9Amount(sums[1]), rtnP9Amount(sums[2]))))
+    EXPECT_TRUE(lines.contains(QStringLiteral("Totals %1 %2 %3").arg(qvtest::printedAmount(sums[0]), qvtest::printedAmount(sums[1]), qvtest::printedAmount(sums[2]))))
         << lines.join('\n').toStdString();
 }
 

@@ -10,6 +10,8 @@
 #include "employees/employeedates.h"
 #include "screens/returns/qvnssap9scr.h"
 #include "support/payruncompany.h"
+#include "support/printedamount.h"
+#include "leavingday.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +29,6 @@ namespace {
 const QString kQsbLeaver = QStringLiteral("    1");
 const QString kQsbStaying = QStringLiteral("    2");
 
-QString qsbP9Amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class QsbP9ScreenRun : public qvtest::PayRunCompany<> {
 protected:
@@ -49,7 +50,7 @@ protected:
             if (closed == 2)
                 setSalary(kQsbLeaver, 12000, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N1'"));
             if (closed == 3)
-                storeEnd(kQsbLeaver, QStringLiteral("15/03/2025"));
+                qvtest::storeLeavingDay(kQsbLeaver, QStringLiteral("15/03/2025"));
             dm().ibquorin.commit();
         });
         if (HasFatalFailure())
@@ -57,20 +58,6 @@ protected:
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         ctx().accesslevel = QStringLiteral("Y");
-    }
-    // The leaving day as the Dates screen keeps it, stored with the screen's own routine.
-    void storeEnd(const QString& number, const QString& end)
-    {
-        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = ?"), {end, number});
-        ctx().m1number = number;
-        const bool filtered = dm().qvmastertbl.filtered();
-        dm().qvmastertbl.setFiltered(false);
-        e51locatemaster();
-        const bool found = ctx().foundflag == QLatin1String("Y");
-        if (found && dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {QStringLiteral("ABC"), number}))
-            d97movedates();
-        dm().qvmastertbl.setFiltered(filtered);
-        ASSERT_TRUE(found) << number.toStdString();
     }
     static void choose(QComboBox* lookup, const QString& number)
     {
@@ -95,7 +82,7 @@ protected:
                                                         "and t1nssae <> 0 order by t1period"),
                                          {number, historyYear});
         while (q.next())
-            out << qsbP9Amount(q.value(0).toDouble());
+            out << qvtest::printedAmount(q.value(0).toDouble());
         return out;
     }
     static QStringList column(QTableWidget* rows, int col)

@@ -22,60 +22,23 @@ using namespace qv;
 
 namespace {
 
-const QString kPmnyOldMoyo = QStringLiteral("    7"), kPmnyOldBanda = QStringLiteral("   12");
+using qvtest::kWholeUsdBanda;
+using qvtest::kWholeUsdMoyo;
 
 enum class PmnyOldYear { ZwlThenUsd2024, UsdOnly2025 };
 
-class PmnyOldWholeUsd : public qvtest::PayRunCompany<::testing::TestWithParam<PmnyOldYear>> {
+class PmnyOldWholeUsd : public qvtest::WholeUsdCompany<::testing::TestWithParam<PmnyOldYear>> {
 protected:
-    void staff()
-    {
-        createEmployee(kPmnyOldMoyo, ppt, QStringLiteral("Tendai"));
-        createEmployee(kPmnyOldBanda, ppt, QStringLiteral("Chipo"), QStringLiteral("F"), QStringLiteral("Banda"));
-    }
-    // The month's pay in the currency the company pays in: salaries, Moyo's housing allowance
-    // line and his deduction line (codes of the take-on's tables), both paid in cash.
-    void month(double factor)
-    {
-        setSalary(kPmnyOldMoyo, 1000 * factor, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        setSalary(kPmnyOldBanda, 1500 * factor, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
-        exec(QStringLiteral("delete from qvless where l1comp = 'ABC'"));
-        addEarning(kPmnyOldMoyo, 1, 14, 150 * factor, 0, QStringLiteral("N"));
-        addDeduction(kPmnyOldMoyo, 1, 4, 40 * factor, QStringLiteral("N"));
-    }
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        if (GetParam() == PmnyOldYear::ZwlThenUsd2024) {
-            zwlChangeover2024([&] { staff(); }, [&](double factor) { month(factor); }, 0);
-            if (HasFatalFailure())
-                return;
-            // The ZWL cross rates of January to March 2024, by hand: this program refuses a rate
-            // above 4000, so none of its runs stores a rate of ZWL.
-            exec(QStringLiteral("update qvcodates set c3crossrate = 5903.39 where c3comp = 'ABC' and c3year = 2024 and c3period <= ?"),
-                 {zwlClosed.back()});
-            startNextPeriod();
-            if (HasFatalFailure())
-                return;
-            setCurrencyMode(QStringLiteral("A"));
-            if (HasFatalFailure())
-                return;
-            month(1);
-        } else {
-            takeOnCompany();
-            if (HasFatalFailure())
-                return;
-            setCurrencyMode(QStringLiteral("A"));
-            if (HasFatalFailure())
-                return;
-            staff();
-            month(1);
-            payHistory(1, {}, [&](int) { month(1); });
-            if (HasFatalFailure())
-                return;
-            // The pay generation of the open period is done again by the old one below.
-        }
+        // In 2025 the pay generation of the open period is done again by the old one below.
+        if (GetParam() == PmnyOldYear::ZwlThenUsd2024)
+            zwlThenUsdStarted();
+        else
+            usdOnlyYear();
+        if (HasFatalFailure())
+            return;
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         installPaySteps();
@@ -88,13 +51,6 @@ protected:
         ASSERT_TRUE(a003startup());
         ASSERT_EQ(ctx().p7flag122, QStringLiteral("A"));
     }
-    static long long pmnyMtd(const QString& number, const char* column) { return cents(money("qvmtd", "m3", number, column)); }
-    static long long pmnyWorking(const QString& number, const char* column)
-    {
-        return cents(num(QStringLiteral("select %1 from qvpaye where p2comp = 'ABC' and p2number = ? and p2taxyear = ? and p2period = ?")
-                             .arg(QLatin1String(column)),
-                         {number, ctx().c2taxyear, ctx().c2period}));
-    }
 };
 
 TEST_P(PmnyOldWholeUsd, UsdFiguresAreTheWholePayAndAddUp)
@@ -104,25 +60,25 @@ TEST_P(PmnyOldWholeUsd, UsdFiguresAreTheWholePayAndAddUp)
     const int period = ctx().c2period, year = ctx().c2taxyear;
     long long nets = 0;
     std::vector<std::pair<QString, long long>> paid;
-    for (const QString& number : {kPmnyOldMoyo, kPmnyOldBanda}) {
+    for (const QString& number : {kWholeUsdMoyo, kWholeUsdBanda}) {
         SCOPED_TRACE(number.toStdString());
-        const long long gross = pmnyMtd(number, "m3gross"), net = pmnyMtd(number, "m3net"), tax = pmnyMtd(number, "m3paye");
-        const long long dedns = pmnyMtd(number, "m3dedns"), odedns = pmnyMtd(number, "m3odedns");
+        const long long gross = mtd(number, "m3gross"), net = mtd(number, "m3net"), tax = mtd(number, "m3paye");
+        const long long dedns = mtd(number, "m3dedns"), odedns = mtd(number, "m3odedns");
         ASSERT_GT(tax, 0);
         ASSERT_GT(net, 0);
         // His salary and, for Moyo, his allowance line are his gross (to the rounding carried in);
         // his deduction line is one of his other deductions.
-        const long long pay = number == kPmnyOldMoyo ? 115000 : 150000;
+        const long long pay = number == kWholeUsdMoyo ? 115000 : 150000;
         EXPECT_GE(gross, pay);
         EXPECT_LT(gross, pay + 100);
-        if (number == kPmnyOldMoyo)
+        if (number == kWholeUsdMoyo)
             EXPECT_GE(odedns, 4000);
         qvtest::expectWholeUsdPayAddsUp(number, {gross, dedns, odedns, tax, net}, ctx().c2taxyear, ctx().c2period);
         EXPECT_EQ(cents(money("qvmoney", "m2", number, "m2nstodedns")), odedns);
         // The company deductions of his month are the company's own contributions.
-        EXPECT_EQ(pmnyMtd(number, "m3cdedns"), pmnyMtd(number, "m3pensionc") + pmnyMtd(number, "m3pension2c") + pmnyMtd(number, "m3medaidc")
-                                                   + pmnyMtd(number, "m3nssac") + pmnyMtd(number, "m3necc") + pmnyMtd(number, "m3func"));
-        EXPECT_GT(pmnyMtd(number, "m3nssac"), 0);
+        EXPECT_EQ(mtd(number, "m3cdedns"), mtd(number, "m3pensionc") + mtd(number, "m3pension2c") + mtd(number, "m3medaidc")
+                                                   + mtd(number, "m3nssac") + mtd(number, "m3necc") + mtd(number, "m3func"));
+        EXPECT_GT(mtd(number, "m3nssac"), 0);
         nets += net;
         paid.push_back({number, net});
     }
@@ -154,11 +110,11 @@ TEST_P(PmnyOldWholeUsd, FirstUsdMonthOf2024TakesNoZwlMonthIn)
 {
     if (HasFatalFailure() || GetParam() != PmnyOldYear::ZwlThenUsd2024)
         return;
-    for (const QString& number : {kPmnyOldMoyo, kPmnyOldBanda}) {
+    for (const QString& number : {kWholeUsdMoyo, kWholeUsdBanda}) {
         SCOPED_TRACE(number.toStdString());
-        EXPECT_EQ(pmnyWorking(number, "p2ytdgross"), number == kPmnyOldMoyo ? 115000 : 150000);
-        EXPECT_EQ(pmnyWorking(number, "p2makeannual"), 900);
-        EXPECT_EQ(pmnyWorking(number, "p2ytdpaye"), 0);
+        EXPECT_EQ(working(number, "p2ytdgross"), number == kWholeUsdMoyo ? 115000 : 150000);
+        EXPECT_EQ(working(number, "p2makeannual"), 900);
+        EXPECT_EQ(working(number, "p2ytdpaye"), 0);
     }
 }
 
@@ -170,11 +126,11 @@ TEST_P(PmnyOldWholeUsd, PayeIsTakenOnThePayLessNssa)
     if (HasFatalFailure())
         return;
     const bool changeover = GetParam() == PmnyOldYear::ZwlThenUsd2024;
-    EXPECT_EQ(pmnyWorking(kPmnyOldMoyo, "p2nssa"), changeover ? 902 : 3150);
-    EXPECT_EQ(pmnyWorking(kPmnyOldMoyo, "p2paye"), changeover ? 26501 : 25807);
-    EXPECT_EQ(pmnyMtd(kPmnyOldMoyo, "m3paye"), pmnyWorking(kPmnyOldMoyo, "p2paye"));
+    EXPECT_EQ(working(kWholeUsdMoyo, "p2nssa"), changeover ? 902 : 3150);
+    EXPECT_EQ(working(kWholeUsdMoyo, "p2paye"), changeover ? 26501 : 25807);
+    EXPECT_EQ(mtd(kWholeUsdMoyo, "m3paye"), working(kWholeUsdMoyo, "p2paye"));
     if (!changeover)
-        EXPECT_EQ(pmnyWorking(kPmnyOldMoyo, "p2ytdpaye"), 25807);
+        EXPECT_EQ(working(kWholeUsdMoyo, "p2ytdpaye"), 25807);
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, PmnyOldWholeUsd, ::testing::Values(PmnyOldYear::ZwlThenUsd2024, PmnyOldYear::UsdOnly2025), [](const auto& info) {

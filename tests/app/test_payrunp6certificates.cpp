@@ -5,12 +5,10 @@
 // year-to-date totals and the ITF16 run over the closed periods. A page per P6 row of the return
 // (this company, its year code, the pay point and employee ranges) with his figures as the row
 // holds them, then the totals page with their sums; the pay points' marks follow the rows.
-#include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimrap6.h"
-#include "returns/zimra/zimraytdtotals.h"
 #include "common/formatting.h"
 #include "reports/reportrender.h"
-#include "support/payruncompany.h"
+#include "p6company.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -21,24 +19,18 @@ using namespace qv::zimra;
 
 namespace {
 
-class Rt2P6Run : public qvtest::PayRunCompany<> {
+class Rt2P6Run : public P6ReturnCompany {
 protected:
     QString second = QStringLiteral("  2");
     const QString oneil = QStringLiteral("    1"), banda = QStringLiteral("    2");
-    int yearCode = 0;
-
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        takeOnP6Company();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure())
-            return;
-        // The company's ZIMRA numbers as Company Details keeps them.
-        exec(QStringLiteral("update qvcompany set c2zimraclientno = '200012', c2addr1 = 'P O Box 1' where c2comp = 'ABC'"));
-        exec(QStringLiteral("update qvquest set q1tinnumber = '2000123456' where q1comp = 'ABC' and q1seq = '0'"));
+        // The company's postal address as Company Details keeps it.
+        exec(QStringLiteral("update qvcompany set c2addr1 = 'P O Box 1' where c2comp = 'ABC'"));
         // A second pay point as the Pay Points screen saves one (a code table row).
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
                             "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
@@ -53,40 +45,10 @@ protected:
         payHistory(2);
         if (HasFatalFailure())
             return;
-        Context& c = ctx();
-        YtdTotalsOptions t;
-        t.comp = QStringLiteral("ABC");
-        t.year = historyYear;
-        t.fromPeriod = closedPeriods.front();
-        t.toPeriod = closedPeriods.back();
-        t.companyMode = c.p7flag122;
-        t.q1flag91 = c.q1flag91;
-        t.q1flag93 = c.q1flag93;
-        t.paysMonthly = true;
-        t.spreadsheet = false;
-        const YtdTotalsResult totals = runYtdTotals(dm().ibquorin, t);
-        ASSERT_TRUE(totals.ok) << totals.failure.toStdString();
-        Itf16Options o;
-        o.comp = QStringLiteral("ABC");
-        o.companyCode = QStringLiteral("ABC");
-        o.companyName = QStringLiteral("Acme");
-        o.year = historyYear;
-        o.periodMode = c.p7flag122;
-        o.tinAtChoice = o.tinOnScreen = QStringLiteral("2000123456");
-        o.runDate = QDate(2026, 12, 14);
-        o.currentPeriod = c.c2period;
-        o.folder = qv::filesFolder();
-        const Itf16Result r = runItf16(dm().ibquorin, o);
-        ASSERT_TRUE(r.ok) << r.failure.toStdString();
-        ASSERT_EQ(r.passes.size(), 1u);
-        yearCode = r.passes[0].yearCode;
-        ASSERT_EQ(num(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC' and p8year = ?"), {yearCode}), 2);
-        // The rows copied under the year before's code with other figures: a return of a year
-        // before the take-on year, which no run of this company made (its history begins with
-        // the year it was taken on for).
-        exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8p6no, p8salary, p8paye, p8name) "
-                            "select p8comp, p8ppt, p8number, ?, p8p6no, 9999, 999, 'Other Return' from qvp6 where p8comp = 'ABC' and p8year = ?"),
-             {yearCode - 1, yearCode});
+        runP6Return(2);
+        if (HasFatalFailure())
+            return;
+        copyReturnToYearBefore(QStringLiteral("Other Return"));
         // A second company's row under the same number and code: two companies in one file,
         // which no run makes (the take-on gives each company a database file of its own).
         exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8p6no, p8salary, p8paye, p8name) "

@@ -7,10 +7,8 @@
 // and the figures the row holds; opening marks the pay points that have rows.
 #include "common/startup.h"
 #include "common/outputnotices.h"
-#include "returns/zimra/zimraitf16.h"
-#include "returns/zimra/zimraytdtotals.h"
 #include "screens/returns/qvqpp6scr.h"
-#include "support/payruncompany.h"
+#include "p6company.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,23 +25,16 @@ namespace {
 
 const QString kQsbP6Moyo = QStringLiteral("    1");
 
-class QsbP6ScreenRun : public qvtest::PayRunCompany<> {
+class QsbP6ScreenRun : public P6ReturnCompany {
 protected:
-    int yearCode = 0;
-
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        takeOnP6Company();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure())
-            return;
-        // The company's ZIMRA numbers and physical address as Company Details keeps them; the
-        // company as the employer of its returns, as the ITF16 screen saves it.
-        exec(QStringLiteral("update qvcompany set c2zimraclientno = '200012' where c2comp = 'ABC'"));
-        exec(QStringLiteral("update qvquest set q1tinnumber = '2000123456' where q1comp = 'ABC' and q1seq = '0'"));
+        // The company's physical address as Company Details keeps it; the company as the employer
+        // of its returns, as the ITF16 screen saves it.
         exec(QStringLiteral("update qvparam set p7flag84 = 'Y', p7paddr1 = '1 Main Road', p7paddr2 = 'Msasa' where p7comp = 'ABC'"));
         // A second pay point, without employees, as the Pay Points screen saves one (a code table
         // row): marked to print and with a BP number of its own.
@@ -53,44 +44,12 @@ protected:
         payHistory(2);
         if (HasFatalFailure())
             return;
-        Context& c = ctx();
-        YtdTotalsOptions t;
-        t.comp = QStringLiteral("ABC");
-        t.year = historyYear;
-        t.fromPeriod = closedPeriods.front();
-        t.toPeriod = closedPeriods.back();
-        t.companyMode = c.p7flag122;
-        t.q1flag91 = c.q1flag91;
-        t.q1flag93 = c.q1flag93;
-        t.paysMonthly = true;
-        t.spreadsheet = false;
-        const YtdTotalsResult totals = runYtdTotals(dm().ibquorin, t);
-        ASSERT_TRUE(totals.ok) << totals.failure.toStdString();
-        Itf16Options o;
-        o.comp = QStringLiteral("ABC");
-        o.companyCode = QStringLiteral("ABC");
-        o.companyName = QStringLiteral("Acme");
-        o.year = historyYear;
-        o.periodMode = c.p7flag122;
-        o.tinAtChoice = o.tinOnScreen = QStringLiteral("2000123456");
-        o.runDate = QDate(2026, 12, 14);
-        o.currentPeriod = c.c2period;
-        o.folder = qv::filesFolder();
-        // The return of the one pay point, which the run keeps as the range of its return.
-        o.fromPpt = ppt;
-        o.toPpt = ppt;
-        const Itf16Result r = runItf16(dm().ibquorin, o);
-        ASSERT_TRUE(r.ok) << r.failure.toStdString();
-        ASSERT_EQ(r.passes.size(), 1u);
-        yearCode = r.passes[0].yearCode;
-        ASSERT_EQ(num(QStringLiteral("select count(*) from qvp6 where p8comp = 'ABC' and p8year = ?"), {yearCode}), 1);
+        // The return of the one pay point.
+        runP6Return(1, ppt, ppt);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(scalar(QStringLiteral("select p7flag70 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
-        // The row copied under the year before's code with another name: a return of a year before
-        // the take-on year, which no run of this company made (its history begins with the year it
-        // was taken on for).
-        exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8p6no, p8salary, p8paye, p8name) "
-                            "select p8comp, p8ppt, p8number, ?, p8p6no, 9999, 999, 'Wrongyear' from qvp6 where p8comp = 'ABC' and p8year = ?"),
-             {yearCode - 1, yearCode});
+        copyReturnToYearBefore(QStringLiteral("Wrongyear"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         ctx().accesslevel = QStringLiteral("Y");

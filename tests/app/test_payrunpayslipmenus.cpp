@@ -19,6 +19,8 @@
 #include "screens/reports/reportscreens.h"
 #include "support/smtpstub.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
+#include "support/previewviewers.h"
 
 #include "../reports/pdftext.h"
 
@@ -36,14 +38,6 @@ using namespace qv;
 
 namespace {
 
-class QpbSlipViewer : public rep::ReportViewer {
-public:
-    explicit QpbSlipViewer(int* n) : n_(n) {}
-    void preview(const rep::Document&, int) override { ++*n_; }
-
-private:
-    int* n_;
-};
 
 struct QpbSlipStaff {
     const char* number;
@@ -53,7 +47,6 @@ struct QpbSlipStaff {
 const QpbSlipStaff kQpbSlipStaff[] = {{"    1", "Moyo", 22000}, {"    2", "Dube", 18000}};
 const QString kQpbSlipNewcomer = QStringLiteral("    3");
 
-QString qpbSlipAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 class QpbSlipMenusRun : public PayRunMenuTest {
 protected:
@@ -91,7 +84,7 @@ protected:
             installBackupScreens();
         });
         if (HasFatalFailure()) return;
-        rep::setReportViewer(std::make_unique<QpbSlipViewer>(&previews));
+        rep::setReportViewer(std::make_unique<qvtest::PreviewCounter>(&previews));
     }
     void TearDown() override
     {
@@ -279,7 +272,7 @@ TEST_F(QpbSlipMenusRun, PastPayslipsPrintTheLastUpdatedPeriodsStoredHistoryToAPd
                                           .arg(QLatin1String(column)),
                                       {number, historyYear, period});
             ASSERT_GT(cents(stored), 0) << column;
-            EXPECT_TRUE(text.contains(qpbSlipAmount(stored))) << column << " " << stored << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(qvtest::printedAmount(stored))) << column << " " << stored << "\n" << text.toStdString();
         }
     }
     // No history in the period: no payslip.

@@ -23,6 +23,7 @@
 #include "reports/payslipeach.h"
 #include "app/twocurrencymonth.h"
 #include "support/payruncompany.h"
+#include "payslippdf.h"
 
 #include <QDate>
 #include <QDir>
@@ -48,21 +49,6 @@ constexpr int kPslHousing = 14, kPslCanteen = 6;
 // deduction lines hold.
 const int kPslManyCodes[] = {1, 2, 6, 7, 8, 9, 10, 11, 13, 16};
 
-QString pslAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
-
-// Each page's text, its lines joined.
-std::vector<QString> pslPages(const QString& pdf)
-{
-    std::vector<QString> pages;
-    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) pages.push_back(qvtest::pdfPageLines(pdf, p).join(QLatin1Char('\n')));
-    return pages;
-}
-QString pslWhole(const std::vector<QString>& pages)
-{
-    QString all;
-    for (const QString& p : pages) all += p + QStringLiteral("\n----\n");
-    return all;
-}
 // The pages that show the line `line` (a whole line, or its end after a blank).
 int pslPagesWithLine(const std::vector<QString>& pages, const QString& line)
 {
@@ -116,24 +102,6 @@ QStringList pslEveryRow()
         out << QLatin1String(t) + QLatin1Char(':') + rows.join(QLatin1Char('\n'));
     }
     return out;
-}
-
-// The whole run's current payslips as one PDF, as the Payslips screen asks for them: every
-// employee, the layout `layout` (the stored one when empty).
-QString pslCurrentSlips(qv::ScriptedDialogs& dialogs, const QString& layout = QString())
-{
-    Context& c = ctx();
-    c.printmode = QStringLiteral("F");
-    c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
-    QDir().mkpath(c.pdffolder);
-    resetPayslipRequest();
-    loadStoredPayslipOptions();
-    payslipreq().earlychoice = QStringLiteral("A");
-    if (!layout.isEmpty())
-        payslipreq().typeletter = layout;
-    dialogs.clear();
-    EXPECT_TRUE(b67preview()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    return payslipreq().pdffile;
 }
 
 // The fixtures of this file with a second company beside the first.
@@ -213,17 +181,7 @@ protected:
         }
     }
 
-    PastSlipRequest pastRequest(int period) const
-    {
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = historyYear;
-        rq.period = period;
-        rq.mode = QStringLiteral("N");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
-        return rq;
-    }
+    PastSlipRequest pastRequest(int period) const { return qvtest::pastSlipRequest(historyYear, period, QStringLiteral("N"), ppt); }
     // The past payslips of `period` printed to a PDF; its pages.
     std::vector<QString> pastSlips(int period)
     {
@@ -236,7 +194,7 @@ protected:
         dialogs->clear();
         repvars().pdffile.clear();
         EXPECT_EQ(runpastslips(pastRequest(period), nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
-        return pslPages(repvars().pdffile);
+        return qvtest::slipPages(repvars().pdffile);
     }
 
     static double stored(const char* table, const char* prefix, const QString& number, const QString& name)
@@ -254,8 +212,8 @@ const QString kPslEmployees[] = {kPslLined, kPslPlain, kPslMany};
 // sums of the employees' rows and the company row the run stored for the period.
 TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
 {
-    const std::vector<QString> pages = pslPages(pslCurrentSlips(*dialogs));
-    const QString all = pslWhole(pages);
+    const std::vector<QString> pages = qvtest::slipPages(qvtest::currentPayslips(*dialogs));
+    const QString all = qvtest::slipWhole(pages);
     EXPECT_EQ(payslipreq().printed, 3) << all.toStdString();
     for (const QString& number : kPslEmployees) {
         SCOPED_TRACE(number.toStdString());
@@ -269,10 +227,10 @@ TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
         for (const Line& k : {Line{"Allowances", "m3earnings"}, Line{"Gross", "m3prgross"}, Line{"Standard", "m3dedns"},
                               Line{"Sundry Dedns", "m3odedns"}, Line{"PAYE", "m3paye"}, Line{"Tot Dedns", "m3totdedns"},
                               Line{"Net Pay Due", "m3net"}}) {
-            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(k.caption) + QLatin1Char(' ') + pslAmount(m3(k.field))))
+            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(k.caption) + QLatin1Char(' ') + qvtest::printedAmount(m3(k.field))))
                 << k.caption << " " << m3(k.field) << "\n" << slip.toStdString();
         }
-        EXPECT_TRUE(slip.contains(QStringLiteral("Basic Salary ") + pslAmount(m3("m3salary")))) << slip.toStdString();
+        EXPECT_TRUE(slip.contains(QStringLiteral("Basic Salary ") + qvtest::printedAmount(m3("m3salary")))) << slip.toStdString();
         EXPECT_NE(cents(m3("m3net")), 0);
         EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
         int lines = 0;
@@ -284,7 +242,7 @@ TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
                 const int code = field(table, p, number, QStringLiteral("%1%2%3").arg(QLatin1String(p), QLatin1String(codeName)).arg(slot).toLatin1().constData()).toInt();
                 const QString desc = text(table, p, number, QStringLiteral("%1desc%2").arg(QLatin1String(p)).arg(slot).toLatin1().constData());
                 // A line of no code (the sundry line) prints none.
-                const QString shown = (code != 0 ? QString::number(code) + QLatin1Char(' ') : QString()) + desc + QLatin1Char(' ') + pslAmount(amount);
+                const QString shown = (code != 0 ? QString::number(code) + QLatin1Char(' ') : QString()) + desc + QLatin1Char(' ') + qvtest::printedAmount(amount);
                 EXPECT_TRUE(pslShows(slip, shown)) << table << " slot " << slot << "\n" << slip.toStdString();
             }
         }
@@ -299,29 +257,29 @@ TEST_F(PslRun, EachSlipPrintsWhatTheRunStoredAndTheTotalsPageTheirSums)
     const QString cotots = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7gross")), company)), cents(gross));
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7net")), company)), cents(net));
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("This Run ") + pslAmount(gross) + QLatin1Char(' ') + pslAmount(net))) << totals.toStdString();
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("Cash 3 ") + pslAmount(net))) << totals.toStdString();
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("100 PAYE 3 ") + pslAmount(paye))) << totals.toStdString();
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("410 Gross Pay 3 ") + pslAmount(gross) + QStringLiteral(" 410 Net Pay 3 ") + pslAmount(net)))
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("This Run ") + qvtest::printedAmount(gross) + QLatin1Char(' ') + qvtest::printedAmount(net))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("Cash 3 ") + qvtest::printedAmount(net))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("100 PAYE 3 ") + qvtest::printedAmount(paye))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("410 Gross Pay 3 ") + qvtest::printedAmount(gross) + QStringLiteral(" 410 Net Pay 3 ") + qvtest::printedAmount(net)))
         << totals.toStdString();
     const double housing = sum(QStringLiteral("p3amt1), 0) from qvpayallow where p3comp = 'ABC' and p3all1 = ?"), {kPslHousing});
-    EXPECT_TRUE(pslShows(totals, QStringLiteral("14 Housing Allowance 1 ") + pslAmount(housing))) << totals.toStdString();
+    EXPECT_TRUE(pslShows(totals, QStringLiteral("14 Housing Allowance 1 ") + qvtest::printedAmount(housing))) << totals.toStdString();
 }
 
 // Printed again, and printed with a second company's rows under the same numbers beside them:
 // the same text each time, nothing of the other company.
 TEST_F(PslRun, TheSameTextEachTimeAndNothingOfAnotherCompany)
 {
-    const QString first = pslWhole(pslPages(pslCurrentSlips(*dialogs)));
+    const QString first = qvtest::slipWhole(qvtest::slipPages(qvtest::currentPayslips(*dialogs)));
     ASSERT_FALSE(first.isEmpty());
-    EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), first);
+    EXPECT_EQ(qvtest::slipWhole(qvtest::slipPages(qvtest::currentPayslips(*dialogs))), first);
     secondCompany();
-    const QString beside = pslWhole(pslPages(pslCurrentSlips(*dialogs)));
+    const QString beside = qvtest::slipWhole(qvtest::slipPages(qvtest::currentPayslips(*dialogs)));
     EXPECT_EQ(beside, first);
     EXPECT_EQ(payslipreq().printed, 3);
     // The other company's rows are there to be strayed into.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'XYZ' and m3number <> '99999'")).toInt(), 3);
-    EXPECT_FALSE(beside.contains(pslAmount(10 * money("qvmtd", "m3", kPslLined, "m3net")))) << beside.toStdString();
+    EXPECT_FALSE(beside.contains(qvtest::printedAmount(10 * money("qvmtd", "m3", kPslLined, "m3net")))) << beside.toStdString();
 }
 
 // The ten deduction lines of one employee: his payslip prints nine of them as they were typed and
@@ -329,9 +287,9 @@ TEST_F(PslRun, TheSameTextEachTimeAndNothingOfAnotherCompany)
 // and the rounding deduction add up to the sundry deductions the run stored for him.
 TEST_F(PslRun, TheSundryLinesAddUpToTheStoredSundryDeductions)
 {
-    const std::vector<QString> pages = pslPages(pslCurrentSlips(*dialogs));
+    const std::vector<QString> pages = qvtest::slipPages(qvtest::currentPayslips(*dialogs));
     const QString slip = pslPageWithLine(pages, QStringLiteral("Employee No. ") + kPslMany.trimmed());
-    ASSERT_FALSE(slip.isEmpty()) << pslWhole(pages).toStdString();
+    ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
     double lines = 0;
     for (int slot = 1; slot <= 20; ++slot) lines += money("qvpaydedn", "p4", kPslMany, QStringLiteral("p4amt%1").arg(slot).toLatin1().constData());
     EXPECT_EQ(cents(lines + money("qvmtd", "m3", kPslMany, "m3roundbf")), cents(money("qvmtd", "m3", kPslMany, "m3odedns")));
@@ -342,10 +300,10 @@ TEST_F(PslRun, TheSundryLinesAddUpToTheStoredSundryDeductions)
     for (int k = 1; k <= 9; ++k) {
         const int code = kPslManyCodes[k - 1];
         const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
-        EXPECT_TRUE(pslShows(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + pslAmount(100 + 10 + k))) << code << "\n" << slip.toStdString();
+        EXPECT_TRUE(pslShows(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::printedAmount(100 + 10 + k))) << code << "\n" << slip.toStdString();
     }
-    EXPECT_TRUE(pslShows(slip, QStringLiteral("Sundry Dedns ") + pslAmount(100 + 10 + 10))) << slip.toStdString();
-    EXPECT_TRUE(pslShows(slip, QStringLiteral("Total Sundry ") + pslAmount(money("qvmtd", "m3", kPslMany, "m3odedns")))) << slip.toStdString();
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Sundry Dedns ") + qvtest::printedAmount(100 + 10 + 10))) << slip.toStdString();
+    EXPECT_TRUE(pslShows(slip, QStringLiteral("Total Sundry ") + qvtest::printedAmount(money("qvmtd", "m3", kPslMany, "m3odedns")))) << slip.toStdString();
 }
 
 // The past payslips of the closed period: each employee's slip holds the period's history row
@@ -360,7 +318,7 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
     const QStringList before = pslEveryRow();
     const double usdrate = ctx().c2usdrate;
     const std::vector<QString> pages = pastSlips(period);
-    const QString all = pslWhole(pages);
+    const QString all = qvtest::slipWhole(pages);
     EXPECT_EQ(QFileInfo(repvars().pdffile).fileName(), vars().outfilename);
     EXPECT_TRUE(vars().outfilename.startsWith(QStringLiteral("ABC Past Payslip %1 ").arg(historyYear))) << vars().outfilename.toStdString();
     const QString payday = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = ?"), {historyYear, period})
@@ -383,14 +341,14 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
         };
         for (const auto& [caption, name] : {std::pair{"Salary", "t1salary"}, std::pair{"Gross", "t1gross"}, std::pair{"NSSA", "t1nssae"},
                                             std::pair{"PAYE", "t1paye"}, std::pair{"Net Pay", "t1net"}}) {
-            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(caption) + QLatin1Char(' ') + pslAmount(t1(name))))
+            EXPECT_TRUE(pslShows(slip, QString::fromLatin1(caption) + QLatin1Char(' ') + qvtest::printedAmount(t1(name))))
                 << caption << " " << t1(name) << "\n" << slip.toStdString();
         }
         EXPECT_EQ(cents(t1("t1gross") - t1("t1paye") - t1("t1dedns") - t1("t1odedns")), cents(t1("t1net")));
         // Not the figures of the period generated since.
         const double now = money("qvmtd", "m3", number, "m3net");
         if (cents(now) != cents(t1("t1net"))) {
-            EXPECT_FALSE(pslShows(slip, QStringLiteral("Net Pay ") + pslAmount(now))) << slip.toStdString();
+            EXPECT_FALSE(pslShows(slip, QStringLiteral("Net Pay ") + qvtest::printedAmount(now))) << slip.toStdString();
         }
         int lines = 0;
         for (const auto& [table, prefix, codeTable] : {std::tuple{"qvytdallow", "y1", "allow"}, std::tuple{"qvytddedn", "y2", "dedn"}}) {
@@ -407,7 +365,7 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
                 // and the standard ones (PAYE, NSSA, rounding) in the summary beside them.
                 if (code == 0 || code >= 90) continue;
                 ++lines;
-                EXPECT_TRUE(pslShows(slip, QString::number(code) + QLatin1Char(' ') + desc + QLatin1Char(' ') + pslAmount(q.value(1).toDouble())))
+                EXPECT_TRUE(pslShows(slip, QString::number(code) + QLatin1Char(' ') + desc + QLatin1Char(' ') + qvtest::printedAmount(q.value(1).toDouble())))
                     << table << " " << code << "\n" << slip.toStdString();
             }
         }
@@ -419,7 +377,7 @@ TEST_F(PslRun, PastSlipsPrintTheClosedPeriodsHistoryAndChangeNothing)
     EXPECT_EQ(ctx().c2comp, QStringLiteral("ABC"));
 
     secondCompany();
-    EXPECT_EQ(pslWhole(pastSlips(period)), all);
+    EXPECT_EQ(qvtest::slipWhole(pastSlips(period)), all);
 }
 
 // The past payslips rebuilt in memory: each slip's figures the history row of the period, its
@@ -585,12 +543,12 @@ TEST_F(PslRun, AFailedPdfIsReportedAndAnExistingOneIsReplaced)
     ASSERT_TRUE(b67preview());
     const QString pdf = payslipreq().pdffile;
     ASSERT_GT(QFileInfo(pdf).size(), 0);
-    EXPECT_FALSE(pslWhole(pslPages(pdf)).contains(QStringLiteral("Please note the new rates")));
+    EXPECT_FALSE(qvtest::slipWhole(qvtest::slipPages(pdf)).contains(QStringLiteral("Please note the new rates")));
     pslRequest();
     payslipreq().comment = QStringLiteral("Please note the new rates");
     ASSERT_TRUE(b67preview());
     EXPECT_EQ(payslipreq().pdffile, pdf);
-    EXPECT_TRUE(pslWhole(pslPages(pdf)).contains(QStringLiteral("Please note the new rates")));
+    EXPECT_TRUE(qvtest::slipWhole(qvtest::slipPages(pdf)).contains(QStringLiteral("Please note the new rates")));
     const QString blocker = QDir(qv::filesFolder()).filePath(QStringLiteral("blocker"));
     QFile b(blocker);
     ASSERT_TRUE(b.open(QIODevice::WriteOnly));
@@ -607,7 +565,7 @@ TEST_F(PslRun, AFailedPdfIsReportedAndAnExistingOneIsReplaced)
 // employee's slip or not.
 TEST_F(PslRun, BorderedSlipFollowsItsSwitches)
 {
-    const QString nssa = pslAmount(money("qvmtd", "m3", kPslLined, "m3nssae"));
+    const QString nssa = qvtest::printedAmount(money("qvmtd", "m3", kPslLined, "m3nssae"));
     // The years of service the run wrote for him (started 1 January 2020) and his pay point's name.
     const int worked = scalar(QStringLiteral("select d3worked from qvdates where d3comp = 'ABC' and d3number = ?"), {kPslLined}).toInt();
     EXPECT_GT(worked, 0);
@@ -650,7 +608,7 @@ TEST_F(PslRun, BorderedSlipFollowsItsSwitches)
         k.set();
         dialogs->clear();
         ASSERT_TRUE(b67preview()) << k.name << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        const QString slip = pslPageWithLine(pslPages(payslipreq().pdffile), QStringLiteral("Employee No. ") + kPslLined.trimmed());
+        const QString slip = pslPageWithLine(qvtest::slipPages(payslipreq().pdffile), QStringLiteral("Employee No. ") + kPslLined.trimmed());
         ASSERT_FALSE(slip.isEmpty()) << k.name;
         for (const QString& p : k.present) EXPECT_TRUE(slip.contains(p)) << k.name << ": " << p.toStdString() << "\n" << slip.toStdString();
         for (const QString& p : k.absent) EXPECT_FALSE(slip.contains(p)) << k.name << ": " << p.toStdString() << "\n" << slip.toStdString();
@@ -672,11 +630,11 @@ TEST_F(PslRun, LogoLayoutPrintsSignatureLines)
     ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     const QString pdf = payslipreq().pdffile;
     EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("No Company Logo Available ") + logo, qv::writtenNotice(pdf, false)}));
-    const QString all = pslWhole(pslPages(pdf));
+    const QString all = qvtest::slipWhole(qvtest::slipPages(pdf));
     EXPECT_TRUE(all.contains(QStringLiteral("Prepared"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Centre"))) << all.toStdString();
     for (const QString& number : kPslEmployees)
-        EXPECT_TRUE(pslShows(all, pslAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+        EXPECT_TRUE(pslShows(all, qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
 }
 
 // The month-end set writes the payslips of its pay-point range without a screen.
@@ -692,7 +650,7 @@ TEST_F(PslRun, MonthEndSetWritesThePdfWithoutAScreen)
     EXPECT_EQ(payslipreq().printed, 3);
     const QString pdf = payslipreq().pdffile;
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
-    const std::vector<QString> pages = pslPages(pdf);
+    const std::vector<QString> pages = qvtest::slipPages(pdf);
     for (const QString& number : kPslEmployees)
         EXPECT_EQ(pslPagesWithLine(pages, QStringLiteral("Employee No. ") + number.trimmed()), 1) << number.toStdString();
 }
@@ -706,10 +664,10 @@ TEST_F(PslRun, CostCentreSlipPrintsTheStoredNetsAndTheLevyTheRunStored)
     payslipreq().changed = QStringLiteral("Y");
     dialogs->clear();
     ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    const std::vector<QString> pages = pslPages(payslipreq().pdffile);
-    const QString all = pslWhole(pages);
+    const std::vector<QString> pages = qvtest::slipPages(payslipreq().pdffile);
+    const QString all = qvtest::slipWhole(pages);
     for (const QString& number : kPslEmployees)
-        EXPECT_TRUE(pslShows(all, pslAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+        EXPECT_TRUE(pslShows(all, qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
     const QString row = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
     const QVariantList at{historyYear, openPeriod};
     const double aids = num(row.arg(QStringLiteral("c7aidsamt")), at), noaids = num(row.arg(QStringLiteral("c7payenoaids")), at),
@@ -720,8 +678,8 @@ TEST_F(PslRun, CostCentreSlipPrintsTheStoredNetsAndTheLevyTheRunStored)
     for (const QString& p : pages) {
         if (!p.contains(QStringLiteral("Total PAYE"))) continue;
         ++totals;
-        EXPECT_TRUE(p.contains(QStringLiteral("AIDS Levy ") + pslAmount(aids))) << p.toStdString();
-        EXPECT_TRUE(p.contains(QStringLiteral("PAYE ") + pslAmount(noaids))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("PAYE ") + qvtest::printedAmount(noaids))) << p.toStdString();
     }
     EXPECT_EQ(totals, 1) << all.toStdString();
 }
@@ -751,21 +709,21 @@ TEST_F(PslRun, LayoutTotalsAreTheSumsOfTheStoredRows)
         payslipreq().typeletter = QString::fromLatin1(letter);
         dialogs->clear();
         ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        const QString printed = pslWhole(pslPages(payslipreq().pdffile));
+        const QString printed = qvtest::slipWhole(qvtest::slipPages(payslipreq().pdffile));
         for (const QString& number : kPslEmployees) {
             const QString surname = text("qvmaster", "m1", number, "m1name");
             EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
         }
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + pslAmount(net)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(net)) << printed.toStdString();
         EXPECT_EQ(pslLineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 3")) << printed.toStdString();
         if (QLatin1String(letter) == QLatin1String("N")) continue;
         // The mini layout leaves the salary blank unless the company keeps no separate bonus run.
         const bool salaryShown = QLatin1String(letter) != QLatin1String("M") || ctx().c2sepbonus.trimmed() == QLatin1String("N");
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + pslAmount(salary) : QStringLiteral("Basic Salary"))
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qvtest::printedAmount(salary) : QStringLiteral("Basic Salary"))
             << ctx().c2sepbonus.toStdString() << "\n" << printed.toStdString();
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + pslAmount(allow)) << printed.toStdString();
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + pslAmount(paye - aids)) << printed.toStdString();
-        EXPECT_EQ(pslLineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + pslAmount(aids)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qvtest::printedAmount(allow)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qvtest::printedAmount(paye - aids)) << printed.toStdString();
+        EXPECT_EQ(pslLineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)) << printed.toStdString();
     }
 }
 
@@ -798,9 +756,9 @@ TEST_F(PslRun, EachEmployeesOwnPdfHoldsHisSlipAlone)
             for (const QString& f : r.pdffiles)
                 if (QFileInfo(f).fileName().contains(surname)) mine << f;
             ASSERT_EQ(mine.size(), 1) << surname.toStdString() << " " << r.pdffiles.join(QLatin1Char('|')).toStdString();
-            const QString slip = pslWhole(pslPages(mine[0]));
+            const QString slip = qvtest::slipWhole(qvtest::slipPages(mine[0]));
             EXPECT_TRUE(slip.contains(QStringLiteral("Employee No. ") + number.trimmed() + QLatin1Char('\n'))) << slip.toStdString();
-            EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + pslAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
+            EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
             for (const QString& other : kPslEmployees)
                 if (other != number) {
                     EXPECT_FALSE(slip.contains(text("qvmaster", "m1", other, "m1name"))) << slip.toStdString();
@@ -920,8 +878,8 @@ TEST_F(PslMail, EachEmployeeGetsHisOwnSlipAtHisOwnAddress)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(m.parts[1].payload);
         f.close();
-        const QString slip = pslWhole(pslPages(file));
-        EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + pslAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
+        const QString slip = qvtest::slipWhole(qvtest::slipPages(file));
+        EXPECT_TRUE(pslShows(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << slip.toStdString();
         for (const QString& other : kPslEmployees)
             if (other != number) {
                 EXPECT_FALSE(slip.contains(text("qvmaster", "m1", other, "m1name"))) << slip.toStdString();
@@ -1194,9 +1152,9 @@ TEST_F(PslMailBoth, OnlySlipsWrittenInThisRunAreSent)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(msgs[0].parts[1].payload);
     f.close();
-    const QString slip = pslWhole(pslPages(file));
+    const QString slip = qvtest::slipWhole(qvtest::slipPages(file));
     EXPECT_TRUE(slip.contains(QStringLiteral("US$ Deductions"))) << slip.toStdString();
-    EXPECT_TRUE(slip.contains(pslAmount(money("qvmtd", "m3", kPaid, "m3nstnet")))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(qvtest::printedAmount(money("qvmtd", "m3", kPaid, "m3nstnet")))) << slip.toStdString();
     EXPECT_FALSE(slip.contains(QStringLiteral("Unpaid")));
     EXPECT_EQ(payslipreq().pdffiles.size(), 1);
     // The run dropped the employee paid nothing (his pay-master row neither current nor here),
@@ -1253,10 +1211,10 @@ TEST_F(PslManyEarnings, EarningsPastTheColumnAreSummedOnTheSundryLineAndEveryLin
     EXPECT_EQ(it->allow[10].code, 0);
     EXPECT_EQ(it->allow[10].desc, QStringLiteral("Sundry Allow"));
     EXPECT_EQ(cents(it->allow[10].amt), cents(sundry));
-    const QString past = pslWhole(pastSlips(closedPeriods.at(0)));
-    EXPECT_TRUE(pslShows(past, QStringLiteral("Sundry Allow ") + pslAmount(sundry))) << past.toStdString();
+    const QString past = qvtest::slipWhole(pastSlips(closedPeriods.at(0)));
+    EXPECT_TRUE(pslShows(past, QStringLiteral("Sundry Allow ") + qvtest::printedAmount(sundry))) << past.toStdString();
     // The payslip of the generated period, from the lines the run wrote for it.
-    const QString slip = pslPageWithLine(pslPages(pslCurrentSlips(*dialogs)), QStringLiteral("Employee No. ") + kEarner.trimmed());
+    const QString slip = pslPageWithLine(qvtest::slipPages(qvtest::currentPayslips(*dialogs)), QStringLiteral("Employee No. ") + kEarner.trimmed());
     ASSERT_FALSE(slip.isEmpty());
     double lines = 0;
     for (int slot = 1; slot <= 20; ++slot) {
@@ -1266,7 +1224,7 @@ TEST_F(PslManyEarnings, EarningsPastTheColumnAreSummedOnTheSundryLineAndEveryLin
         const int code = field("qvpayallow", "p3", kEarner, QStringLiteral("p3all%1").arg(slot).toLatin1().constData()).toInt();
         const QString desc = text("qvpayallow", "p3", kEarner, QStringLiteral("p3desc%1").arg(slot).toLatin1().constData());
         // The first line prints no code of 0 or 3.
-        const QString shown = (slot == 1 && (code == 0 || code == 3) ? QString() : QString::number(code) + QLatin1Char(' ')) + desc + QLatin1Char(' ') + pslAmount(amount);
+        const QString shown = (slot == 1 && (code == 0 || code == 3) ? QString() : QString::number(code) + QLatin1Char(' ')) + desc + QLatin1Char(' ') + qvtest::printedAmount(amount);
         EXPECT_TRUE(pslShows(slip, shown)) << slot << "\n" << slip.toStdString();
     }
     double typed = 0;
@@ -1282,9 +1240,9 @@ class PslBoth : public PslCompanies<qvtest::TwoCurrencyMonth> {};
 
 TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRunStored)
 {
-    const QString pdf = pslCurrentSlips(*dialogs);
-    const std::vector<QString> pages = pslPages(pdf);
-    const QString all = pslWhole(pages);
+    const QString pdf = qvtest::currentPayslips(*dialogs);
+    const std::vector<QString> pages = qvtest::slipPages(pdf);
+    const QString all = qvtest::slipWhole(pages);
     EXPECT_EQ(payslipreq().parts, (QStringList{QStringLiteral("Tqvqborderall"), QStringLiteral("Tqvqbnstborder")}));
     EXPECT_EQ(payslipreq().printed, 4) << "one payslip each";
     // 1 bordered, 2 both currencies, 3 totals.
@@ -1309,8 +1267,8 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
         ASSERT_EQ(slips, 1) << first << "\n" << all.toStdString();
         const double zwg = money("qvmtd", "m3", number, "m3net"), usd = money("qvmtd", "m3", number, "m3nstnet");
         EXPECT_TRUE(usd != 0);
-        EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + pslAmount(usd))) << first << "\n" << slip.toStdString();
-        if (zwg != 0) EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + pslAmount(zwg))) << first << "\n" << slip.toStdString();
+        EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + qvtest::printedAmount(usd))) << first << "\n" << slip.toStdString();
+        if (zwg != 0) EXPECT_TRUE(slip.contains(QStringLiteral("Net Pay ") + qvtest::printedAmount(zwg))) << first << "\n" << slip.toStdString();
         // Each currency's gross less its deductions is its net, as stored and as printed.
         struct Side {
             const char *grossCaption, *gross, *dednsCaption, *dedns, *net;
@@ -1320,8 +1278,8 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
             const double g = money("qvmtd", "m3", number, k.gross), d = money("qvmtd", "m3", number, k.dedns), n = money("qvmtd", "m3", number, k.net);
             EXPECT_EQ(cents(g) - cents(d), cents(n)) << first << " " << k.net;
             if (g == 0) continue;
-            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.grossCaption) + QLatin1Char(' ') + pslAmount(g))) << first << " " << k.gross << "\n" << slip.toStdString();
-            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.dednsCaption) + QLatin1Char(' ') + pslAmount(d))) << first << " " << k.dedns << "\n" << slip.toStdString();
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.grossCaption) + QLatin1Char(' ') + qvtest::printedAmount(g))) << first << " " << k.gross << "\n" << slip.toStdString();
+            EXPECT_TRUE(slip.contains(QString::fromLatin1(k.dednsCaption) + QLatin1Char(' ') + qvtest::printedAmount(d))) << first << " " << k.dedns << "\n" << slip.toStdString();
         }
     }
     const QString totals = pages.back();
@@ -1331,13 +1289,13 @@ TEST_F(PslBoth, OnePdfHoldsTheBorderedThenTheBothCurrencySlipsAndTheTotalsTheRun
                  noaids = num(row.arg(QStringLiteral("c7payenoaids")), at);
     EXPECT_NE(cents(payeamt), 0);
     EXPECT_EQ(cents(aids + noaids), cents(payeamt));
-    EXPECT_TRUE(totals.contains(QStringLiteral("AIDS Levy ") + pslAmount(aids))) << totals.toStdString();
-    EXPECT_TRUE(totals.contains(QStringLiteral("PAYE ") + pslAmount(noaids))) << totals.toStdString();
-    EXPECT_TRUE(totals.contains(QStringLiteral("Total PAYE ") + pslAmount(payeamt))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("PAYE ") + qvtest::printedAmount(noaids))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("Total PAYE ") + qvtest::printedAmount(payeamt))) << totals.toStdString();
     // Printed again, and beside a second company's rows: the same text.
-    EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), all);
+    EXPECT_EQ(qvtest::slipWhole(qvtest::slipPages(qvtest::currentPayslips(*dialogs))), all);
     secondCompany();
-    EXPECT_EQ(pslWhole(pslPages(pslCurrentSlips(*dialogs))), all);
+    EXPECT_EQ(qvtest::slipWhole(qvtest::slipPages(qvtest::currentPayslips(*dialogs))), all);
 }
 
 // One PDF for each employee of the month paid in both currencies: one page each, the both-currency
@@ -1366,7 +1324,7 @@ TEST_F(PslBoth, EachEmployeesOwnPdfHoldsTheOneSlipHisCurrenciesCallFor)
         const QString number = scalar(QStringLiteral("select m1number from qvmaster where m1comp = 'ABC' and m1first = ?"), {QString::fromLatin1(first)}).toString();
         const bool usd = money("qvmtd", "m3", number, "m3nstnet") != 0;
         EXPECT_EQ(slip.contains(QStringLiteral("US$ Deductions")), usd) << first << "\n" << slip.toStdString();
-        EXPECT_TRUE(slip.contains(pslAmount(usd ? money("qvmtd", "m3", number, "m3nstnet") : money("qvmtd", "m3", number, "m3net")))) << first << "\n" << slip.toStdString();
+        EXPECT_TRUE(slip.contains(qvtest::printedAmount(usd ? money("qvmtd", "m3", number, "m3nstnet") : money("qvmtd", "m3", number, "m3net")))) << first << "\n" << slip.toStdString();
         for (const char* other : firsts)
             if (QLatin1String(other) != QLatin1String(first)) {
                 EXPECT_FALSE(slip.contains(QString::fromLatin1(other))) << first << " holds " << other;
@@ -1399,17 +1357,7 @@ protected:
         addEarning(kBoth, 2, 6, 40, 0, QStringLiteral("Y"));
         payHistory(1, {QStringLiteral("30")});
     }
-    PastSlipRequest pastRequest() const
-    {
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = historyYear;
-        rq.period = closedPeriods.at(0);
-        rq.mode = QStringLiteral("E");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
-        return rq;
-    }
+    PastSlipRequest pastRequest() const { return qvtest::pastSlipRequest(historyYear, closedPeriods.at(0), QStringLiteral("E"), ppt); }
 };
 
 // The past payslip of the month paid in both currencies: each allowance of the period in the
@@ -1456,22 +1404,22 @@ TEST_F(PslBothPast, UsdAllowancesStandInTheSecondColumnUnderThePeriodsRate)
     dialogs->clear();
     ASSERT_EQ(runpastslips(pastRequest(), nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
     const QString pdf = repvars().pdffile;
-    const QString text = pslWhole(pslPages(pdf));
+    const QString text = qvtest::slipWhole(qvtest::slipPages(pdf));
     EXPECT_TRUE(pslShows(text, QStringLiteral("Interbank Rate ") + QString::number(rate))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Interbank Rate ") + QString::number(now))) << text.toStdString();
     auto t1 = [&](const char* name) {
         return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(name)),
                    {kBoth, historyYear, period});
     };
-    EXPECT_TRUE(pslShows(text, QStringLiteral("Net Pay ") + pslAmount(t1("t1net")))) << text.toStdString();
-    EXPECT_TRUE(pslShows(text, QStringLiteral("US$ Net Pay ") + pslAmount(t1("t1nstnet")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("Net Pay ") + qvtest::printedAmount(t1("t1net")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("US$ Net Pay ") + qvtest::printedAmount(t1("t1nstnet")))) << text.toStdString();
     EXPECT_TRUE(pslShows(text, QStringLiteral("14 Housing Allowance 2,500.00"))) << text.toStdString();
     EXPECT_TRUE(pslShows(text, QStringLiteral("6 Transport 40.00"))) << text.toStdString();
     // Paid in cash: the bank the take-on gave him is stored, and named on no payment line.
     ASSERT_NE(money("qvmaster", "m1", kBoth, "m1bank"), 0);
     EXPECT_TRUE(pslShows(text, QStringLiteral("ZWG Cash"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ZWG Bank"))) << text.toStdString();
-    EXPECT_TRUE(pslShows(text, QStringLiteral("100 US$ Salary ") + pslAmount(money("qvmaster", "m1", kBoth, "m1nstsal")))) << text.toStdString();
+    EXPECT_TRUE(pslShows(text, QStringLiteral("100 US$ Salary ") + qvtest::printedAmount(money("qvmaster", "m1", kBoth, "m1nstsal")))) << text.toStdString();
     // Where the words stand: the US$ column 392 points right of the local one, the US$ salary
     // under the transport.
     const auto pages = qvtest::pdfPageWords(pdf);
@@ -1495,7 +1443,7 @@ TEST_F(PslBothPast, UsdAllowancesStandInTheSecondColumnUnderThePeriodsRate)
     secondCompany();
     dialogs->clear();
     ASSERT_EQ(runpastslips(pastRequest(), nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
-    EXPECT_EQ(pslWhole(pslPages(repvars().pdffile)), text);
+    EXPECT_EQ(qvtest::slipWhole(qvtest::slipPages(repvars().pdffile)), text);
 }
 
 // A month in which the company's only employee was paid nothing, closed by the pay update.
@@ -1528,13 +1476,7 @@ TEST_F(PslUnpaid, AMonthOfNoPayLeavesNoHistoryAndNoPastSlips)
     c.printmode = QStringLiteral("F");
     c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("past"));
     QDir().mkpath(c.pdffolder);
-    PastSlipRequest rq;
-    rq.comp = QStringLiteral("ABC");
-    rq.year = historyYear;
-    rq.period = period;
-    rq.mode = QStringLiteral("N");
-    rq.fromppt = ppt;
-    rq.toppt = QStringLiteral("999");
+    const PastSlipRequest rq = qvtest::pastSlipRequest(historyYear, period, QStringLiteral("N"), ppt);
     dialogs->clear();
     EXPECT_EQ(runpastslips(rq, nullptr), PastRunResult::NoData);
     EXPECT_EQ(dialogs->texts(), QStringList{kNoPastData});

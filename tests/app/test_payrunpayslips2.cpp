@@ -15,6 +15,8 @@
 #include "reports/reportoutput.h"
 #include "platform/folders.h"
 #include "support/payruncompany.h"
+#include "payslippdf.h"
+#include "leavingday.h"
 
 #include <QDir>
 #include <QLocale>
@@ -29,26 +31,6 @@ namespace {
 const QString kPsmCommissioned = QStringLiteral("    1");
 const QString kPsmPlain = QStringLiteral("    2");   // his salary alone
 constexpr int kPsmCommission = 3;
-
-QString psmAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
-
-// The PDF's pages, each page's lines joined.
-QString psmWhole(const QString& pdf)
-{
-    QString all;
-    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join(QLatin1Char('\n')) + QStringLiteral("\n----\n");
-    return all;
-}
-
-// The lines of `all` that hold `part` whole: at a line's start or after a blank, and at its end
-// or before a blank.
-int psmLinesShowing(const QString& all, const QString& part)
-{
-    int n = 0;
-    for (const QString& l : all.split(QLatin1Char('\n')))
-        if ((QLatin1Char(' ') + l + QLatin1Char(' ')).contains(QLatin1Char(' ') + part + QLatin1Char(' '))) ++n;
-    return n;
-}
 
 class PsmIncomeLines : public qvtest::PayRunCompany<> {
 protected:
@@ -77,23 +59,14 @@ protected:
     // or the one picked; `more` sets further options before the run.
     QString slips(const QString& layout = QStringLiteral("B"), const QString& picked = QString(), const std::function<void()>& more = {})
     {
-        Context& c = ctx();
-        c.printmode = QStringLiteral("F");
-        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
-        QDir().mkpath(c.pdffolder);
-        resetPayslipRequest();
-        loadStoredPayslipOptions();
-        payslipreq().earlychoice = QStringLiteral("A");
-        payslipreq().typeletter = layout;
-        if (!picked.isEmpty()) {
-            payslipreq().specificstaff = QStringLiteral("Y");
-            payslipreq().picked[1] = picked;
-        }
-        if (more)
-            more();
-        dialogs->clear();
-        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        return psmWhole(payslipreq().pdffile);
+        return qvtest::slipWhole(qvtest::currentPayslips(*dialogs, layout, [&] {
+            if (!picked.isEmpty()) {
+                payslipreq().specificstaff = QStringLiteral("Y");
+                payslipreq().picked[1] = picked;
+            }
+            if (more)
+                more();
+        }));
     }
 
     // The slot of the run's payslip line of allowance `code`, 0 when it wrote none.
@@ -119,25 +92,25 @@ TEST_F(PsmIncomeLines, TheFirstLinesCommissionPrintsWithoutItsCode)
     EXPECT_EQ(payslipreq().printed, 2) << all.toStdString();
     QString slip;
     for (const QString& page : all.split(QStringLiteral("\n----\n")))
-        if (psmLinesShowing(page, QStringLiteral("Employee No. ") + kPsmCommissioned.trimmed()) == 1) slip = page;
+        if (qvtest::slipLinesShowing(page, QStringLiteral("Employee No. ") + kPsmCommissioned.trimmed()) == 1) slip = page;
     ASSERT_FALSE(slip.isEmpty()) << all.toStdString();
-    EXPECT_EQ(psmLinesShowing(slip, desc + QLatin1Char(' ') + psmAmount(amount)), 1) << slip.toStdString();
-    EXPECT_EQ(psmLinesShowing(slip, QString::number(kPsmCommission) + QLatin1Char(' ') + desc), 0) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, desc + QLatin1Char(' ') + qvtest::printedAmount(amount)), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::number(kPsmCommission) + QLatin1Char(' ') + desc), 0) << slip.toStdString();
     // The totals pages keep the code on the commission's line.
-    EXPECT_GE(psmLinesShowing(all, QString::number(kPsmCommission) + QLatin1Char(' ') + desc), 1) << all.toStdString();
+    EXPECT_GE(qvtest::slipLinesShowing(all, QString::number(kPsmCommission) + QLatin1Char(' ') + desc), 1) << all.toStdString();
     // The income column as stored: the salary, the commission and the rounding make the gross the
     // run stored, and the slip prints it.
     auto m3 = [](const char* name) { return money("qvmtd", "m3", kPsmCommissioned, name); };
     EXPECT_EQ(cents(m3("m3prgross")), cents(m3("m3salary")) + cents(amount) + cents(m3("m3roundall")));
-    EXPECT_EQ(psmLinesShowing(slip, QStringLiteral("Gross ") + psmAmount(m3("m3prgross"))), 1) << slip.toStdString();
-    EXPECT_EQ(psmLinesShowing(slip, QStringLiteral("Net Pay Due ") + psmAmount(m3("m3net"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // One employee picked: the mini, blank and payroll analysis layouts print him once, with the
 // net the run stored for him, and nobody else and no payroll totals.
 TEST_F(PsmIncomeLines, PickedEmployeePrintsAloneWithoutTotals)
 {
-    const QString net = psmAmount(money("qvmtd", "m3", kPsmPlain, "m3net"));
+    const QString net = qvtest::printedAmount(money("qvmtd", "m3", kPsmPlain, "m3net"));
     ASSERT_NE(cents(money("qvmtd", "m3", kPsmPlain, "m3net")), 0);
     for (const char* letter : {"M", "K", "N"}) {
         SCOPED_TRACE(letter);
@@ -194,26 +167,12 @@ protected:
             setSalary(s.number, s.salary, 0, QStringLiteral("m1pmethod = 'C'"));
         }
         payHistory(1, {}, [this](int) {
-            storeEnd(kPsmLeftBefore, QStringLiteral("20/01/2025"));
-            storeEnd(kPsmLeavesNow, QStringLiteral("14/02/2025"));
+            qvtest::storeLeavingDay(kPsmLeftBefore, QStringLiteral("20/01/2025"));
+            qvtest::storeLeavingDay(kPsmLeavesNow, QStringLiteral("14/02/2025"));
             dm().ibquorin.commit();
         });
     }
 
-    // The leaving day typed on the employee's dates and stored as the employee screen stores it.
-    void storeEnd(const QString& number, const QString& end)
-    {
-        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = ?"), {end, number});
-        ctx().m1number = number;
-        const bool filtered = dm().qvmastertbl.filtered();
-        dm().qvmastertbl.setFiltered(false);
-        e51locatemaster();
-        const bool found = ctx().foundflag == QLatin1String("Y");
-        if (found && dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {QStringLiteral("ABC"), number}))
-            d97movedates();
-        dm().qvmastertbl.setFiltered(filtered);
-        ASSERT_TRUE(found) << number.toStdString();
-    }
 };
 
 TEST_F(PsmLeavers, TheMonthsLeaverIsPrintedAndAnEarlierOneIsNot)
@@ -231,12 +190,12 @@ TEST_F(PsmLeavers, TheMonthsLeaverIsPrintedAndAnEarlierOneIsNot)
     EXPECT_EQ(payslipreq().printed, 2) << all.toStdString();
     for (const QString& number : {kPsmStays, kPsmLeavesNow}) {
         SCOPED_TRACE(number.toStdString());
-        EXPECT_EQ(psmLinesShowing(all, QStringLiteral("Employee No. ") + number.trimmed()), 1) << all.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Employee No. ") + number.trimmed()), 1) << all.toStdString();
         const double net = money("qvmtd", "m3", number, "m3net");
         EXPECT_NE(cents(net), 0);
-        EXPECT_EQ(psmLinesShowing(all, QStringLiteral("Net Pay Due ") + psmAmount(net)), 1) << all.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(net)), 1) << all.toStdString();
     }
-    EXPECT_EQ(psmLinesShowing(all, QStringLiteral("Employee No. ") + kPsmLeftBefore.trimmed()), 0) << all.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Employee No. ") + kPsmLeftBefore.trimmed()), 0) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Goneearlier"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Leavernow"))) << all.toStdString();
 }
@@ -285,7 +244,7 @@ TEST_F(PsmUsdLines, TenDeductionLinesPrintAsStoredWithTheStoredSundryTotalAndNet
         lines += amount;
         const int code = field("qvpaydedn", "p4", number, QStringLiteral("p4ded%1").arg(k).toLatin1().constData()).toInt();
         const QString desc = text("qvpaydedn", "p4", number, QStringLiteral("p4desc%1").arg(k).toLatin1().constData());
-        EXPECT_EQ(psmLinesShowing(all, QStringLiteral("%1 %2 ").arg(code).arg(desc) + psmAmount(amount)), 1) << k << "\n" << all.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::printedAmount(amount)), 1) << k << "\n" << all.toStdString();
         ++shown;
     }
     EXPECT_EQ(shown, 10);
@@ -295,10 +254,10 @@ TEST_F(PsmUsdLines, TenDeductionLinesPrintAsStoredWithTheStoredSundryTotalAndNet
     EXPECT_EQ(cents(lines), cents(typed));
     auto m3 = [&](const char* name) { return money("qvmtd", "m3", number, name); };
     EXPECT_EQ(cents(lines + m3("m3roundbf")), cents(m3("m3odedns")));
-    EXPECT_EQ(psmLinesShowing(all, QStringLiteral("Total Sundry ") + psmAmount(m3("m3odedns"))), 1) << all.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Total Sundry ") + qvtest::printedAmount(m3("m3odedns"))), 1) << all.toStdString();
     EXPECT_NE(cents(m3("m3net")), 0);
     EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
-    EXPECT_EQ(psmLinesShowing(all, QStringLiteral("Net Pay Due ") + psmAmount(m3("m3net"))), 1) << all.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(all, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << all.toStdString();
     // The lines past the column's ten would go to the sundry line: there are none.
     EXPECT_EQ(all.count(QStringLiteral("Sundry Dedns ")), 1) << all.toStdString();
 }
@@ -357,12 +316,12 @@ TEST_F(PsmTwoPoints, EachPayPointsTotalsPageHoldsItsEmployeesAndTheCompanysBoth)
         EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7gross")), {point, historyYear, openPeriod})), cents(g));
         EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7net")), {point, historyYear, openPeriod})), cents(n));
         const QString page = totalsPage(QStringLiteral("Pay Point ") + point.trimmed() + QLatin1Char(' ') + desc + QStringLiteral(" Acme Trading"));
-        EXPECT_EQ(psmLinesShowing(page, QStringLiteral("This Run ") + psmAmount(g) + QLatin1Char(' ') + psmAmount(n)), 1) << page.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(page, QStringLiteral("This Run ") + qvtest::printedAmount(g) + QLatin1Char(' ') + qvtest::printedAmount(n)), 1) << page.toStdString();
         gross += g;
         net += n;
     }
     const QString company = totalsPage(QStringLiteral("Pay Point 999 Company Totals Acme Trading"));
-    EXPECT_EQ(psmLinesShowing(company, QStringLiteral("This Run ") + psmAmount(gross) + QLatin1Char(' ') + psmAmount(net)), 1) << company.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(company, QStringLiteral("This Run ") + qvtest::printedAmount(gross) + QLatin1Char(' ') + qvtest::printedAmount(net)), 1) << company.toStdString();
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7gross")), {QStringLiteral("999"), historyYear, openPeriod})), cents(gross));
     EXPECT_EQ(cents(num(cotots.arg(QStringLiteral("c7net")), {QStringLiteral("999"), historyYear, openPeriod})), cents(net));
     // The month-end set over the second pay point alone: its employee, not the other.
@@ -370,8 +329,8 @@ TEST_F(PsmTwoPoints, EachPayPointsTotalsPageHoldsItsEmployeesAndTheCompanysBoth)
     dialogs->clear();
     ASSERT_TRUE(d60monthendpayslips(kPsmSecondPpt, kPsmSecondPpt)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(payslipreq().printed, 1);
-    const QString one = psmWhole(payslipreq().pdffile);
-    EXPECT_EQ(psmLinesShowing(one, QStringLiteral("Employee No. ") + kPsmPlain.trimmed()), 1) << one.toStdString();
+    const QString one = qvtest::slipWhole(payslipreq().pdffile);
+    EXPECT_EQ(qvtest::slipLinesShowing(one, QStringLiteral("Employee No. ") + kPsmPlain.trimmed()), 1) << one.toStdString();
     EXPECT_FALSE(one.contains(QStringLiteral("Office"))) << one.toStdString();
 }
 

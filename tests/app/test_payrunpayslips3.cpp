@@ -22,6 +22,8 @@
 #include "common/outputnotices.h"
 #include "platform/folders.h"
 #include "support/payruncompany.h"
+#include "payslippdf.h"
+#include "pensionsettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -38,36 +40,13 @@ using namespace qv;
 
 namespace {
 
-QString qslAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
-
-std::vector<QString> qslPages(const QString& pdf)
-{
-    std::vector<QString> pages;
-    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) pages.push_back(qvtest::pdfPageLines(pdf, p).join(QLatin1Char('\n')));
-    return pages;
-}
-QString qslWhole(const std::vector<QString>& pages)
-{
-    QString all;
-    for (const QString& p : pages) all += p + QStringLiteral("\n----\n");
-    return all;
-}
-// The lines of `text` that hold `part` whole: at a line's start or after a blank, and at its end
-// or before a blank.
-int qslLinesShowing(const QString& text, const QString& part)
-{
-    int n = 0;
-    for (const QString& l : text.split(QLatin1Char('\n')))
-        if ((QLatin1Char(' ') + l + QLatin1Char(' ')).contains(QLatin1Char(' ') + part + QLatin1Char(' '))) ++n;
-    return n;
-}
 // The one page that holds the employee's number line, empty when none or more than one does.
 QString qslSlipOf(const std::vector<QString>& pages, const QString& number)
 {
     QString found;
     int n = 0;
     for (const QString& p : pages)
-        if (qslLinesShowing(p, QStringLiteral("Employee No. ") + number.trimmed()) > 0) {
+        if (qvtest::slipLinesShowing(p, QStringLiteral("Employee No. ") + number.trimmed()) > 0) {
             found = p;
             ++n;
         }
@@ -99,19 +78,7 @@ protected:
     // `more` sets further options before the run. The PDF's pages.
     std::vector<QString> slips(const QString& layout = QStringLiteral("B"), const std::function<void()>& more = {})
     {
-        Context& c = ctx();
-        c.printmode = QStringLiteral("F");
-        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
-        QDir().mkpath(c.pdffolder);
-        resetPayslipRequest();
-        loadStoredPayslipOptions();
-        payslipreq().earlychoice = QStringLiteral("A");
-        payslipreq().typeletter = layout;
-        if (more)
-            more();
-        dialogs->clear();
-        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        return qslPages(payslipreq().pdffile);
+        return qvtest::slipPages(qvtest::currentPayslips(*dialogs, layout, more));
     }
 
     // The last line of `text` that holds `caption` and nothing but amounts after it, or empty.
@@ -170,10 +137,9 @@ protected:
         company(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autonec = QStringLiteral("Y");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autonec = QStringLiteral("Y"); });
+        if (HasFatalFailure())
+            return;
         // The take-on writes the company's council with no rates; its rates as the councils screen
         // stores them.
         const QString council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
@@ -218,12 +184,12 @@ TEST_F(QslLocal, TheNecLineIsTheStoredLevyUnderTheCountrysCaption)
         ctx().c2country = QString::fromLatin1(k.country);
         const std::vector<QString> pages = slips();
         const QString slip = qslSlipOf(pages, kQslNec);
-        ASSERT_FALSE(slip.isEmpty()) << qslWhole(pages).toStdString();
-        EXPECT_EQ(qslLinesShowing(slip, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qslAmount(nec)), 1) << slip.toStdString();
-        EXPECT_EQ(qslLinesShowing(slip, QString::fromLatin1(k.notShown) + QLatin1Char(' ') + qslAmount(nec)), 0) << slip.toStdString();
+        ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qvtest::printedAmount(nec)), 1) << slip.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(slip, QString::fromLatin1(k.notShown) + QLatin1Char(' ') + qvtest::printedAmount(nec)), 0) << slip.toStdString();
         // Not on the council: no levy printed on his slip.
         const QString other = qslSlipOf(pages, kQslThird);
-        EXPECT_EQ(qslLinesShowing(other, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qslAmount(nec)), 0) << other.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(other, QString::fromLatin1(k.shown) + QLatin1Char(' ') + qvtest::printedAmount(nec)), 0) << other.toStdString();
     }
     ctx() = saved;
 }
@@ -237,17 +203,17 @@ TEST_F(QslLocal, DeductionsBeyondThePayPrintTheStoredNegativePayAndNoNet)
     ASSERT_NE(cents(m3("m3negall")), 0);
     const std::vector<QString> pages = slips();
     const QString slip = qslSlipOf(pages, kQslShort);
-    ASSERT_FALSE(slip.isEmpty()) << qslWhole(pages).toStdString();
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Negative Pay ") + qslAmount(m3("m3negall"))), 1) << slip.toStdString();
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Total Sundry ") + qslAmount(m3("m3odedns"))), 1) << slip.toStdString();
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Gross ") + qslAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Negative Pay ") + qvtest::printedAmount(m3("m3negall"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Total Sundry ") + qvtest::printedAmount(m3("m3odedns"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
     // The net line holds no amount.
     EXPECT_EQ(int(slip.count(QRegularExpression(QStringLiteral("Net Pay Due -?[\\d,]+\\.\\d\\d")))), 0) << slip.toStdString();
-    EXPECT_GE(qslLinesShowing(slip, QStringLiteral("Net Pay Due")), 1) << slip.toStdString();
+    EXPECT_GE(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due")), 1) << slip.toStdString();
     // His canteen line as the run wrote it.
     EXPECT_EQ(field("qvpaydedn", "p4", kQslShort, "p4ded1").toInt(), kQslCanteen);
     EXPECT_EQ(cents(money("qvpaydedn", "p4", kQslShort, "p4amt1")), 300000);
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("%1 %2 ").arg(kQslCanteen).arg(text("qvpaydedn", "p4", kQslShort, "p4desc1")) + qslAmount(3000)), 1)
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("%1 %2 ").arg(kQslCanteen).arg(text("qvpaydedn", "p4", kQslShort, "p4desc1")) + qvtest::printedAmount(3000)), 1)
         << slip.toStdString();
 }
 
@@ -269,10 +235,10 @@ TEST_F(QslLocal, ABenefitIsPrintedAsStoredAndLeftOutOfTheGross)
     EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
     const std::vector<QString> pages = slips();
     const QString slip = qslSlipOf(pages, kQslThird);
-    ASSERT_FALSE(slip.isEmpty()) << qslWhole(pages).toStdString();
-    EXPECT_TRUE(slip.contains(desc + QLatin1Char(' ') + qslAmount(1500))) << slip.toStdString();
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Gross ") + qslAmount(m3("m3prgross"))), 1) << slip.toStdString();
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Net Pay Due ") + qslAmount(m3("m3net"))), 1) << slip.toStdString();
+    ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
+    EXPECT_TRUE(slip.contains(desc + QLatin1Char(' ') + qvtest::printedAmount(1500))) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // The logo layout: the cost centre on the current payslips; "YTD Payslip" in its place when the
@@ -295,12 +261,12 @@ TEST_F(QslLocal, LogoLayoutCaptionsYtdPayslipInTheYearToDateScopeOnly)
             ctx().toperiod = ctx().c2period;
             ctx().periodpayday[size_t(ctx().c2period)] = ctx().c2paydate;
         }
-        const QString all = qslWhole(slips(QStringLiteral("L")));
+        const QString all = qvtest::slipWhole(slips(QStringLiteral("L")));
         EXPECT_EQ(all.contains(QStringLiteral("YTD Payslip")), k.ytd) << all.toStdString();
         EXPECT_EQ(all.contains(QStringLiteral("Centre")), !k.ytd) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("Prepared"))) << all.toStdString();
         for (const QString& number : {kQslNec, kQslThird, kQslFourth})
-            EXPECT_TRUE(all.contains(qslAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
+            EXPECT_TRUE(all.contains(qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << all.toStdString();
     }
     ctx() = saved;
 }
@@ -320,11 +286,11 @@ TEST_F(QslLocal, CostCentreTotalsPrintTheStoredLevyNotASplitOfThePaye)
     for (const QString& p : pages) {
         if (!p.contains(QStringLiteral("Total PAYE"))) continue;
         ++totals;
-        EXPECT_EQ(qslLinesShowing(p, QStringLiteral("AIDS Levy ") + qslAmount(aids)), 1) << p.toStdString();
-        EXPECT_GE(qslLinesShowing(p, QStringLiteral("PAYE ") + qslAmount(noaids)), 1) << p.toStdString();
-        EXPECT_EQ(qslLinesShowing(p, QStringLiteral("AIDS Levy ") + qslAmount(split.levy)), 0) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)), 1) << p.toStdString();
+        EXPECT_GE(qvtest::slipLinesShowing(p, QStringLiteral("PAYE ") + qvtest::printedAmount(noaids)), 1) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(split.levy)), 0) << p.toStdString();
     }
-    EXPECT_EQ(totals, 1) << qslWhole(pages).toStdString();
+    EXPECT_EQ(totals, 1) << qvtest::slipWhole(pages).toStdString();
 }
 
 // ---- a company paying in US$ alone ---------------------------------------------------------------
@@ -360,7 +326,7 @@ TEST_F(QslUsd, ElevenDeductionLinesPrintNineAndTheRestOnTheSundryLine)
 {
     ASSERT_EQ(ctx().p7flag122, QStringLiteral("A"));
     const std::vector<QString> pages = slips();
-    const QString all = qslWhole(pages);
+    const QString all = qvtest::slipWhole(pages);
     EXPECT_EQ(payslipreq().printed, 1) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("Unpaidone"))) << all.toStdString();
     const QString slip = qslSlipOf(pages, kQslManyLines);
@@ -368,9 +334,9 @@ TEST_F(QslUsd, ElevenDeductionLinesPrintNineAndTheRestOnTheSundryLine)
     for (int k = 1; k <= 9; ++k) {
         const int code = kQslElevenCodes[k - 1];
         const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
-        EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qslAmount(10 + k)), 1) << code << "\n" << slip.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("%1 %2 ").arg(code).arg(desc) + qvtest::printedAmount(10 + k)), 1) << code << "\n" << slip.toStdString();
     }
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Sundry Dedns ") + qslAmount(20 + 21)), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Sundry Dedns ") + qvtest::printedAmount(20 + 21)), 1) << slip.toStdString();
     for (int k : {10, 11}) {
         const int code = kQslElevenCodes[k - 1];
         const QString desc = scalar(QStringLiteral("select d1desc from qvdedn where d1comp = 'ABC' and d1dedn = ?"), {code}).toString().trimmed();
@@ -385,22 +351,22 @@ TEST_F(QslUsd, ElevenDeductionLinesPrintNineAndTheRestOnTheSundryLine)
     EXPECT_EQ(cents(lines), cents(typed));
     auto m3 = [](const char* name) { return money("qvmtd", "m3", kQslManyLines, name); };
     EXPECT_EQ(cents(lines + m3("m3roundbf")), cents(m3("m3odedns")));
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Total Sundry ") + qslAmount(m3("m3odedns"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Total Sundry ") + qvtest::printedAmount(m3("m3odedns"))), 1) << slip.toStdString();
     EXPECT_NE(cents(m3("m3net")), 0);
     EXPECT_EQ(cents(m3("m3prgross")) - cents(m3("m3totdedns")), cents(m3("m3net")));
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Net Pay Due ") + qslAmount(m3("m3net"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // The payroll analysis of a company paying in US$ alone: one net caption, no currency captions, the
 // net the sum of the stored nets; over a pay point with nobody the headings and a count of 0.
 TEST_F(QslUsd, AnalysisPrintsOneNetCaptionAndAnEmptyRangeItsHeadings)
 {
-    QString printed = qslWhole(slips(QStringLiteral("N")));
-    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qslAmount(mtdSum("m3net"))) << printed.toStdString();
+    QString printed = qvtest::slipWhole(slips(QStringLiteral("N")));
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(mtdSum("m3net"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Net RTGS"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Net Nostra"))) << printed.toStdString();
     EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 1")) << printed.toStdString();
-    printed = qslWhole(slips(QStringLiteral("N"), [] { payslipreq().fromppt = payslipreq().toppt = QStringLiteral("  5"); }));
+    printed = qvtest::slipWhole(slips(QStringLiteral("N"), [] { payslipreq().fromppt = payslipreq().toppt = QStringLiteral("  5"); }));
     EXPECT_TRUE(printed.contains(QStringLiteral("Payroll Analysis"))) << printed.toStdString();
     EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 0")) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Manylines"))) << printed.toStdString();
@@ -442,12 +408,12 @@ TEST_F(QslSeparate, TheSlipOfASeparateRunPrintsNoSalaryLine)
     EXPECT_EQ(cents(m3("m3prgross")), 1000000);
     const std::vector<QString> pages = slips();
     const QString slip = qslSlipOf(pages, kQslAwarded);
-    ASSERT_FALSE(slip.isEmpty()) << qslWhole(pages).toStdString();
+    ASSERT_FALSE(slip.isEmpty()) << qvtest::slipWhole(pages).toStdString();
     EXPECT_FALSE(slip.contains(QStringLiteral("Basic Salary"))) << slip.toStdString();
-    EXPECT_TRUE(slip.contains(qslAmount(10000))) << slip.toStdString();
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Gross ") + qslAmount(m3("m3prgross"))), 1) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(qvtest::printedAmount(10000))) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Gross ") + qvtest::printedAmount(m3("m3prgross"))), 1) << slip.toStdString();
     EXPECT_NE(cents(m3("m3net")), 0);
-    EXPECT_EQ(qslLinesShowing(slip, QStringLiteral("Net Pay Due ") + qslAmount(m3("m3net"))), 1) << slip.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(slip, QStringLiteral("Net Pay Due ") + qvtest::printedAmount(m3("m3net"))), 1) << slip.toStdString();
 }
 
 // ---- a month paid in both currencies -------------------------------------------------------------
@@ -484,19 +450,19 @@ TEST_F(QslBoth, TheTotalsPagePrintsTheStoredLevyNotASplitOfThePaye)
     for (const QString& p : pages) {
         if (!p.contains(QStringLiteral("Total PAYE"))) continue;
         ++totals;
-        EXPECT_EQ(qslLinesShowing(p, QStringLiteral("AIDS Levy ") + qslAmount(aids)), 1) << p.toStdString();
-        EXPECT_GE(qslLinesShowing(p, QStringLiteral("PAYE ") + qslAmount(noaids)), 1) << p.toStdString();
-        EXPECT_EQ(qslLinesShowing(p, QStringLiteral("Total PAYE ") + qslAmount(payeamt)), 1) << p.toStdString();
-        EXPECT_EQ(qslLinesShowing(p, QStringLiteral("AIDS Levy ") + qslAmount(split.levy)), 0) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)), 1) << p.toStdString();
+        EXPECT_GE(qvtest::slipLinesShowing(p, QStringLiteral("PAYE ") + qvtest::printedAmount(noaids)), 1) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("Total PAYE ") + qvtest::printedAmount(payeamt)), 1) << p.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(p, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(split.levy)), 0) << p.toStdString();
     }
-    EXPECT_EQ(totals, 1) << qslWhole(pages).toStdString();
+    EXPECT_EQ(totals, 1) << qvtest::slipWhole(pages).toStdString();
 }
 
 // The payroll analysis of a month paid in both currencies: the net of each currency under its own
 // caption.
 TEST_F(QslBoth, AnalysisPrintsTheNetOfEachCurrency)
 {
-    const QString printed = qslWhole(slips(QStringLiteral("N")));
+    const QString printed = qvtest::slipWhole(slips(QStringLiteral("N")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Net RTGS"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Net Nostra"))) << printed.toStdString();
     // Each employee's two nets as stored (a net of nothing printed blank), and the payroll's net
@@ -518,7 +484,7 @@ TEST_F(QslBoth, AnalysisPrintsTheNetOfEachCurrency)
         std::sort(stored.begin(), stored.end());
         EXPECT_EQ(shown, stored) << printed.toStdString();
     }
-    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qslAmount(mtdSum("m3net"))) << printed.toStdString();
+    EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(mtdSum("m3net"))) << printed.toStdString();
     EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 4")) << printed.toStdString();
 }
 
@@ -537,10 +503,9 @@ protected:
         if (HasFatalFailure())
             return;
         // The second pension typed on Monetary Details rather than worked out by the run.
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("N");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autopension = QStringLiteral("N"); });
+        if (HasFatalFailure())
+            return;
         staff(kQslMedical, QStringLiteral("Medical"), 20000);
         // A member of the second pension fund, as Financial Details saves it.
         dm().ibquorin.commit();
@@ -586,17 +551,7 @@ protected:
         dm().ibquorin.commit();
         payHistory(2);
     }
-    PastSlipRequest pastRequest(int period) const
-    {
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = historyYear;
-        rq.period = period;
-        rq.mode = QStringLiteral("N");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
-        return rq;
-    }
+    PastSlipRequest pastRequest(int period) const { return qvtest::pastSlipRequest(historyYear, period, QStringLiteral("N"), ppt); }
     static double history(const QString& sql, const QVariantList& binds) { return num(QStringLiteral("select coalesce(sum(") + sql, binds); }
 };
 
@@ -725,13 +680,7 @@ protected:
 TEST_F(QslBothPast, EachAllowanceInTheColumnOfItsCurrencyAndAUsdOnlySlipPrinted)
 {
     const int period = closedPeriods.at(0);
-    PastSlipRequest rq;
-    rq.comp = QStringLiteral("ABC");
-    rq.year = historyYear;
-    rq.period = period;
-    rq.mode = QStringLiteral("E");
-    rq.fromppt = ppt;
-    rq.toppt = QStringLiteral("999");
+    const PastSlipRequest rq = qvtest::pastSlipRequest(historyYear, period, QStringLiteral("E"), ppt);
     const std::vector<PastSlip> slips = rebuildPastSlips(rq);
     ASSERT_EQ(slips.size(), 2u);
     const QVariantList tranKey{kQslUsdOnly, historyYear, period};
@@ -791,10 +740,9 @@ protected:
         company(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("N");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autopension = QStringLiteral("N"); });
+        if (HasFatalFailure())
+            return;
         staff(kQslPensioner, QStringLiteral("Pensioner"), 24000);
         addEarning(kQslPensioner, 1, 14, 1750, 0, QStringLiteral("N"));
         staff(kQslSalaried, QStringLiteral("Salaried"), 19000);
@@ -836,22 +784,22 @@ TEST_F(QslLayouts, PayrollTotalsAreTheStoredSumsWithTheSecondPension)
     ASSERT_NE(cents(allow), 0);
     for (const char* letter : {"M", "Y", "K"}) {
         SCOPED_TRACE(letter);
-        const QString printed = qslWhole(slips(QString::fromLatin1(letter)));
+        const QString printed = qvtest::slipWhole(slips(QString::fromLatin1(letter)));
         for (const QString& number : kQslLayoutStaff) {
             const QString surname = text("qvmaster", "m1", number, "m1name");
             EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
         }
         EXPECT_FALSE(printed.contains(QStringLiteral("Unpaidtoo"))) << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qslAmount(net)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + qvtest::printedAmount(net)) << printed.toStdString();
         EXPECT_EQ(lineOf(printed, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 2")) << printed.toStdString();
         const bool salaryShown = QLatin1String(letter) != QLatin1String("M") || ctx().c2sepbonus.trimmed() == QLatin1String("N");
-        EXPECT_EQ(lineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qslAmount(salary) : QStringLiteral("Basic Salary"))
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Basic Salary")), salaryShown ? QStringLiteral("Basic Salary ") + qvtest::printedAmount(salary) : QStringLiteral("Basic Salary"))
             << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qslAmount(allow)) << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qslAmount(paye - aids)) << printed.toStdString();
-        EXPECT_EQ(lineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qslAmount(aids)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + qvtest::printedAmount(allow)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + qvtest::printedAmount(paye - aids)) << printed.toStdString();
+        EXPECT_EQ(lineOf(printed, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)) << printed.toStdString();
         // His share and the company's.
-        EXPECT_EQ(lineOf(printed, QStringLiteral("2nd Pension")), QStringLiteral("2nd Pension ") + qslAmount(pension2) + QLatin1Char(' ') + qslAmount(pension2c))
+        EXPECT_EQ(lineOf(printed, QStringLiteral("2nd Pension")), QStringLiteral("2nd Pension ") + qvtest::printedAmount(pension2) + QLatin1Char(' ') + qvtest::printedAmount(pension2c))
             << printed.toStdString();
     }
 }
@@ -860,14 +808,14 @@ TEST_F(QslLayouts, PayrollTotalsAreTheStoredSumsWithTheSecondPension)
 // payroll totals.
 TEST_F(QslLayouts, PickedEmployeeOnTheSmallLayoutPrintsAloneWithoutTotals)
 {
-    const QString printed = qslWhole(slips(QStringLiteral("Y"), [] {
+    const QString printed = qvtest::slipWhole(slips(QStringLiteral("Y"), [] {
         payslipreq().specificstaff = QStringLiteral("Y");
         payslipreq().picked[1] = kQslSalaried;
     }));
     EXPECT_EQ(payslipreq().printed, 1) << printed.toStdString();
     EXPECT_EQ(int(printed.count(QStringLiteral("Salaried"))), 1) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Pensioner"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(qslAmount(money("qvmtd", "m3", kQslSalaried, "m3net")))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", kQslSalaried, "m3net")))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("Payroll Totals"))) << printed.toStdString();
 }
 
@@ -877,10 +825,10 @@ TEST_F(QslLayouts, SmallPayslipNamesTheFarmOfAnAgriculturalCompany)
 {
     const Context saved = ctx();
     ctx().p7sector = QStringLiteral("agr");
-    QString printed = qslWhole(slips(QStringLiteral("Y")));
+    QString printed = qvtest::slipWhole(slips(QStringLiteral("Y")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Farm Name"))) << printed.toStdString();
     ctx().p7sector = QStringLiteral("Com");
-    printed = qslWhole(slips(QStringLiteral("Y")));
+    printed = qvtest::slipWhole(slips(QStringLiteral("Y")));
     EXPECT_FALSE(printed.contains(QStringLiteral("Farm Name"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Company"))) << printed.toStdString();
     ctx() = saved;
@@ -909,11 +857,11 @@ TEST_F(QslBlank, CommentsInPlaceOfDeductionsLeaveOutTheSixthLine)
         SCOPED_TRACE(flag);
         ctx() = saved;
         ctx().p7flag96 = QString::fromLatin1(flag);
-        printed = qslWhole(slips(QStringLiteral("K"), [] {
+        printed = qvtest::slipWhole(slips(QStringLiteral("K"), [] {
             payslipreq().comment = QStringLiteral("First Comment");
             payslipreq().longcomments = {QStringLiteral("Second Box"), QStringLiteral("Third Box"), QStringLiteral("Fourth Box"), QStringLiteral("Fifth Box")};
         }));
-        EXPECT_EQ(printed.contains(desc6 + QLatin1Char(' ') + qslAmount(amt6)), *flag == 'N') << printed.toStdString();
+        EXPECT_EQ(printed.contains(desc6 + QLatin1Char(' ') + qvtest::printedAmount(amt6)), *flag == 'N') << printed.toStdString();
         EXPECT_EQ(printed.contains(QStringLiteral("First Comment")), *flag == 'Y') << printed.toStdString();
         if (*flag == 'Y') {
             const int c1 = printed.indexOf(QStringLiteral("First Comment")), c3 = printed.indexOf(QStringLiteral("Third Box")),
@@ -961,30 +909,30 @@ protected:
 // are the company's as stored and add up to its PAYE.
 TEST_F(QslCost, EachCostCentreHeadsItsEmployeesAndTheCompanyTotalsFollow)
 {
-    const QString printed = qslWhole(slips(QStringLiteral("C"), [] { payslipreq().changed = QStringLiteral("Y"); }));
+    const QString printed = qvtest::slipWhole(slips(QStringLiteral("C"), [] { payslipreq().changed = QStringLiteral("Y"); }));
     for (const QString& number : {kQslHoused, kQslFieldOne, kQslFieldTwo}) {
         const QString surname = text("qvmaster", "m1", number, "m1name");
         EXPECT_EQ(int(printed.count(QRegularExpression(QStringLiteral("\\b") + surname + QStringLiteral("\\b")))), 1) << surname.toStdString() << "\n" << printed.toStdString();
-        EXPECT_TRUE(printed.contains(qslAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", number, "m3net")))) << number.toStdString() << "\n" << printed.toStdString();
     }
     // The cost centre heads each of its employees' slips and its company totals.
     for (const auto& [cost, staffed] : {std::pair{this->cost, 1}, std::pair{kQslSecondCost, 2}}) {
         const QString desc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
-        EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("Cost Centre ") + cost.trimmed() + QLatin1Char(' ') + desc), staffed + 1)
+        EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Cost Centre ") + cost.trimmed() + QLatin1Char(' ') + desc), staffed + 1)
             << cost.toStdString() << "\n" << printed.toStdString();
     }
-    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("Total Gross ") + qslAmount(companyRow("c7gross"))), 2) << printed.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Total Gross ") + qvtest::printedAmount(companyRow("c7gross"))), 2) << printed.toStdString();
     const double net = companyRow("c7net");
     ASSERT_NE(cents(net), 0);
     EXPECT_EQ(cents(net), cents(mtdSum("m3net")));
-    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("Total Net ") + qslAmount(net)), 2) << printed.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("Total Net ") + qvtest::printedAmount(net)), 2) << printed.toStdString();
     // The housing allowance on his slip and in the control lines of both totals pages.
-    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("14 Housing Allowance")), 3) << printed.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("14 Housing Allowance")), 3) << printed.toStdString();
     const double aids = companyRow("c7aidsamt"), noaids = companyRow("c7payenoaids"), payeamt = companyRow("c7payeamt");
     ASSERT_NE(cents(aids), 0);
     EXPECT_EQ(cents(aids) + cents(noaids), cents(payeamt));
-    EXPECT_EQ(qslLinesShowing(printed, QStringLiteral("AIDS Levy ") + qslAmount(aids)), 2) << printed.toStdString();
-    EXPECT_GE(qslLinesShowing(printed, QStringLiteral("PAYE ") + qslAmount(noaids)), 2) << printed.toStdString();
+    EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)), 2) << printed.toStdString();
+    EXPECT_GE(qvtest::slipLinesShowing(printed, QStringLiteral("PAYE ") + qvtest::printedAmount(noaids)), 2) << printed.toStdString();
     // The list marks the cost centres it holds.
     for (const QString& cost : {this->cost, kQslSecondCost})
         EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed(), QStringLiteral("Y")) << cost.toStdString();
@@ -1001,7 +949,7 @@ TEST_F(QslBlank, CompanyLabelFollowsTheHeadingSwitchAndTheLayoutsLeaveItAlone)
         ctx().p7flag84 = QString::fromLatin1(heading);
         const bool percent = *letter == 'H';
         ctx().q1flag41 = percent ? QStringLiteral("Y") : QStringLiteral("N");
-        const QString printed = qslWhole(slips(percent ? QStringLiteral("B") : QString::fromLatin1(letter), [letter] {
+        const QString printed = qvtest::slipWhole(slips(percent ? QStringLiteral("B") : QString::fromLatin1(letter), [letter] {
             if (*letter == 'C') payslipreq().changed = QStringLiteral("Y");
         }));
         ctx().q1flag41 = QStringLiteral("N");
@@ -1016,17 +964,17 @@ TEST_F(QslBlank, CompanyLabelFollowsTheHeadingSwitchAndTheLayoutsLeaveItAlone)
     }
     ctx() = saved;
     ctx().p7flag84 = QStringLiteral("Y");
-    const QString before = qslWhole(slips(QStringLiteral("B")));
+    const QString before = qvtest::slipWhole(slips(QStringLiteral("B")));
     for (const char* letter : {"K", "N"}) {
         SCOPED_TRACE(letter);
         slips(QString::fromLatin1(letter));
         EXPECT_EQ(ctx().p7flag84, QStringLiteral("Y"));
-        const QString after = qslWhole(slips(QStringLiteral("B")));
+        const QString after = qvtest::slipWhole(slips(QStringLiteral("B")));
         EXPECT_EQ(after.count(QStringLiteral("Acme Trading")), before.count(QStringLiteral("Acme Trading"))) << after.toStdString();
         EXPECT_EQ(after.count(QStringLiteral("Pay Point")), before.count(QStringLiteral("Pay Point"))) << after.toStdString();
     }
     ctx().p7flag84 = QStringLiteral("N");
-    EXPECT_GT(qslWhole(slips(QStringLiteral("B"))).count(QStringLiteral("Acme Trading")), before.count(QStringLiteral("Acme Trading")));
+    EXPECT_GT(qvtest::slipWhole(slips(QStringLiteral("B"))).count(QStringLiteral("Acme Trading")), before.count(QStringLiteral("Acme Trading")));
     ctx() = saved;
 }
 
@@ -1038,7 +986,7 @@ TEST_F(QslLayouts, SmallPayslipPrintsTheCompanyLabelWhateverTheHeadingSwitch)
     for (int k = 0; k < 2; ++k) {
         ctx() = saved;
         ctx().p7flag84 = k == 0 ? QStringLiteral("N") : QStringLiteral("Y");
-        shown[k] = int(qslWhole(slips(QStringLiteral("Y"))).count(QStringLiteral("Acme Trading")));
+        shown[k] = int(qvtest::slipWhole(slips(QStringLiteral("Y"))).count(QStringLiteral("Acme Trading")));
     }
     EXPECT_GT(shown[0], 0);
     EXPECT_EQ(shown[1], shown[0]);
@@ -1072,7 +1020,7 @@ TEST_F(QslBlank, HeadingsComeFromTheSharedHeadingRoutines)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.letter);
-        const QString printed = qslWhole(slips(QString::fromLatin1(k.letter), [&k] {
+        const QString printed = qvtest::slipWhole(slips(QString::fromLatin1(k.letter), [&k] {
                                     if (*k.letter == 'C') payslipreq().changed = QStringLiteral("Y");
                                 })).simplified();
         for (const QString& want : k.present) EXPECT_TRUE(printed.contains(want)) << want.toStdString() << "\n" << printed.toStdString();
@@ -1122,7 +1070,7 @@ TEST_F(QslLocal, ExcelPayslipBlocksHoldEachPickedEmployeesStoredFigures)
                 ++n;
             }
         ASSERT_EQ(n, 1) << sheet.toStdString();
-        auto m3 = [&](const char* name) { return qslAmount(money("qvmtd", "m3", number, name)); };
+        auto m3 = [&](const char* name) { return qvtest::printedAmount(money("qvmtd", "m3", number, name)); };
         EXPECT_TRUE(mine.contains(QStringLiteral("\"Basic Salary\",\" \",\"") + m3("m3salary") + QLatin1Char('"'))) << mine.toStdString();
         EXPECT_TRUE(mine.contains(QStringLiteral("\"Gross Pay\",\"\",\"") + m3("m3prgross") + QLatin1Char('"'))) << mine.toStdString();
         // The total deductions, short time with them, without thousands' separators.
@@ -1201,10 +1149,10 @@ TEST_F(QslTwenty, ThePayslipListCarriesEachEmployeesPayslipKind)
         EXPECT_EQ(scalar(QStringLiteral("select t6psliptype from qvtmaster where t6comp = 'ABC' and t6number = ?"), {number}).toString().trimmed(), kind)
             << number.toStdString();
     }
-    const QString printed = qslWhole(slips(QStringLiteral("T")));
+    const QString printed = qvtest::slipWhole(slips(QStringLiteral("T")));
     EXPECT_EQ(int(printed.count(QStringLiteral("Manylines"))), 1) << printed.toStdString();
     EXPECT_EQ(int(printed.count(QStringLiteral("Oneline"))), 1) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(qslAmount(money("qvmtd", "m3", QStringLiteral("    1"), "m3net")))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", QStringLiteral("    1"), "m3net")))) << printed.toStdString();
 }
 
 } // namespace

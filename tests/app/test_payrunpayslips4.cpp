@@ -9,6 +9,7 @@
 #include "reports/pdftext.h"
 #include "platform/folders.h"
 #include "support/payruncompany.h"
+#include "payslippdf.h"
 
 #include <QDir>
 #include <QLocale>
@@ -19,15 +20,6 @@
 using namespace qv;
 
 namespace {
-
-QString qsmAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
-
-QString qsmWhole(const QString& pdf)
-{
-    QString all;
-    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) all += qvtest::pdfPageLines(pdf, p).join(QLatin1Char('\n')) + QStringLiteral("\n----\n");
-    return all;
-}
 
 int qsmOccurrences(const QString& text, const QString& word)
 {
@@ -89,19 +81,7 @@ protected:
     // `more` sets further options before the run. The PDF's text.
     QString slips(const QString& layout, const std::function<void()>& more = {})
     {
-        Context& c = ctx();
-        c.printmode = QStringLiteral("F");
-        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
-        QDir().mkpath(c.pdffolder);
-        resetPayslipRequest();
-        loadStoredPayslipOptions();
-        payslipreq().earlychoice = QStringLiteral("A");
-        payslipreq().typeletter = layout;
-        if (more)
-            more();
-        dialogs->clear();
-        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        return qsmWhole(payslipreq().pdffile);
+        return qvtest::slipWhole(qvtest::currentPayslips(*dialogs, layout, more));
     }
 };
 
@@ -143,14 +123,14 @@ TEST_P(QsmModes, EachLayoutPrintsEveryPaidEmployeeOnceWithHisStoredFigures)
             const bool shown = paid && (*letter != 'Y' || (kind == QLatin1String("Y") && pmaster(*s.number, "p5anynts") == QLatin1String("Y")));
             EXPECT_EQ(qsmOccurrences(printed, surname), shown ? 1 : 0) << s.surname << "\n" << printed.toStdString();
             if (!shown) continue;
-            EXPECT_TRUE(printed.contains(QStringLiteral("Net Pay Due ") + qsmAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
-                        printed.contains(QStringLiteral("Net Pay ") + qsmAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
-                        printed.contains(QStringLiteral("Net RTGS ") + qsmAmount(money("qvmtd", "m3", *s.number, "m3net"))))
+            EXPECT_TRUE(printed.contains(QStringLiteral("Net Pay Due ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
+                        printed.contains(QStringLiteral("Net Pay ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3net"))) ||
+                        printed.contains(QStringLiteral("Net RTGS ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3net"))))
                 << s.surname << "\n" << printed.toStdString();
-            EXPECT_TRUE(printed.contains(QStringLiteral("Gross ") + qsmAmount(money("qvmtd", "m3", *s.number, "m3gross"))))
+            EXPECT_TRUE(printed.contains(QStringLiteral("Gross ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3gross"))))
                 << s.surname << "\n" << printed.toStdString();
             if (both && *letter == 'N' && s.usd > 0) {
-                EXPECT_TRUE(printed.contains(QStringLiteral("Net Nostra ") + qsmAmount(money("qvmtd", "m3", *s.number, "m3nstnet"))))
+                EXPECT_TRUE(printed.contains(QStringLiteral("Net Nostra ") + qvtest::printedAmount(money("qvmtd", "m3", *s.number, "m3nstnet"))))
                     << s.surname << "\n" << printed.toStdString();
             }
             const bool linesPrepared = smallFamily == (kind == QLatin1String("Y"));
@@ -187,7 +167,7 @@ TEST_P(QsmModes, APickedEmployeePrintsAloneWithoutTotals)
         EXPECT_EQ(payslipreq().printed, 1) << printed.toStdString();
         for (const QsmStaff& s : kQsmStaff)
             EXPECT_EQ(qsmOccurrences(printed, QString::fromLatin1(s.surname)), *s.number == picked ? 1 : 0) << s.surname << "\n" << printed.toStdString();
-        EXPECT_TRUE(printed.contains(qsmAmount(money("qvmtd", "m3", picked, "m3net")))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(qvtest::printedAmount(money("qvmtd", "m3", picked, "m3net")))) << printed.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("Payroll Totals"))) << printed.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("Employees Printed"))) << printed.toStdString();
     }

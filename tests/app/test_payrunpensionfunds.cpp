@@ -9,6 +9,7 @@
 #include "company/systemsettings.h"
 #include "employees/financialdetails.h"
 #include "support/payruncompany.h"
+#include "pensionsettings.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -59,15 +60,12 @@ protected:
         setCurrencyMode(mode());
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QString::fromLatin1(GetParam().flag72);
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [this](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
+            s.flag72 = QString::fromLatin1(GetParam().flag72);
+        });
+        if (HasFatalFailure())
+            return;
         // The US$ percentage as the Currency Flags screen saves it, and code 90's currency as the
         // Deduction Codes screen saves it.
         if (percentOfGross())

@@ -19,6 +19,8 @@
 #include "reports/reportrequest.h"
 #include "reports/ytdstdopeners.h"
 #include "support/payruncompany.h"
+#include "support/printedamount.h"
+#include "pensionsettings.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,15 +61,9 @@ protected:
         setCurrencyMode(mode());
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QStringLiteral("Y");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, qvtest::bothPensionFunds);
+        if (HasFatalFailure())
+            return;
         // In a US$-only company the salary is the US$ one, as it is the whole pay in US$ terms when
         // the US$ part is a percentage of the gross (40 %, as the Currency Flags screen saves its
         // percentage); in both currencies a US$ salary beside the local one.
@@ -495,10 +491,9 @@ class PnrPercentOfGross : public PnrPrinted {
 protected:
     void beforePay() override
     {
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("N");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { s.autopension = QStringLiteral("N"); });
+        if (HasFatalFailure())
+            return;
         for (const PensionChoice& k : kPensionChoices) {
             if (!k.deduct)
                 continue;
@@ -699,15 +694,9 @@ protected:
         PayRunCompany::SetUp();
         zwlCompany2024(
             [&] {
-                SystemSettings s;
-                ASSERT_TRUE(readSystemSettings(s));
-                s.autopension = QStringLiteral("Y");
-                s.pense = 5;
-                s.pensc = 7;
-                s.scalea = thousandths(3);
-                s.scaleb = thousandths(4);
-                s.flag72 = QStringLiteral("Y");
-                ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+                qvtest::saveSettings(*dialogs, qvtest::bothPensionFunds);
+                if (HasFatalFailure())
+                    return;
                 for (const QString& n : {first, second})
                     createEmployee(n, ppt);
                 dm().ibquorin.commit();
@@ -770,7 +759,6 @@ protected:
         }
         return qvtest::pdfLines(repvars().pdffile).join(QLatin1Char('\n'));
     }
-    static QString amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 };
 
 TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
@@ -780,7 +768,7 @@ TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
     ASSERT_GT(stored("t1pensione", first, zwlClosed.front()), 100 * stored("t1pensione", first, closedPeriods.back()));
     const double salary = inZwg("t1salary", first), e = inZwg("t1pensione", first), c = inZwg("t1pensionc", first);
     ASSERT_GT(cents(e), 0);
-    const QString figures = QStringList{amount(salary), QStringLiteral("%1"), amount(e), amount(c), amount(e + c)}.join(QLatin1Char(' '));
+    const QString figures = QStringList{qvtest::printedAmount(salary), QStringLiteral("%1"), qvtest::printedAmount(e), qvtest::printedAmount(c), qvtest::printedAmount(e + c)}.join(QLatin1Char(' '));
     CommonRunBoxes salaryBox;
     salaryBox.boxes.cmbsalary = QStringLiteral("Yes");
     QString all = output(4, QStringLiteral("F"), salaryBox);
@@ -789,15 +777,15 @@ TEST_F(PnrZwl2024, LocalFundOf2024PrintedFromTheHistoryRestatedInZwg)
     const QStringList mine = all.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^1 Moyo ")));
     ASSERT_EQ(mine.size(), 1) << all.toStdString();
     EXPECT_TRUE(mine.first().endsWith(QLatin1Char(' ') + figures.arg(grade))) << figures.arg(grade).toStdString() << "\n" << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("Employees 1 Company Totals ") + amount(salary) + QLatin1Char(' ') + amount(e) + QLatin1Char(' ') + amount(c) +
-                             QLatin1Char(' ') + amount(e + c)))
+    EXPECT_TRUE(all.contains(QStringLiteral("Employees 1 Company Totals ") + qvtest::printedAmount(salary) + QLatin1Char(' ') + qvtest::printedAmount(e) + QLatin1Char(' ') + qvtest::printedAmount(c) +
+                             QLatin1Char(' ') + qvtest::printedAmount(e + c)))
         << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("3 Moyo"))) << all.toStdString();
     // The stored ZWL figures added to the ZWG ones appear nowhere.
     double raw = 0;
     for (int p : closedPeriods)
         raw += stored("t1pensione", first, p);
-    EXPECT_FALSE(all.contains(amount(raw))) << all.toStdString();
+    EXPECT_FALSE(all.contains(qvtest::printedAmount(raw))) << all.toStdString();
     // His work row holds what was printed.
     EXPECT_EQ(cents(money("qvpmaster", "p5", first, "p5amt1")), cents(e));
     EXPECT_EQ(cents(money("qvpmaster", "p5", first, "p5amt2")), cents(c));

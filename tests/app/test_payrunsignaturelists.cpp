@@ -16,6 +16,7 @@
 #include "reports/reportoutput.h"
 #include "reports/signaturelists.h"
 #include "support/payruncompany.h"
+#include "support/previewviewers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -300,14 +301,9 @@ TEST_P(PyaSignRun, LabelAndEnvelopePagesAndWhereTheirTextsFall)
     EXPECT_NEAR(pyaSignPageSize(envelopes).second, 42.3, 0.25);
 
     std::vector<rep::Document> docs;
-    struct Keep : rep::ReportViewer {
-        std::vector<rep::Document>* docs;
-        explicit Keep(std::vector<rep::Document>* d) : docs(d) {}
-        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
-    };
     const auto px = [](double pixels) { return pixels * 0.75; };
     const double margin = 12.7 * 72 / 25.4;
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     ctx().printmode = QStringLiteral("P");
     FrameCounts shown;
     ASSERT_TRUE(signaturePreview(options(2), shown));

@@ -14,6 +14,7 @@
 #include "common/sharedvars.h"
 #include "employees/currentemployee.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/returns/qvqkmandevscr.h"
@@ -63,7 +64,6 @@ QStringList qpaPageLines(const rep::Document& doc)
 }
 
 // An amount as the returns print it: thousands separated, two decimals or none.
-QString qpaMoney(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 QString qpaWhole(double v) { return QLocale(QLocale::English).toString(double(std::llround(v)), 'f', 0); }
 // An amount as the levy report prints it: thousands separated, the cents only when there are any.
 QString qpaLevy(double v)
@@ -92,7 +92,9 @@ QByteArray qpaRead(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
 }
 
-class QpaStatsRun : public PayRunMenuTest {
+// The statistics screens behind the main menu over a company made by the take-on run; the last
+// document previewed in `doc`.
+class QpaStatsCompany : public PayRunMenuTest {
 protected:
     rep::Document doc;
 
@@ -100,10 +102,38 @@ protected:
     {
         PayRunMenuTest::SetUp();
         rep::setReportViewer(std::make_unique<apptest::CapturedPreview>(&doc));
+    }
+    void TearDown() override
+    {
+        rep::setReportViewer(nullptr);
+        rep::setReportPrinter(nullptr);
+        PayRunMenuTest::TearDown();
+    }
+    // "ABC" taken on paying in `mode`. A failure fails the test: the caller stops on
+    // HasFatalFailure().
+    void qpaCompany(const QString& mode)
+    {
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
+        setCurrencyMode(mode);
+    }
+    // Moyo, "    1", on a local salary of 20,000 and the US$ one `usd`, with the master fields
+    // `more`.
+    void qpaMoyo(double usd, const QString& more)
+    {
+        createEmployee(QStringLiteral("    1"), ppt, QString(), QStringLiteral("M"), QStringLiteral("Moyo"));
+        setSalary(QStringLiteral("    1"), 20000, usd, more);
+    }
+    void qpaOpenStats() { openMenu([] { installStatsScreens(); }); }
+};
+
+class QpaStatsRun : public QpaStatsCompany {
+protected:
+    void SetUp() override
+    {
+        QpaStatsCompany::SetUp();
+        qpaCompany(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
         // A second pay point, a code table row as the Pay Points screen saves it.
@@ -123,15 +153,9 @@ protected:
             return;
         ASSERT_EQ(closedPeriods, (std::vector<int>{1, 2, 3}));
         ASSERT_EQ(openPeriod, 4);
-        openMenu([] { installStatsScreens(); });
+        qpaOpenStats();
         // Left by another screen: absentees hidden there.
         ctx().absentmode = QStringLiteral("N");
-    }
-    void TearDown() override
-    {
-        rep::setReportViewer(nullptr);
-        rep::setReportPrinter(nullptr);
-        PayRunMenuTest::TearDown();
     }
     void qpaAdd(const QpaStatsStaff& s, const QString& payPoint)
     {
@@ -217,10 +241,10 @@ TEST_F(QpaStatsRun, MiningReturnOfARangeCountsThePaidRowsOfTheHistory)
     EXPECT_TRUE(lines.contains("(a) Male|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("(b) Female|1")) << shown.toStdString();   // the absentee counted
     EXPECT_TRUE(lines.contains("Total Staff|2")) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qpaMoney(paid.gross))) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qpaMoney(paid.contributions))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qvtest::printedAmount(paid.gross))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qvtest::printedAmount(paid.contributions))) << shown.toStdString();
     EXPECT_TRUE(lines.contains("Total Cost to the Employer of  Employees Earnings (i.e. sum of items (a) to (e))|" +
-                               qpaMoney(paid.gross + paid.contributions)))
+                               qvtest::printedAmount(paid.gross + paid.contributions)))
         << shown.toStdString();
     EXPECT_TRUE(lines.contains("included in the total figure provided in section 2 above (See Note 7)|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("1|0|0|1|0|0|0|2")) << shown.toStdString();   // Zimbabwean, ..., Malawi, ..., Total
@@ -247,8 +271,8 @@ TEST_F(QpaStatsRun, MiningReturnOfTheCurrentPeriodCountsTheMonthToDateRecords)
     EXPECT_TRUE(lines.contains("(a) Male|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("(b) Female|1")) << shown.toStdString();
     EXPECT_TRUE(lines.contains("Total Staff|2")) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qpaMoney(paid.gross))) << shown.toStdString();
-    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qpaMoney(paid.contributions))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|" + qvtest::printedAmount(paid.gross))) << shown.toStdString();
+    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|" + qvtest::printedAmount(paid.contributions))) << shown.toStdString();
     EXPECT_TRUE(lines.contains("2|0|0|0|0|0|0|2")) << shown.toStdString();
 }
 
@@ -447,30 +471,19 @@ TEST_F(QpaStatsRun, QuarterlyStatisticsOptionBoxesAndAQuarterNotPaid)
 }
 
 // Both currencies: the company paying local and US$ salaries through period 1, generated.
-class QpaStatsBoth : public PayRunMenuTest {
+class QpaStatsBoth : public QpaStatsCompany {
 protected:
-    rep::Document doc;
     void SetUp() override
     {
-        PayRunMenuTest::SetUp();
-        rep::setReportViewer(std::make_unique<apptest::CapturedPreview>(&doc));
-        takeOnCompany();
+        QpaStatsCompany::SetUp();
+        qpaCompany(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("E"));
-        if (HasFatalFailure())
-            return;
-        createEmployee(QStringLiteral("    1"), ppt, QString(), QStringLiteral("M"), QStringLiteral("Moyo"));
-        setSalary(QStringLiteral("    1"), 20000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        qpaMoyo(300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         payHistory(1);
         if (HasFatalFailure())
             return;
-        openMenu([] { installStatsScreens(); });
-    }
-    void TearDown() override
-    {
-        rep::setReportViewer(nullptr);
-        PayRunMenuTest::TearDown();
+        qpaOpenStats();
     }
 };
 
@@ -494,31 +507,20 @@ TEST_F(QpaStatsBoth, LevyPreviewInBothCurrenciesPrintsTheTwoCurrencyLayout)
 // A company with its first period generated and none closed: every employee absent, the current
 // return has nothing to count (print: said, the screen stays; preview: said, it closes); the range
 // return and the quarterly statistics have no updates to report.
-class QpaStatsFirstPeriod : public PayRunMenuTest {
+class QpaStatsFirstPeriod : public QpaStatsCompany {
 protected:
-    rep::Document doc;
     void SetUp() override
     {
-        PayRunMenuTest::SetUp();
-        rep::setReportViewer(std::make_unique<apptest::CapturedPreview>(&doc));
-        takeOnCompany();
+        QpaStatsCompany::SetUp();
+        qpaCompany(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure())
-            return;
-        createEmployee(QStringLiteral("    1"), ppt, QString(), QStringLiteral("M"), QStringLiteral("Moyo"));
-        setSalary(QStringLiteral("    1"), 20000, 0, QStringLiteral("m1pmethod = 'C', m1absent = 'Y'"));
+        qpaMoyo(0, QStringLiteral("m1pmethod = 'C', m1absent = 'Y'"));
         generatePeriod();
         if (HasFatalFailure())
             return;
-        openMenu([] { installStatsScreens(); });
+        qpaOpenStats();
         ctx().absentmode = QStringLiteral("N");
-    }
-    void TearDown() override
-    {
-        rep::setReportViewer(nullptr);
-        PayRunMenuTest::TearDown();
     }
 };
 

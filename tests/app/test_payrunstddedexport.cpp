@@ -13,7 +13,7 @@
 #include "input/stddedexport.h"
 #include "input/stddedimport.h"
 #include "reports/reportoutput.h"
-#include "support/payruncompany.h"
+#include "stddednstaff.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -23,20 +23,6 @@
 using namespace qv;
 
 namespace {
-
-struct QinMember {
-    const char* number;
-    const char* first;
-    bool secondPoint;
-    double salary;
-    bool all;    // every standard deduction; otherwise NSSA alone
-    bool none;   // not even NSSA
-};
-const QinMember kQinMembers[] = {
-    {"    1", "Tendai", false, 20000, true, false},
-    {"    2", "Rudo", false, 300, false, true},
-    {"    3", "Farai", true, 16000, false, false},
-};
 
 // The kinds the company's pay works out, by their place in the list, with the stored columns of
 // the employee's and of the company's share, written out here as the month-to-date record and
@@ -68,68 +54,21 @@ QString qinColumns(const char* terms, const QString& prefix)
 
 QString qinCell(double v) { return QString::number(v, 'f', 2); }
 
-class QinStdExportRun : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+class QinStdExportRun : public qvtest::StdDednCompany {
 protected:
-    QString second;
     QTemporaryDir folder;
 
-    QString mode() const { return QString::fromLatin1(GetParam()); }
     // The first employee's US$ salary at the cross rate 25 (none in local currency only).
     double qinUsdPay() const { return mode() == QLatin1String("N") ? 0 : 20000.0 / 25 * 25; }
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        stdDednCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(mode());
+        stdDednStaff(false, false);
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autonec = QStringLiteral("Y");
-        s.f7 = QStringLiteral("Y");
-        s.unionpcent = 1;
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
-        const QString council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
-        exec(QStringLiteral("update qvnec set n2epcent = 1.5, n2cpcent = 2, n2fflag = 'N', n2maxnec = 0, n2maxsal = 0 where n2nec = ?"), {council});
-        exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
-        if (mode() != QLatin1String("N"))
-            // The NEC code kept in both currencies, as the Deduction Codes screen saves it.
-            exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', 92, 'NEC', 'B') matching (d1comp, d1dedn)"));
-        second = QStringLiteral("  2");
-        // A second pay point as the Pay Points screen saves one (a code table row).
-        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
-                            "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
-             {second, ppt});
-        const bool usdToo = mode() != QLatin1String("N");
-        for (const QinMember& m : kQinMembers) {
-            const QString number = QString::fromLatin1(m.number);
-            createEmployee(number, m.secondPoint ? second : ppt, QString::fromLatin1(m.first));
-            setSalary(number, m.salary, usdToo ? m.salary / 25 : 0,
-                      QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1grade = '    G4', m1deductfun = '%1'").arg(m.all ? "Y" : "N"));
-            if (m.all) {
-                exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medmember = 'Y', m1self = 'Y' where m1comp = 'ABC' and m1number = ?"), {number});
-                exec(QStringLiteral("update qvmoney set m2medaide = 20, m2medaiddep = 5, m2medaidc = 30 where m2comp = 'ABC' and m2number = ?"), {number});
-            }
-            dm().ibquorin.commit();
-            ASSERT_TRUE(a003startup());
-            FinancialRecord r;
-            ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), number, r));
-            r.paynec = m.all ? QStringLiteral("Y") : QStringLiteral("N");
-            r.unionfl = m.all ? QStringLiteral("Y") : QStringLiteral("N");
-            r.whichunion = QStringLiteral("A");
-            r.penfl = m.all ? QStringLiteral("Y") : QStringLiteral("N");
-            r.autopen = autopenCode(m.all, true, false);
-            if (m.none)
-                r.nssafl = QStringLiteral("N");
-            ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
-            dm().ibquorin.commit();
-            ASSERT_TRUE(a003startup());
-        }
         // A second salary for the first employee from the second period on, so that each period's
         // history carries figures of its own and a range's sum shows which periods it took.
         payHistory(2, {}, [](int closed) {

@@ -17,7 +17,8 @@
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "reports/stddednsperiod.h"
-#include "support/payruncompany.h"
+#include "stddednstaff.h"
+#include "support/printedamount.h"
 
 #include <QDate>
 #include <QFile>
@@ -29,88 +30,24 @@ using namespace qv;
 
 namespace {
 
-struct StdMember {
-    const char* number;
-    const char* first;
-    bool secondPoint;
-    double salary;
-    bool all;    // every standard deduction; otherwise NSSA alone
-    bool none;   // not even NSSA
-};
-const StdMember kStdMembers[] = {
-    {"    1", "Tendai", false, 20000, true, false},
-    {"    2", "Rudo", false, 300, false, true},   // too little for PAYE: a whole net, no rounding carried
-    {"    3", "Farai", true, 16000, false, false},
-};
-
-class StdDednRun : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+class StdDednRun : public qvtest::StdDednCompany {
 protected:
-    QString second;
     // Further employees (pay point, number) made beside the three, each on a salary of his own
     // and NSSA alone.
     std::vector<std::pair<QString, double>> more;
-    QString mode() const { return QString::fromLatin1(GetParam()); }
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        stdDednCompany([](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
+            s.flag75 = QStringLiteral("Y");
+            s.unionbpcent = 0.5;
+        });
         if (HasFatalFailure())
             return;
-        setCurrencyMode(mode());
+        stdDednStaff(true, true);
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autonec = QStringLiteral("Y");
-        s.f7 = QStringLiteral("Y");
-        s.unionpcent = 1;
-        s.flag75 = QStringLiteral("Y");
-        s.unionbpcent = 0.5;
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QStringLiteral("Y");
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
-        const QString council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
-        exec(QStringLiteral("update qvnec set n2epcent = 1.5, n2cpcent = 2, n2fflag = 'N', n2maxnec = 0, n2maxsal = 0 where n2nec = ?"), {council});
-        exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));
-        if (mode() != QLatin1String("N"))
-            // The NEC code kept in both currencies, as the Deduction Codes screen saves it.
-            exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', 92, 'NEC', 'B') matching (d1comp, d1dedn)"));
-        second = QStringLiteral("  2");
-        // A second pay point as the Pay Points screen saves one (a code table row).
-        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) "
-                            "select p1comp, ?, 'Mine', p1bank, p1branch, p1autocill from qvppt where p1comp = 'ABC' and p1ppt = ?"),
-             {second, ppt});
-        const bool usdToo = mode() != QLatin1String("N");
-        for (const StdMember& m : kStdMembers) {
-            const QString number = QString::fromLatin1(m.number);
-            createEmployee(number, m.secondPoint ? second : ppt, QString::fromLatin1(m.first));
-            setSalary(number, m.salary, usdToo ? m.salary / 25 : 0,
-                      QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C', m1grade = '    G4', m1deductfun = '%1'").arg(m.all ? "Y" : "N"));
-            if (m.all) {
-                exec(QStringLiteral("update qvmaster set m1paymedaid = 'A', m1medmember = 'Y', m1self = 'Y' where m1comp = 'ABC' and m1number = ?"), {number});
-                exec(QStringLiteral("update qvmoney set m2medaide = 20, m2medaiddep = 5, m2medaidc = 30 where m2comp = 'ABC' and m2number = ?"), {number});
-                if (usdToo)
-                    exec(QStringLiteral("update qvmoney set m2nstmedaide = 3, m2nstmedaidc = 4 where m2comp = 'ABC' and m2number = ?"), {number});
-            }
-            dm().ibquorin.commit();
-            ASSERT_TRUE(a003startup());
-            FinancialRecord r;
-            ASSERT_TRUE(readFinancialRecord(QStringLiteral("ABC"), number, r));
-            r.paynec = m.all ? QStringLiteral("Y") : QStringLiteral("N");
-            r.unionfl = m.all ? QStringLiteral("Y") : QStringLiteral("N");
-            r.whichunion = QStringLiteral("A");
-            r.penfl = m.all ? QStringLiteral("Y") : QStringLiteral("N");
-            r.autopen = autopenCode(m.all, true, true);
-            if (m.none)
-                r.nssafl = QStringLiteral("N");
-            ASSERT_TRUE(saveFinancialRecord(QStringLiteral("ABC"), number, r, FinancialSaveParts{})) << dialogs->texts().join('\n').toStdString();
-            dm().ibquorin.commit();
-            ASSERT_TRUE(a003startup());
-        }
         for (const auto& [number, salary] : more) {
             createEmployee(number, number.startsWith(QLatin1Char('A')) ? second : ppt, QStringLiteral("X"),
                            QStringLiteral("M"), QStringLiteral("Dube"));
@@ -239,7 +176,6 @@ protected:
                 t = t.left(t.indexOf(QLatin1String("Run on")));
         return l;
     }
-    static QString amount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
     static QString cell(double v) { return QString::number(v, 'f', 2); }
     static QString quoted(const QStringList& cells) { return QLatin1Char('"') + cells.join(QStringLiteral("\",\"")) + QLatin1Char('"'); }
 
@@ -294,7 +230,7 @@ protected:
     {
         QStringList out;
         for (double x : v)
-            out << amount(x);
+            out << qvtest::printedAmount(x);
         return out.join(QLatin1Char(' '));
     }
 };

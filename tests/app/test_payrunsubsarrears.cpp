@@ -7,7 +7,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/input/storesscr.h"
 #include "screens/input/subsarrearsscr.h"
-#include "support/payruncompany.h"
+#include "payrunmenufixture.h"
 #include "support/widgetevents.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 
 const char* const kQpbArrearsStaff[] = {"    1", "    2"};
 
-class QpbArrearsRun : public qvtest::PayRunCompany<> {
+class QpbArrearsRun : public PayRunMenuTest {
 protected:
     void SetUp() override
     {
@@ -40,44 +40,15 @@ protected:
             createEmployee(number, ppt);
             setSalary(number, 15000, 0, QStringLiteral("m1pmethod = 'C', m1arrears = 100, m1pdnow = 0"));
         }
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ctx().accesslevel = QStringLiteral("Y");
-        saved = menuHooks();
-        menuHooks().readParameters = [] {};
-        menuHooks().readCalendar = [] {};
-        menuHooks().currencyCaption = [] {};
-        menuHooks().reloadCompany = [] {};
-        installStoresScreens();
-    }
-    void TearDown() override
-    {
-        screens().setModalRunner({});
-        for (const QString& n : screens().names()) screens().unregisterScreen(n);
-        menuHooks() = saved;
-        PayRunCompany::TearDown();
+        openMenu(installStoresScreens);
     }
     // The arrears screen opened from its menu item with the first employee in hand, `body` run on
     // it while it is shown.
     void qpbOpenArrears(const std::function<void(QDialog*)>& body)
     {
         ctx().m1number = QString::fromLatin1(kQpbArrearsStaff[0]);
-        screenName.clear();
-        screens().setModalRunner([&](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            body(d);
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        Tqvmenu menu;
-        menu.FormActivate();
-        menu.click(QStringLiteral("Arrearstab"));
-        screens().setModalRunner({});
-        EXPECT_EQ(screenName, QStringLiteral("qvarrears"));
+        openFromMenu("Arrearstab", "qvarrears", body);
     }
-    static QLineEdit* qpbEdit(QDialog* d, const char* name) { return qvtest::childNamed<QLineEdit>(d, name); }
     static void qpbType(QLineEdit* edit, const QString& text)
     {
         qvtest::focusIn(edit);
@@ -105,9 +76,6 @@ protected:
     {
         return scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1year = 2025 and t1period >= 1")).toInt();
     }
-
-    MenuHooks saved;
-    QString screenName;
 };
 
 TEST_F(QpbArrearsRun, InitialArrearsAreReadOnlyOnceThePayUpdateHasWrittenHistory)
@@ -115,7 +83,7 @@ TEST_F(QpbArrearsRun, InitialArrearsAreReadOnlyOnceThePayUpdateHasWrittenHistory
     // No history yet: the initial arrears are typed.
     ASSERT_EQ(qpbHistoryRows(), 0);
     bool readOnlyBefore = true;
-    qpbOpenArrears([&](QDialog* d) { readOnlyBefore = qpbEdit(d, "edtarrears")->isReadOnly(); });
+    qpbOpenArrears([&](QDialog* d) { readOnlyBefore = e(d, "edtarrears")->isReadOnly(); });
     EXPECT_FALSE(readOnlyBefore);
 
     payAndClosePeriod();
@@ -127,9 +95,9 @@ TEST_F(QpbArrearsRun, InitialArrearsAreReadOnlyOnceThePayUpdateHasWrittenHistory
     const QString totals = qpbArrearsTotals();
     bool readOnly = false, paidTyped = false;
     qpbOpenArrears([&](QDialog* d) {
-        readOnly = qpbEdit(d, "edtarrears")->isReadOnly();
-        paidTyped = !qpbEdit(d, "edtpdnow")->isReadOnly();
-        qpbType(qpbEdit(d, "edtpdnow"), QStringLiteral("40"));
+        readOnly = e(d, "edtarrears")->isReadOnly();
+        paidTyped = !e(d, "edtpdnow")->isReadOnly();
+        qpbType(e(d, "edtpdnow"), QStringLiteral("40"));
         qvtest::childNamed<QPushButton>(d, "btnupdate")->click();
     });
     EXPECT_TRUE(readOnly);

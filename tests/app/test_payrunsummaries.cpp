@@ -23,6 +23,8 @@
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 #include "support/payruncompany.h"
+#include "support/previewviewers.h"
+#include "payrollsummaryrequest.h"
 #include "../reports/pdftext.h"
 
 #include <QDir>
@@ -85,17 +87,7 @@ protected:
         c.csvfolder = qv::filesFolder();
         c.pdffolder = qv::filesFolder();
     }
-    void request(const QString& printmode, int report = 2)
-    {
-        Context& c = ctx();
-        c.reportno = report;
-        c.callmode = QStringLiteral("C");
-        c.printmode = printmode;
-        c.outfiletitle = QStringLiteral("Payroll Summary");
-        c.outfileext = QStringLiteral("csv");
-        n127filename();
-        repvars().newpagebox = &pagebox;
-    }
+    void request(const QString& printmode, int report = 2) { qvtest::requestPayrollSummary(pagebox, printmode, report); }
     QByteArray sheet()
     {
         request(QStringLiteral("E"));
@@ -176,12 +168,7 @@ QString pyaSumWhole(double v)
 TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
 {
     std::vector<rep::Document> docs;
-    struct Keep : rep::ReportViewer {
-        std::vector<rep::Document>* out;
-        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
-        void preview(const rep::Document& d, int) override { out->push_back(d); }
-    };
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     const auto print = [&] {
         request(QStringLiteral("P"));
         dialogs->clear();
@@ -218,7 +205,7 @@ TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
     EXPECT_TRUE(lines.filter(QStringLiteral("Company Totals ") + company).size() == 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("Ppt Totals ") + company).size() == 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     EXPECT_EQ(print(), lines) << "printed twice";
     rep::setReportViewer(nullptr);
 }
@@ -229,12 +216,7 @@ TEST_F(PyaSummaryRun, ReportThirteenPrintsTheStoredNssaAndNec)
     ctx().nssacaption = QStringLiteral("NSSA");
     ctx().neccaption = QStringLiteral("NEC");
     std::vector<rep::Document> docs;
-    struct Keep : rep::ReportViewer {
-        std::vector<rep::Document>* out;
-        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
-        void preview(const rep::Document& d, int) override { out->push_back(d); }
-    };
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     request(QStringLiteral("P"), 13);
     ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
     rep::setReportViewer(nullptr);
@@ -355,13 +337,7 @@ TEST_F(PyaSummaryTwo, UsdStaffInAPeriodOfBothCurrenciesPrintTheTwoCurrencyLayout
         << "the run counted its US$ staff";
     Context& c = ctx();
     c.q1flag41 = QStringLiteral("N");
-    c.reportno = 2;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("E");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("E"));
     ASSERT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
     ASSERT_NE(summaryforms().payrollsummary, nullptr);
     EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbnstsummary"));
@@ -379,16 +355,10 @@ QString pybSumCents(double v)
 }
 
 // The preview's lines, kept.
-struct PybSumKeep : rep::ReportViewer {
-    std::vector<rep::Document>* out;
-    explicit PybSumKeep(std::vector<rep::Document>* o) : out(o) {}
-    void preview(const rep::Document& d, int) override { out->push_back(d); }
-};
-
 QStringList pybSumPreview(const std::function<void()>& request)
 {
     std::vector<rep::Document> docs;
-    rep::setReportViewer(std::make_unique<PybSumKeep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     request();
     EXPECT_TRUE(printpayrollsummary());
     rep::setReportViewer(nullptr);
@@ -542,17 +512,7 @@ protected:
         ctx().csvfolder = qv::filesFolder();
         ctx().pdffolder = qv::filesFolder();
     }
-    void request()
-    {
-        Context& c = ctx();
-        c.reportno = 2;
-        c.callmode = QStringLiteral("C");
-        c.printmode = QStringLiteral("P");
-        c.outfiletitle = QStringLiteral("Payroll Summary");
-        c.outfileext = QStringLiteral("csv");
-        n127filename();
-        repvars().newpagebox = &pagebox;
-    }
+    void request() { qvtest::requestPayrollSummary(pagebox, QStringLiteral("P")); }
 };
 
 // No PAYE deducted in the period: the one-currency layout prints no PAYE column, and each line is
@@ -597,13 +557,7 @@ TEST_F(PyaSummaryTwo, CostOrderPrintsTheCostCentreWithinThePayPointAndLeavesTheR
     exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
     dm().ibquorin.commit();
     dm().qvcosttbl.applyFilter(QStringLiteral("c1print = 'Y'"));
-    c.reportno = 2;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("F");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("F"));
     const QString costDesc = scalar(QStringLiteral("select c1desc from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
     const QString pptDesc = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed();
     RunTransaction run;
@@ -676,14 +630,7 @@ protected:
     std::vector<QStringList> pages(const QString& change)
     {
         pagebox.setText(change);
-        Context& c = ctx();
-        c.reportno = 2;
-        c.callmode = QStringLiteral("C");
-        c.printmode = QStringLiteral("F");
-        c.outfiletitle = QStringLiteral("Payroll Summary");
-        c.outfileext = QStringLiteral("csv");
-        n127filename();
-        repvars().newpagebox = &pagebox;
+        qvtest::requestPayrollSummary(pagebox, QStringLiteral("F"));
         dialogs->clear();
         EXPECT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
         std::vector<QStringList> out;
@@ -739,13 +686,7 @@ TEST_F(PybSummaryPoints, PayPointPageChangeYesStartsEachPayPointOnANewPage)
 TEST_F(PybSummaryPoints, CostCentreAndPersonnelSummariesCountTheStaffOfThePeriod)
 {
     Context& c = ctx();
-    c.reportno = 38;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("F");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("F"), 38);
     // The cost centres to print, as the cost-centre screen marks them.
     exec(QStringLiteral("update qvcost set c1print = 'Y' where c1comp = 'ABC'"));
     dm().ibquorin.commit();
@@ -819,7 +760,7 @@ TEST_F(PybSummaryPoints, TheCompositeOfOnePayPointSummarisesItAloneAndPreviewsAs
     // Previewed: one document, the control sheet first and the summary's end last, no file.
     const QStringList before = QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     std::vector<rep::Document> seen;
-    rep::setReportViewer(std::make_unique<PybSumKeep>(&seen));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&seen));
     c.printmode = QStringLiteral("P");
     ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
     rep::setReportViewer(nullptr);

@@ -15,6 +15,8 @@
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 #include "support/payruncompany.h"
+#include "support/previewviewers.h"
+#include "payrollsummaryrequest.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -49,20 +51,9 @@ QString qeaSumCents(double v)
 QStringList qeaSummaryPreview(PlainTextField& pagebox, qvtest::ScriptedDialogsGuard& dialogs)
 {
     std::vector<rep::Document> docs;
-    struct Keep : rep::ReportViewer {
-        std::vector<rep::Document>* out;
-        explicit Keep(std::vector<rep::Document>* o) : out(o) {}
-        void preview(const rep::Document& d, int) override { out->push_back(d); }
-    };
-    rep::setReportViewer(std::make_unique<Keep>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
+    qvtest::requestPayrollSummary(pagebox, QStringLiteral("P"));
     Context& c = ctx();
-    c.reportno = 2;
-    c.callmode = QStringLiteral("C");
-    c.printmode = QStringLiteral("P");
-    c.outfiletitle = QStringLiteral("Payroll Summary");
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
     // Every payment method, as the Common Reports screen's choice "All".
     c.m1pmethod = QStringLiteral("A");
     dialogs->clear();

@@ -22,90 +22,32 @@ using namespace qv;
 
 namespace {
 
-const QString kUgrMoyo = QStringLiteral("    7"), kUgrBanda = QStringLiteral("   12");
+using qvtest::kWholeUsdBanda;
+using qvtest::kWholeUsdMoyo;
 
 enum class UgrYear { ZwlThenUsd2024, UsdOnly2025 };
 
 template <class Base>
-class UgrCompany : public qvtest::PayRunCompany<Base> {
+class UgrCompany : public qvtest::WholeUsdCompany<Base> {
 protected:
-    using P = qvtest::PayRunCompany<Base>;
-    using P::addDeduction;
-    using P::addEarning;
+    using P = qvtest::WholeUsdCompany<Base>;
     using P::cents;
-    using P::createEmployee;
-    using P::exec;
     using P::generatePeriod;
     using P::money;
+    using P::mtd;
     using P::num;
-    using P::payHistory;
-    using P::ppt;
-    using P::setCurrencyMode;
-    using P::setSalary;
-    using P::startNextPeriod;
-    using P::takeOnCompany;
-    using P::zwlChangeover2024;
-    using P::zwlClosed;
+    using P::usdOnlyYear;
+    using P::working;
+    using P::zwlThenUsdStarted;
     static bool stopped() { return ::testing::Test::HasFatalFailure(); }
-
-    void staff()
-    {
-        createEmployee(kUgrMoyo, ppt, QStringLiteral("Tendai"));
-        createEmployee(kUgrBanda, ppt, QStringLiteral("Chipo"), QStringLiteral("F"), QStringLiteral("Banda"));
-    }
-    // The month's pay in the currency the company pays in: salaries, Moyo's allowance line and his
-    // deduction line (a code of the take-on's tables), both paid in cash.
-    void month(double factor)
-    {
-        setSalary(kUgrMoyo, 1000 * factor, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        setSalary(kUgrBanda, 1500 * factor, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
-        exec(QStringLiteral("delete from qvless where l1comp = 'ABC'"));
-        addEarning(kUgrMoyo, 1, 14, 150 * factor, 0, QStringLiteral("N"));
-        addDeduction(kUgrMoyo, 1, 4, 40 * factor, QStringLiteral("N"));
-    }
 
     // January to March 2024 paid in ZWL and closed, April started and paid in US$ only.
     void zwlThenUsd()
     {
-        zwlChangeover2024([&] { staff(); }, [&](double factor) { month(factor); }, 0);
+        zwlThenUsdStarted();
         if (stopped())
             return;
-        // The ZWL cross rates of January to March 2024, by hand: this program refuses a rate above
-        // 4000, so none of its runs stores a rate of ZWL.
-        exec(QStringLiteral("update qvcodates set c3crossrate = 5903.39 where c3comp = 'ABC' and c3year = 2024 and c3period <= ?"),
-             {zwlClosed.back()});
-        startNextPeriod();
-        if (stopped())
-            return;
-        setCurrencyMode(QStringLiteral("A"));
-        if (stopped())
-            return;
-        month(1);
         generatePeriod();
-    }
-
-    // 2025 in US$ only: period 1 paid and closed, period 2 generated.
-    void usdOnly()
-    {
-        takeOnCompany();
-        if (stopped())
-            return;
-        setCurrencyMode(QStringLiteral("A"));
-        if (stopped())
-            return;
-        staff();
-        month(1);
-        // The pay update clears the month's lines: the next month's are entered again.
-        payHistory(1, {}, [&](int) { month(1); });
-    }
-
-    static long long mtd(const QString& number, const char* column) { return cents(money("qvmtd", "m3", number, column)); }
-    static long long paye(const QString& number, const char* column)
-    {
-        return cents(num(QStringLiteral("select %1 from qvpaye where p2comp = 'ABC' and p2number = ? and p2taxyear = ? and p2period = ?")
-                             .arg(QLatin1String(column)),
-                         {number, ctx().c2taxyear, ctx().c2period}));
     }
 };
 
@@ -117,7 +59,7 @@ protected:
         if (GetParam() == UgrYear::ZwlThenUsd2024)
             zwlThenUsd();
         else
-            usdOnly();
+            usdOnlyYear();
     }
 };
 
@@ -158,20 +100,20 @@ TEST_P(UgrUsdOnlyColumns, UsdFiguresAreTheWholePayAndAddUp)
         long long gross, paye, net;
     };
     std::vector<std::pair<QString, Seen>> seen;
-    for (const QString& number : {kUgrMoyo, kUgrBanda}) {
+    for (const QString& number : {kWholeUsdMoyo, kWholeUsdBanda}) {
         SCOPED_TRACE(number.toStdString());
         const long long gross = mtd(number, "m3gross"), net = mtd(number, "m3net"), tax = mtd(number, "m3paye");
         const long long dedns = mtd(number, "m3dedns"), odedns = mtd(number, "m3odedns");
         ASSERT_GT(tax, 0);
         ASSERT_GT(net, 0);
         // Moyo's allowance line and his deduction line are part of his pay.
-        if (number == kUgrMoyo) {
+        if (number == kWholeUsdMoyo) {
             EXPECT_GE(mtd(number, "m3earnings"), 15000);
             EXPECT_GE(odedns, 4000);
         }
         qvtest::expectWholeUsdPayAddsUp(number, {gross, dedns, odedns, tax, net}, ctx().c2taxyear, ctx().c2period);
-        EXPECT_EQ(paye(number, "p2gross"), gross);
-        EXPECT_EQ(paye(number, "p2net"), net);
+        EXPECT_EQ(working(number, "p2gross"), gross);
+        EXPECT_EQ(working(number, "p2net"), net);
         nets += net;
         seen.push_back({number, {gross, tax, net}});
     }
@@ -224,12 +166,12 @@ TEST_F(UgrOldRun2024, FreshSessionTaxesTheUsdMonthAsAfterPayGeneration)
     oldRun(false);
     if (HasFatalFailure())
         return;
-    const Got afterGeneration[] = {got(kUgrMoyo), got(kUgrBanda)};
+    const Got afterGeneration[] = {got(kWholeUsdMoyo), got(kWholeUsdBanda)};
     oldRun(true);
     if (HasFatalFailure())
         return;
     size_t i = 0;
-    for (const QString& number : {kUgrMoyo, kUgrBanda}) {
+    for (const QString& number : {kWholeUsdMoyo, kWholeUsdBanda}) {
         SCOPED_TRACE(number.toStdString());
         const Got fresh = got(number), before = afterGeneration[i++];
         EXPECT_EQ(fresh.paye, before.paye);

@@ -7,7 +7,7 @@
 // another mode, and only then.
 #include "common/startup.h"
 #include "screens/employees/qvwagescr.h"
-#include "support/payruncompany.h"
+#include "wagescreenrun.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,12 +24,13 @@ namespace {
 const QString kQsbLeaveWorker = QStringLiteral("   10");
 
 template <class Base>
-class QsbWageLeaveBase : public qvtest::PayRunCompany<Base> {
+class QsbWageLeaveBase : public qvtest::WageScreenRun<Base> {
 protected:
-    using Run = qvtest::PayRunCompany<Base>;
+    using Run = qvtest::WageScreenRun<Base>;
     using Run::createEmployee;
     using Run::dialogs;
     using Run::exec;
+    using Run::openWageScreen;
     using Run::ppt;
     using Run::scalar;
     using Run::setCurrencyMode;
@@ -55,20 +56,6 @@ protected:
     {
         exec(QStringLiteral("update qvmoney set m2uroundall = 0.4, m2uroundbf = 0.3, m2roundbf = 1, m2negbf = 0 where m2comp = 'ABC' and m2number = ?"),
              {kQsbLeaveWorker});
-    }
-    std::unique_ptr<Tqvwage> openScreen()
-    {
-        dm().ibquorin.commit();
-        EXPECT_TRUE(a003startup());
-        Context& c = ctx();
-        c.accesslevel = QStringLiteral("Y");
-        c.calledfrom = QStringLiteral("N");
-        c.m1number = kQsbLeaveWorker;
-        dialogs->clear();
-        auto s = std::make_unique<Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
     }
     template <class T>
     static T* child(QWidget* s, const char* name)
@@ -113,7 +100,7 @@ TEST_P(QsbWageLeaveModes, UsdRoundingJoinsOnlyAfterAPeriodPaidInAnotherMode)
     ASSERT_EQ(storedMode(historyYear, closedPeriods.front()), QStringLiteral("A"));
     ASSERT_EQ(storedMode(historyYear, closedPeriods.back()), QLatin1String(k.before));
     carryRounding();
-    auto s = openScreen();
+    auto s = openWageScreen(kQsbLeaveWorker);
     ASSERT_EQ(ctx().c2period, openPeriod);
     EXPECT_EQ(boxText(s.get(), "edtroundbf"), QLatin1String(k.roundbf));
     child<QPushButton>(s.get(), "btnupdate2")->click();
@@ -137,7 +124,7 @@ TEST_F(QsbWageLeaveRun, UsdRoundingShowsInBothCurrenciesAndJoinsInAnAllUsdYear)
         return;
     carryRounding();
     {
-        auto s = openScreen();
+        auto s = openWageScreen(kQsbLeaveWorker);
         EXPECT_FALSE(boxHidden(s.get(), "edturoundall"));
         EXPECT_EQ(boxText(s.get(), "edturoundall"), QStringLiteral("0.40"));
         EXPECT_EQ(boxText(s.get(), "edturoundbf"), QStringLiteral("0.30"));
@@ -172,7 +159,7 @@ TEST_F(QsbWageLeaveRun, UsdRoundingShowsInBothCurrenciesAndJoinsInAnAllUsdYear)
     if (HasFatalFailure())
         return;
     carryRounding();
-    auto s = openScreen();
+    auto s = openWageScreen(kQsbLeaveWorker);
     EXPECT_EQ(boxText(s.get(), "edtroundbf"), QStringLiteral("1.30"));
     EXPECT_TRUE(boxHidden(s.get(), "edturoundbf"));
     child<QPushButton>(s.get(), "btnupdate2")->click();

@@ -6,7 +6,8 @@
 // and a save stores them as they were, or as typed over.
 #include "common/startup.h"
 #include "screens/employees/qvwagescr.h"
-#include "support/payruncompany.h"
+#include "wagescreenrun.h"
+#include "support/printedamount.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,36 +24,9 @@ namespace {
 
 const QString kQsbWorker = QStringLiteral("   10");
 
-QString qsbWageCents(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
-class QsbWageLinesRun : public qvtest::PayRunCompany<> {
+class QsbWageLinesRun : public qvtest::WageScreenRun<> {
 protected:
-    std::unique_ptr<Tqvwage> openScreen()
-    {
-        dm().ibquorin.commit();
-        EXPECT_TRUE(a003startup());
-        Context& c = ctx();
-        c.accesslevel = QStringLiteral("Y");
-        c.calledfrom = QStringLiteral("N");
-        c.m1number = kQsbWorker;
-        dialogs->clear();
-        auto s = std::make_unique<Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    static QLineEdit* box(QWidget* s, const char* name)
-    {
-        QLineEdit* b = s->findChild<QLineEdit*>(QString::fromLatin1(name));
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
-    static void typeInto(Tqvwage* s, const char* name, const QString& text)
-    {
-        QLineEdit* b = box(s, name);
-        b->setText(text);
-        s->leaveBox(b);
-    }
     static void save(QWidget* s) { s->findChild<QPushButton*>(QStringLiteral("btnupdate2"))->click(); }
     static double carried(const char* column) { return money("qvmoney", "m2", kQsbWorker, column); }
 
@@ -103,11 +77,11 @@ TEST_F(QsbWageLinesRun, ABackPayRateLineShowsTheDifferenceFromTheLastClosedPerio
     exec(QStringLiteral("update qvmaster set m1rate = 140 where m1comp = 'ABC' and m1number = ?"), {kQsbWorker});
     const double diff = std::round((140 - std::round(netsal / days * 10000) / 10000) * 100) / 100;
     ASSERT_GT(cents(diff), 0);
-    auto s = openScreen();
+    auto s = openWageScreen(kQsbWorker);
     typeInto(s.get(), "edtcd1", QStringLiteral("40"));
     typeInto(s.get(), "edtq1", QStringLiteral("2"));
-    EXPECT_EQ(box(s.get(), "edtrate1")->text(), qsbWageCents(diff)) << netsal << " over " << days;
-    EXPECT_EQ(box(s.get(), "edtamt1")->text(), qsbWageCents(2 * diff));
+    EXPECT_EQ(box(s.get(), "edtrate1")->text(), qvtest::printedAmount(diff)) << netsal << " over " << days;
+    EXPECT_EQ(box(s.get(), "edtamt1")->text(), qvtest::printedAmount(2 * diff));
     s->close();
 }
 
@@ -127,7 +101,7 @@ TEST_F(QsbWageLinesRun, CarriedRoundingOf2024IsShownInZig)
     // balance of exactly one ZiG and a half.
     const double roundbf = std::round(rate * 100) / 100, negbf = std::round(rate / 2 * 100) / 100;
     exec(QStringLiteral("update qvmoney set m2roundbf = ?, m2negbf = ? where m2comp = 'ABC' and m2number = ?"), {roundbf, negbf, kQsbWorker});
-    auto s = openScreen();
+    auto s = openWageScreen(kQsbWorker);
     EXPECT_EQ(box(s.get(), "edtroundbf")->text(), QStringLiteral("1.00"));
     EXPECT_EQ(box(s.get(), "edtnegbf")->text(), QStringLiteral("0.50"));
     EXPECT_EQ(box(s.get(), "edttotdedn")->text(), QStringLiteral("26.00"));
@@ -150,7 +124,7 @@ TEST_F(QsbWageLinesRun, CarriedRoundingOfAnotherYearIsShownAsStored)
         return;
     // The carried amount as Monetary Details keeps it typed.
     exec(QStringLiteral("update qvmoney set m2roundbf = 2498.72 where m2comp = 'ABC' and m2number = ?"), {kQsbWorker});
-    auto s = openScreen();
+    auto s = openWageScreen(kQsbWorker);
     EXPECT_EQ(box(s.get(), "edtroundbf")->text(), QStringLiteral("2,498.72"));
     s->close();
 }
@@ -164,7 +138,7 @@ TEST_F(QsbWageLinesRun, CarriedRoundingTypedOverIsStoredAsTyped)
     // The carried amount as Monetary Details keeps it typed in ZWL: one ZiG's worth.
     exec(QStringLiteral("update qvmoney set m2roundbf = ? where m2comp = 'ABC' and m2number = ?"),
          {std::round(ctx().c3zigrate * 100) / 100, kQsbWorker});
-    auto s = openScreen();
+    auto s = openWageScreen(kQsbWorker);
     EXPECT_EQ(box(s.get(), "edtroundbf")->text(), QStringLiteral("1.00"));
     typeInto(s.get(), "edtroundbf", QStringLiteral("3"));
     save(s.get());

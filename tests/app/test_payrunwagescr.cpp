@@ -5,7 +5,8 @@
 // is due after the net the pay generation stored.
 #include "common/startup.h"
 #include "screens/employees/qvwagescr.h"
-#include "support/payruncompany.h"
+#include "wagescreenrun.h"
+#include "support/printedamount.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,9 +24,8 @@ namespace {
 const QString kPsoWorker = QStringLiteral("   10");
 
 QString psoWhole(double v) { return QLocale(QLocale::English).toString(std::round(v), 'f', 0); }
-QString psoCents(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
-class PsoWageScreenRun : public qvtest::PayRunCompany<> {
+class PsoWageScreenRun : public qvtest::WageScreenRun<> {
 protected:
     // The company of `year` with employee 10 on a local salary of `salary`.
     void makeCompany(int year, double salary)
@@ -39,32 +39,6 @@ protected:
         ASSERT_TRUE(a003startup());
     }
 
-    std::unique_ptr<Tqvwage> openScreen()
-    {
-        dm().ibquorin.commit();
-        EXPECT_TRUE(a003startup());
-        Context& c = ctx();
-        c.accesslevel = QStringLiteral("Y");
-        c.calledfrom = QStringLiteral("N");
-        c.m1number = kPsoWorker;
-        dialogs->clear();
-        auto s = std::make_unique<Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    static QLineEdit* box(QWidget* s, const char* name)
-    {
-        QLineEdit* b = s->findChild<QLineEdit*>(QString::fromLatin1(name));
-        EXPECT_NE(b, nullptr) << name;
-        return b;
-    }
-    static void typeInto(Tqvwage* s, const char* name, const QString& text)
-    {
-        QLineEdit* b = box(s, name);
-        b->setText(text);
-        s->leaveBox(b);
-    }
     static double storedSalary(int year, int period)
     {
         return num(QStringLiteral("select t1salary from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
@@ -92,7 +66,7 @@ TEST_F(PsoWageScreenRun, PreviousSalaryIsTheOneStoredForTheLastClosedPeriodOfIts
     // Two companies in one file: another company's employee of the same number in the same period,
     // whose salary the screen must not show.
     exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary) values ('XYZ', ?, 2025, 1, 9999)"), {kPsoWorker});
-    auto s = openScreen();
+    auto s = openWageScreen(kPsoWorker);
     EXPECT_EQ(box(s.get(), "edtlast")->text(), psoWhole(stored));
     EXPECT_FALSE(box(s.get(), "edtlast")->isHidden());
     EXPECT_EQ(box(s.get(), "edtoldnumber")->text(), QStringLiteral("A17"));
@@ -126,7 +100,7 @@ TEST_F(PsoWageScreenRun, InPeriodOneThePreviousSalaryIsTheYearBeforesLastClosedP
     const double stored = storedSalary(2024, 12);
     ASSERT_EQ(cents(stored), cents(2720));
     ASSERT_NE(cents(storedSalary(2024, 11)), cents(stored));
-    auto s = openScreen();
+    auto s = openWageScreen(kPsoWorker);
     EXPECT_EQ(box(s.get(), "edtlast")->text(), psoWhole(stored));
     EXPECT_FALSE(box(s.get(), "edtlast")->isHidden());
     s->close();
@@ -146,7 +120,7 @@ TEST_F(PsoWageScreenRun, PaidThisMonthCannotPassTheArrearsDueAndTheStoredNet)
     // The arrears as the loans and arrears screen keeps them.
     exec(QStringLiteral("update qvmaster set m1arrears = 100, m1outstbal = 100, m1pdnow = 0 where m1comp = 'ABC' and m1number = ?"),
          {kPsoWorker});
-    auto s = openScreen();
+    auto s = openWageScreen(kPsoWorker);
     EXPECT_FALSE(box(s.get(), "edtpdnow")->isHidden());
     EXPECT_EQ(box(s.get(), "edtarrears")->text(), QStringLiteral("100.00"));
     struct Typed {
@@ -161,10 +135,10 @@ TEST_F(PsoWageScreenRun, PaidThisMonthCannotPassTheArrearsDueAndTheStoredNet)
         typeInto(s.get(), "edtpdnow", text);
         if (t.refused) {
             EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Amount Paid more than Employee Due")}) << text.toStdString();
-            EXPECT_NE(box(s.get(), "edtpdnow")->text(), psoCents(t.amount)) << text.toStdString();
+            EXPECT_NE(box(s.get(), "edtpdnow")->text(), qvtest::printedAmount(t.amount)) << text.toStdString();
         } else {
             EXPECT_TRUE(dialogs->texts().isEmpty()) << text.toStdString() << dialogs->texts().join('|').toStdString();
-            EXPECT_EQ(box(s.get(), "edtpdnow")->text(), psoCents(t.amount)) << text.toStdString();
+            EXPECT_EQ(box(s.get(), "edtpdnow")->text(), qvtest::printedAmount(t.amount)) << text.toStdString();
         }
     }
     dialogs->clear();

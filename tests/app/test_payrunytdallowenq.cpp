@@ -17,6 +17,7 @@
 #include "reports/reportrender.h"
 #include "reports/ytdallowenq.h"
 #include "support/payruncompany.h"
+#include "support/previewviewers.h"
 #include "support/tablerows.h"
 
 #include <QSqlQuery>
@@ -454,12 +455,7 @@ TEST_F(PyaYtdZwl, ZwlLinesAreShownInZigAndZwgOnesAsStored)
 TEST_F(PyaYtdZwl, PayePreviewOfTheSemesterOrTheYear)
 {
     std::vector<rep::Document> docs;
-    struct Capture : rep::ReportViewer {
-        std::vector<rep::Document>* docs;
-        explicit Capture(std::vector<rep::Document>* d) : docs(d) {}
-        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
-    };
-    rep::setReportViewer(std::make_unique<Capture>(&docs));
+    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     const int last = closedPeriods.back();
     ASSERT_EQ(last, 4);
     struct Case {

@@ -18,6 +18,7 @@
 #include "periods/archive.h"
 #include "reports/ytdstddedns.h"
 #include "support/payruncompany.h"
+#include "pensionsettings.h"
 #include "support/tablerows.h"
 
 #include <QSqlQuery>
@@ -70,18 +71,14 @@ protected:
         setCurrencyMode(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QStringLiteral("Y");
-        s.autonec = QStringLiteral("Y");
-        s.f7 = QStringLiteral("Y");
-        s.unionpcent = 1;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
+            s.autonec = QStringLiteral("Y");
+            s.f7 = QStringLiteral("Y");
+            s.unionpcent = 1;
+        });
+        if (HasFatalFailure())
+            return;
         // The company's council levy and WCIF rate as the NEC screen saves them.
         council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
         ASSERT_FALSE(council.trimmed().isEmpty());

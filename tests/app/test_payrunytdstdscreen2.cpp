@@ -15,6 +15,8 @@
 #include "reports/ytdstddedns.h"
 #include "screens/reports/qvestddednscr.h"
 #include "support/payruncompany.h"
+#include "support/printedamount.h"
+#include "pensionsettings.h"
 #include "support/widgetevents.h"
 
 #include <QApplication>
@@ -41,7 +43,6 @@ const QString kQsdOther = QStringLiteral("    2");    // the second council
 const QString kQsdCouncil2 = QStringLiteral("QS2");
 const QString kQsdCouncil3 = QStringLiteral("QS3");
 
-QString qsdGrouped(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 // A key as stored, without the blanks its column pads it with.
 QString qsdKey(const QVariant& v)
@@ -67,18 +68,14 @@ protected:
         setCurrencyMode(QStringLiteral("N"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        s.scalea = thousandths(3);
-        s.scaleb = thousandths(4);
-        s.flag72 = QStringLiteral("Y");
-        s.autofun = QStringLiteral("Y");
-        s.fune = 1.5;
-        s.func = 2;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) {
+            qvtest::bothPensionFunds(s);
+            s.autofun = QStringLiteral("Y");
+            s.fune = 1.5;
+            s.func = 2;
+        });
+        if (HasFatalFailure())
+            return;
         council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString().trimmed();
         ASSERT_FALSE(council.isEmpty());
         // A second council and a third one no one belongs to, as the NEC screen saves them.
@@ -419,7 +416,7 @@ TEST_F(QsdScreenRun, SecondPensionPrintsTheMarkedMemberWithHisStoredContribution
     EXPECT_EQ(marked(), QStringList{kQsdMember});
     // His line ends with his own, the company's and the total contributions; the pay point's and
     // the company's totals are those of their one member.
-    const QString figures = QStringList{qsdGrouped(own), qsdGrouped(company), qsdGrouped(own + company)}.join(QLatin1Char(' '));
+    const QString figures = QStringList{qvtest::printedAmount(own), qvtest::printedAmount(company), qvtest::printedAmount(own + company)}.join(QLatin1Char(' '));
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\n1 Moyo[^\\n]*")).match(text);
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
     EXPECT_TRUE(m.captured(0).endsWith(QLatin1Char(' ') + figures)) << figures.toStdString() << " in " << m.captured(0).toStdString();
@@ -453,8 +450,8 @@ TEST_F(QsdScreenRun, SpecificAllowanceChosenFromTheControlRowsListsItsStoredRang
               cents(amount));
     EXPECT_EQ(marked(), QStringList{kQsdMember});
     EXPECT_TRUE(text.contains(desc)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n1 Moyo Tendai ") + qsdGrouped(amount) + QLatin1Char('\n'))) << amount << " in " << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Company Totals ") + qsdGrouped(amount) + QLatin1Char('\n'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n1 Moyo Tendai ") + qvtest::printedAmount(amount) + QLatin1Char('\n'))) << amount << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Company Totals ") + qvtest::printedAmount(amount) + QLatin1Char('\n'))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Banda"))) << text.toStdString();
     EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
 }

@@ -14,6 +14,7 @@
 #include "returns/zimra/zimraytdtotals.h"
 #include "reports/ytdtotalslayout.h"
 #include "support/payruncompany.h"
+#include "p6company.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,16 +122,7 @@ protected:
 
     zimra::YtdTotalsOptions options()
     {
-        Context& c = ctx();
-        zimra::YtdTotalsOptions o;
-        o.comp = QStringLiteral("ABC");
-        o.year = historyYear;
-        o.fromPeriod = closedPeriods.front();
-        o.toPeriod = closedPeriods.back();
-        o.companyMode = c.p7flag122;
-        o.q1flag91 = c.q1flag91;
-        o.q1flag93 = c.q1flag93;
-        o.paysMonthly = c.c2paid == QLatin1String("M");
+        zimra::YtdTotalsOptions o = qvtest::closedPeriodsYtdTotals(historyYear, closedPeriods.front(), closedPeriods.back());
         o.spreadsheet = true;
         o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC YTD Totals.csv"));
         return o;
@@ -467,16 +459,7 @@ TEST_P(PayRunYtdTotals, Itf16FromTheTotals)
     // A second company's P6 row: the take-on run makes one company, so it is written here.
     exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8salary) values ('B02', ?, '    1', 20250, 5)"), {ppt});
     ASSERT_TRUE(zimra::runYtdTotals(dm().ibquorin, options()).ok);
-    zimra::Itf16Options o;
-    o.comp = QStringLiteral("ABC");
-    o.companyCode = QStringLiteral("ABC");
-    o.companyName = QStringLiteral("Acme");
-    o.year = historyYear;
-    o.periodMode = mode();
-    o.tinAtChoice = o.tinOnScreen = QStringLiteral("2000123456");
-    o.runDate = QDate(2026, 12, 14);
-    o.currentPeriod = ctx().c2period;
-    o.folder = qv::filesFolder();
+    zimra::Itf16Options o = qvtest::itf16Return(historyYear, mode());
     const zimra::Itf16Result r = zimra::runItf16(dm().ibquorin, o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     ASSERT_EQ(r.passes.size(), 1u);

@@ -7,6 +7,7 @@
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "support/payruncompany.h"
+#include "payslippdf.h"
 
 #include <QDir>
 #include <QLocale>
@@ -44,13 +45,7 @@ protected:
         c.printmode = QStringLiteral("F");
         c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
         QDir().mkpath(c.pdffolder);
-        PastSlipRequest rq;
-        rq.comp = QStringLiteral("ABC");
-        rq.year = year;
-        rq.period = period;
-        rq.mode = QStringLiteral("E");
-        rq.fromppt = ppt;
-        rq.toppt = QStringLiteral("999");
+        const PastSlipRequest rq = qvtest::pastSlipRequest(year, period, QStringLiteral("E"), ppt);
         dialogs->clear();
         EXPECT_EQ(runpastslips(rq, nullptr), PastRunResult::Printed) << dialogs->texts().join('|').toStdString();
         QStringList lines;
@@ -128,7 +123,6 @@ TEST_F(TwoCurrencyPastSlips, EachCurrencysTotalsAreTheSumsOfItsLines)
     const QString text = slipText();
     ASSERT_FALSE(text.isEmpty());
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const auto money = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
     for (const char* number : {"00002", "00004"}) {
         SCOPED_TRACE(number);
         const QVariantList b{QString::fromLatin1(number), year, period};
@@ -143,7 +137,7 @@ TEST_F(TwoCurrencyPastSlips, EachCurrencysTotalsAreTheSumsOfItsLines)
         }
         EXPECT_EQ(cents(usdGross - usdDedns), cents(usdNet));
         // An amount of 0 prints blank, as the slip's other totals do.
-        const auto shown = [&](double v) { return cents(v) == 0 ? QString() : QLatin1Char(' ') + money(v); };
+        const auto shown = [&](double v) { return cents(v) == 0 ? QString() : QLatin1Char(' ') + qvtest::printedAmount(v); };
         const QString usdLine =
             QStringLiteral("US$ Gross Pay%1 US$ Total Dedns%2 US$ Net Pay%3").arg(shown(usdGross), shown(usdDedns), shown(usdNet));
         EXPECT_EQ(lines.filter(usdLine).size(), 1) << usdLine.toStdString() << "\n" << text.toStdString();
