@@ -260,9 +260,13 @@ void makepayslip()
     buildstatlines();
 
     const QString kind = r.payslipkind;
-    if (is(kind, "T"))
-        writepaylinewide();
-    else if (is(kind, "Y") || is(kind, "M") || is(kind, "N"))
+    if (is(kind, "T")) {
+        // The two-column form carries the lines past the tenth for a twenty-allowance payslip
+        // whose allowance record holds ten; one that walked all twenty holds them already, and
+        // their copy here would print each of them a second time (and lines 16 to 20 among the
+        // deductions).
+        if (payallowWalk() < 20) writepaylinewide();
+    } else if (is(kind, "Y") || is(kind, "M") || is(kind, "N"))
         writepayline();
 
     if (!is(kind, "T") && !is(kind, "Y") && !is(kind, "M") && !is(g.usdslip, "Y")) return;

@@ -4,7 +4,7 @@
 // with more than ten earnings lines, whom the run gives the twenty-allowance kind, one of the
 // bordered kind (in US$ alone with a US$ line, in both currencies with a US$ salary) and one the
 // run pays nothing; the period generated. The composite prints each kind in its own part, the
-// twenty-allowance part first, every employee once.
+// twenty-allowance part first, every employee once, each of his lines once.
 #include "codes/paramswitches.h"
 #include "company/companyflags.h"
 #include "common/sharedvars.h"
@@ -209,6 +209,41 @@ TEST_P(QtwTwenty, EveryPaidEmployeeIsPrintedOnceAcrossTheParts)
             EXPECT_TRUE(text.contains(qtwAmount(money("qvmtd", "m3", who, "m3net")))) << name << "\n" << text.toStdString();
     }
     EXPECT_EQ(qtwOccurrences(text, QStringLiteral("Chari")), 0) << text.toStdString();
+}
+
+// The twenty-allowance payslip prints each of the employee's earnings lines once, as the run
+// stored it on his allowance record: the lines past the tenth are not printed again from the
+// short payslip record (which carries them for the short layouts), nor the sixteenth to the
+// twentieth among his deductions. The lines and the rounding add up to his allowances and
+// benefits.
+TEST_P(QtwTwenty, TwentyAllowancePayslipPrintsEachEarningsLineOnce)
+{
+    const QtwCase& k = GetParam();
+    if (!k.twenty) {
+        // No employee has more than ten lines: the run lists nobody for the twenty-allowance payslip.
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtmaster where t6comp = 'ABC' and t6psliptype = 'T'")).toInt(), 0);
+        return;
+    }
+    const std::vector<QString> pages = slips();
+    for (const auto& [who, name, lines] : {std::tuple{kQtwMoyo, "Moyo", 16}, std::tuple{kQtwNcube, "Ncube", 11}}) {
+        SCOPED_TRACE(name);
+        QString page;
+        for (const QString& p : pages)
+            if (p.contains(QStringLiteral("SundryDeds")) && qtwOccurrences(p, QString::fromLatin1(name)) > 0) page = p;
+        ASSERT_FALSE(page.isEmpty()) << whole(pages).toStdString();
+        double sum = 0;
+        int stored = 0;
+        for (int n = 1; n <= 20; ++n) {
+            const double amt = money("qvpayallow", "p3", who, qPrintable(QStringLiteral("p3amt%1").arg(n)));
+            if (cents(amt) == 0) continue;
+            ++stored;
+            sum += amt;
+            EXPECT_EQ(qtwOccurrences(page, qtwAmount(amt)), 1) << "line " << n << " " << amt << "\n" << page.toStdString();
+        }
+        EXPECT_EQ(stored, lines);
+        EXPECT_EQ(cents(sum + money("qvmtd", "m3", who, "m3roundall")),
+                  cents(money("qvmtd", "m3", who, "m3earnings") + money("qvmtd", "m3", who, "m3ben")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, QtwTwenty, ::testing::ValuesIn(kQtwCases), [](const auto& info) { return std::string(info.param.name); });
