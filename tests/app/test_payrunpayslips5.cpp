@@ -184,7 +184,7 @@ TEST_P(QtwTwenty, CompositePrintsEachKindInItsPartTheTwentyAllowancePartFirst)
                 EXPECT_EQ(qtwOccurrences(page, QStringLiteral("Dube")), 0) << page.toStdString();
                 EXPECT_EQ(qtwOccurrences(page, QStringLiteral("Chari")), 0) << page.toStdString();
             }
-        EXPECT_GE(twentyPages, 1);
+        EXPECT_GE(twentyPages, 2) << text.toStdString();   // Moyo and Ncube, a page each
     }
     // The totals pages take the period's rows marked as paying in the local currency: in both
     // currencies the company's row once.
