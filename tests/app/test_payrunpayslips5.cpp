@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 using namespace qv;
@@ -247,5 +248,87 @@ TEST_P(QtwTwenty, TwentyAllowancePayslipPrintsEachEarningsLineOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, QtwTwenty, ::testing::ValuesIn(kQtwCases), [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the small layouts' group: the bordered kind's lines -----------------------------------------
+
+const QString kQtwBorderedKind = QStringLiteral("    1");   // a US$ salary beside his local pay: the bordered kind
+const QString kQtwSmallKind = QStringLiteral("    2");      // local pay alone: the small kind
+constexpr int kQtwHousing = 14;
+constexpr int kQtwCanteen = 6;
+
+// A company paying in both currencies whose last payslips were small ones; an employee with a
+// US$ salary, whom the run gives the bordered kind, and one with local pay alone, of the small
+// kind; each with a housing allowance and a canteen deduction. The period generated.
+class QtwSmallGroup : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(kQtwBorderedKind, ppt, QString(), QStringLiteral("M"), QStringLiteral("Moyo"));
+        setSalary(kQtwBorderedKind, 1000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        createEmployee(kQtwSmallKind, ppt, QString(), QStringLiteral("M"), QStringLiteral("Ncube"));
+        setSalary(kQtwSmallKind, 700, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        addEarning(kQtwBorderedKind, 1, kQtwHousing, 150.25, 0, QStringLiteral("N"));
+        addDeduction(kQtwBorderedKind, 1, kQtwCanteen, 20, QStringLiteral("N"));
+        addEarning(kQtwSmallKind, 1, kQtwHousing, 90.15, 0, QStringLiteral("N"));
+        addDeduction(kQtwSmallKind, 1, kQtwCanteen, 7.5, QStringLiteral("N"));
+        // The layout of the last run as the Payslips screen stores it: the run prepares the
+        // payslip kind of each employee by it.
+        exec(QStringLiteral("update qvparam set p7flag68 = 'Y' where p7comp = 'ABC'"));
+        payHistory(0);
+    }
+
+    QString slips(const QString& layout)
+    {
+        Context& c = ctx();
+        c.printmode = QStringLiteral("F");
+        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
+        QDir().mkpath(c.pdffolder);
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        payslipreq().earlychoice = QStringLiteral("A");
+        payslipreq().typeletter = layout;
+        dialogs->clear();
+        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        QString all;
+        for (int p = 1; p <= qvtest::pdfPageCount(payslipreq().pdffile); ++p)
+            all += qvtest::pdfPageLines(payslipreq().pdffile, p).join(QLatin1Char('\n')) + QStringLiteral("\n----\n");
+        return all;
+    }
+};
+
+// The mini and analysis payslips print the lines of every employee they select, the one of the
+// bordered kind too: his housing allowance and his canteen deduction as the run stored them, once,
+// beside those of the small kind's employee.
+TEST_F(QtwSmallGroup, MiniAndAnalysisPayslipsPrintTheBorderedKindsLines)
+{
+    ASSERT_EQ(scalar(QStringLiteral("select p5pslip from qvpmaster where p5comp = 'ABC' and p5number = ?"), {kQtwBorderedKind}).toString().trimmed(),
+              QStringLiteral("B"));
+    ASSERT_EQ(scalar(QStringLiteral("select p5pslip from qvpmaster where p5comp = 'ABC' and p5number = ?"), {kQtwSmallKind}).toString().trimmed(),
+              QStringLiteral("Y"));
+    for (const char* letter : {"M", "N"}) {
+        SCOPED_TRACE(letter);
+        const QString printed = slips(QString::fromLatin1(letter));
+        for (const auto& [who, housing, canteen] : {std::tuple{kQtwBorderedKind, 150.25, 20.0}, std::tuple{kQtwSmallKind, 90.15, 7.5}}) {
+            SCOPED_TRACE(who.toStdString());
+            // The lines of the short payslip record the run wrote for him.
+            EXPECT_EQ(cents(money("qvpayline", "p7", who, "p7amt1")), cents(housing));
+            int canteenLines = 0;
+            for (int n = 1; n <= 10; ++n)
+                if (cents(money("qvpayline", "p7", who, qPrintable(QStringLiteral("p7damt%1").arg(n)))) == cents(canteen)) ++canteenLines;
+            EXPECT_EQ(canteenLines, 1);
+            const QRegularExpression allowance(QStringLiteral("Housing Allo\\w* ") + QRegularExpression::escape(qtwAmount(housing)) + QStringLiteral("(\\s|$)"));
+            const QRegularExpression deduction(QStringLiteral("Canteen ") + QRegularExpression::escape(qtwAmount(canteen)) + QStringLiteral("(\\s|$)"));
+            EXPECT_EQ(printed.count(allowance), 1) << printed.toStdString();
+            EXPECT_EQ(printed.count(deduction), 1) << printed.toStdString();
+        }
+    }
+}
 
 } // namespace
