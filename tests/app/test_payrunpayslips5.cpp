@@ -152,8 +152,9 @@ protected:
 // The run gives an employee with more than ten earnings lines the twenty-allowance kind and lists
 // him for that payslip, the others the bordered kind; its counts of each kind choose the parts of
 // the composite, the twenty-allowance part first with the twenty-allowance kind alone. The
-// company's totals print once in both currencies, whatever the parts, and the local currency is
-// ZWG, never the old "Z$". The same text run twice.
+// company's totals print once in both currencies, whatever the parts, with the period's gross and
+// net as the run stored them, and the local currency is ZWG, never the old "Z$". The same text run
+// twice.
 TEST_P(QtwTwenty, CompositePrintsEachKindInItsPartTheTwentyAllowancePartFirst)
 {
     const QtwCase& k = GetParam();
@@ -189,7 +190,29 @@ TEST_P(QtwTwenty, CompositePrintsEachKindInItsPartTheTwentyAllowancePartFirst)
     }
     // The totals pages take the period's rows marked as paying in the local currency: in both
     // currencies the company's row once.
-    if (both) EXPECT_EQ(qtwOccurrences(text, QStringLiteral("Company Totals")), 1) << text.toStdString();
+    if (both) {
+        EXPECT_EQ(qtwOccurrences(text, QStringLiteral("Company Totals")), 1) << text.toStdString();
+        // The company's page prints the period's gross and net as the run stored them on its
+        // company row, the sums of its employees' month-to-date rows.
+        QString companyPage;
+        for (const QString& page : pages)
+            if (page.contains(QStringLiteral("Company Totals"))) companyPage = page;
+        const double gross = num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                                 {ctx().c2taxyear, ctx().c2period});
+        const double net = num(QStringLiteral("select c7net from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                               {ctx().c2taxyear, ctx().c2period});
+        EXPECT_EQ(cents(gross), cents(num(QStringLiteral("select sum(m3gross) from qvmtd where m3comp = 'ABC' and m3number <> '99999'"))));
+        EXPECT_EQ(cents(net), cents(num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC' and m3number <> '99999'"))));
+        if (k.twenty) {
+            // The twenty-allowance part's totals pages.
+            EXPECT_TRUE(companyPage.contains(QStringLiteral("This Run ") + qtwAmount(gross) + QLatin1Char(' ') + qtwAmount(net)))
+                << companyPage.toStdString();
+        } else {
+            // The both-currency part's own totals, its local side.
+            EXPECT_TRUE(companyPage.contains(QStringLiteral("Total Gross ") + qtwAmount(gross))) << companyPage.toStdString();
+            EXPECT_TRUE(companyPage.contains(QStringLiteral("Total Net ") + qtwAmount(net))) << companyPage.toStdString();
+        }
+    }
     if (k.bordered && both) EXPECT_TRUE(text.contains(QStringLiteral("YTD ZWG Co M/Aid"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Z$")));
     EXPECT_EQ(whole(slips()), text);
