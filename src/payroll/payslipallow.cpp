@@ -109,6 +109,8 @@ double placeBlock(const std::vector<Entry>& entries, std::array<RecordLine, 21>&
 
 } // namespace
 
+int payallowWalk() { return walkLength(); }
+
 void writepayallow()
 {
     const Context& c = ctx();

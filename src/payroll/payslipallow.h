@@ -15,6 +15,9 @@ namespace qv {
 // The row written (changed, or inserted when absent). A failed write is noted as a failure of the
 // employee ("Payallow Posting error Employee Number ...").
 void writepayallow();
+// The number of lines of the payslip line table the row walks for the current employee: 20 on the
+// twenty-allowance payslip (and for the bordered kind in both currencies), else 10.
+int payallowWalk();
 
 inline const QString kSundryAllow = QStringLiteral("Sundry Allow");
 inline const QString kSundryUsd = QStringLiteral("Sundry US$");

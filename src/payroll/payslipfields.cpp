@@ -260,10 +260,20 @@ void makepayslip()
     buildstatlines();
 
     const QString kind = r.payslipkind;
-    if (is(kind, "T"))
-        writepaylinewide();
-    else if (is(kind, "Y") || is(kind, "M") || is(kind, "N"))
+    if (is(kind, "T")) {
+        // The two-column form carries the lines past the tenth for a twenty-allowance payslip
+        // whose allowance record holds ten; one that walked all twenty holds them already, and
+        // their copy here would print each of them a second time (and lines 16 to 20 among the
+        // deductions).
+        if (payallowWalk() < 20) writepaylinewide();
+    } else if (is(kind, "Y") || is(kind, "M") || is(kind, "N")) {
         writepayline();
+    } else if (is(kind, "B") && (is(c.p7flag68, "Y") || is(c.p7flag68, "M") || is(c.p7flag68, "N"))) {
+        // The mini, small and analysis layouts print the condensed lines of every employee they
+        // select, the bordered kind among them (an employee with a US$ salary beside his local
+        // pay): without them his payslip would show his gross and net and none of its lines.
+        writepayline();
+    }
 
     if (!is(kind, "T") && !is(kind, "Y") && !is(kind, "M") && !is(g.usdslip, "Y")) return;
     if (c.usdmode || c.bothmode || c.pcentmode || (is(c.p7flag52, "Y") && is(c.p7flag122, "E") && g.fullrun)) {

@@ -153,8 +153,8 @@ protected:
         const double s = x.paid ? 1 : 0;
         // By hand with the payslip kinds of QVTMASTER below: the twenty-allowance kind beside the
         // bordered one in a local-currency period, which no run makes (the pay run writes QVTMASTER
-        // rows only when paying in US$, in both currencies or by percentage, and never the
-        // twenty-allowance kind in both currencies). The Excel payslip's sheet, bank lines and bonus
+        // rows only when paying in US$, in both currencies or by percentage, and the
+        // twenty-allowance kind only to an employee paid in one currency). The Excel payslip's sheet, bank lines and bonus
         // captions and the cost-centre list kept without a rebuild share these rows and are not yet
         // written again over run-made periods; the cases that are live in
         // tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
@@ -250,6 +250,12 @@ TEST_F(Layouts, EachLayoutPrintsEverySelectedEmployeeOnceAndNobodyElse)
 
 // ---- twenty-allowance composite and percentage of net -----------------------------------------
 
+// Kept on the hand-made counts: a period of a twenty-allowance company counting bordered and
+// both-currency payslips beside each other, which the runs of tests/app/test_payrunpayslips5.cpp
+// do not make (in both currencies they count the employee paid in both currencies for the
+// both-currency payslip and give the bordered count to nobody; in US$ alone they make no
+// both-currency count). The composite's other parts, each alone and beside the twenty-allowance
+// part, are written again over run-made periods there.
 TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
 {
     ctx().p7flag122 = QStringLiteral("E");
@@ -257,8 +263,7 @@ TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
     const struct {
         int n, bb, uu;
         QStringList parts;
-    } cases[] = {{2, 0, 0, {a}},       {2, 3, 0, {a, b}},    {2, 0, 1, {a, u}},
-                 {0, 3, 1, {b, u}},    {2, 3, 1, {a, b, u}}, {0, 0, 1, {u}}};
+    } cases[] = {{0, 3, 1, {b, u}}, {2, 3, 1, {a, b, u}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.parts.join(QLatin1Char('+')).toStdString());
         counts(k.n, k.bb, k.uu);
@@ -288,10 +293,14 @@ TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
 }
 
 // The bordered part of the twenty-allowance run prints the bordered kind only: the kind "T"
-// employees, who have their twenty-allowance payslip, are not printed a second time.
+// employees, who have their twenty-allowance payslip, are not printed a second time. Kept on the
+// hand rows in the local currency alone, where no run lists anyone for the twenty-allowance
+// payslip (the pay runs write the payslip list only when paying in US$, in both currencies or by
+// percentage); in US$ alone and in both currencies
+// the case is written again over run-made periods in tests/app/test_payrunpayslips5.cpp.
 TEST_F(Layouts, TwentyAllowanceRunPrintsEachEmployeeOnceAcrossItsParts)
 {
-    for (const char* mode : {"A", "N", "E"}) {
+    for (const char* mode : {"N"}) {
         SCOPED_TRACE(mode);
         ctx().p7flag122 = QString::fromLatin1(mode);
         counts(2, 3, 0);
