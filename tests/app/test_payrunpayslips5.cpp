@@ -3,9 +3,9 @@
 // and a deduction, one with a deduction, one on his salary alone, one absent and one the run pays
 // nothing; the period generated. The mini, small, blank, analysis and cost-centre payslips print
 // each employee the run paid once and nobody else, with the figures the run stored; the small
-// payslip the small kind alone; the percentage-of-net payslip; the twenty-allowance payslip of a
-// company paying in US$ alone with its AIDS levy apart or within the PAYE; the Excel payslip sheet
-// byte for byte.
+// payslip the small kind alone; the cost-centre payslip the list the run left; the percentage-of-
+// net payslip; the twenty-allowance payslip of a company paying in US$ alone with its AIDS levy
+// apart or within the PAYE; the Excel payslip sheet byte for byte.
 #include "common/sharedvars.h"
 #include "employees/financialdetails.h"
 #include "reports/excelpayslip.h"
@@ -306,6 +306,107 @@ TEST_F(QpxMixedKinds, PercentageOfNetReplacesTheLayoutWithEachEmployeesOwnTexts)
     }
     EXPECT_EQ(moyoPages, 1);
     EXPECT_EQ(dubePages, 1);
+}
+
+// ---- the cost-centre payslip over the list the pay generation left ---------------------------------
+
+const QString kQpxSecondCost = QStringLiteral("    2"), kQpxIdleCost = QStringLiteral("    3");
+const QString kQpxHere = QStringLiteral("    1"), kQpxFieldOne = QStringLiteral("    2"), kQpxFieldTwo = QStringLiteral("    3"),
+              kQpxPaidNothing = QStringLiteral("    4");
+
+// A local-currency company whose last payslips were cost-centre ones, so that the pay generation
+// writes the list of the paid employees by cost centre: one employee with a housing allowance at
+// the take-on's cost centre, two at a second one, one the run pays nothing, and a third cost
+// centre nobody works at; the period generated. Then the second of the two at the second cost
+// centre marked absent on the employee screen, the list left as the run wrote it.
+class QpxCostList : public QpxRun<::testing::Test> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        company(QStringLiteral("N"), QStringLiteral("C"));
+        if (HasFatalFailure())
+            return;
+        // The other cost centres, code table rows as the Cost Centres screen saves them.
+        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Fieldwork')"), {kQpxSecondCost});
+        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Idle Store')"), {kQpxIdleCost});
+        // Two companies in one file: another company's cost centres of the same keys, marked.
+        for (const QString& k : {cost, kQpxSecondCost, kQpxIdleCost})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1print) values ('XYZ', ?, 'Alien Dept', 'Y')"), {k});
+        staff(kQpxHere, QStringLiteral("Housed"), 21000);
+        addEarning(kQpxHere, 1, kQpxHousing, 2000, 0, QStringLiteral("N"));
+        staff(kQpxFieldOne, QStringLiteral("Fieldone"), 17000);
+        staff(kQpxFieldTwo, QStringLiteral("Fieldtwo"), 26000);
+        staff(kQpxPaidNothing, QStringLiteral("Nopay"), 0);
+        // Their cost centre as the employee screen keeps it.
+        exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number in (?, ?, ?)"),
+             {kQpxSecondCost, kQpxFieldOne, kQpxFieldTwo, kQpxPaidNothing});
+        payHistory(0);
+        if (HasFatalFailure())
+            return;
+        exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = ?"), {kQpxFieldTwo});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    static int listed(const QString& number)
+    {
+        return scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC' and e3number = ?"), {number}).toInt();
+    }
+    static QString mark(const QString& comp, const QString& key)
+    {
+        return scalar(QStringLiteral("select c1print from qvcost where c1comp = ? and c1cost = ?"), {comp, key}).toString().trimmed();
+    }
+};
+
+// Not rebuilt, the cost-centre payslip prints the list as the run left it: each employee on it
+// once (the one marked absent since too), with his stored net and his own payslip-master texts,
+// the one paid nothing, who is not on it, not at all; a page of each cost centre of the list
+// followed by the company totals; only the list's cost centres marked, another company's marks
+// as they were. Rebuilt, the list leaves out the absent one.
+TEST_F(QpxCostList, TheListAsTheRunLeftItWithEachEmployeesOwnTexts)
+{
+    for (const QString& n : {kQpxHere, kQpxFieldOne, kQpxFieldTwo}) ASSERT_EQ(listed(n), 1) << n.toStdString();
+    ASSERT_EQ(listed(kQpxPaidNothing), 0);
+    // The two free texts of the pay-master row are the scratch texts of the last report that
+    // wrote its work rows there; no pay run writes them. Written here as such a report leaves them.
+    exec(QStringLiteral("update qvpmaster set p5field1 = 'Own' || trim(p5number) where p5comp = 'ABC'"));
+    const QString printed = slips(QStringLiteral("C"));
+    for (const QString& n : {kQpxHere, kQpxFieldOne, kQpxFieldTwo}) {
+        const QString surname = text("qvmaster", "m1", n, "m1name");
+        EXPECT_EQ(qpxOccurrences(printed, surname), 1) << surname.toStdString() << "\n" << printed.toStdString();
+        EXPECT_TRUE(printed.contains(qpxAmount(mtd(n, "m3net")))) << surname.toStdString();
+    }
+    EXPECT_EQ(qpxOccurrences(printed, QStringLiteral("Nopay")), 0);
+    // Each employee's payslip holds his own texts, no one else's.
+    for (const QString& page : slipSegments(printed))
+        for (const QString& n : {kQpxHere, kQpxFieldOne, kQpxFieldTwo}) {
+            const QString surname = text("qvmaster", "m1", n, "m1name");
+            if (qpxOccurrences(page, surname) == 0) continue;
+            for (const QString& o : {kQpxHere, kQpxFieldOne, kQpxFieldTwo})
+                EXPECT_EQ(page.contains(QStringLiteral("Own") + o.trimmed()), o == n) << surname.toStdString() << " " << o.toStdString() << "\n" << page.toStdString();
+        }
+    // The company totals after each cost centre of the list: the net and the levy as stored.
+    const double net = companyRow("c7net"), aids = companyRow("c7aidsamt");
+    ASSERT_NE(cents(net), 0);
+    ASSERT_NE(cents(aids), 0);
+    EXPECT_EQ(cents(net), cents(num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC' and m3number <> '99999'"))));
+    EXPECT_EQ(int(printed.count(QStringLiteral("Total Net ") + qpxAmount(net))), 2) << printed.toStdString();
+    EXPECT_EQ(int(printed.count(QStringLiteral("AIDS Levy ") + qpxAmount(aids))), 2) << printed.toStdString();
+    EXPECT_EQ(int(printed.count(QStringLiteral("14 Housing Allowance"))), 3) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Idle Store"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("zzzzzz"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Alien"))) << printed.toStdString();
+    // Only the list's cost centres marked; the other company's as they were.
+    EXPECT_EQ(mark(QStringLiteral("ABC"), cost), QStringLiteral("Y"));
+    EXPECT_EQ(mark(QStringLiteral("ABC"), kQpxSecondCost), QStringLiteral("Y"));
+    EXPECT_EQ(mark(QStringLiteral("ABC"), kQpxIdleCost), QStringLiteral("N"));
+    for (const QString& k : {cost, kQpxSecondCost, kQpxIdleCost}) EXPECT_EQ(mark(QStringLiteral("XYZ"), k), QStringLiteral("Y")) << k.toStdString();
+
+    // Rebuilt: the absent employee left out of the list and the payslips.
+    const QString rebuilt = slips(QStringLiteral("C"), [] { payslipreq().changed = QStringLiteral("Y"); });
+    EXPECT_EQ(listed(kQpxFieldTwo), 0);
+    EXPECT_EQ(qpxOccurrences(rebuilt, QStringLiteral("Fieldtwo")), 0) << rebuilt.toStdString();
+    for (const char* who : {"Housed", "Fieldone"}) EXPECT_EQ(qpxOccurrences(rebuilt, QString::fromLatin1(who)), 1) << who;
 }
 
 // ---- the twenty-allowance payslip of a company paying in US$ alone ---------------------------------

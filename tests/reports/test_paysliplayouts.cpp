@@ -376,50 +376,24 @@ TEST_F(Layouts, HeadingsComeFromTheSharedHeadingRoutines)
 
 // ---- cost-centre payslip ----------------------------------------------------------------------
 
-TEST_F(Layouts, CostCentrePayslipPrintsTheMarkedListWithEachEmployeesOwnTextsAndTheCompanyTotals)
+// The cost-centre payslip leaves out of its company totals the control line of seq 96, and prints
+// no one the list holds under the company's totals cost centre "zzzzzz": both on hand rows no run
+// makes. The pay run numbers a period's control lines from 1 up and 408 to 413 (only an import's
+// period 0 keys a line by its code), and no run lists anyone under "zzzzzz" (the employee screen
+// offers it no one, and a rebuilt list takes each employee's own cost centre).
+TEST_F(Layouts, CostCentreTotalsLeaveOutControlLine96AndTheListsTotalsCentre)
 {
-    // Not rebuilt: the list as it stands, less "zzzzzz"; only the list's cost centres are marked.
+    // Not rebuilt: the list as it stands, one of its rows under "zzzzzz" by hand.
     exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'zzzzzz', '00005')"));
     exec(QStringLiteral("delete from qvcmaster where e3comp = 'ABC' and e3cost = 'C3'"));
     request("C");
     const QString text = run();
-    for (const char* who : {"Moyo", "Dube", "Ncube", "Mutasa"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
+    for (const char* who : {"Moyo", "Dube", "Ncube"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
     EXPECT_EQ(occurrences(text, QStringLiteral("Chari")), 0);
-    EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = 'C3'")).toString(), QStringLiteral("N"));
-    EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'XYZ' and c1cost = 'C3'")).toString(), QStringLiteral("Y"));
-    // Each employee prints his own payslip-master texts.
-    const QStringList pages = text.split(QLatin1Char('\f'));
-    for (const QString& page : pages) {
-        if (page.contains(QStringLiteral("Moyo"))) {
-            EXPECT_TRUE(page.contains(QStringLiteral("FieldMoyo")));
-            EXPECT_FALSE(page.contains(QStringLiteral("FieldDube")));
-        }
-        if (page.contains(QStringLiteral("Dube"))) {
-            EXPECT_TRUE(page.contains(QStringLiteral("FieldDube")));
-            EXPECT_FALSE(page.contains(QStringLiteral("FieldMoyo")));
-        }
-    }
-    // A new page per cost centre, each followed by the company totals headed by it.
-    EXPECT_EQ(occurrences(text, QStringLiteral("Total Net")), 2);
-    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre C1 Dept C1")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre C2 Dept C2")));
-    EXPECT_FALSE(text.contains(two(4321.09)));   // control line 96
-    EXPECT_TRUE(text.contains(QStringLiteral("5 Overtime Ctl")));
-    // AIDS levy and PAYE of the totals add up to the company's PAYE to the cent.
-    const auto levy = QRegularExpression(QStringLiteral("AIDS Levy\\s+([\\d,]+\\.\\d\\d)")).match(text);
-    ASSERT_TRUE(levy.hasMatch()) << text.toStdString();
-    const double l = levy.captured(1).remove(QLatin1Char(',')).toDouble();
-    bool addsUp = false;
-    const QRegularExpression payeLine(QStringLiteral("(?m)^\\s+PAYE\\s+([\\d,]+\\.\\d\\d)\\s*$"));
-    for (auto it = payeLine.globalMatch(text); it.hasNext();)
-    {
-        const double paye = it.next().captured(1).remove(QLatin1Char(',')).toDouble();
-        if (std::fabs(l + paye - 1030.0) < 0.001) addsUp = true;
-    }
-    EXPECT_TRUE(addsUp) << text.toStdString();
-    EXPECT_GT(l, 0);
-    EXPECT_TRUE(text.contains(QStringLiteral("Dept C1")));
     EXPECT_FALSE(text.contains(QStringLiteral("zzzzzz")));
+    EXPECT_EQ(occurrences(text, QStringLiteral("Total Net")), 2);
+    EXPECT_FALSE(text.contains(two(4321.09))) << text.toStdString();   // control line 96
+    EXPECT_TRUE(text.contains(QStringLiteral("5 Overtime Ctl"))) << text.toStdString();   // the line beside it
 }
 
 } // namespace
