@@ -411,12 +411,14 @@ TEST_F(QpxCostList, TheListAsTheRunLeftItWithEachEmployeesOwnTexts)
 
 // ---- the twenty-allowance payslip of a company paying in US$ alone ---------------------------------
 
-const QString kQpxManyLines = QStringLiteral("    1");
+const QString kQpxManyLines = QStringLiteral("    1"), kQpxOneLine = QStringLiteral("    2");
 
 // A company paying in US$ alone whose last payslips were twenty-allowance ones: an employee with
 // eleven allowance lines, whom the run gives the twenty-allowance kind; the period generated.
 class QpxTwenty : public QpxRun<::testing::Test> {
 protected:
+    // With a second employee of one allowance line, whom the run gives the bordered kind.
+    virtual bool withBordered() const { return false; }
     void SetUp() override
     {
         PayRunCompany::SetUp();
@@ -447,6 +449,10 @@ protected:
         for (int code : codes) {
             addEarning(kQpxManyLines, seq, code, 10.0 * seq, 0, QStringLiteral("N"));
             ++seq;
+        }
+        if (withBordered()) {
+            staff(kQpxOneLine, QStringLiteral("Oneline"), 1500);
+            addEarning(kQpxOneLine, 1, codes.front(), 50, 0, QStringLiteral("N"));
         }
         payHistory(0);
     }
@@ -481,6 +487,61 @@ TEST_F(QpxTwenty, AidsLevyApartOrWithinThePayeByTheCompanysSwitch)
             EXPECT_FALSE(printed.contains(QStringLiteral("AIDS Levy"))) << printed.toStdString();
         }
     }
+}
+
+// The twenty-allowance run alone (no one of the bordered kind): its version label as the
+// version caption stands, not the short label of a composite's member; the company label hidden
+// under the company's pay-point heading switch; the run leaves the company's switch as it was and
+// the bordered payslip prints its headings as before.
+TEST_F(QpxTwenty, ARunAloneKeepsItsVersionLabelAndTheCompanysHeadingSwitch)
+{
+    ASSERT_EQ(cents(companyRow("c7nprint")), 100);
+    ASSERT_EQ(cents(companyRow("c7bprint")), 0);
+    const Context saved = ctx();
+    const QString shortLabel = QStringLiteral("Ver ") + ctx().releaseno;
+    ASSERT_FALSE(ctx().versioncaption.trimmed().isEmpty());
+    QString printed = slips(QStringLiteral("T"));
+    EXPECT_EQ(payslipreq().parts, QStringList{QStringLiteral("Tqvqb20allow")});
+    EXPECT_TRUE(printed.simplified().contains(ctx().versioncaption.simplified())) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(shortLabel)) << printed.toStdString();
+    // The company label under the switch.
+    int labels[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        ctx() = saved;
+        ctx().p7flag84 = k == 0 ? QStringLiteral("N") : QStringLiteral("Y");
+        labels[k] = int(slips(QStringLiteral("T")).count(QStringLiteral("Acme Trading")));
+    }
+    EXPECT_GT(labels[0], 0);
+    EXPECT_LT(labels[1], labels[0]);
+    // The company's switch after the run, and the bordered payslip's headings.
+    ctx() = saved;
+    ctx().p7flag84 = QStringLiteral("Y");
+    const QString before = slips(QStringLiteral("B"));
+    slips(QStringLiteral("T"));
+    EXPECT_EQ(ctx().p7flag84, QStringLiteral("Y"));
+    const QString after = slips(QStringLiteral("B"));
+    EXPECT_EQ(after.count(QStringLiteral("Acme Trading")), before.count(QStringLiteral("Acme Trading"))) << after.toStdString();
+    EXPECT_EQ(after.count(QStringLiteral("Pay Point")), before.count(QStringLiteral("Pay Point"))) << after.toStdString();
+    ctx().p7flag84 = QStringLiteral("N");
+    EXPECT_GT(slips(QStringLiteral("B")).count(QStringLiteral("Acme Trading")), before.count(QStringLiteral("Acme Trading")));
+    ctx() = saved;
+}
+
+// Beside an employee of the bordered kind the twenty-allowance run is a composite: its
+// twenty-allowance part then bears the short version label of a composite's member.
+class QpxTwentyComposite : public QpxTwenty {
+protected:
+    bool withBordered() const override { return true; }
+};
+
+TEST_F(QpxTwentyComposite, AMemberOfACompositeBearsTheShortVersionLabel)
+{
+    ASSERT_EQ(pmaster(kQpxOneLine, "p5pslip"), QStringLiteral("B"));
+    ASSERT_EQ(cents(companyRow("c7bprint")), 100);
+    const QString printed = slips(QStringLiteral("T"));
+    EXPECT_EQ(payslipreq().parts, (QStringList{QStringLiteral("Tqvqb20allow"), QStringLiteral("Tqvqborderall")}));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Ver ") + ctx().releaseno)) << printed.toStdString();
+    for (const char* who : {"Manylines", "Oneline"}) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), 1) << who << "\n" << printed.toStdString();
 }
 
 // ---- the Excel payslip ---------------------------------------------------------------------------
