@@ -39,7 +39,8 @@ QString qpxWhole(const QString& pdf)
     return all;
 }
 
-QString qpxKeptKey(QString s)
+// A text as stored, without the padding after it.
+QString qpxKept(QString s)
 {
     while (s.endsWith(QLatin1Char(' '))) s.chop(1);
     return s;
@@ -460,9 +461,9 @@ TEST_P(QpxEachRunsList, ListsEachPaidEmployeeUnderHisOwnCostCentre)
         ASSERT_GT(cents(mtd(n, "m3net")), 0);
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e3cost from qvcmaster where e3comp = 'ABC' and e3number = ?"), {n});
         QStringList costs;
-        while (q.next()) costs << qpxKeptKey(q.value(0).toString());
+        while (q.next()) costs << qpxKept(q.value(0).toString());
         // Keys compared as stored, without the padding after them.
-        EXPECT_EQ(costs, QStringList{qpxKeptKey(field("qvmaster", "m1", n, "m1cost").toString())});
+        EXPECT_EQ(costs, QStringList{qpxKept(field("qvmaster", "m1", n, "m1cost").toString())});
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC' and e3number = ?"), {kQpxPaidNothing}).toInt(), 0);
     const QString printed = slips(QStringLiteral("C"));
@@ -623,11 +624,6 @@ QString qpxShort(double v, int places, bool grouped)
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);
     }
     return t;
-}
-QString qpxKept(QString s)
-{
-    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-    return s;
 }
 
 // A local-currency company whose last payslips were bordered ones: one employee paid by transfer
