@@ -150,6 +150,18 @@ const QpxStaff kQpxLocalStaff[] = {
     {&kQpxAbsent, "Mutasa", 15000}, {&kQpxNothing, "Chari", 0},
 };
 
+// The tables of the period a payslip reads, each with its money columns.
+const std::pair<const char*, QStringList> kQpxSecondCompanyRows[] = {
+    {"QVPPT", {}},
+    {"QVMASTER", {QStringLiteral("M1GROSS"), QStringLiteral("M1NET")}},
+    {"QVPMASTER", {QStringLiteral("P5GROSS"), QStringLiteral("P5NET")}},
+    {"QVMTD", {QStringLiteral("M3NET"), QStringLiteral("M3GROSS"), QStringLiteral("M3PRGROSS"), QStringLiteral("M3PAYE"), QStringLiteral("M3EARNINGS")}},
+    {"QVPAYALLOW", {QStringLiteral("P3AMT1"), QStringLiteral("P3AMT2")}},
+    {"QVPAYDEDN", {QStringLiteral("P4AMT1"), QStringLiteral("P4AMT2"), QStringLiteral("P4AMT3")}},
+    {"QVPAYLINE", {QStringLiteral("P7AMT1"), QStringLiteral("P7DAMT1"), QStringLiteral("P7DAMT2")}},
+    {"QVCOTOTS", {QStringLiteral("C7NET"), QStringLiteral("C7GROSS"), QStringLiteral("C7PAYEAMT")}},
+};
+
 // The local-currency company; the layout of its last run "Y" (small) or "B" (bordered).
 template <class Base>
 class QpxLocalRun : public QpxRun<Base> {
@@ -177,6 +189,16 @@ protected:
         if (HasFatalFailure())
             return;
         payHistory(0);
+        if (HasFatalFailure())
+            return;
+        // Two companies in one file: the run's rows of the period copied as another company's, with
+        // the same employee numbers, names and pay point and its money seven times as large, so
+        // that a payslip straying into the other company shows it.
+        for (const auto& [table, scaled] : kQpxSecondCompanyRows) {
+            copyToSecondCompany(table, scaled, 7);
+            if (HasFatalFailure())
+                return;
+        }
     }
 };
 
@@ -226,6 +248,13 @@ TEST_P(QpxLocal, EachLayoutPrintsEveryPaidEmployeeOnceWithHisStoredFigures)
             }
             if (linesPrepared && s.number == &kQpxShopper)
                 EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("Canteen 75\\.50")))) << printed.toStdString();
+            // Nothing of the other company's copy of him.
+            EXPECT_FALSE(printed.contains(qpxAmount(7 * mtd(*s.number, "m3net")))) << s.surname << "\n" << printed.toStdString();
+        }
+        if (!printed.isEmpty()) {
+            const double companyNet = companyRow("c7net");
+            ASSERT_NE(cents(companyNet), 0);
+            EXPECT_FALSE(printed.contains(qpxAmount(7 * companyNet))) << printed.toStdString();
         }
         // Run again: the same text, bar the time of the run.
         const QString again = slips(QString::fromLatin1(letter), more);

@@ -223,6 +223,9 @@ TEST_F(Layouts, TheTwentyAllowancePartAlonePrintsOnlyTheKindTEmployeesInEveryMod
         ctx().p7flag122 = QString::fromLatin1(mode);
         request("T");
         const QString text = run();
+        for (const QString& alien : {QStringLiteral("Stranger"), QStringLiteral("Elsewhere"), QStringLiteral("Alien"), two(7777.77),
+                                     two(9999.99), two(1111.11), two(8888.88), two(6666.66)})
+            EXPECT_FALSE(text.contains(alien)) << alien.toStdString();
         for (const LayoutEmp& x : abc) {
             EXPECT_EQ(occurrences(text, x.surname), x.kind == QLatin1String("T") ? 1 : 0) << x.surname.toStdString() << "\n" << text.toStdString();
             // Every printed employee's stored amounts, to the cent.
