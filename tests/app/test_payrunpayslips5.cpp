@@ -51,6 +51,19 @@ int qpxOccurrences(const QString& text, const QString& word)
     return int(text.count(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(word) + QStringLiteral("\\b"))));
 }
 
+// The tables of the period a payslip reads, each with its money columns.
+const std::pair<const char*, QStringList> kQpxSecondCompanyRows[] = {
+    {"QVPPT", {}},
+    {"QVMONEY", {}},
+    {"QVMASTER", {QStringLiteral("M1GROSS"), QStringLiteral("M1NET")}},
+    {"QVPMASTER", {QStringLiteral("P5GROSS"), QStringLiteral("P5NET")}},
+    {"QVMTD", {QStringLiteral("M3NET"), QStringLiteral("M3GROSS"), QStringLiteral("M3PRGROSS"), QStringLiteral("M3PAYE"), QStringLiteral("M3EARNINGS")}},
+    {"QVPAYALLOW", {QStringLiteral("P3AMT1"), QStringLiteral("P3AMT2")}},
+    {"QVPAYDEDN", {QStringLiteral("P4AMT1"), QStringLiteral("P4AMT2"), QStringLiteral("P4AMT3")}},
+    {"QVPAYLINE", {QStringLiteral("P7AMT1"), QStringLiteral("P7DAMT1"), QStringLiteral("P7DAMT2")}},
+    {"QVCOTOTS", {QStringLiteral("C7NET"), QStringLiteral("C7GROSS"), QStringLiteral("C7PAYEAMT")}},
+};
+
 template <class Base>
 class QpxRun : public qvtest::PayRunCompany<Base> {
 public:
@@ -110,6 +123,18 @@ protected:
     }
     bool nothingToPrint = false;
 
+    // Two companies in one file: the run's rows of the period copied as another company's, with
+    // the same employee numbers, names and pay point and its money seven times as large, so that
+    // a payslip straying into the other company shows it. A failure fails the test.
+    void secondCompany()
+    {
+        for (const auto& [table, scaled] : kQpxSecondCompanyRows) {
+            Run::copyToSecondCompany(table, scaled, 7);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+
     static QString pmaster(const QString& number, const char* name)
     {
         return Run::scalar(QStringLiteral("select %1 from qvpmaster where p5comp = 'ABC' and p5number = ?").arg(QLatin1String(name)), {number})
@@ -150,18 +175,6 @@ const QpxStaff kQpxLocalStaff[] = {
     {&kQpxAbsent, "Mutasa", 15000}, {&kQpxNothing, "Chari", 0},
 };
 
-// The tables of the period a payslip reads, each with its money columns.
-const std::pair<const char*, QStringList> kQpxSecondCompanyRows[] = {
-    {"QVPPT", {}},
-    {"QVMASTER", {QStringLiteral("M1GROSS"), QStringLiteral("M1NET")}},
-    {"QVPMASTER", {QStringLiteral("P5GROSS"), QStringLiteral("P5NET")}},
-    {"QVMTD", {QStringLiteral("M3NET"), QStringLiteral("M3GROSS"), QStringLiteral("M3PRGROSS"), QStringLiteral("M3PAYE"), QStringLiteral("M3EARNINGS")}},
-    {"QVPAYALLOW", {QStringLiteral("P3AMT1"), QStringLiteral("P3AMT2")}},
-    {"QVPAYDEDN", {QStringLiteral("P4AMT1"), QStringLiteral("P4AMT2"), QStringLiteral("P4AMT3")}},
-    {"QVPAYLINE", {QStringLiteral("P7AMT1"), QStringLiteral("P7DAMT1"), QStringLiteral("P7DAMT2")}},
-    {"QVCOTOTS", {QStringLiteral("C7NET"), QStringLiteral("C7GROSS"), QStringLiteral("C7PAYEAMT")}},
-};
-
 // The local-currency company; the layout of its last run "Y" (small) or "B" (bordered).
 template <class Base>
 class QpxLocalRun : public QpxRun<Base> {
@@ -191,14 +204,7 @@ protected:
         payHistory(0);
         if (HasFatalFailure())
             return;
-        // Two companies in one file: the run's rows of the period copied as another company's, with
-        // the same employee numbers, names and pay point and its money seven times as large, so
-        // that a payslip straying into the other company shows it.
-        for (const auto& [table, scaled] : kQpxSecondCompanyRows) {
-            copyToSecondCompany(table, scaled, 7);
-            if (HasFatalFailure())
-                return;
-        }
+        secondCompany();
     }
 };
 
@@ -686,6 +692,9 @@ protected:
         payHistory(0);
         if (HasFatalFailure())
             return;
+        secondCompany();
+        if (HasFatalFailure())
+            return;
         Context& c = ctx();
         c.csvfolder = QDir(qv::filesFolder()).filePath(QStringLiteral("csv"));
         QDir().mkpath(c.csvfolder);
@@ -891,6 +900,9 @@ protected:
         // keeps the run switch and the separate-bonus switch.
         exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'Y' where c2comp = 'ABC'"));
         payHistory(0);
+        if (HasFatalFailure())
+            return;
+        secondCompany();
         if (HasFatalFailure())
             return;
         Context& c = ctx();
