@@ -3,8 +3,7 @@
 // Company ABC beside XYZ with the same employee numbers, pay points and cost centres; each layout
 // is written to a PDF and read back with pdftotext: every selected employee once, nobody else, the
 // stored amounts to the cent and the company totals of this company. The cases written again over
-// run-made periods live in tests/app/test_payrunpayslips3.cpp, test_payrunpayslips4.cpp and
-// test_payrunpayslips5.cpp.
+// run-made periods live in tests/app/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
 #include "reports/paysliplayouts.h"
 #include "reports/payslips.h"
 
@@ -154,8 +153,7 @@ protected:
         // rows only when paying in US$, in both currencies or by percentage, and never the
         // twenty-allowance kind in both currencies). The cost-centre totals' control line 96 and
         // the list's totals cost centre share these rows (see their case); the cases no longer on
-        // them live in tests/app/test_payrunpayslips3.cpp, test_payrunpayslips4.cpp and
-        // test_payrunpayslips5.cpp.
+        // them live in tests/app/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3earnings, m3gross, m3prgross, m3prsalary, m3paye, m3aids, "
                             "m3odedns, m3dedns, m3totdedns, m3prtotdedns, m3net, m3prnet, m3pension2e, m3ymedexp, m3nstnet) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0)"),
