@@ -346,6 +346,8 @@ void postemployee()
                                     .toDouble();
         if (is(c.m1absent, "N") && (w.p2gross > 0 || net > 0)) {
             forgetcostcentres();   // it marks the cost centre in QVCOST
+            // The list row goes under his own cost centre, not the one a report's list left behind.
+            worklistvars().m1cost = c.m1cost;
             f203writecmaster();
         }
     }

@@ -1144,6 +1144,8 @@ void postemployee()
         paystep::accumulatecompanytotals();
     if (c.p7flag68 == QLatin1String("C") && c.m1absent != kY && g.netpay > 0) {
         forgetcostcentres();   // it marks the cost centre in QVCOST
+        // The list row goes under his own cost centre, not the one a report's list left behind.
+        worklistvars().m1cost = c.m1cost;
         f203writecmaster();
     }
 }

@@ -1,10 +1,9 @@
-// The payslip layouts beside the bordered family: twenty-allowance (and its composite),
-// percentage-of-net, mini, small, blank, cost-centre and payroll analysis. Company ABC beside XYZ
-// with the same employee numbers, pay points and cost centres; each layout is written to a PDF and
-// read back with pdftotext: every selected employee once, nobody else, the stored amounts to the
-// cent and the company totals of this company. The cases written again over run-made periods live
-// in tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
-#include "reports/excelpayslip.h"
+// The payslip layouts beside the bordered family on hand rows no run makes: the twenty-allowance
+// part (and its composite) beside employees of the bordered kind, and the cost-centre totals.
+// Company ABC beside XYZ with the same employee numbers, pay points and cost centres; each layout
+// is written to a PDF and read back with pdftotext: every selected employee once, nobody else, the
+// stored amounts to the cent and the company totals of this company. The cases written again over
+// run-made periods live in tests/app/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
 #include "reports/paysliplayouts.h"
 #include "reports/payslips.h"
 
@@ -15,8 +14,6 @@
 #include "reports/amounttexts.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
@@ -154,10 +151,9 @@ protected:
         // By hand with the payslip kinds of QVTMASTER below: the twenty-allowance kind beside the
         // bordered one in a local-currency period, which no run makes (the pay run writes QVTMASTER
         // rows only when paying in US$, in both currencies or by percentage, and the
-        // twenty-allowance kind only to an employee paid in one currency). The Excel payslip's sheet, bank lines and bonus
-        // captions and the cost-centre list kept without a rebuild share these rows and are not yet
-        // written again over run-made periods; the cases that are live in
-        // tests/app/test_payrunpayslips3.cpp and test_payrunpayslips4.cpp.
+        // twenty-allowance kind only to an employee paid in one currency). The cost-centre totals'
+        // control line 96 and the list's totals cost centre share these rows (see their case); the
+        // cases no longer on them live in tests/app/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3earnings, m3gross, m3prgross, m3prsalary, m3paye, m3aids, "
                             "m3odedns, m3dedns, m3totdedns, m3prtotdedns, m3net, m3prnet, m3pension2e, m3ymedexp, m3nstnet) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0)"),
@@ -211,39 +207,31 @@ protected:
     }
 };
 
-// ---- every layout, every mode: this company's selected employees, each once ---------------------
+// ---- the twenty-allowance part alone, every mode: this company's kind "T" employees, each once ----
 
-TEST_F(Layouts, EachLayoutPrintsEverySelectedEmployeeOnceAndNobodyElse)
+// The twenty-allowance part printed alone beside paid employees of the bordered kind, on the
+// fixture's hand rows: no run makes it. Paying in US$ alone, the run counts every paid employee of
+// the bordered kind for the bordered part; in both currencies it never gives the twenty-allowance
+// kind; in the local currency it writes no payslip list (QVTMASTER) for the part to select from.
+TEST_F(Layouts, TheTwentyAllowancePartAlonePrintsOnlyTheKindTEmployeesInEveryMode)
 {
     counts(2, 0, 0);
-    const std::map<QString, QStringList> expected = {
-        {QStringLiteral("M"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
-        {QStringLiteral("Y"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
-        {QStringLiteral("K"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
-        {QStringLiteral("N"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
-        {QStringLiteral("T"), {"Moyo", "Ncube"}},   // the kind "T" employees only
-        {QStringLiteral("C"), {"Moyo", "Ncube", "Dube"}},   // the list rebuilt: absent and unpaid left out
-    };
     for (const char* mode : {"A", "N", "E"}) {
-        for (const auto& [letter, names] : expected) {
-            SCOPED_TRACE(std::string("mode ") + mode + " layout " + letter.toStdString());
-            ctx().p7flag122 = QString::fromLatin1(mode);
-            request(letter.toLatin1().constData());
-            if (letter == QLatin1String("C")) payslipreq().changed = QStringLiteral("Y");
-            const QString text = run();
-            for (const QString& who : {QStringLiteral("Moyo"), QStringLiteral("Dube"), QStringLiteral("Ncube"), QStringLiteral("Mutasa"),
-                                       QStringLiteral("Chari")})
-                EXPECT_EQ(occurrences(text, who), names.contains(who) ? 1 : 0) << who.toStdString() << "\n" << text.toStdString();
-            for (const QString& alien : {QStringLiteral("Stranger"), QStringLiteral("Elsewhere"), QStringLiteral("Alien"), two(7777.77),
-                                         two(9999.99), two(1111.11), two(8888.88), two(6666.66)})
-                EXPECT_FALSE(text.contains(alien)) << alien.toStdString();
+        SCOPED_TRACE(std::string("mode ") + mode);
+        ctx().p7flag122 = QString::fromLatin1(mode);
+        request("T");
+        const QString text = run();
+        for (const QString& alien : {QStringLiteral("Stranger"), QStringLiteral("Elsewhere"), QStringLiteral("Alien"), two(7777.77),
+                                     two(9999.99), two(1111.11), two(8888.88), two(6666.66)})
+            EXPECT_FALSE(text.contains(alien)) << alien.toStdString();
+        for (const LayoutEmp& x : abc) {
+            EXPECT_EQ(occurrences(text, x.surname), x.kind == QLatin1String("T") ? 1 : 0) << x.surname.toStdString() << "\n" << text.toStdString();
             // Every printed employee's stored amounts, to the cent.
-            for (const LayoutEmp& x : abc)
-                if (names.contains(x.surname) && x.paid) {
-                    EXPECT_TRUE(text.contains(two(x.earn))) << x.surname.toStdString();
-                    EXPECT_TRUE(text.contains(two(x.net()))) << x.surname.toStdString();
-                    EXPECT_TRUE(text.contains(two(x.shop))) << x.surname.toStdString();
-                }
+            if (x.kind == QLatin1String("T") && x.paid) {
+                EXPECT_TRUE(text.contains(two(x.earn))) << x.surname.toStdString();
+                EXPECT_TRUE(text.contains(two(x.net()))) << x.surname.toStdString();
+                EXPECT_TRUE(text.contains(two(x.shop))) << x.surname.toStdString();
+            }
         }
     }
 }
@@ -312,297 +300,26 @@ TEST_F(Layouts, TwentyAllowanceRunPrintsEachEmployeeOnceAcrossItsParts)
     }
 }
 
-// The small payslip prints the small kind only, and only the US$ side's employees where the
-// company pays in two currencies.
-TEST_F(Layouts, SmallPayslipTakesTheSmallKindAndTheUsdSide)
-{
-    exec(QStringLiteral("update qvpmaster set p5anynts = 'N' where p5comp = 'ABC' and p5number = '00003'"));   // Ncube: local pay only
-    for (const char* mode : {"A", "N", "E"}) {
-        SCOPED_TRACE(mode);
-        ctx().p7flag122 = QString::fromLatin1(mode);
-        request("Y");
-        exec(QStringLiteral("update qvpmaster set p5pslip = 'B' where p5comp = 'ABC' and p5number = '00002'"));   // Dube: bordered kind
-        const QString text = run();
-        EXPECT_EQ(occurrences(text, QStringLiteral("Dube")), 0);
-        EXPECT_EQ(occurrences(text, QStringLiteral("Ncube")), *mode == 'N' ? 1 : 0);
-        for (const char* who : {"Moyo", "Mutasa", "Chari"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
-    }
-}
-
-// The layouts' own heading switch is the run's: the company's stored switch (pay-point headings on
-// the bordered payslip) is the same after a blank, analysis or twenty-allowance run.
-TEST_F(Layouts, LayoutHeadingSwitchLeavesTheCompanysSwitchAlone)
-{
-    counts(2, 0, 0);
-    ctx().p7flag84 = QStringLiteral("Y");
-    request("B");
-    const QString before = run();
-    const int companyLabels = occurrences(before, QStringLiteral("Holdings"));
-    for (const char* letter : {"K", "N", "T"}) {
-        SCOPED_TRACE(letter);
-        request(letter);
-        run();
-        EXPECT_EQ(ctx().p7flag84, QStringLiteral("Y"));
-        request("B");
-        const QString text = run();
-        // The pay-point heading in place of the company label on every payslip, as before.
-        EXPECT_EQ(occurrences(text, QStringLiteral("Holdings")), companyLabels) << text.toStdString();
-        EXPECT_EQ(occurrences(text, QStringLiteral("Pay Point")), occurrences(before, QStringLiteral("Pay Point")));
-    }
-    ctx().p7flag84 = QStringLiteral("N");
-    request("B");
-    EXPECT_GT(occurrences(run(), QStringLiteral("Holdings")), companyLabels);   // the switch does show on the payslip
-}
-
-// The company label of the mini, cost-centre, twenty-allowance and percentage-of-net payslips is
-// the shared heading's: hidden under the company's pay-point heading switch. The small payslip
-// sets its own switch and always prints it.
-TEST_F(Layouts, CompanyLabelFollowsTheHeadingSwitch)
-{
-    counts(2, 0, 0);
-    for (const char* letter : {"M", "C", "T", "H", "Y"}) {
-        SCOPED_TRACE(letter);
-        int labels[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            ctx().p7flag84 = k == 0 ? QStringLiteral("N") : QStringLiteral("Y");
-            ctx().q1flag41 = *letter == 'H' ? QStringLiteral("Y") : QStringLiteral("N");
-            request(*letter == 'H' ? "B" : letter);
-            if (*letter == 'C') payslipreq().changed = QStringLiteral("Y");
-            labels[k] = occurrences(run(), QStringLiteral("Holdings"));
-        }
-        ctx().q1flag41 = QStringLiteral("N");
-        if (*letter == 'Y') EXPECT_EQ(labels[1], labels[0]);
-        else EXPECT_LT(labels[1], labels[0]) << labels[0];
-    }
-    ctx().p7flag84 = QStringLiteral("N");
-}
-
-// The headings come from the shared heading routines: the blank and analysis payslips by the period
-// heading (the company heading, version, pay updates, period and the period's own pay date from the
-// calendar), the others by the name heading (the company name, the period's pay date, and "Ver "
-// on the version label of a composite's member only).
-TEST_F(Layouts, HeadingsComeFromTheSharedHeadingRoutines)
-{
-    Context& c = ctx();
-    ASSERT_EQ(c.viewyear, 2024);
-    addPeriod(QStringLiteral("ABC"), 2024, 6, QStringLiteral("26/06/2024"), QStringLiteral("30/06/2024"));
-    addPeriod(QStringLiteral("XYZ"), 2024, 6, QStringLiteral("01/01/1999"), QStringLiteral("30/06/2024"));
-    c.compheading = QStringLiteral("ABC ABC Holdings");
-    c.versioncaption = QStringLiteral("Version 9.1 (2024)");
-    c.updatescaption = QStringLiteral("Pay Updates  5");
-    struct Case {
-        const char* letter;
-        int nprint, bprint;
-        QStringList present, absent;
-    } cases[] = {
-        {"K", 2, 0, {"ABC ABC Holdings", "Version 9.1 (2024)", "Pay Updates 5", "Pay Period 6", "Pay Date 26/06/2024"}, {"Ver 9.1"}},
-        {"N", 2, 0, {"ABC ABC Holdings", "Version 9.1 (2024)", "Pay Updates 5", "Pay Period 6", "Pay Date 26/06/2024"}, {"Ver 9.1"}},
-        {"C", 2, 0, {"Pay Date 26/06/2024", "ABC Holdings"}, {"01/01/1999"}},
-        // A twenty-allowance run alone: its version label as it stands; in a composite: "Ver ".
-        {"T", 2, 0, {"Version 9.1"}, {"Ver 9.1"}},
-        {"T", 2, 1, {"Ver 9.1"}, {}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(k.letter) + " " + std::to_string(k.bprint));
-        counts(k.nprint, k.bprint, 0);
-        request(k.letter);
-        if (*k.letter == 'C') payslipreq().changed = QStringLiteral("Y");
-        const QString text = run().simplified();
-        for (const QString& want : k.present) EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
-        for (const QString& not_ : k.absent) EXPECT_FALSE(text.contains(not_)) << not_.toStdString();
-    }
-}
-
-TEST_F(Layouts, PercentageOfNetReplacesEveryLayoutAndAidsLevyIsSeparatedByTheSwitch)
-{
-    ctx().q1flag41 = QStringLiteral("Y");
-    request("B");
-    QString text = run();
-    EXPECT_EQ(payslipreq().parts, QStringList{QStringLiteral("Tqvqb20hpe")});
-    EXPECT_TRUE(text.contains(QStringLiteral("US$ Net Pay")));
-    EXPECT_TRUE(text.contains(QStringLiteral("FieldMoyo")));   // the employee's own payslip-master texts
-    ctx().q1flag41 = QStringLiteral("N");
-
-    counts(2, 0, 0);
-    for (const char* sep : {"Y", "N"}) {
-        SCOPED_TRACE(sep);
-        ctx().c2sepaids = QString::fromLatin1(sep);
-        request("T");
-        text = run();
-        const LayoutEmp& moyo = abc[0];
-        if (*sep == 'Y') {
-            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PAYE\\s+") + QRegularExpression::escape(two(moyo.paye - moyo.aids))))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("AIDS Levy\\s+") + QRegularExpression::escape(two(moyo.aids)))));
-        } else {
-            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PAYE\\s+") + QRegularExpression::escape(two(moyo.paye)))));
-            EXPECT_FALSE(text.contains(QStringLiteral("AIDS Levy")));
-        }
-    }
-}
-
 // ---- cost-centre payslip ----------------------------------------------------------------------
 
-TEST_F(Layouts, CostCentrePayslipPrintsTheMarkedListWithEachEmployeesOwnTextsAndTheCompanyTotals)
+// The cost-centre payslip leaves out of its company totals the control line of seq 96, and prints
+// no one the list holds under the company's totals cost centre "zzzzzz": both on hand rows no run
+// makes. The pay run numbers a period's control lines from 1 up and 408 to 413 (only an import's
+// period 0 keys a line by its code), and no run lists anyone under "zzzzzz" (the employee screen
+// offers it no one, and a rebuilt list takes each employee's own cost centre).
+TEST_F(Layouts, CostCentreTotalsLeaveOutControlLine96AndTheListsTotalsCentre)
 {
-    // Not rebuilt: the list as it stands, less "zzzzzz"; only the list's cost centres are marked.
+    // Not rebuilt: the list as it stands, one of its rows under "zzzzzz" by hand.
     exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'zzzzzz', '00005')"));
     exec(QStringLiteral("delete from qvcmaster where e3comp = 'ABC' and e3cost = 'C3'"));
     request("C");
     const QString text = run();
-    for (const char* who : {"Moyo", "Dube", "Ncube", "Mutasa"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
+    for (const char* who : {"Moyo", "Dube", "Ncube"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
     EXPECT_EQ(occurrences(text, QStringLiteral("Chari")), 0);
-    EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = 'C3'")).toString(), QStringLiteral("N"));
-    EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'XYZ' and c1cost = 'C3'")).toString(), QStringLiteral("Y"));
-    // Each employee prints his own payslip-master texts.
-    const QStringList pages = text.split(QLatin1Char('\f'));
-    for (const QString& page : pages) {
-        if (page.contains(QStringLiteral("Moyo"))) {
-            EXPECT_TRUE(page.contains(QStringLiteral("FieldMoyo")));
-            EXPECT_FALSE(page.contains(QStringLiteral("FieldDube")));
-        }
-        if (page.contains(QStringLiteral("Dube"))) {
-            EXPECT_TRUE(page.contains(QStringLiteral("FieldDube")));
-            EXPECT_FALSE(page.contains(QStringLiteral("FieldMoyo")));
-        }
-    }
-    // A new page per cost centre, each followed by the company totals headed by it.
-    EXPECT_EQ(occurrences(text, QStringLiteral("Total Net")), 2);
-    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre C1 Dept C1")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre C2 Dept C2")));
-    EXPECT_FALSE(text.contains(two(4321.09)));   // control line 96
-    EXPECT_TRUE(text.contains(QStringLiteral("5 Overtime Ctl")));
-    // AIDS levy and PAYE of the totals add up to the company's PAYE to the cent.
-    const auto levy = QRegularExpression(QStringLiteral("AIDS Levy\\s+([\\d,]+\\.\\d\\d)")).match(text);
-    ASSERT_TRUE(levy.hasMatch()) << text.toStdString();
-    const double l = levy.captured(1).remove(QLatin1Char(',')).toDouble();
-    bool addsUp = false;
-    const QRegularExpression payeLine(QStringLiteral("(?m)^\\s+PAYE\\s+([\\d,]+\\.\\d\\d)\\s*$"));
-    for (auto it = payeLine.globalMatch(text); it.hasNext();)
-    {
-        const double paye = it.next().captured(1).remove(QLatin1Char(',')).toDouble();
-        if (std::fabs(l + paye - 1030.0) < 0.001) addsUp = true;
-    }
-    EXPECT_TRUE(addsUp) << text.toStdString();
-    EXPECT_GT(l, 0);
-    EXPECT_TRUE(text.contains(QStringLiteral("Dept C1")));
     EXPECT_FALSE(text.contains(QStringLiteral("zzzzzz")));
-}
-
-// ---- Excel payslip ----------------------------------------------------------------------------
-
-class ExcelSlip : public Layouts {
-protected:
-    void SetUp() override
-    {
-        Layouts::SetUp();
-        Context& c = ctx();
-        c.versioncaption = QStringLiteral("Version 9.1 (2024)");
-        c.q1flag13 = QStringLiteral("Y");
-        exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 1, 'Cbz')"));
-        exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name) values ('ABC', 1, 2, 'Avondale')"));
-        exec(QStringLiteral("update qvpmaster set p5bank = 1, p5branch = 2 where p5comp = 'ABC' and p5number = '00001'"));
-        exec(QStringLiteral("update qvmaster set m1acno = '12345', m1acnoxtra = '-01', m1nssano = 'N123' where m1comp = 'ABC' and m1number = '00001'"));
-        exec(QStringLiteral("update qvpayallow set p3paymethod = 'Transfer' where p3comp = 'ABC' and p3number = '00001'"));
-        exec(QStringLiteral("update qvpayallow set p3paymethod = 'Cash' where p3comp = 'ABC' and p3number = '00002'"));
-        request("B");
-        PayslipRequest& r = payslipreq();
-        r.specificstaff = QStringLiteral("Y");
-        r.picked[1] = QStringLiteral("00001");
-        r.picked[2] = QStringLiteral("00002");
-        pslipfilename();
-    }
-
-    ExcelSlipOptions options() const
-    {
-        ExcelSlipOptions o;
-        o.cost = false;
-        return o;
-    }
-
-    QByteArray written()
-    {
-        EXPECT_TRUE(writeExcelPayslip(options_)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        QFile f(vars().outfilepath);
-        if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no file>");
-        return f.readAll();
-    }
-
-    ExcelSlipOptions options_ = options();
-};
-
-TEST_F(ExcelSlip, TwoEmployeesByteForByte)
-{
-    const QByteArray expected =
-        "\"\",\"C1\",\"\",\"Toskane\",\"ABC Holdings\",\"Employee No.\",\"00001\",\"Id No\",\"ID1\",\"Pay Date\",\"25/06/2024\"\r\n"
-        "\"Pay Point\",\"001\",\"Office 001\",\"Version 9.1 (2024)\",\"Job Title\",\"Clerk\",\"\",\"Tendai\",\"\",\"Moyo\",\"\"\r\n"
-        "\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\"\"\r\n"
-        "\"NSSA No\",\"N123\",\"Leave Due\",\"0\",\" \",\"\",\" \",\"FieldMoyo\",\"FieldMoyoTwo\",\"\",\"\"\r\n"
-        "\"Paid By\",\"Transfer\",\"Bank\",\"Cbz\",\"Branch\",\"Avondale\",\"Acnt\",\"12345-01\",\"\",\"\",\"\"\r\n"
-        "\" \",\"Allowances\",\"Qty\",\"Amount\",\"\",\"Sundry Deductions\",\"\",\"Std Deductions\",\"\",\"Summary\",\"\"\r\n"
-        "\" \",\"Basic Salary\",\" \",\"1,000.00\",\"100\",\"PAYE\",\"120.50\",\"PAYE\",\"120.50\",\"Income\",\"\"\r\n"
-        "\"5\",\"Overtime\",\" \",\"150.25\",\"300\",\"Staff Shop\",\"20.00\",\" \",\" \",\"Salary\",\"1,000.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Allowances\",\"150.25\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Gross\",\"1,150.25\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\"0.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Deductions\",\"\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\" \"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\"2nd Pension\",\"12.34\",\"Std Dedns\",\"0.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Sundry Dedns\",\"20.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"PAYE\",\"120.50\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\" \",\" \",\" \",\" \",\"Tot Dedns\",\"140.50\"\r\n"
-        "\"\",\" \",\"\",\" \",\"\",\"Total Sundry\",\"20.00\",\"Tot Std\",\"120.50\",\"Net Hours\",\"0.00\"\r\n"
-        "\"\",\"Gross Pay\",\"\",\"1,150.25\",\" \",\" \",\" \",\" \",\" \",\"Net Pay\",\"1,009.75\"\r\n"
-        "\"\",\" \",\"\",\" \",\"\",\"\",\"\",\"YTD Med Exp\",\"99.99\",\"\",\"\"\r\n"
-        "\"--------------------------------------------------\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-        "\"\",\"C2\",\"\",\"Toskane\",\"ABC Holdings\",\"Employee No.\",\"00002\",\"Id No\",\"ID1\",\"Pay Date\",\"25/06/2024\"\r\n"
-        "\"Pay Point\",\"001\",\"Office 001\",\"Version 9.1 (2024)\",\"Job Title\",\"Clerk\",\"\",\"Rudo\",\"\",\"Dube\",\"\"\r\n"
-        "\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\"\"\r\n"
-        "\" \",\" \",\"Leave Due\",\"0\",\" \",\"\",\" \",\"FieldDube\",\"FieldDubeTwo\",\"\",\"\"\r\n"
-        "\"Paid By\",\"Cash\",\" \",\" \",\" \",\" \",\" \",\" \",\"\",\"\",\"\"\r\n"
-        "\" \",\"Allowances\",\"Qty\",\"Amount\",\"\",\"Sundry Deductions\",\"\",\"Std Deductions\",\"\",\"Summary\",\"\"\r\n"
-        "\" \",\"Basic Salary\",\" \",\"900.00\",\"100\",\"PAYE\",\"50.00\",\"PAYE\",\"50.00\",\"Income\",\"\"\r\n"
-        "\"5\",\"Overtime\",\" \",\"60.40\",\"300\",\"Staff Shop\",\"7.50\",\" \",\" \",\"Salary\",\"900.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Allowances\",\"60.40\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Gross\",\"960.40\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\"0.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Deductions\",\"\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\" \"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Std Dedns\",\"0.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Sundry Dedns\",\"7.50\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"PAYE\",\"50.00\"\r\n"
-        "\"\",\"\",\" \",\" \",\"\",\" \",\" \",\" \",\" \",\"Tot Dedns\",\"57.50\"\r\n"
-        "\"\",\" \",\"\",\" \",\"\",\"Total Sundry\",\"7.50\",\"Tot Std\",\"50.00\",\"Net Hours\",\"0.00\"\r\n"
-        "\"\",\"Gross Pay\",\"\",\"960.40\",\" \",\" \",\" \",\" \",\" \",\"Net Pay\",\"902.90\"\r\n"
-        "\"\",\" \",\"\",\" \",\"\",\"\",\"\",\" \",\" \",\"\",\"\"\r\n"
-        "\"--------------------------------------------------\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
-    const QByteArray got = written();
-    EXPECT_EQ(QString::fromLatin1(got).toStdString(), QString::fromLatin1(expected).toStdString());
-    EXPECT_EQ(got, expected);
-}
-
-TEST_F(ExcelSlip, CommentCostCentreBonusRunAndAnEmptySelection)
-{
-    options_.cost = true;
-    options_.comment = QStringLiteral("Happy holidays");
-    QString text = QString::fromLatin1(written());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\"Cost Centre\",\"C1\",\"Dept C1\",\"Toskane\""))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\"Happy holidays\",\"\"")));
-    EXPECT_FALSE(text.contains(QString(50, QLatin1Char('-'))));
-
-    // A bonus run: the default salary caption, no rate or salary, total deductions with short time.
-    ctx().c2f6 = QStringLiteral("Y");
-    exec(QStringLiteral("update qvpmaster set p5sepbonus = 'Y' where p5comp = 'ABC'"));
-    exec(QStringLiteral("update qvmtd set m3stime = 5 where m3comp = 'ABC' and m3number = '00001'"));
-    ctx().p7flag62 = QStringLiteral("Y");
-    text = QString::fromLatin1(written());
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\" \",\"Basic Sal\",\" \",\" \",\"100\",\"PAYE\""))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\"Tot Dedns\",\"145.50\"")));
-
-    // Nobody selected: the file is still written, empty.
-    payslipreq().picked = {};
-    payslipreq().picked[1] = QStringLiteral("99998");
-    EXPECT_EQ(written(), QByteArray());
-    EXPECT_TRUE(QFileInfo::exists(vars().outfilepath));
+    EXPECT_EQ(occurrences(text, QStringLiteral("Total Net")), 2);
+    EXPECT_FALSE(text.contains(two(4321.09))) << text.toStdString();   // control line 96
+    EXPECT_TRUE(text.contains(QStringLiteral("5 Overtime Ctl"))) << text.toStdString();   // the line beside it
 }
 
 } // namespace
