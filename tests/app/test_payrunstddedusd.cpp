@@ -8,8 +8,12 @@
 // currency, US$: the company total is the sum of the printed lines and of the stored figures.
 #include "company/systemsettings.h"
 #include "employees/financialdetails.h"
+#include "input/stddedexport.h"
+#include "reports/reportoutput.h"
 #include "support/payruncompany.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -77,6 +81,40 @@ protected:
         payHistory(1);
     }
 
+    StdDednExportOptions qm2Options(int kind, bool yearToDate = false) const
+    {
+        StdDednExportOptions o;
+        o.kind = kind;
+        o.heads.program = QStringLiteral("Quorin");
+        o.heads.version = QStringLiteral("Version 9");
+        o.heads.period = QStringLiteral("Period");
+        o.heads.runDate = QStringLiteral("14/12/2026");
+        o.heads.runTime = QStringLiteral("10:00");
+        if (yearToDate) {
+            o.mode = QLatin1Char('P');
+            o.year = historyYear;
+            o.fromPeriod = closedPeriods.front();
+            o.toPeriod = closedPeriods.back();
+        }
+        return o;
+    }
+    // The sheet's detail lines as "number|employee|company" and its company totals line's cells.
+    static QStringList qm2Sheet(const QByteArray& bytes, QStringList* totals)
+    {
+        QStringList out;
+        const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (qsizetype i = 2; i < lines.size(); ++i) {
+            const QString l = lines[i].mid(1, lines[i].size() - 2);
+            const QStringList cells = l.split(QStringLiteral("\",\""));
+            if (cells.value(0) == QLatin1String("Company Totals")) {
+                *totals = cells;
+                continue;
+            }
+            out << QStringLiteral("%1|%2|%3").arg(cells.value(1), cells.value(2), cells.value(4));
+        }
+        return out;
+    }
+    static QString qm2Cell(double v) { return QString::number(v, 'f', 2); }
 };
 
 // Each employee's deductions are the sum of the standard deductions the run stored for him, the
@@ -101,6 +139,49 @@ TEST_F(Qm2UsdStdExport, TheDeductionsAreTheStandardDeductionsStored)
         EXPECT_EQ(cents(money("qvmtd", "m3", number, "m3totdedns")),
                   cents(money("qvmtd", "m3", number, "m3dedns")) + cents(money("qvmtd", "m3", number, "m3odedns"))
                       + cents(money("qvmtd", "m3", number, "m3paye")));
+    }
+}
+
+// The medical-aid sheets list the US$ medical aid the run stored, the company's currency: the
+// current sheet the period's, the year-to-date sheet the closed period's history, the company
+// total the sum of the lines and of the stored figures; the NSSA sheet lists everyone at his own.
+TEST_F(Qm2UsdStdExport, TheSheetsListWhatTheRunStoredInUsd)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const int medical = 5, nssa = 3;
+    const struct {
+        int kind;
+        bool ytd;
+        QStringList expected;
+    } cases[] = {
+        {medical, false,
+         {QStringLiteral("    1|%1|%2").arg(qm2Cell(money("qvmtd", "m3", QStringLiteral("    1"), "m3nstmedaide")),
+                                           qm2Cell(money("qvmtd", "m3", QStringLiteral("    1"), "m3nstmedaidc")))}},
+        {medical, true,
+         {QStringLiteral("    1|%1|%2").arg(qm2Cell(money("qvtran", "t1", QStringLiteral("    1"), "t1nstmedaide")),
+                                           qm2Cell(money("qvtran", "t1", QStringLiteral("    1"), "t1nstmedaidc")))}},
+        {nssa, false,
+         {QStringLiteral("    1|31.50|31.50"), QStringLiteral("    2|31.50|31.50"), QStringLiteral("    3|31.50|31.50")}},
+    };
+    ASSERT_EQ(cases[0].expected.front(), QStringLiteral("    1|20.00|30.00"));
+    ASSERT_EQ(cases[1].expected.front(), QStringLiteral("    1|20.00|30.00"));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.kind) + (k.ytd ? " year to date" : " current"));
+        StdDednExportRun run;
+        dialogs->clear();
+        ASSERT_TRUE(runStdDednExport(qm2Options(k.kind, k.ytd), QStringLiteral("E"), run)) << dialogs->texts().join('\n').toStdString();
+        QStringList totals;
+        const QStringList lines = qm2Sheet(rep::csvBytes(run.doc), &totals);
+        EXPECT_EQ(lines, k.expected);
+        ASSERT_EQ(totals.size(), 8);
+        double employee = 0, company = 0;
+        for (const QString& l : k.expected) {
+            employee += l.section(QLatin1Char('|'), 1, 1).toDouble();
+            company += l.section(QLatin1Char('|'), 2, 2).toDouble();
+        }
+        EXPECT_EQ(totals[2], qm2Cell(employee));
+        EXPECT_EQ(totals[4], qm2Cell(company));
+        EXPECT_EQ(totals[6], QString::number(k.expected.size()));
     }
 }
 
