@@ -7,6 +7,7 @@
 #include "common/runkind.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "common/texthelpers.h"
 #include "db/dberror.h"
 #include "db/filteredselect.h"
 #include "common/filters.h"
@@ -29,7 +30,9 @@ const std::vector<StdDednKind>& stdDednKinds()
         {"NSSA", 91, "M3NSSAE", "M3NSSAC", "T1NSSAE", "T1NSSAC"},
         {"NEC", 92, "M3NECE", "M3NECC", "T1NECE", "T1NECC"},
         {"MedicalAid", 93, "coalesce(M3MEDAIDE, 0) + coalesce(M3MEDAIDDEP, 0)", "M3MEDAIDC",
-         "coalesce(T1MEDAIDE, 0) + coalesce(T1MEDAIDDEP, 0)", "T1MEDAIDC"},
+         "coalesce(T1MEDAIDE, 0) + coalesce(T1MEDAIDDEP, 0)", "T1MEDAIDC",
+         "coalesce(M3NSTMEDAIDE, 0) + coalesce(M3UMEDAIDDEP, 0)", "M3NSTMEDAIDC",
+         "coalesce(T1NSTMEDAIDE, 0) + coalesce(T1UMEDAIDDEP, 0)", "T1NSTMEDAIDC"},
         {"Union", 94, "M3UNION", "", "T1UNION", ""},
         {"Savings", 95, "M3SAVINGS", "", "T1SAVINGS", ""},
         {"ShortTime", 96, "M3STIME", "", "T1STIME", ""},
@@ -75,6 +78,15 @@ QString currentEmployeesFilter()
 
 QString sumExpr(const QString& expr) { return expr.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(sum(") + expr + QStringLiteral("), 0)"); }
 
+// A share's terms over one record: the kind's own, with its US$ terms when `usdOnly` (a period
+// paid in US$ only, where they are the company's currency too).
+QString shareExpr(const QString& own, const QString& usd, const QString& usdOnly)
+{
+    const QString base = own.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(") + own + QStringLiteral(", 0)");
+    if (usd.isEmpty()) return base;
+    return base + QStringLiteral(" + (case when ") + usdOnly + QStringLiteral(" then coalesce(") + usd + QStringLiteral(", 0) else 0 end)");
+}
+
 std::vector<Listed> gatherListed(const StdDednExportOptions& o, const StdDednKind& kind, Progress* progress)
 {
     std::vector<Listed> out;
@@ -106,12 +118,19 @@ std::vector<Listed> gatherListed(const StdDednExportOptions& o, const StdDednKin
     }
     // One statement for the figures of every employee.
     QHash<QString, std::pair<double, double>> figures;
+    // A history row's period was paid in US$ only when its company-total row says so; the current
+    // period by the company's currency mode.
+    const QString usdPeriod = QStringLiteral("coalesce((select first 1 C7USENOSTRA from QVCOTOTS where C7COMP = T1COMP and C7PPT = '999' "
+                                             "and C7TAXYEAR = T1YEAR and C7PERIOD = T1PERIOD), '') = 'A'");
+    const QString usdNow = texthelpers::is(c.p7flag122, "A") ? QStringLiteral("1 = 1") : QStringLiteral("1 = 0");
     QSqlQuery f = o.mode == QLatin1Char('P')
-                      ? db.exec(QStringLiteral("select T1NUMBER, ") + sumExpr(kind.tranEmployee) + QStringLiteral(", ") + sumExpr(kind.tranCompany)
+                      ? db.exec(QStringLiteral("select T1NUMBER, ") + sumExpr(shareExpr(kind.tranEmployee, kind.usdTranEmployee, usdPeriod))
+                                    + QStringLiteral(", ")
+                                    + (kind.tranCompany.isEmpty() ? QStringLiteral("0") : sumExpr(shareExpr(kind.tranCompany, kind.usdTranCompany, usdPeriod)))
                                     + QStringLiteral(" from QVTRAN where T1COMP = ? and T1YEAR = ? and T1PERIOD >= ? and T1PERIOD <= ? group by T1NUMBER"),
                                 {c.c2comp, o.year, o.fromPeriod, o.toPeriod})
-                      : db.exec(QStringLiteral("select M3NUMBER, coalesce(") + kind.mtdEmployee + QStringLiteral(", 0), ")
-                                    + (kind.mtdCompany.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(") + kind.mtdCompany + QStringLiteral(", 0)"))
+                      : db.exec(QStringLiteral("select M3NUMBER, ") + shareExpr(kind.mtdEmployee, kind.usdMtdEmployee, usdNow) + QStringLiteral(", ")
+                                    + (kind.mtdCompany.isEmpty() ? QStringLiteral("0") : shareExpr(kind.mtdCompany, kind.usdMtdCompany, usdNow))
                                     + QStringLiteral(" from QVMTD where M3COMP = ?"),
                                 {c.c2comp});
     while (f.next())

@@ -4,7 +4,9 @@
 // the re-import sheet, the preview or a PDF (reports/stddedlayouts.h).
 //
 // Mode "C" reads the current month-to-date figures (QVMTD); mode "P" sums the kind's fields of the
-// transaction history (QVTRAN) over the chosen tax year and period range. An employee is listed
+// transaction history (QVTRAN) over the chosen tax year and period range. A period paid in US$
+// only also gives the kind's amounts it keeps in the US$ columns (the US$ medical aid), which are
+// then in the company's one currency; in any other period they are another currency and stay off. An employee is listed
 // when either share is non-zero (Union, Savings and ShortTime: the employee's share); the PAYE
 // kind lists no one. "Specific NEC only" keeps the employees of one council (for MedicalAid, of
 // one society). The work rows (QVASTD, this company's only) are rebuilt in one qv::RunTransaction
@@ -24,6 +26,9 @@ struct StdDednKind {
     int code = 0;
     QString mtdEmployee, mtdCompany;    // expressions over QVMTD ("" none)
     QString tranEmployee, tranCompany;  // the same over QVTRAN
+    // The kind's amounts that a period paid in US$ only (currency mode "A") keeps in the US$
+    // columns, its own currency then: added to the shares above for such periods ("" none).
+    QString usdMtdEmployee, usdMtdCompany, usdTranEmployee, usdTranCompany;
 };
 
 // The ten kinds in list order (Funeral ... PAYE); the screen opens on the third, Pension.

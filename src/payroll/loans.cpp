@@ -317,8 +317,11 @@ void b215calculateinterest()
         e.loanbal -= repay;
         e.loanrowamount = repay;
         e.loanconvbal = e.loanbal;
-        // A company paying in US$ deducts a local-currency loan at the period's cross rate.
-        const bool convert = is(c.p7flag122, "A") && is(c.anyzwgperiod, "Y") && !is(e.loanusd, "Y");
+        // A company paying in US$ deducts a local-currency loan at the period's cross rate; so does
+        // the run for an employee in both currencies whose pay of the period is all in US$: his
+        // local pay could bear none of it.
+        const bool fromusd = e.loansfromusdpay && !is(e.loanusd, "Y");
+        const bool convert = fromusd || (is(c.p7flag122, "A") && is(c.anyzwgperiod, "Y") && !is(e.loanusd, "Y"));
         if (repay > 0) {
             if (convert) {
                 e.loanrowamount = b05frate(repay, c.c3crossrate);
@@ -339,7 +342,7 @@ void b215calculateinterest()
 
         // The totals are what is deducted: the converted figures when the loan was converted.
         const long double balance = convert ? b05frate(e.loanbal, c.c3crossrate) : e.loanbal;
-        if (is(e.loanusd, "Y") && (c.bothmode || c.pcentmode)) {
+        if (fromusd || (is(e.loanusd, "Y") && (c.bothmode || c.pcentmode))) {
             e.usdloanbaltotal += balance;
             e.usdloanrepaytotal += e.loanrowamount;
         } else {

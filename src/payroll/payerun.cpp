@@ -333,6 +333,16 @@ void deductiontotals()
                 e.emprcontribs += periods * (e.m2pensionc + e.pension2c + e.emprsubs + e.m2penuc + e.m2necc + (long double)c.m2medaidc);
                 e.empdedns += e.m2union + e.m2zunionb;
             }
+            // A company paying in US$ only keeps two of its own amounts in the US$ columns: the
+            // second union's dues (the dues step moves them there) and the US$ medical aid that
+            // Monetary Details takes. Both are its own currency and come off his pay under the
+            // same switches as the rest, as his payslip lists them.
+            if (c.usdmode && is(c.p7flag122, "A")) {
+                if (monthlyOrMonthEnd || is(c.c2f4, "N"))
+                    e.empdedns += e.m2uunionb;
+                if (monthlyOrMonthEnd || is(c.c2f5, "N"))
+                    e.empdedns += periods * (long double)c.m2nstmedaide;
+            }
             // The US$ deductions of an employee paid in both currencies or by a percentage split,
             // under the same switches: NSSA and the US$ negative pay brought forward always.
             if (splitEmployee()) {

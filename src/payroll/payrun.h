@@ -504,6 +504,10 @@ struct PayEmployee {
     int loancode = 501;
     long double loanamt = 0, loanbal = 0, loanrepay = 0, loanrepayread = 0, loanpaid = 0, loanmovement = 0;
     long double loanpcent = 0, loaninterest = 0, loanrowamount = 0, loanconvbal = 0;
+    // Set by the run's loan step while it works out the loans of an employee in both currencies
+    // whose pay of the period is all in US$: his local-currency loans are then repaid from his US$
+    // pay at the period's cross rate (b215calculateinterest).
+    bool loansfromusdpay = false;
     QString loanlastdate, loanhastrans = QStringLiteral("N"), loanpaidup = QStringLiteral("N");
     QString loantrantype, loantrandesc;            // the transaction b218writeloantran writes
     long double loanbaltotal = 0, loanrepaytotal = 0, usdloanbaltotal = 0, usdloanrepaytotal = 0;

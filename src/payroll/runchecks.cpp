@@ -75,9 +75,11 @@ int frequencyFactor(const QString& paid, int current)
     return current;
 }
 
-InterbankRate interbankRateCheck(double rate)
+bool zwlRatePeriod(int taxyear, int paymonth) { return taxyear == 2024 && paymonth >= 1 && paymonth <= 3; }
+
+InterbankRate interbankRateCheck(double rate, int taxyear, int paymonth)
 {
-    if (rate > kHighestIntermarketRate)
+    if (rate > kHighestIntermarketRate && !zwlRatePeriod(taxyear, paymonth))
         return InterbankRate::TooHigh;
     if (!(rate > kLowestIntermarketRate))
         return InterbankRate::TooLow;
@@ -146,7 +148,7 @@ QString runCheckMessage(const RunCheckInput& in)
         return kUsdBonusCodeZwg;
     if (in.currencymode == kN && in.marketrateflag == kY && in.marketrate <= 1)
         return kSetMarketRate;
-    switch (interbankRateCheck(in.crossrate)) {
+    switch (interbankRateCheck(in.crossrate, in.taxyear, pay.isValid() ? pay.month() : 0)) {
     case InterbankRate::TooHigh: return kRateTooHigh;
     case InterbankRate::TooLow: return kRateTooLow;
     case InterbankRate::Accepted: break;

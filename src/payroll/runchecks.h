@@ -15,12 +15,18 @@ int frequencyFactor(const QString& paid, int current);
 
 // The interbank (intermarket) rate of a period: one rule for Start of Pay, which stores it, and the
 // pay run, which uses it, in every currency mode. A rate is taken when it is above 10 (the run
-// converts with it in every mode, the NSSA ceiling of a ZWG company included) and not above 4000.
-// Start of Pay and the run each say it in their own words; neither takes a rate the other refuses.
+// converts with it in every mode, the NSSA ceiling of a ZWG company included) and not above 4000,
+// except in a period of tax year 2024 paid before April: such a period was paid in ZWL, whose rate
+// ran to thousands a US$ (the calendar's own rates of those months are 5,903.39 to 12,313.04), and
+// its rate has no ceiling. Start of Pay and the run each say it in their own words; neither takes
+// a rate the other refuses.
 inline constexpr double kLowestIntermarketRate = 10.0;
 inline constexpr double kHighestIntermarketRate = 4000.0;
 enum class InterbankRate { Accepted, TooLow, TooHigh };
-InterbankRate interbankRateCheck(double rate);
+// Whether the period of tax year `taxyear` paid in month `paymonth` (1 to 12; 0 when unknown) was
+// paid in ZWL.
+bool zwlRatePeriod(int taxyear, int paymonth);
+InterbankRate interbankRateCheck(double rate, int taxyear, int paymonth);
 // The highest period the run's period tables hold (months and rates by period).
 inline constexpr int kMaxRunPeriod = 100;
 

@@ -355,7 +355,13 @@ void loansandinterest()
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
+    // Paid in both currencies, but this period in US$ alone (no local salary and no local earnings
+    // line): a local-currency loan is repaid from his US$ pay at the cross rate. Taken off a local
+    // net of nought it would only be carried as negative pay, which his US$ pay never clears,
+    // while the loan is credited with the repayment.
+    e.loansfromusdpay = dednOrdinaryRun() && c.bothmode && is(e.usdearn, "Y") && !is(e.zwgearn, "Y");
     b215calculateinterest();
+    e.loansfromusdpay = false;
     if (is(c.p7flag106, "Y") && e.loaninttotal > 0 && c.p7intdedncode > 0)
         addinterestline();
     if (dednOrdinaryRun()) {

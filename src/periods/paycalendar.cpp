@@ -201,10 +201,10 @@ bool mayStartPeriod(int editperiod, int yearupdates, int viewyear, int latestyea
 
 // ---- rates ------------------------------------------------------------------------------------
 
-QString interbankRefusal(double rate)
+QString interbankRefusal(double rate, int taxyear, int paymonth)
 {
     // The pay run's own rule (interbankRateCheck): a start never stores a rate the run refuses.
-    switch (interbankRateCheck(rate)) {
+    switch (interbankRateCheck(rate, taxyear, paymonth)) {
     case InterbankRate::TooHigh: return QStringLiteral("Your Rates should not be higher than 4000 - please amend");
     case InterbankRate::TooLow: return QStringLiteral("Your Rates should not be Lower than 10 - please amend");
     case InterbankRate::Accepted: break;

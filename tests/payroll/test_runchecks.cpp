@@ -43,8 +43,13 @@ TEST(RunChecks, TheIntermarketRateIsHeldToOneRuleInEveryModeYearAndPeriod)
                  {"A", "25/04/2024", "N", 10.0, kRateTooLow},   {"A", "25/03/2024", "N", 10.01, ""},
                  {"N", "25/03/2024", "N", 1.0, kRateTooLow},    {"N", "25/03/2024", "N", 10.01, ""},
                  {"E", "25/03/2024", "N", 0.0, kRateTooLow},    {"E", "25/03/2024", "N", 4000.0, ""},
-                 {"E", "25/03/2024", "N", 4000.01, kRateTooHigh}, {"N", "25/04/2024", "N", 4000.01, kRateTooHigh},
-                 {"E", "25/04/2024", "Y", 12000.0, kRateTooHigh}, {"C", "25/03/2024", "N", 9.99, kRateTooLow}};
+                 {"E", "25/04/2024", "N", 4000.01, kRateTooHigh}, {"N", "25/04/2024", "N", 4000.01, kRateTooHigh},
+                 {"E", "25/04/2024", "Y", 12000.0, kRateTooHigh}, {"C", "25/03/2024", "N", 9.99, kRateTooLow},
+                 // 2024 before April was paid in ZWL, at rates of thousands a US$: no ceiling, the
+                 // floor as ever.
+                 {"E", "25/03/2024", "N", 4000.01, ""},          {"E", "25/03/2024", "N", 12313.04, ""},
+                 {"N", "25/03/2024", "N", 5903.39, ""},          {"A", "26/02/2024", "N", 8501.28, ""},
+                 {"N", "26/02/2024", "N", 10.0, kRateTooLow}};
     for (const Case& c : cases) {
         RunCheckInput in = passing();
         in.currencymode = c.mode;
@@ -52,7 +57,8 @@ TEST(RunChecks, TheIntermarketRateIsHeldToOneRuleInEveryModeYearAndPeriod)
         in.finalfds = c.finalfds;
         in.crossrate = c.rate;
         EXPECT_EQ(runCheckMessage(in), c.message) << c.mode << " " << c.paydate << " " << c.rate;
-        EXPECT_EQ(interbankRateCheck(c.rate) == InterbankRate::Accepted, c.message.isEmpty()) << c.mode << " " << c.rate;
+        const int month = QString::fromLatin1(c.paydate).mid(3, 2).toInt();
+        EXPECT_EQ(interbankRateCheck(c.rate, 2024, month) == InterbankRate::Accepted, c.message.isEmpty()) << c.mode << " " << c.rate;
     }
 }
 

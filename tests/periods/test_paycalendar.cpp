@@ -183,12 +183,31 @@ TEST(PayCalendar, StartOfPayAndThePayRunTakeTheSameInterbankRatesInEveryMode)
             SCOPED_TRACE(std::string("mode ") + mode + " rate " + std::to_string(r.rate));
             run.currencymode = QString::fromLatin1(mode);
             run.crossrate = r.rate;
-            const QString startRefusal = interbankRefusal(r.rate);
+            const QString startRefusal = interbankRefusal(r.rate, run.taxyear, 4);
             const QString runRefusal = runCheckMessage(run);
             EXPECT_EQ(startRefusal, r.start ? *r.start : QString());
             EXPECT_EQ(runRefusal, r.runs ? *r.runs : QString());
             EXPECT_EQ(startRefusal.isEmpty(), runRefusal.isEmpty()) << "a rate the start stores is one the run takes";
         }
+    }
+    // Tax year 2024: the months paid in ZWL (to March) take its rates of thousands a US$ at the
+    // start and in the run alike; from April (ZWG) the ceiling holds again.
+    run.taxyear = 2024;
+    run.currencymode = QStringLiteral("E");
+    const struct {
+        const char* paydate;
+        double rate;
+        bool taken;
+    } zwl[] = {{"25/01/2024", 5903.39, true}, {"26/02/2024", 8501.28, true}, {"25/03/2024", 12313.04, true},
+               {"25/03/2024", 10, false},     {"25/04/2024", 4000.01, false}, {"25/04/2024", 13.4823, true}};
+    for (const auto& z : zwl) {
+        SCOPED_TRACE(std::string(z.paydate) + " rate " + std::to_string(z.rate));
+        run.paydate = QString::fromLatin1(z.paydate);
+        run.lastendday = QStringLiteral("01/01/2024");
+        run.crossrate = z.rate;
+        const QString startRefusal = interbankRefusal(z.rate, 2024, run.paydate.mid(3, 2).toInt());
+        EXPECT_EQ(startRefusal.isEmpty(), z.taken) << startRefusal.toStdString();
+        EXPECT_EQ(runCheckMessage(run).isEmpty(), z.taken) << runCheckMessage(run).toStdString();
     }
     EXPECT_EQ(enteredRate(0), 1.0);
     EXPECT_EQ(enteredRate(-5), 1.0);

@@ -1011,12 +1011,13 @@ void Tqvcodates::btnstartClick()
     if (isPastPeriod(editperiod_, c.yearupdates, viewyear_, c.latestyear)) {
         updatepastrate();
     } else {
-        // The pay run's own rule, whatever the currency mode.
-        const QString refusal = interbankRefusal(crossrate_);
+        // The pay run's own rule, whatever the currency mode, for the period shown.
+        const int paymonth = dtppaydate->date().isValid() ? dtppaydate->date().month() : 0;
+        const QString refusal = interbankRefusal(crossrate_, viewyear_, paymonth);
         if (!refusal.isEmpty()) {
             dialogs().message(refusal);
             startmode_ = N;
-            if (crossrate_ > kHighestIntermarketRate)
+            if (interbankRateCheck(crossrate_, viewyear_, paymonth) == InterbankRate::TooHigh)
                 edtcrossrate->setFocus();
         }
     }
