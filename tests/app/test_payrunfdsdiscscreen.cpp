@@ -260,7 +260,8 @@ TEST_F(QfdFdsRun, AYearPaidInUsDollarsUnderTheLocalModeRewritesTheFirstPasssRow)
     auto s = open();
     ASSERT_EQ(ctx().periodmode, "A") << "the closed periods were paid in US$ alone";
     child<QPushButton>(s.get(), "btncreate")->click();
-    ASSERT_FALSE(s->lastFiles().isEmpty()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(s->lastFiles().size(), 2) << "both passes wrote: " << s->lastFiles().join('|').toStdString();
+    EXPECT_EQ(s->lastFiles()[0], s->lastFiles()[1]) << "into the one file of the year's code";
     EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create the ITF16 File for 2025?", writtenNotice(s->lastFiles().first())}))
         << "the file both passes wrote, named once";
     EXPECT_EQ(p6Rows(), 2);
@@ -286,6 +287,7 @@ TEST_F(QfdFdsRun, APayPointMissingFromThePayPointTableStopsTheRun)
     exec(QStringLiteral("update qvmaster set m1ppt = '  9' where m1comp = 'ABC' and m1number = ?"), {kQfdBanda});
     dm().ibquorin.commit();
     const QString markBefore = flag87();
+    ASSERT_NE(markBefore, "N") << "the mark a finished run leaves";
     auto s = open();
     const QString path = fdsPath(s.get());
     child<QPushButton>(s.get(), "btncreate")->click();
