@@ -281,11 +281,13 @@ TEST_F(QfdFdsRun, APayPointMissingFromThePayPointTableStopsTheRun)
 {
     makeYear();
     ASSERT_FALSE(HasFatalFailure());
-    // No screen of this program leaves an employee at a pay point the table lacks (the Pay Points
-    // screen refuses to delete a pay point in use): his pay point is changed here by hand, as a
-    // file brought from elsewhere may leave it.
+    // Banda moved, after the totals were completed, to a pay point the pay point table lacks: the
+    // employee take-on screen saves a typed pay point as typed, without looking it up (the YTD
+    // Totals run itself refuses an employee at such a pay point, so the move comes after it). His
+    // master row's pay point, the one the return reads, is changed here by hand.
     exec(QStringLiteral("update qvmaster set m1ppt = '  9' where m1comp = 'ABC' and m1number = ?"), {kQfdBanda});
     dm().ibquorin.commit();
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvppt where p1comp = 'ABC' and p1ppt = '  9'")).toInt(), 0);
     const QString markBefore = flag87();
     ASSERT_NE(markBefore, "N") << "the mark a finished run leaves";
     auto s = open();
