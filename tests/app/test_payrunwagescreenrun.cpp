@@ -3,9 +3,11 @@
 // routine, the first with an allowance and a deduction line. The screen's run of the one employee
 // stores the net the full run stores; a change on the screen is saved first when the operator says
 // so and the run takes it (the full run on the same stored figures agrees), left unsaved the run
-// takes the stored figures; an absent employee and enquiry access are not calculated.
+// takes the stored figures; an absent employee and enquiry access are not calculated; a major
+// run's lock held elsewhere is met with the full run's own override question.
 #include "common/formatting.h"
 #include "common/passwords.h"
+#include "common/runlock.h"
 #include "screens/employees/qvwagescr.h"
 #include "support/payruncompany.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace qv;
 
@@ -169,6 +172,68 @@ TEST_F(QfdWageRun, AbsentEmployeesAndEnquiryAccessAreNotCalculated)
     EXPECT_EQ(dialogs->texts(), QStringList{kEnquireOnly});
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'")).toInt(), 0);
     enquiry->close();
+}
+
+// Another station's major run holds the lock (taken on a connection of its own, committed, as the
+// real lock is taken). "Calculate Net Pay" meets it with the full run's override question and
+// gives the full run's messages: No leaves everything as it was and the lock held; Yes overrides
+// the lock and the employee is calculated with the net the full run stores.
+TEST_F(QfdWageRun, AHeldRunLockIsMetWithTheFullRunsOverrideQuestion)
+{
+    const QString file = dm().ibquorin.databaseName();
+    const auto lockHeld = [] {
+        dm().ibquorin.commit();
+        return scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = 'ABC'")).toString().trimmed() == QLatin1String("Y");
+    };
+    const auto holdLock = [&] { ASSERT_EQ(tryMajorRunLock(file, QStringLiteral("ABC")), RunLockAnswer::Taken); };
+    const double full = fullRunNet();
+    ASSERT_GT(cents(full), 0);
+    ASSERT_FALSE(lockHeld());
+
+    // What the full run says to each answer.
+    std::map<Answer, QStringList> fullRun;
+    for (Answer a : {Answer::No, Answer::Yes}) {
+        clearMonthToDate();
+        if (!lockHeld())
+            holdLock();
+        ASSERT_TRUE(lockHeld());
+        installPaySteps();
+        resetPayGen();
+        dialogs->clear();
+        dialogs->answer(a);
+        startPayGeneration();
+        dm().ibquorin.commit();
+        fullRun[a] = dialogs->texts();
+        EXPECT_EQ(lockHeld(), a == Answer::No);
+        if (a == Answer::No)
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'")).toInt(), 0) << "nothing calculated";
+    }
+    ASSERT_FALSE(fullRun[Answer::No].isEmpty());
+    ASSERT_NE(fullRun[Answer::No], fullRun[Answer::Yes]);
+
+    clearMonthToDate();
+    ASSERT_TRUE(a003startup());
+    ctx().m1number = kQfdWorker;
+    auto s = open();
+    holdLock();
+    dialogs->clear();
+    dialogs->answer(Answer::No);
+    w<QPushButton>(s.get(), "btnpaye")->click();
+    EXPECT_EQ(dialogs->texts(), fullRun[Answer::No]);
+    EXPECT_EQ(mtdRows(kQfdWorker), 0) << "nothing calculated";
+    EXPECT_TRUE(lockHeld()) << "the other run's lock stands";
+
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    w<QPushButton>(s.get(), "btnpaye")->click();
+    dm().ibquorin.commit();
+    EXPECT_EQ(dialogs->texts(), fullRun[Answer::Yes]);
+    EXPECT_EQ(mtdRows(kQfdWorker), 1);
+    EXPECT_EQ(mtdRows(kQfdOther), 0) << "the one employee only";
+    EXPECT_EQ(cents(storedNet()), cents(full));
+    EXPECT_FALSE(w<QLineEdit>(s.get(), "edtnetpay")->isHidden());
+    EXPECT_FALSE(lockHeld()) << "overridden, then released when the calculation ended";
+    s->close();
 }
 
 } // namespace

@@ -1002,10 +1002,11 @@ protected:
 };
 
 // Another station's major run holds the lock (taken on a connection of its own, committed, as the
-// real lock is taken). Both calculations meet it with the full run's override question and give
+// real lock is taken). "Basic from Net" meets it with the full run's override question and gives
 // the full run's messages: No leaves everything as it was and the lock held; Yes overrides the
-// lock and the employee is calculated.
-TEST_F(WageRun, AHeldRunLockIsMetWithTheFullRunsOverrideQuestion)
+// lock and the employee is calculated ("Calculate Net Pay" the same over the program's own pay
+// steps: QfdWageRun in test_payrunwagescreenrun.cpp).
+TEST_F(WageRun, AHeldRunLockIsMetByBasicFromNetWithTheFullRunsOverrideQuestion)
 {
     const QString file = qv::dm().ibquorin.databaseName();
     const auto lockHeld = [this] { return value("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'").toString().trimmed() == "Y"; };
@@ -1032,7 +1033,7 @@ TEST_F(WageRun, AHeldRunLockIsMetWithTheFullRunsOverrideQuestion)
     // The run loads the company's settings again, which leave the required-net option off: its
     // earnings step puts it back on.
     qv::installPayStep("calcearnings", [] { ctx().p7flag75 = "Y"; });
-    for (const char* which : {"btnpaye", "btncalcsalary"}) {
+    for (const char* which : {"btncalcsalary"}) {
         SCOPED_TRACE(which);
         sql("delete from QVMTD");
         sql("update QVMASTER set M1NETREQD = 1500, M1BASICREQD = 0, M1SALARY = 3000 where M1NUMBER = '   10'");
