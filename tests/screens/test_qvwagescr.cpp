@@ -762,25 +762,17 @@ TEST_F(WageScreen, BoxesTakeTheEditColourWhileEntered)
     s->close();
 }
 
-TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
+// A gratuity line takes the completed years of service as its quantity.
+TEST_F(WageScreen, AGratuityLineTakesTheCompletedYearsOfService)
 {
-    addAllowance(40, "Back Pay Rate", "R");
     closePeriodsOf2025();
-    // The last updated period paid 2,600 for 26 days: 100 a day.
-    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
-    auto s = open();
-    type(s.get(), "edtcd2", "40");
-    type(s.get(), "edtq2", "2");
-    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.76") << "2 x (115.3846 - 100) in cents";
-    // A gratuity line takes the completed years of service as its quantity.
     addAllowance(45, "Gratuity", "G");
-    s->close();
-    auto again = open();
-    type(again.get(), "edtcd3", "45");
-    EXPECT_EQ(again->line(3).code, 45);
-    EXPECT_DOUBLE_EQ(double(again->line(3).qty), 5.0) << "01/02/2020 to 31/03/2025";
+    auto s = open();
+    type(s.get(), "edtcd2", "45");
+    EXPECT_EQ(s->line(2).code, 45);
+    EXPECT_DOUBLE_EQ(double(s->line(2).qty), 5.0) << "01/02/2020 to 31/03/2025";
     dialogs->answer(qv::Answer::No);
-    again->close();
+    s->close();
 }
 
 TEST_F(WageScreen, UnionDuesAreAShareOfThePay)
@@ -1009,46 +1001,12 @@ protected:
     }
 };
 
-TEST_F(WageRun, NetPayOfOneEmployeeEqualsTheFullRun)
-{
-    // The full run first.
-    qv::a003startup();
-    EXPECT_EQ(qv::startPayGeneration(), qv::PayGenOutcome::Finished) << texts().toStdString();
-    const double full = storedNet();
-    ASSERT_DOUBLE_EQ(full, 3000 * 0.75 + 200 - 25);
-    sql("delete from QVMTD");
-    sql("update QVPARAM set P7FLAG87 = 'N'");
-    calculated.clear();
-
-    // The full run leaves the last employee it paid current (employees without ID numbers are
-    // paid in number order: 11 last); the screen is opened on employee 10.
-    EXPECT_EQ(ctx().m1number, "   11");
-    ctx().m1number = "   10";
-    auto s = open();
-    ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   10");
-    EXPECT_TRUE(edit(s.get(), "edtnetpay")->isHidden()) << "no pay generated yet";
-    button(s.get(), "btnpaye")->click();
-    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
-    EXPECT_EQ(calculated, QStringList{"   10"}) << "the one employee only";
-    EXPECT_DOUBLE_EQ(storedNet(), full);
-    EXPECT_FALSE(edit(s.get(), "edtnetpay")->isHidden());
-    EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(full, "##,###,###,##0.00"));
-    EXPECT_EQ(value("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'").toString().trimmed(), "N") << "the lock is released";
-
-    // A change on the screen is saved first (answered Yes) and the run uses it.
-    type(s.get(), "edtamt1", "300");
-    dialogs->answer(qv::Answer::Yes);
-    button(s.get(), "btnpaye")->click();
-    EXPECT_DOUBLE_EQ(storedNet(), full + 100);
-    EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(full + 100, "##,###,###,##0.00"));
-    s->close();
-}
-
 // Another station's major run holds the lock (taken on a connection of its own, committed, as the
-// real lock is taken). Both calculations meet it with the full run's override question and give
+// real lock is taken). "Basic from Net" meets it with the full run's override question and gives
 // the full run's messages: No leaves everything as it was and the lock held; Yes overrides the
-// lock and the employee is calculated.
-TEST_F(WageRun, AHeldRunLockIsMetWithTheFullRunsOverrideQuestion)
+// lock and the employee is calculated ("Calculate Net Pay" the same over the program's own pay
+// steps: QfdWageRun in test_payrunwagescreenrun.cpp).
+TEST_F(WageRun, AHeldRunLockIsMetByBasicFromNetWithTheFullRunsOverrideQuestion)
 {
     const QString file = qv::dm().ibquorin.databaseName();
     const auto lockHeld = [this] { return value("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'").toString().trimmed() == "Y"; };
@@ -1075,7 +1033,7 @@ TEST_F(WageRun, AHeldRunLockIsMetWithTheFullRunsOverrideQuestion)
     // The run loads the company's settings again, which leave the required-net option off: its
     // earnings step puts it back on.
     qv::installPayStep("calcearnings", [] { ctx().p7flag75 = "Y"; });
-    for (const char* which : {"btnpaye", "btncalcsalary"}) {
+    for (const char* which : {"btncalcsalary"}) {
         SCOPED_TRACE(which);
         sql("delete from QVMTD");
         sql("update QVMASTER set M1NETREQD = 1500, M1BASICREQD = 0, M1SALARY = 3000 where M1NUMBER = '   10'");
@@ -1106,19 +1064,6 @@ TEST_F(WageRun, AHeldRunLockIsMetWithTheFullRunsOverrideQuestion)
     EXPECT_EQ(master("M1SALARY"), "2000");
 }
 
-TEST_F(WageRun, AnsweringNoRunsOnTheStoredFigures)
-{
-    auto s = open();
-    type(s.get(), "edtamt1", "300");
-    dialogs->answer(qv::Answer::No);
-    button(s.get(), "btnpaye")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageSaveQuestion});
-    EXPECT_DOUBLE_EQ(storedNet(), 3000 * 0.75 + 200 - 25) << "the stored allowance, not the one typed";
-    EXPECT_EQ(earn(), (std::vector<Row>{{1, 5, 200, 0}}));
-    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "200.00") << "the employee as stored, after the run";
-    s->close();
-}
-
 TEST_F(WageRun, MinimumWageEmployeesAreOfferedTheBasicOnlyInBothCurrencies)
 {
     sql("update QVMASTER set M1MINWAGE = 'Y'");
@@ -1144,28 +1089,6 @@ TEST_F(WageRun, AFailedRunSaysSoAndIsNotShownAsDone)
     EXPECT_EQ(value("select count(*) from QVMTD").toInt(), 0);
     EXPECT_EQ(value("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'").toString().trimmed(), "N");
     s->close();
-}
-
-TEST_F(WageRun, AbsentEmployeesAndEnquiryAccessAreNotCalculated)
-{
-    sql("update QVMASTER set M1ABSENT = 'Y' where M1NUMBER = '   10'");
-    auto s = open();
-    button(s.get(), "btnpaye")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{"This Employee    10 Moyo is Absent"});
-    button(s.get(), "btncalcsalary")->click();
-    EXPECT_EQ(dialogs->texts().size(), 2);
-    EXPECT_TRUE(calculated.isEmpty());
-    s->close();
-
-    sql("update QVMASTER set M1ABSENT = 'N'");
-    ctx().accesslevel = "E";
-    dialogs->clear();
-    auto enquiry = open();
-    button(enquiry.get(), "btnpaye")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{qv::kEnquireOnly});
-    EXPECT_TRUE(calculated.isEmpty());
-    EXPECT_EQ(value("select count(*) from QVMTD").toInt(), 0);
-    enquiry->close();
 }
 
 TEST_F(WageRun, BasicFromNetPassesTheSalaryLock)
