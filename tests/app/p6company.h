@@ -93,10 +93,11 @@ protected:
     }
 
     // The return's rows copied under the year before's code, each with the salary 9999, the PAYE
-    // 999 and the name `name`: a return of a year before the take-on year, which no run of this
-    // company made (its history begins with the year it was taken on for).
+    // 999 and the name `name`.
     void copyReturnToYearBefore(const QString& name)
     {
+        // A return of a year before the take-on year, which no run of this company made (its
+        // history begins with the year it was taken on for).
         exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8p6no, p8salary, p8paye, p8name) "
                             "select p8comp, p8ppt, p8number, ?, p8p6no, 9999, 999, cast(? as varchar(30)) from qvp6 where p8comp = 'ABC' and p8year = ?"),
              {yearCode - 1, name, yearCode});
