@@ -9,6 +9,8 @@
 #include "common/context.h"
 #include "support/payruncompany.h"
 
+#include "codatesscreen.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,7 +28,7 @@ namespace {
 
 const QString kQsmEarner = QStringLiteral("    1");
 
-class QsmPayDates : public qvtest::PayRunCompany<> {
+class QsmPayDates : public qvtest::PayRunCompany<>, protected qvtest::PayDatesScreenSteps {
 protected:
     void SetUp() override
     {
@@ -69,40 +71,7 @@ protected:
         dialogs->setDefaultAnswer(Answer::Yes);
     }
 
-    std::unique_ptr<Tqvcodates> open()
-    {
-        auto s = std::make_unique<Tqvcodates>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    static void choose(Tqvcodates& s, int p)
-    {
-        s.cmbperiod->setCurrentText(QString::number(p));
-        s.cmbperiodChange();
-    }
-    static void crossRate(Tqvcodates& s, const QString& rate)
-    {
-        s.edtcrossrateEnter();
-        s.edtcrossrate->setText(rate);
-        s.edtcrossrateExit();
-    }
     static QString stored(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toString().trimmed(); }
-    // Every row of the company, its calendar, its questions and its switches, as text.
-    static QStringList snapshot()
-    {
-        QStringList rows;
-        for (const char* table : {"QVCOMPANY", "QVCODATES", "QVQUEST", "QVPARAM", "QVCOTOTS"}) {
-            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from ") + QString::fromLatin1(table));
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-                rows << QString::fromLatin1(table) + QLatin1Char('|') + cells.join(QLatin1Char('|'));
-            }
-        }
-        rows.sort();
-        return rows;
-    }
 };
 
 // The screen opens on the period after the three the runs closed, ready to start it: the start

@@ -20,6 +20,8 @@
 #include "screens/periods/periodscreens.h"
 #include "support/payruncompany.h"
 
+#include "codatesscreen.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,7 +47,7 @@ constexpr int kQcdXmasBonus = 4;   // the take-on's Christmas bonus (type "X")
 
 QDate qcdDate(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-class QcdPayDates : public qvtest::PayRunCompany<> {
+class QcdPayDates : public qvtest::PayRunCompany<>, protected qvtest::PayDatesScreenSteps {
 protected:
     void TearDown() override
     {
@@ -158,24 +160,6 @@ protected:
         dialogs->setDefaultAnswer(Answer::Yes);
     }
 
-    std::unique_ptr<Tqvcodates> open()
-    {
-        auto s = std::make_unique<Tqvcodates>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    static void choose(Tqvcodates& s, int p)
-    {
-        s.cmbperiod->setCurrentText(QString::number(p));
-        s.cmbperiodChange();
-    }
-    static void crossRate(Tqvcodates& s, const QString& rate)
-    {
-        s.edtcrossrateEnter();
-        s.edtcrossrate->setText(rate);
-        s.edtcrossrateExit();
-    }
     static void rate(Tqvcodates& s, QLineEdit* edit, const QString& text)
     {
         if (edit == s.edtcrossrate) s.edtcrossrateEnter();
@@ -203,21 +187,6 @@ protected:
     static QString company(const char* column)
     {
         return stored(QStringLiteral("select %1 from qvcompany where c2comp = 'ABC'").arg(QLatin1String(column)));
-    }
-    // Every row of the company, its calendar, its questions, its switches and its totals, as text.
-    static QStringList snapshot()
-    {
-        QStringList rows;
-        for (const char* table : {"QVCOMPANY", "QVCODATES", "QVQUEST", "QVPARAM", "QVCOTOTS"}) {
-            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from ") + QString::fromLatin1(table));
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-                rows << QString::fromLatin1(table) + QLatin1Char('|') + cells.join(QLatin1Char('|'));
-            }
-        }
-        rows.sort();
-        return rows;
     }
     QString shown() { return dialogs->texts().join(QStringLiteral(" | ")); }
 };
