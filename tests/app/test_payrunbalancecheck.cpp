@@ -12,6 +12,8 @@
 #include "repairs/staffcorrections.h"
 #include "support/payruncompany.h"
 
+#include "balancecomparison.h"
+
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ const QrpStaff kQrpStaff[] = {
     {"    2", 12000, 150, 0, 0},
 };
 
-class PayRunBalanceCheck : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>> {
+class PayRunBalanceCheck : public qvtest::PayRunCompany<::testing::TestWithParam<const char*>>, protected qvtest::BalanceComparisonChecks {
 protected:
     QString mode() const { return QString::fromLatin1(GetParam()); }
     bool usdOnly() const { return mode() == QLatin1String("A"); }
@@ -77,14 +79,6 @@ protected:
         return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1year = ? and t1period between ? and ?").arg(expr),
                    {historyYear, closedPeriods.front(), closedPeriods.back()});
     }
-    static QString qrpMarks(const BalanceComparison& r, int side)
-    {
-        QStringList out;
-        for (int row = 0; row < BrRowCount; ++row)
-            if (r.marks[size_t(side)][size_t(row)])
-                out << balanceRowLabel(BalanceRow(row));
-        return out.join(QLatin1Char(','));
-    }
 };
 
 TEST_P(PayRunBalanceCheck, TheThreeStoresThePayUpdateFilledAgreeWithTheHistory)
@@ -99,8 +93,8 @@ TEST_P(PayRunBalanceCheck, TheThreeStoresThePayUpdateFilledAgreeWithTheHistory)
     EXPECT_TRUE(dialogs->entries().empty()) << dialogs->texts().join('\n').toStdString();
     // PAYE agrees: the settings switch is set.
     EXPECT_EQ(scalar(QStringLiteral("select q1flag6 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toString().trimmed(), QStringLiteral("Y"));
-    EXPECT_EQ(qrpMarks(r, 0), QString());
-    EXPECT_EQ(qrpMarks(r, 1), QString());
+    EXPECT_EQ(markedRows(r, 0), QString());
+    EXPECT_EQ(markedRows(r, 1), QString());
     EXPECT_FALSE(r.diffGross[0] || r.diffGross[1] || r.diffNet[0] || r.diffNet[1]);
     EXPECT_EQ(r.verdict, BalanceVerdict::None) << verdictTexts(r.verdict).join(' ').toStdString();
     EXPECT_EQ(r.employeesIncluded, int(std::size(kQrpStaff) * closedPeriods.size()));
@@ -140,15 +134,11 @@ TEST_P(PayRunBalanceCheck, TheThreeStoresThePayUpdateFilledAgreeWithTheHistory)
                                        "and y2dedn in (100, 111)"),
                         {historyYear, closedPeriods.front(), closedPeriods.back()})));
     // The net is the gross less every deduction.
-    for (int col = 0; col < BcColumnCount; ++col)
-        EXPECT_EQ(cents(double(r.cells[size_t(col)][BrNet])), cents(double(r.cells[size_t(col)][BrGross] - r.cells[size_t(col)][BrTotDedns])))
-            << "column " << col;
+    expectNetsAreGrossLessDeductions(r);
 
     // Run again: the same figures.
     const BalanceComparison again = compare();
-    for (int col = 0; col < BcColumnCount; ++col)
-        for (int row = 0; row < BrRowCount; ++row)
-            EXPECT_EQ(cents(double(again.cells[size_t(col)][size_t(row)])), cents(double(r.cells[size_t(col)][size_t(row)])));
+    expectSameFigures(again, r);
 }
 
 // Two companies in one file: the run's stored rows copied by hand as company XYZ's, ten times as
@@ -194,7 +184,7 @@ TEST_P(PayRunBalanceCheck, AYearToDateAmountOutOfLineWithTheHistoryIsMarked)
                             "and y1allow = 14"),
              {c.more, historyYear, closedPeriods.front()});
         const BalanceComparison r = compare();
-        EXPECT_EQ(qrpMarks(r, 0), QString::fromLatin1(c.marks));
+        EXPECT_EQ(markedRows(r, 0), QString::fromLatin1(c.marks));
         EXPECT_EQ(r.verdict, c.verdict);
         EXPECT_EQ(cents(double(r.cells[BcTransactions][BrDiffGross])), c.verdict == BalanceVerdict::None ? 0 : cents(c.more));
         exec(QStringLiteral("update qvytdallow set y1amt = y1amt - ? where y1comp = 'ABC' and y1number = '    1' and y1year = ? and y1period = ? "

@@ -12,6 +12,8 @@
 #include "repairs/repairrun.h"
 #include "repairs/staffcorrections.h"
 
+#include "balancecomparison.h"
+
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ using namespace qv;
 
 namespace {
 
-class QmnSplitBalance : public qvtest::SplitPayRuns<> {
+class QmnSplitBalance : public qvtest::SplitPayRuns<>, protected qvtest::BalanceComparisonChecks {
 protected:
     void SetUp() override
     {
@@ -56,14 +58,6 @@ protected:
     {
         ctx().viewyear = historyYear;
         return compareBalances(historyYear, closedPeriods.front(), closedPeriods.back());
-    }
-    static QString qmnMarks(const BalanceComparison& r, int side)
-    {
-        QStringList out;
-        for (int row = 0; row < BrRowCount; ++row)
-            if (r.marks[size_t(side)][size_t(row)])
-                out << balanceRowLabel(BalanceRow(row));
-        return out.join(QLatin1Char(','));
     }
     // A sum over the history of `period`, or of the closed periods when `period` is 0.
     double qmnHistory(const char* expr, int period = 0)
@@ -139,8 +133,8 @@ TEST_F(QmnSplitBalance, TheThreeStoresOfAPercentageSplitAgree)
     dialogs->clear();
     const BalanceComparison r = compare();
     EXPECT_TRUE(dialogs->entries().empty()) << dialogs->texts().join('\n').toStdString();
-    EXPECT_EQ(qmnMarks(r, 0), QString());
-    EXPECT_EQ(qmnMarks(r, 1), QString());
+    EXPECT_EQ(markedRows(r, 0), QString());
+    EXPECT_EQ(markedRows(r, 1), QString());
     EXPECT_FALSE(r.diffGross[0] || r.diffGross[1] || r.diffNet[0] || r.diffNet[1]);
     EXPECT_EQ(r.verdict, BalanceVerdict::None) << verdictTexts(r.verdict).join(' ').toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select q1flag6 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toString().trimmed(), QStringLiteral("Y"));
@@ -153,14 +147,10 @@ TEST_F(QmnSplitBalance, TheThreeStoresOfAPercentageSplitAgree)
     EXPECT_EQ(cents(double(r.cells[BcControl][BrSalary])), cents(qmnHistory("t1salary + t1nstsalary")));
     EXPECT_EQ(cents(double(r.cells[BcControl][BrUsdSalary])), cents(qmnHistory("t1nstsalary")));
     EXPECT_GT(cents(double(r.cells[BcControl][BrPaye])), 0);
-    for (int col = 0; col < BcColumnCount; ++col)
-        EXPECT_EQ(cents(double(r.cells[size_t(col)][BrNet])), cents(double(r.cells[size_t(col)][BrGross] - r.cells[size_t(col)][BrTotDedns])))
-            << "column " << col;
+    expectNetsAreGrossLessDeductions(r);
 
     const BalanceComparison again = compare();
-    for (int col = 0; col < BcColumnCount; ++col)
-        for (int row = 0; row < BrRowCount; ++row)
-            EXPECT_EQ(cents(double(again.cells[size_t(col)][size_t(row)])), cents(double(r.cells[size_t(col)][size_t(row)])));
+    expectSameFigures(again, r);
 }
 
 // The company's control lines of each closed period rebuilt by the staff correction from the
