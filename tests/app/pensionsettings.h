@@ -22,13 +22,29 @@ inline void saveSettings(qv::ScriptedDialogs& dialogs, const std::function<void(
     ASSERT_EQ(qv::saveSystemSettings(s), qv::SettingsSave::Written) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
 }
 
-// Both pension funds worked out by the run: the first at 5 % of the employee's pay and 7 % of the
-// company's, at the company's percentages; the second at 3 % and 4 %.
-inline void bothPensionFunds(qv::SystemSettings& s)
+// The first pension fund worked out by the run at 5 % of the employee's pay and 7 % of the
+// company's.
+inline void firstPensionFund(qv::SystemSettings& s)
 {
     s.autopension = QStringLiteral("Y");
     s.pense = 5;
     s.pensc = 7;
+}
+
+// Both unions' dues deducted: the first at 1 %, the second at `secondPcent` %.
+inline void bothUnions(qv::SystemSettings& s, double secondPcent)
+{
+    s.f7 = QStringLiteral("Y");
+    s.unionpcent = 1;
+    s.flag75 = QStringLiteral("Y");
+    s.unionbpcent = secondPcent;
+}
+
+// Both pension funds worked out by the run: the first at 5 % of the employee's pay and 7 % of the
+// company's, at the company's percentages; the second at 3 % and 4 %.
+inline void bothPensionFunds(qv::SystemSettings& s)
+{
+    firstPensionFund(s);
     s.scalea = qv::thousandths(3);
     s.scaleb = qv::thousandths(4);
     s.flag72 = QStringLiteral("Y");

@@ -57,9 +57,7 @@ protected:
             s.autonec = QStringLiteral("Y");
             s.f7 = QStringLiteral("Y");
             s.unionpcent = 1;
-            s.autopension = QStringLiteral("Y");
-            s.pense = 5;
-            s.pensc = 7;
+            firstPensionFund(s);
             if (more)
                 more(s);
         });

@@ -25,6 +25,8 @@
 #include "reports/ytdunion.h"
 #include "support/payruncompany.h"
 
+#include "pensionsettings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -68,17 +70,13 @@ protected:
         setCurrencyMode(mode());
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autonec = QStringLiteral("Y");
-        s.f7 = QStringLiteral("Y");
-        s.unionpcent = 1;
-        s.flag75 = QStringLiteral("Y");
-        s.unionbpcent = 0.5;
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) {
+            s.autonec = QStringLiteral("Y");
+            qvtest::bothUnions(s, 0.5);
+            qvtest::firstPensionFund(s);
+        });
+        if (HasFatalFailure())
+            return;
         // The union's name as Company Parameters keeps it.
         exec(QStringLiteral("update qvparam set p7unionname = 'Farm Workers Union' where p7comp = 'ABC'"));
         // The take-on writes the company's council with no rates; the rates are set on its row as

@@ -15,6 +15,8 @@
 #include "reports/reportheads.h"
 #include "screens/reports/qvnsttranscr.h"
 
+#include "pensionsettings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -73,18 +75,13 @@ protected:
         setCurrencyMode(mode);
         if (HasFatalFailure())
             return;
-        qv::SystemSettings s;
-        ASSERT_TRUE(qv::readSystemSettings(s));
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        if (unions) {
-            s.f7 = QStringLiteral("Y");
-            s.unionpcent = 1;
-            s.flag75 = QStringLiteral("Y");
-            s.unionbpcent = 0.5;
-        }
-        ASSERT_EQ(qv::saveSystemSettings(s), qv::SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [&](qv::SystemSettings& s) {
+            qvtest::firstPensionFund(s);
+            if (unions)
+                qvtest::bothUnions(s, 0.5);
+        });
+        if (HasFatalFailure())
+            return;
         // Each union's deduction code kept in both currencies, as Deduction Codes keeps it, so each
         // salary pays its dues in its own currency.
         if (unions)

@@ -12,6 +12,8 @@
 #include "reports/reportoutput.h"
 #include "support/payruncompany.h"
 
+#include "pensionsettings.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -44,17 +46,13 @@ protected:
         setCurrencyMode(QStringLiteral("A"));
         if (HasFatalFailure())
             return;
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.autonec = QStringLiteral("Y");
-        s.f7 = QStringLiteral("Y");
-        s.unionpcent = 1;
-        s.flag75 = QStringLiteral("Y");
-        s.unionbpcent = 2;
-        s.autopension = QStringLiteral("Y");
-        s.pense = 5;
-        s.pensc = 7;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) {
+            s.autonec = QStringLiteral("Y");
+            qvtest::bothUnions(s, 2);
+            qvtest::firstPensionFund(s);
+        });
+        if (HasFatalFailure())
+            return;
         const QString council = scalar(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")).toString();
         exec(QStringLiteral("update qvnec set n2epcent = 1.5, n2cpcent = 2, n2fflag = 'N', n2maxnec = 0, n2maxsal = 0 where n2nec = ?"), {council});
         exec(QStringLiteral("update qvparam set p7autofun = 'Y', p7fune = 0.5, p7func = 0.25 where p7comp = 'ABC'"));

@@ -9,6 +9,8 @@
 #include "payroll/oldpaygen.h"
 #include "support/payruncompany.h"
 
+#include "pensionsettings.h"
+
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -56,13 +58,9 @@ protected:
             // the take-on itself, so no Start of Pay screen runs on it).
             exec(QStringLiteral("update qvcodates set c3crossrate = ? where c3comp = 'ABC'"), {GetParam().rate});
         }
-        SystemSettings s;
-        ASSERT_TRUE(readSystemSettings(s));
-        s.f7 = QStringLiteral("Y");
-        s.unionpcent = 1;
-        s.flag75 = QStringLiteral("Y");
-        s.unionbpcent = 0.5;
-        ASSERT_EQ(saveSystemSettings(s), SettingsSave::Written) << dialogs->texts().join('\n').toStdString();
+        qvtest::saveSettings(*dialogs, [](SystemSettings& s) { qvtest::bothUnions(s, 0.5); });
+        if (HasFatalFailure())
+            return;
         createEmployee(who, ppt);
         setSalary(who, 16000, 640, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         dm().ibquorin.commit();
