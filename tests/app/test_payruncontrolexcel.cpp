@@ -10,6 +10,8 @@
 #include "reports/controlexcel.h"
 #include "support/payruncompany.h"
 
+#include "controlsheetfile.h"
+
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -50,18 +52,7 @@ protected:
     }
     QString write(int reportno)
     {
-        Context& c = ctx();
-        c.reportno = reportno;
-        c.viewyear = c.c2taxyear;
-        c.toperiod = c.c2period;
-        c.callmode = QStringLiteral("C");
-        c.holdoutput = QStringLiteral("N");
-        vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("control.csv"));
-        QFile::remove(vars().outfilepath);
-        dialogs->clear();
-        EXPECT_TRUE(prepcontrolexcel()) << dialogs->texts().join('|').toStdString();
-        QFile f(vars().outfilepath);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return qvtest::writeControlSheet(*dialogs, ctx().c2taxyear, ctx().c2period, reportno, QStringLiteral("control.csv"));
     }
     static QStringList cells(const QString& line) { return line.mid(1, line.size() - 2).split(QStringLiteral("\",\"")); }
     static double amount(const QString& cell) { return QString(cell).remove(QLatin1Char(',')).toDouble(); }
@@ -159,18 +150,7 @@ protected:
     }
     QString write(int period, int reportno = 1)
     {
-        Context& c = ctx();
-        c.reportno = reportno;
-        c.viewyear = historyYear;
-        c.toperiod = period;
-        c.callmode = QStringLiteral("C");
-        c.holdoutput = QStringLiteral("N");
-        vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("control company.csv"));
-        QFile::remove(vars().outfilepath);
-        dialogs->clear();
-        EXPECT_TRUE(prepcontrolexcel()) << dialogs->texts().join('|').toStdString();
-        QFile f(vars().outfilepath);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return qvtest::writeControlSheet(*dialogs, historyYear, period, reportno, QStringLiteral("control company.csv"));
     }
     static QStringList table(const QString& sql)
     {

@@ -14,6 +14,8 @@
 #include "reports/reportrender.h"
 #include "support/payruncompany.h"
 
+#include "controlsheetfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -99,18 +101,7 @@ protected:
     // The spreadsheet of the control lines: by pay point (report 2) or the company's (report 1).
     QStringList sheetLines(int period, int reportno)
     {
-        Context& c = ctx();
-        c.reportno = reportno;
-        c.viewyear = historyYear;
-        c.toperiod = period;
-        c.callmode = QStringLiteral("C");
-        c.holdoutput = QStringLiteral("N");
-        vars().outfilepath = QDir(qv::filesFolder()).filePath(QStringLiteral("qmn control.csv"));
-        QFile::remove(vars().outfilepath);
-        dialogs->clear();
-        EXPECT_TRUE(prepcontrolexcel()) << dialogs->texts().join('|').toStdString();
-        QFile f(vars().outfilepath);
-        QStringList lines = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")) : QStringList();
+        QStringList lines = qvtest::writeControlSheet(*dialogs, historyYear, period, reportno, QStringLiteral("qmn control.csv")).split(QStringLiteral("\r\n"));
         lines.removeAll(QString());
         return lines;
     }
