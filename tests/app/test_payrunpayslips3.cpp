@@ -24,6 +24,7 @@
 #include "support/payruncompany.h"
 #include "payslippdf.h"
 #include "pensionsettings.h"
+#include "taxablecodes.h"
 
 #include <QDate>
 #include <QDir>
@@ -1111,21 +1112,8 @@ protected:
             return;
         staff(QStringLiteral("    1"), QStringLiteral("Manylines"), 2000);
         staff(QStringLiteral("    2"), QStringLiteral("Oneline"), 1500);
-        // The take-on's taxable codes, and as many new ones as it takes to make eleven, each a code
-        // row as the Allowance Codes screen saves one (the codes 21 to 79 are the company's own).
-        QSet<int> taken;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow, a1type from qvallow where a1comp = 'ABC' order by a1allow"));
-        while (q.next()) {
-            taken.insert(q.value(0).toInt());
-            if (q.value(1).toString().trimmed() == QLatin1String("T") && q.value(0).toInt() >= 1 && q.value(0).toInt() <= 79 && codes.size() < 11)
-                codes.push_back(q.value(0).toInt());
-        }
-        for (int code = 21; code <= 79 && codes.size() < 11; ++code)
-            if (!taken.contains(code)) {
-                exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) values ('ABC', ?, ?, ?, 'T', 'N', 'Y')"),
-                     {code, QStringLiteral("Extra %1").arg(code), QStringLiteral("X%1").arg(code)});
-                codes.push_back(code);
-            }
+        // Eleven taxable codes: the take-on's and new ones.
+        codes = qvtest::taxableAllowanceCodes(11);
         ASSERT_EQ(codes.size(), 11u);
         int seq = 1;
         for (int code : codes) {

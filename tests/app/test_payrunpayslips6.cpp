@@ -14,6 +14,7 @@
 #include "reports/pdftext.h"
 #include "platform/folders.h"
 #include "support/payruncompany.h"
+#include "taxablecodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -527,22 +528,8 @@ protected:
         // Twenty allowances captured per employee, as the Company Flags screen saves the switch.
         exec(QStringLiteral("update qvparam set p7flag52 = 'Y' where p7comp = 'ABC'"));
         staff(kQpxManyLines, QStringLiteral("Manylines"), 2500);
-        // The take-on's taxable codes, and as many new ones as it takes to make eleven, each a code
-        // row as the Allowance Codes screen saves one (the codes 21 to 79 are the company's own).
-        std::vector<int> codes;
-        QSet<int> taken;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow, a1type from qvallow where a1comp = 'ABC' order by a1allow"));
-        while (q.next()) {
-            taken.insert(q.value(0).toInt());
-            if (q.value(1).toString().trimmed() == QLatin1String("T") && q.value(0).toInt() >= 1 && q.value(0).toInt() <= 79 && codes.size() < 11)
-                codes.push_back(q.value(0).toInt());
-        }
-        for (int code = 21; code <= 79 && codes.size() < 11; ++code)
-            if (!taken.contains(code)) {
-                exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) values ('ABC', ?, ?, ?, 'T', 'N', 'Y')"),
-                     {code, QStringLiteral("Extra %1").arg(code), QStringLiteral("X%1").arg(code)});
-                codes.push_back(code);
-            }
+        // Eleven taxable codes: the take-on's and new ones.
+        const std::vector<int> codes = qvtest::taxableAllowanceCodes(11);
         ASSERT_EQ(codes.size(), 11u);
         int seq = 1;
         for (int code : codes) {
