@@ -1,7 +1,7 @@
 // A company paying a share of the gross in US$ ("%age of Gross" at 40 per cent on Currency Flags)
 // through the old pay run and through pay generation alike: a company made by the take-on run,
 // employees through their own routine with a salary (their whole pay in US$ terms), a housing
-// allowance and a sundry deduction, two periods paid by the run and closed by the pay update (at the
+// allowance and a sundry deduction or a US$ medical aid, two periods paid by the run and closed by the pay update (at the
 // cross rates 25 and 20) and a third generated. Every allowance paid has its local and its US$
 // half among the year-to-date rows, and the US$ net is the US$ gross less every US$ deduction and
 // the US$ PAYE, in the month-to-date row and in the history alike.
@@ -17,9 +17,9 @@ namespace {
 
 struct QocStaff {
     const char* number;
-    double salary, housing, sundry;
+    double salary, housing, sundry, usdmedaid;   // usdmedaid: his own US$ contribution, 0 for none
 };
-const QocStaff kQocStaff[] = {{"    1", 1000, 50, 12}, {"    2", 900, 0, 0}};
+const QocStaff kQocStaff[] = {{"    1", 1000, 50, 12, 0}, {"    2", 900, 0, 0, 15}};
 
 class QocOldSplit : public qvtest::SplitPayRuns<::testing::TestWithParam<bool>> {
 protected:
@@ -42,6 +42,8 @@ protected:
                 addEarning(n, 1, 14, s.housing, 0, QStringLiteral("N"));
             if (s.sundry != 0)
                 addDeduction(n, 1, 4, s.sundry, QStringLiteral("N"));
+            if (s.usdmedaid != 0)
+                setUsdMedicalAid(n, s.usdmedaid, 2 * s.usdmedaid);
         }
         const QStringList rates{QStringLiteral("20"), QStringLiteral("25")};
         historyYear = ctx().c2taxyear;
@@ -120,7 +122,7 @@ TEST_P(QocOldSplit, EveryAllowancePaidHasItsYearToDateRow)
 
 // The US$ net is the US$ gross less the US$ deductions, the US$ other deductions and the US$ PAYE,
 // in the history of each closed period and in the open period's month-to-date row; the US$
-// deductions are those posted to the year-to-date rows (the US$ NSSA among them), and the
+// deductions are those posted to the year-to-date rows (the US$ NSSA and medical aid among them), and the
 // company's US$ totals of each closed period are the sums of its employees' figures. The old pay
 // run keeps the US$ salary apart from its US$ gross.
 TEST_P(QocOldSplit, TheUsdNetIsTheUsdGrossLessEveryUsdDeduction)
@@ -136,7 +138,8 @@ TEST_P(QocOldSplit, TheUsdNetIsTheUsdGrossLessEveryUsdDeduction)
             const double gross = t("t1nstgross") + (qocOld() ? t("t1nstsalary") : 0);
             EXPECT_EQ(cents(gross), cents(s.salary * 0.4));
             ASSERT_GT(cents(t("t1usdnssae")), 0);
-            EXPECT_EQ(cents(t("t1nstdedns")), cents(t("t1usdnssae")));
+            EXPECT_EQ(cents(t("t1nstmedaide")), cents(s.usdmedaid));
+            EXPECT_EQ(cents(t("t1nstdedns")), cents(t("t1usdnssae")) + cents(s.usdmedaid));
             EXPECT_EQ(cents(t("t1nstnet")), cents(gross) - cents(t("t1nstdedns")) - cents(t("t1nstodedns")) - cents(t("t1nstpaye")))
                 << "US$ gross " << gross << ", deductions " << t("t1nstdedns") << ", other " << t("t1nstodedns") << ", PAYE " << t("t1nstpaye");
             // What the year-to-date rows of the period hold in US$: the PAYE and the rest.
@@ -168,7 +171,8 @@ TEST_P(QocOldSplit, TheUsdNetIsTheUsdGrossLessEveryUsdDeduction)
         const double gross = m("m3nstgr") + (qocOld() ? m("m3nstsal") : 0);
         EXPECT_EQ(cents(gross), cents(s.salary * 0.4));
         ASSERT_GT(cents(m("m3usdnssae")), 0);
-        EXPECT_EQ(cents(m("m3nstdedns")), cents(m("m3usdnssae")));
+        EXPECT_EQ(cents(m("m3nstmedaide")), cents(s.usdmedaid));
+        EXPECT_EQ(cents(m("m3nstdedns")), cents(m("m3usdnssae")) + cents(s.usdmedaid));
         EXPECT_EQ(cents(m("m3nstnet")), cents(gross) - cents(m("m3nstdedns")) - cents(m("m3nstodedns")) - cents(m("m3nstpaye")));
         EXPECT_EQ(cents(m("m3nsttotdedns")), cents(m("m3nstdedns")) + cents(m("m3nstodedns")) + cents(m("m3nstpaye")));
     }
