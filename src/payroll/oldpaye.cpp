@@ -242,6 +242,23 @@ GrossDedn grossAndDeductionsOf(const GrossDednInput& in)
             o.employer += in.medaidc * m;
         }
     }
+    // The US$ lines, as the payslip's deduction lines take them: in his deductions and in his US$
+    // deductions alike, so that his local deductions stay as they were.
+    if (in.usdsplit) {
+        const auto usd = [&o](long double v) {
+            o.dedns += v;
+            o.usddedns += v;
+        };
+        const auto times = [m](long double v) { return b10cents(v * m); };
+        if (in.monthly || in.f2)
+            usd(times(in.usdpensione));
+        if (in.usdstatutory) {
+            usd(times(in.usdnssae));
+            usd(times(in.usdnece));
+            if (in.monthly || in.f5)
+                usd(times(in.usdmedaid));
+        }
+    }
     return o;
 }
 
@@ -487,6 +504,12 @@ void grossanddeductions()
     in.f3 = is(c.c2f3, "N");
     in.f4 = is(c.c2f4, "N");
     in.f5 = is(c.c2f5, "N");
+    in.usdsplit = c.bothmode || c.pcentmode;
+    in.usdstatutory = in.usdsplit && is(c.q1flag41, "N");
+    in.usdnssae = e.m2nssaue;
+    in.usdnece = e.m2usdnece;
+    in.usdpensione = e.m2penue;
+    in.usdmedaid = w.usdmedaiddedn;
     const GrossDedn o = grossAndDeductionsOf(in);
     if (o.untouched)
         return;

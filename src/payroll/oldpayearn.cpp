@@ -285,6 +285,10 @@ void splitslot(int slot)
     }
     w.linelocal = double(local);
     w.lineusd = double(usd);
+    // The line keeps its two parts: its earnings row carries them to the pay update, which posts
+    // the year-to-date rows of a split company by them.
+    s.zwgtwin = double(local);
+    s.usdtwin = double(usd);
     if (usd == 0) {
         if (regular && kind != QLatin1String("N"))
             w.rtgsallow += amount;

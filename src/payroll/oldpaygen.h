@@ -396,6 +396,11 @@ struct GrossDednInput {
     long double fune = 0, func = 0;
     long double pensione = 0, pension2e = 0, nece = 0, medaid = 0, union1 = 0, union2 = 0;
     long double pensionc = 0, gratuity = 0, usdpensionc = 0, usdnecc = 0, necc = 0, medaidc = 0;
+    // The employee's US$ statutory deductions of a both-currency or split employee, each a US$ line
+    // of his payslip: they come off his US$ net (and are among his deductions, not his local ones).
+    bool usdsplit = false;                       // bothcurr or pcentsplit
+    bool usdstatutory = false;                   // usdsplit with q1flag41 "N": NSSA, NEC and medical aid
+    long double usdnssae = 0, usdnece = 0, usdpensione = 0, usdmedaid = 0;
     bool monthly = true;                         // monthly pay or the month-end run
     bool f2 = true, f3 = true, f4 = true, f5 = true;   // the company's switches are "N" (taken every pay)
 };
