@@ -1,6 +1,7 @@
 // The twenty-allowance payslip of either pay run over what the run stored: a company made by the
 // take-on run that captures twenty allowances per employee (saved through the Company Flags screen,
-// the payslip kind through the Parameter Switches screen), paying in US$ alone; two employees with
+// the payslip kind through the Parameter Switches screen), paying in US$ alone or in the local
+// currency alone; two employees with
 // more than ten earnings lines, whom both runs give the twenty-allowance kind; the month generated
 // by pay generation or by the old pay run. Each of his earnings lines prints once, among his
 // allowances, whichever run paid him.
@@ -42,11 +43,17 @@ double qtxNcubeLine(int i) { return 200.03 + i; }
 
 struct QtxRun {
     const char* name;
-    bool old;   // the old pay run, else pay generation
+    bool old;           // the old pay run, else pay generation
+    const char* mode;   // "A" US$ alone, "N" the local currency alone
 };
 void PrintTo(const QtxRun& k, std::ostream* os) { *os << k.name; }
 
-const QtxRun kQtxRuns[] = {{"PayGeneration", false}, {"OldPayRun", true}};
+const QtxRun kQtxRuns[] = {
+    {"PayGenerationUsd", false, "A"},
+    {"OldPayRunUsd", true, "A"},
+    {"PayGenerationLocal", false, "N"},
+    {"OldPayRunLocal", true, "N"},
+};
 
 class QtxTwentyRuns : public qvtest::SplitPayRuns<::testing::TestWithParam<QtxRun>> {
 protected:
@@ -56,7 +63,7 @@ protected:
         takeOnCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("A"));
+        setCurrencyMode(QString::fromLatin1(GetParam().mode));
         if (HasFatalFailure())
             return;
         // Twenty allowances per employee, as the Company Flags screen saves the switch; the
@@ -115,8 +122,8 @@ protected:
 };
 
 // Whichever run paid the month, the employee with more than ten earnings lines has the
-// twenty-allowance kind and his allowance record holds every one of his lines, each as typed; his
-// twenty-allowance payslip prints each of them once, on the printed row of its own description
+// twenty-allowance kind, the run lists him for that payslip (in either currency) and his
+// allowance record holds every one of his lines, each as typed; his twenty-allowance payslip prints each of them once, on the printed row of its own description
 // among his allowances (not again from the short payslip record, nor the sixteenth to the
 // twentieth among his deductions with their quantities as amounts). The record's lines and the
 // rounding add up to his allowances and benefits.
@@ -126,6 +133,8 @@ TEST_P(QtxTwentyRuns, EachEarningsLinePrintsOnceAmongTheAllowances)
     for (const auto& [who, name, lines] : {std::tuple{kQtxMoyo, "Moyo", 16}, std::tuple{kQtxNcube, "Ncube", 11}}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(scalar(QStringLiteral("select p5pslip from qvpmaster where p5comp = 'ABC' and p5number = ?"), {who}).toString().trimmed(),
+                  QStringLiteral("T"));
+        EXPECT_EQ(scalar(QStringLiteral("select t6psliptype from qvtmaster where t6comp = 'ABC' and t6number = ?"), {who}).toString().trimmed(),
                   QStringLiteral("T"));
         QString page;
         for (const QString& p : pages)
