@@ -292,7 +292,9 @@ void deductionlines()
     // The payslip deduction record and line records; the employee on the payslip list.
     runOldPayStep(QStringLiteral("paydednrecord"));
     if ((is(w.payslipkind, "T") || is(w.payslipkind, "Y") || is(w.payslipkind, "M") || usdfigures)
-        && (c.bothmode || c.pcentmode || c.usdmode) && r.fullrun) {
+        && (c.bothmode || c.pcentmode || c.usdmode || is(w.payslipkind, "T")) && r.fullrun) {
+        // The twenty-allowance payslip prints the employees of its list alone, in whatever
+        // currency the company pays.
         // The payslip list carries his payslip kind: the twenty-allowance layout prints the kind "T".
         worklistvars().psliptype = w.payslipkind;
         f201createtmaster();

@@ -10,6 +10,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
+#include "payroll/payslipallow.h"
 #include "payroll/payslipfields.h"
 
 #include <QSqlQuery>
@@ -242,6 +243,10 @@ void paylinerecord()
     RowFields f;
     f.reserve(80);   // the payline row's columns: one allocation
     if (layout == QLatin1String("T")) {
+        // The two-column form carries the lines past the tenth only for an allowance record that
+        // walked ten; one that walked twenty holds them already, and their copy here would print
+        // lines 11 to 15 a second time and 16 to 20 among the deductions.
+        if (payallowWalk(layout) >= 20) return;
         for (int k = 1; k <= 5; ++k) {
             const PayEmployee::EarnSlot& s = e.earnslots[size_t(10 + k)];
             f.emplace_back(nm.qty[size_t(k)], s.quantity);

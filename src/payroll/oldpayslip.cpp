@@ -12,6 +12,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
+#include "payroll/payslipallow.h"
 #include "payroll/payslipfields.h"
 
 #include <array>
@@ -152,7 +153,9 @@ void postpayallow()
     OldWork& w = oldwork();
     const PayEmployee& e = payemp();
     const bool usdside = (c.bothmode || c.pcentmode) && w.usdpayment;
-    const int examined = is(w.payslipkind, "B") && (is(c.p7flag68, "T") || c.bothmode) ? 20 : 10;
+    // As many lines as pay generation's allowance record walks for his payslip kind: all twenty
+    // on the twenty-allowance payslip, where the short payslip record carries none of them.
+    const int examined = payallowWalk(w.payslipkind);
     std::vector<AllowSlotIn> items;
     for (int i = 1; i <= examined; ++i) {
         const PayEmployee::EarnSlot& s = e.earnslots[size_t(i)];

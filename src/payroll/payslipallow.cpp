@@ -66,11 +66,10 @@ bool takesTwoHalves(const PayEmployee::EarnLine& l, const QString& flag)
     return false;
 }
 
-// The number of payslip lines walked.
-int walkLength()
+// The number of payslip lines walked for an employee of the payslip kind `kind`.
+int walkLengthOf(const QString& kind)
 {
     const Context& c = ctx();
-    const QString kind = linesregs().payslipkind;
     int n;
     if (is(c.p7flag68, "T") && (c.usdmode || c.zwgonly))
         n = 20;
@@ -83,6 +82,8 @@ int walkLength()
     if (!is(c.p7flag68, "T")) n = std::min(n, 10);
     return n;
 }
+
+int walkLength() { return walkLengthOf(linesregs().payslipkind); }
 
 // Places the entries of one block on lines first..last: all of them while they fit, else the first
 // (count - 1) lines in order and the rest summed on the last line. Returns the sundry sum (0 when
@@ -110,6 +111,7 @@ double placeBlock(const std::vector<Entry>& entries, std::array<RecordLine, 21>&
 } // namespace
 
 int payallowWalk() { return walkLength(); }
+int payallowWalk(const QString& kind) { return walkLengthOf(kind); }
 
 void writepayallow()
 {

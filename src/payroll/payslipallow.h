@@ -18,6 +18,8 @@ void writepayallow();
 // The number of lines of the payslip line table the row walks for the current employee: 20 on the
 // twenty-allowance payslip (and for the bordered kind in both currencies), else 10.
 int payallowWalk();
+// The same for an employee of the payslip kind `kind`: the rule of both pay runs.
+int payallowWalk(const QString& kind);
 
 inline const QString kSundryAllow = QStringLiteral("Sundry Allow");
 inline const QString kSundryUsd = QStringLiteral("Sundry US$");

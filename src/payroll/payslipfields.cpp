@@ -276,7 +276,9 @@ void makepayslip()
     }
 
     if (!is(kind, "T") && !is(kind, "Y") && !is(kind, "M") && !is(g.usdslip, "Y")) return;
-    if (c.usdmode || c.bothmode || c.pcentmode || (is(c.p7flag52, "Y") && is(c.p7flag122, "E") && g.fullrun)) {
+    // The twenty-allowance payslip prints the employees of its list alone, in whatever currency the
+    // company pays: an employee of that kind left off it would get no payslip at all.
+    if (c.usdmode || c.bothmode || c.pcentmode || (is(c.p7flag52, "Y") && is(c.p7flag122, "E") && g.fullrun) || is(kind, "T")) {
         // The payslip list carries his payslip kind: the twenty-allowance layout prints the kind "T".
         worklistvars().psliptype = kind;
         f201createtmaster();
