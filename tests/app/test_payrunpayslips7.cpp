@@ -13,6 +13,8 @@
 #include "platform/folders.h"
 #include "splitpayruns.h"
 
+#include "payslippdf.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
@@ -96,29 +98,8 @@ protected:
 
     // The run's payslips of the twenty-allowance layout as the Payslips screen asks for them,
     // every employee. The PDF's pages.
-    std::vector<QString> slips()
-    {
-        Context& c = ctx();
-        c.printmode = QStringLiteral("F");
-        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
-        QDir().mkpath(c.pdffolder);
-        resetPayslipRequest();
-        loadStoredPayslipOptions();
-        payslipreq().earlychoice = QStringLiteral("A");
-        payslipreq().typeletter = QStringLiteral("T");
-        dialogs->clear();
-        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        std::vector<QString> pages;
-        for (int p = 1; p <= qvtest::pdfPageCount(payslipreq().pdffile); ++p)
-            pages.push_back(qvtest::pdfPageLines(payslipreq().pdffile, p).join(QLatin1Char('\n')));
-        return pages;
-    }
-    static QString whole(const std::vector<QString>& pages)
-    {
-        QString all;
-        for (const QString& p : pages) all += p + QStringLiteral("\n----\n");
-        return all;
-    }
+    std::vector<QString> slips() { return qvtest::slipPages(qvtest::currentPayslips(*dialogs, QStringLiteral("T"))); }
+    static QString whole(const std::vector<QString>& pages) { return qvtest::slipWhole(pages); }
 };
 
 // Whichever run paid the month, the employee with more than ten earnings lines has the
