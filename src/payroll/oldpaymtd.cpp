@@ -172,8 +172,9 @@ void paymenttotals()
         for (int place : {r.pptindex, r.totalpptindex})
             addcodetotal(place, code, amount, qty, usd, count);
     };
-    // Row 0: the net salary.
-    const long double netsal = n.m3netsal;
+    // Row 0: the net salary as the basic pay worked it out: in two-currency pay the whole salary in
+    // US$ terms, in the percentage split its local part.
+    const long double netsal = c.pcentmode ? n.m3netsal : payemp().netsalary;
     if (normal && notfinal && netsal != 0)
         allow(0, netsal, 0, c.m1days, 1);
     // Row 100: the US$ salary (and into rows 410 and 411).
