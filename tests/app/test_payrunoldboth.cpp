@@ -59,9 +59,15 @@ TEST_F(QoeOldBothCurrencies, LocalGrossAndNetStayLocal)
     // The same local salary and gross as pay generation's, within the local lines' cents.
     EXPECT_EQ(cents(mtd("m3netsal")), cents(newSalary));
     EXPECT_NEAR(mtd("m3gross"), newGross, 1.0);
-    // The employee's master and the company's local totals hold the same local gross.
+    // The employee's master and the company's local totals (its one employee) hold the same figures.
     EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1gross")), cents(mtd("m3gross")));
     EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1netsal")), cents(16000));
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c7rtsalary, c7rtgross, c7rtnet from qvcotots where c7comp = 'ABC' and c7ppt = '999' "
+                                       "order by c7taxyear desc, c7period desc"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(cents(q.value(0).toDouble()), cents(16000));
+    EXPECT_EQ(cents(q.value(1).toDouble()), cents(mtd("m3gross")));
+    EXPECT_EQ(cents(q.value(2).toDouble()), cents(mtd("m3net")));
 }
 
 } // namespace
