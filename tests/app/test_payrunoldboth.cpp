@@ -56,9 +56,9 @@ TEST_F(QoeOldBothCurrencies, LocalGrossAndNetStayLocal)
 
     ASSERT_TRUE(generateBy(true)) << dialogs->texts().join('\n').toStdString();
     expectLocalFiguresAddUp("old pay run");
-    // The same local salary and gross as pay generation's, within the local lines' cents.
+    // The same local salary and gross as pay generation's.
     EXPECT_EQ(cents(mtd("m3netsal")), cents(newSalary));
-    EXPECT_NEAR(mtd("m3gross"), newGross, 1.0);
+    EXPECT_EQ(cents(mtd("m3gross")), cents(newGross));
     // The employee's master and the company's local totals (its one employee) hold the same figures.
     EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1gross")), cents(mtd("m3gross")));
     EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1netsal")), cents(16000));
