@@ -172,8 +172,9 @@ void paymenttotals()
         for (int place : {r.pptindex, r.totalpptindex})
             addcodetotal(place, code, amount, qty, usd, count);
     };
-    // Row 0: the net salary.
-    const long double netsal = n.m3netsal;
+    // Row 0: the net salary; in two-currency pay the basic pay's, the whole salary in US$ terms
+    // (the payslip's net salary is the local salary alone).
+    const long double netsal = c.bothmode && !c.farmusd && !c.pcentmode ? payemp().netsalary : n.m3netsal;
     if (normal && notfinal && netsal != 0)
         allow(0, netsal, 0, c.m1days, 1);
     // Row 100: the US$ salary (and into rows 410 and 411).

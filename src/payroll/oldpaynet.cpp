@@ -203,7 +203,10 @@ void netpay()
     in.pcentsum = w.pcentsum;
     in.p2ben = w.p2ben;
     in.localben = w.localben;
-    in.netsalary = c.pcentmode ? e.zwgnetsal : e.netsalary;
+    // The local salary of the period. In two-currency pay the basic pay's net salary is the whole
+    // salary in US$ terms (the PAYE's base); the local gross and net take the local salary less its
+    // short time, as pay generation keeps them.
+    in.netsalary = c.pcentmode || (c.bothmode && !c.farmusd) ? e.zwgnetsal : e.netsalary;
     // The US$ gross: the US$ salary (less US$ short time in two-currency pay) with the US$ earnings.
     in.usdgross = w.t1nstgross + (c.bothmode ? (long double)c.m1nstsal - w.m3nststamt : c.pcentmode ? (long double)c.m1nstsal : 0);
     in.usdearn = w.t1nstearn;
