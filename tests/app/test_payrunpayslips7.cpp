@@ -14,6 +14,7 @@
 #include "splitpayruns.h"
 
 #include "payslippdf.h"
+#include "twentyallowances.h"
 
 #include <QDir>
 #include <QLocale>
@@ -68,20 +69,9 @@ protected:
         setCurrencyMode(QString::fromLatin1(GetParam().mode));
         if (HasFatalFailure())
             return;
-        // Twenty allowances per employee, as the Company Flags screen saves the switch; the
-        // Parameter Switches screen then shows and saves the twenty-allowance payslip kind.
-        readCompanyFlags();
-        ctx().p7flag52 = QStringLiteral("Y");
-        ASSERT_EQ(saveCompanyFlags(true), FlagSave::Written) << dialogs->texts().join('|').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        readCoParams();
-        SwitchTexts texts = switchestoscreen();
-        screentoswitches(texts);
-        ASSERT_EQ(coParamSave(), CoParamSave::Written) << dialogs->texts().join('|').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ASSERT_EQ(scalar(QStringLiteral("select p7flag68 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("T"));
+        qvtest::captureTwentyAllowances(*dialogs);
+        if (HasFatalFailure())
+            return;
 
         staff(kQtxMoyo, "Moyo", 1000);
         staff(kQtxNcube, "Ncube", 700);
