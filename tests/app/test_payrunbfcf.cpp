@@ -11,6 +11,7 @@
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -116,7 +117,7 @@ protected:
         EXPECT_TRUE(lines.contains(sumCells.join(QLatin1Char(' ')))) << sumCells.join(QLatin1Char(' ')).toStdString() << "\n" << text.toStdString();
         // Gross less PAYE and deductions plus allowances is the net, as the run stored it.
         EXPECT_EQ(cents(sums[1] - sums[3] - sums[5] - sums[6]), cents(sums[8])) << "gross - PAYE - deductions = net";
-        EXPECT_EQ(printed(usd, printmode), lines) << "printed twice";
+        EXPECT_EQ(qvtest::untimed(printed(usd, printmode)), qvtest::untimed(lines)) << "printed twice";
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -102,7 +103,7 @@ TEST_F(CshRun, CompanyAnalysisAddsUpToTheStoredCashNets)
     const QString text = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Total ") + rep::displayText(nets, QStringLiteral("###,##0.00")))) << text.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Employees Paid Cash 3"))) << text.toStdString();
-    EXPECT_EQ(linesOf(*lay), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(linesOf(*lay)), qvtest::untimed(lines)) << "printed twice";
 }
 
 TEST_F(CshRun, CoinageByPayPointAddsUpToEachPointsStoredCashNets)
@@ -125,7 +126,7 @@ TEST_F(CshRun, CoinageByPayPointAddsUpToEachPointsStoredCashNets)
     // The preview prints whole amounts.
     for (double total : {cashNets(ppt), cashNets(second), cashNets()})
         EXPECT_TRUE(lines.contains(QStringLiteral("Total ") + rep::displayText(total, QStringLiteral("###,##0")))) << total << "\n" << text.toStdString();
-    EXPECT_EQ(linesOf(*lay), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(linesOf(*lay)), qvtest::untimed(lines)) << "printed twice";
 }
 
 class CshCents : public CshRun {

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -109,7 +110,7 @@ TEST_P(CxlRun, EachLineOfAPayPointIsItsStoredControlRow)
     }
     EXPECT_GT(n, 3u);
     EXPECT_EQ(n, mine.size()) << "a line without its stored row\n" << file.toStdString();
-    EXPECT_EQ(write(2), file) << "written twice";
+    EXPECT_EQ(qvtest::untimed(write(2)), qvtest::untimed(file)) << "written twice";
     EXPECT_EQ(table(QStringLiteral("select * from qvcontrol order by c6ppt, c6seq")), before) << "the file stores nothing";
 }
 
@@ -255,7 +256,7 @@ TEST_P(PyaCxlCompanyRun, EachCompanyLineIsItsStoredRowConvertedAtThePeriodsRate)
         EXPECT_GT(n, 4) << file.toStdString();
         EXPECT_EQ(n, lines.size()) << "a line without its stored row\n" << file.toStdString();
         EXPECT_GT(allowances, 0) << "the run's salaries are on the lines";
-        EXPECT_EQ(write(period), file) << "written twice";
+        EXPECT_EQ(qvtest::untimed(write(period)), qvtest::untimed(file)) << "written twice";
     }
     EXPECT_EQ(table(QStringLiteral("select * from qvcontrol order by c6comp, c6taxyear, c6period, c6ppt, c6seq")), before)
         << "the file stores nothing";

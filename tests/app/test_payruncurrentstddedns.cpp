@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -100,7 +101,7 @@ TEST_P(CsdRun, EachEmployeesTotalIsHisStoredDeductionsAndTheCompanyTheirSum)
         if (l.startsWith(QLatin1String("Company Totals")) && l.contains(printedTotal))
             found = true;
     EXPECT_TRUE(found) << printedTotal.toStdString() << "\n" << text.toStdString();
-    EXPECT_EQ(printed(options(1)), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(printed(options(1))), qvtest::untimed(lines)) << "printed twice";
     EXPECT_EQ(table(QStringLiteral("select * from qvmtd order by m3number")) + table(QStringLiteral("select * from qvpmaster order by p5number")),
               before);
 }

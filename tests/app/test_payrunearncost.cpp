@@ -31,6 +31,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -338,7 +339,7 @@ TEST_F(PurEarnCost, SummarisedEarningsEveryLineIsItsStoredRecord)
     EXPECT_TRUE(lines.contains(QStringLiteral("Number Name Salary Allowances Gross Benefits Benefits PAYE Pay"))) << all.toStdString();
     QString again;
     const QStringList twice = purPdf(26, QStringLiteral("C"), &again);
-    EXPECT_EQ(twice.mid(first, expected.size()), expected) << again.toStdString();
+    EXPECT_EQ(qvtest::untimed(twice.mid(first, expected.size())), qvtest::untimed(expected)) << again.toStdString();
 }
 
 // Report 26's spreadsheet of the current period: the captions, then each employee's row of his

@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -205,7 +206,7 @@ TEST_P(PclTranLayouts, EachLineIsAStoredHistoryRow)
     ASSERT_EQ(int(want.size()), pclStoredRows() + 3);
     EXPECT_EQ(lines, want);
     pclWrite(QLatin1String(GetParam().mode), &second);
-    EXPECT_EQ(second, first) << "written twice, the same file";
+    EXPECT_EQ(qvtest::untimed(second), qvtest::untimed(first)) << "written twice, the same file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PclTranLayouts,

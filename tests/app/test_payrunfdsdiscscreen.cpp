@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -242,7 +243,7 @@ TEST_F(QfdFdsRun, TheReturnHoldsTheStoredYearAndASecondRunRewritesOnlyThisCompan
     dialogs->clear();
     child<QPushButton>(s.get(), "btncreate")->click();
     EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create the ITF16 File for 2025?", writtenNotice(path)}));
-    EXPECT_EQ(fileBytes(path), first) << "run twice, the same text";
+    EXPECT_EQ(qvtest::untimed(fileBytes(path)), qvtest::untimed(first)) << "run twice, the same text";
     EXPECT_EQ(p6Rows(), 2) << "the rows of the earlier run replaced";
     EXPECT_EQ(cents(num(QStringLiteral("select sum(p8salary) from qvp6 where p8comp = 'ABC'"))), salaryCents);
     EXPECT_EQ(p6Rows("XYZ"), 2);

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -153,7 +154,7 @@ TEST_F(GrtRun, EachLineIsItsOwnEmployeesStoredFiguresAndTheTotalsTheirSums)
     EXPECT_EQ(totals[7], QString::number(salaries, 'f', 2));
     EXPECT_EQ(totals[8], QString::number(gratuities, 'f', 2));
     EXPECT_EQ(lines.size(), size_t(printed) + 3) << "a title, the captions, the lines, the totals";
-    EXPECT_EQ(sheet(), lines) << "run twice";
+    EXPECT_EQ(qvtest::untimed(sheet()), qvtest::untimed(lines)) << "run twice";
     EXPECT_EQ(stored(), before) << "a report writes nothing stored";
 }
 

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -238,7 +239,7 @@ TEST_F(LayOtRun, EachLineIsItsEmployeesStoredOvertimeAndTheTotalsTheirSums)
     EXPECT_EQ(stored(), before) << "the listing writes no stored figure";
 
     ASSERT_TRUE(overtimeRun(options(), n));
-    EXPECT_EQ(printed(options()), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(printed(options())), qvtest::untimed(lines)) << "printed twice";
 }
 
 TEST_F(LayOtRun, JustPrintTakesTheEmployeesPaidOvertime)
@@ -281,7 +282,7 @@ TEST_F(LayOtRun, ByCostCentreListsEveryEmployeeWithHisOwnFigures)
     EXPECT_EQ(stored(), before) << "the listing writes no stored figure";
 
     ASSERT_TRUE(costOvertimeRun(CostOvertimeOptions{}, n)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(printedByCost(CostOvertimeOptions{}), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(printedByCost(CostOvertimeOptions{})), qvtest::untimed(lines)) << "printed twice";
 }
 
 TEST_F(LayOtRun, FurtherCodesAreTheFirstTwoOtherOvertimeAllowances)
@@ -554,7 +555,7 @@ TEST_F(LayOtTwo, EachEarningsLineCountsOnceInItsOwnCurrency)
         << text.toStdString();
     EXPECT_EQ(stored(), before) << "the listing writes no stored figure";
     ASSERT_TRUE(overtimeRun(options(), n));
-    EXPECT_EQ(printed(options()), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(printed(options())), qvtest::untimed(lines)) << "printed twice";
 }
 
 TEST_F(LayOtTwo, ByCostCentrePrintsTheSalaryAndShortTimePairs)

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -112,7 +113,7 @@ TEST_F(PyeRun, PayeesInIndexOrderWithTheirEmployeesAndTheStoredNets)
                          money("qvmtd", "m3", QStringLiteral("    5"), "m3net");
     ASSERT_GE(rows.size(), 6);
     EXPECT_EQ(rows[5], QStringLiteral("\"Company Totals\",\"3\",\"Payees Printed\",\"\",\"\",\"\",\"\",\"\",\"%1\"").arg(QString::number(total, 'f', 2)));
-    EXPECT_EQ(run(QStringLiteral("E")), rows) << "run twice";
+    EXPECT_EQ(qvtest::untimed(run(QStringLiteral("E"))), qvtest::untimed(rows)) << "run twice";
 
     // The printed report: the cash employee and the one without a net are no payees.
     const QString text = run(QStringLiteral("F")).join(QLatin1Char('\n'));

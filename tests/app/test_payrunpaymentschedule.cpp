@@ -12,6 +12,7 @@
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -103,7 +104,7 @@ TEST_F(PysRun, EachLineIsAStoredControlRowAndItsEmployeesDeductions)
                                    .arg(rep::displayText(deducted, QStringLiteral("###,###,##0")), rep::displayText(contributed, QStringLiteral("###,###,##0")),
                                         rep::displayText(deducted + contributed, QStringLiteral("###,###,##0")))))
         << text.toStdString();
-    EXPECT_EQ(linesOf(*lay), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(linesOf(*lay)), qvtest::untimed(lines)) << "printed twice";
 }
 
 TEST_F(PysRun, PayPointCostsListEachPayPointsOwnControlRows)
@@ -121,7 +122,7 @@ TEST_F(PysRun, PayPointCostsListEachPayPointsOwnControlRows)
     rep::LayoutPtr lay = pptCostLayout(ctx().c2taxyear, ctx().c2period, ctx().c2paydate, false, QStringLiteral("P"), rows.get());
     const QStringList lines = linesOf(*lay);
     EXPECT_TRUE(lines.contains(QStringLiteral("Pay Point %1 Field").arg(second.trimmed()))) << lines.join('\n').toStdString();
-    EXPECT_EQ(linesOf(*lay), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(linesOf(*lay)), qvtest::untimed(lines)) << "printed twice";
     lay = pptCostLayout(ctx().c2taxyear, ctx().c2period, ctx().c2paydate, true, QStringLiteral("P"), rows.get());
     // A page per row of the pay point table: the take-on's "999" block holds the company's totals.
     EXPECT_EQ(int(rep::render(*lay, true).pages.size()), int(num(QStringLiteral("select count(*) from qvppt where p1comp = 'ABC'"))))

@@ -27,6 +27,7 @@
 #include <map>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -184,8 +185,7 @@ TEST_P(PyaSignRun, TheNetListingsTotalsAreTheStoredNetsOfItsEmployees)
         EXPECT_EQ(text.contains(kExcludesNegative), o.negall == QLatin1String("Exclude")) << text.toStdString();
         QString again = pdf(o);
         // The run's time of day is the one line that may differ.
-        const auto untimed = [](QString x) { return x.remove(QRegularExpression(QStringLiteral("at \\d\\d:\\d\\d"))); };
-        EXPECT_EQ(untimed(again), untimed(text)) << "printed twice";
+        EXPECT_EQ(qvtest::untimed(again), qvtest::untimed(text)) << "printed twice";
     }
 }
 

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -221,7 +222,7 @@ TEST_F(PexStdLayoutRun, MonthByMonthCellsAreTheStoredHistoryAndTotalsTheirSums)
             EXPECT_NE(cents(pexCell(tot[3 + p])), 0) << "period " << p;
         }
         EXPECT_EQ(cents(pexCell(tot[3 + openPeriod])), 0) << "the generated period is no history yet";
-        EXPECT_EQ(runLayout(o), bytes) << "run twice";
+        EXPECT_EQ(qvtest::untimed(runLayout(o)), qvtest::untimed(bytes)) << "run twice";
     }
 }
 

@@ -36,6 +36,7 @@
 #include <functional>
 #include <cmath>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -149,7 +150,7 @@ TEST_F(PyaSummaryRun, EachSpreadsheetLineIsTheEmployeesStoredFiguresAndTheTotalT
         EXPECT_EQ(last[6 + k], pyaSumCell(sums[size_t(k)])) << kPyaSumFields[k] << ": the sum of the lines";
         EXPECT_EQ(last[6 + k], pyaSumCell(stored)) << kPyaSumFields[k] << ": the stored rows";
     }
-    EXPECT_EQ(sheet(), file) << "written twice";
+    EXPECT_EQ(qvtest::untimed(sheet()), qvtest::untimed(file)) << "written twice";
 }
 
 // 1234.5 -> "1,235": the whole amounts of the printed summary, half away from zero.
@@ -206,7 +207,7 @@ TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
     EXPECT_TRUE(lines.filter(QStringLiteral("Ppt Totals ") + company).size() == 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
     rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
-    EXPECT_EQ(print(), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(print()), qvtest::untimed(lines)) << "printed twice";
     rep::setReportViewer(nullptr);
 }
 
@@ -541,7 +542,7 @@ TEST_F(PybSummaryLow, NoPayeColumnWhenThePeriodDeductedNoPaye)
     }
     const QString company = figures(QStringLiteral("m3number in ('    1', '    2')"));
     EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
-    EXPECT_EQ(pybSumPreview([&] { request(); }), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(pybSumPreview([&] { request(); })), qvtest::untimed(lines)) << "printed twice";
 }
 
 // In cost-centre order the two-currency summary of the generated period prints the pay point's cost

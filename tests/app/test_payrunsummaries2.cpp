@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -199,7 +200,7 @@ TEST_F(QeaSummaryFinalFds, FinalFdsPeriodNamesItsRunAndPrintsTheMasterSalary)
             company << qeaSumCents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + staff));
     company << QLocale(QLocale::English).toString(std::llround(salaries));
     EXPECT_TRUE(lines.contains(company.join(QLatin1Char(' ')))) << company.join(QLatin1Char(' ')).toStdString() << "\n" << all.toStdString();
-    EXPECT_EQ(qeaPreview(), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(qeaPreview()), qvtest::untimed(lines)) << "printed twice";
 
     repvars().fdsfilter = QStringLiteral("M");
     const QStringList negatives = qeaPreview();
@@ -292,7 +293,7 @@ TEST_F(QeaSummaryNegative, NegativePayColumnShowsWhenTheControlSheetHasALine97)
         ASSERT_EQ(line.size(), 1) << number.toStdString() << "\n" << all.toStdString();
         EXPECT_FALSE(line[0].contains(QLatin1Char('-'))) << line[0].toStdString();
     }
-    EXPECT_EQ(qeaSummaryPreview(pagebox, dialogs), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(qeaSummaryPreview(pagebox, dialogs)), qvtest::untimed(lines)) << "printed twice";
 }
 
 } // namespace

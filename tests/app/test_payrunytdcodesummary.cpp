@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -215,7 +216,7 @@ TEST_F(PayRunCodeSummary, AllowancesFileIsThePostedYearToDate)
         EXPECT_EQ(cents(totals[i]), cents(control(112, columns[i], historyYear, p1, p2))) << "code " << columns[i];
     }
     ASSERT_TRUE(a120longsumm(o).ok);
-    EXPECT_EQ(file(o.path), bytes) << "run twice";
+    EXPECT_EQ(qvtest::untimed(file(o.path)), qvtest::untimed(bytes)) << "run twice";
 
     // The first period alone: no housing allowance yet, so no column for it.
     const CodeSummaryOptions first = options(112, QStringLiteral("E"), p1);
@@ -264,7 +265,7 @@ TEST_F(PayRunCodeSummary, DeductionsFileHasAsManyValuesOnEveryLine)
         EXPECT_EQ(cents(totals[i]), cents(control(113, r.codes[i], historyYear, p1, p2))) << "code " << r.codes[i];
     }
     ASSERT_TRUE(a120longsumm(o).ok);
-    EXPECT_EQ(file(o.path), bytes) << "run twice";
+    EXPECT_EQ(qvtest::untimed(file(o.path)), qvtest::untimed(bytes)) << "run twice";
 }
 
 // No code in the list: the salary alone (112) or no column (113). The control totals are taken

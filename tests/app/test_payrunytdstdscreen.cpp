@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -121,7 +122,7 @@ TEST_F(PscYtdStdScreenRun, UsMedicalAidPrintsTheStoredContributionsOfTheYear)
         EXPECT_TRUE(m.captured(0).contains(pscGrouped(amount))) << amount << " in " << m.captured(0).toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Banda"))) << "no US$ medical aid, not listed: " << text.toStdString();
     EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttcount"))->text(), QStringLiteral("1"));
-    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+    EXPECT_EQ(qvtest::untimed(printed(s.get())), qvtest::untimed(text)) << "run twice, the same text";
 }
 
 // The payroll summary over the year paying both currencies: each employee's line his stored
@@ -158,7 +159,7 @@ TEST_F(PscYtdStdScreenRun, PayrollSummaryPayingBothCurrenciesPrintsTheStoredSide
     EXPECT_GT(atLocal, 0) << localNets << " in " << total.captured(0).toStdString();
     EXPECT_GT(total.captured(0).indexOf(pscGrouped(usdNets), atLocal + 1), atLocal) << usdNets << " in " << total.captured(0).toStdString();
     EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edttcount"))->text(), QStringLiteral("2"));
-    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+    EXPECT_EQ(qvtest::untimed(printed(s.get())), qvtest::untimed(text)) << "run twice, the same text";
 }
 
 
@@ -215,7 +216,7 @@ TEST_F(PscYtdNssaScreenRun, YtdNssaByCurrencyPrintsTheStoredP4OfTheLastPeriod)
     const QString figures = QStringList{pscGrouped(insurable), pscGrouped(contributions), pscGrouped(wcif), pscGrouped(salary)}.join(QLatin1Char(' '));
     EXPECT_TRUE(text.contains(figures)) << figures.toStdString() << " in " << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("WCIF 1.25% N01 Commercial"))) << text.toStdString();
-    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+    EXPECT_EQ(qvtest::untimed(printed(s.get())), qvtest::untimed(text)) << "run twice, the same text";
 }
 
 // The YTD NSSA P4 spreadsheet (F8): the upload's 14 columns byte for byte, the employee's line his

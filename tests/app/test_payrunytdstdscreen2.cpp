@@ -33,6 +33,7 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -423,7 +424,7 @@ TEST_F(QsdScreenRun, SecondPensionPrintsTheMarkedMemberWithHisStoredContribution
     EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Pay Point Totals ") + figures + QLatin1Char('\n'))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Company Totals ") + figures + QLatin1Char('\n'))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Banda"))) << text.toStdString();
-    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+    EXPECT_EQ(qvtest::untimed(printed(s.get())), qvtest::untimed(text)) << "run twice, the same text";
 }
 
 // Report 5: the allowance chosen from the company-total control rows the pay generation stored
@@ -453,7 +454,7 @@ TEST_F(QsdScreenRun, SpecificAllowanceChosenFromTheControlRowsListsItsStoredRang
     EXPECT_TRUE(text.contains(QStringLiteral("\n1 Moyo Tendai ") + qvtest::printedAmount(amount) + QLatin1Char('\n'))) << amount << " in " << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\nEmployees 1 Company Totals ") + qvtest::printedAmount(amount) + QLatin1Char('\n'))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Banda"))) << text.toStdString();
-    EXPECT_EQ(printed(s.get()), text) << "run twice, the same text";
+    EXPECT_EQ(qvtest::untimed(printed(s.get())), qvtest::untimed(text)) << "run twice, the same text";
 }
 
 // "Composite Reports" runs the composite (the control sheet and the summary as one PDF) whatever

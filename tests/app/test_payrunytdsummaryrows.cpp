@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -167,7 +168,7 @@ TEST_F(PayRunYtdSummaryRows, ThePreviewPrintsThePostedSumsAndRepeats)
                 for (const QString& s : k.shown)
                     EXPECT_TRUE(text.contains(s.toLatin1())) << k.report << " lacks " << s.toStdString() << ":\n" << text.toStdString();
             } else {
-                EXPECT_EQ(text.toStdString(), first.toStdString()) << k.report << " run twice";
+                EXPECT_EQ(qvtest::untimed(text).toStdString(), qvtest::untimed(first).toStdString()) << k.report << " run twice";
             }
         }
     }

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <map>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -406,7 +407,7 @@ TEST_F(PayRunYtdTotalsMixed, PrintedLayoutOfTwoCurrencies)
     QStringList twice;
     for (size_t i = 0; i < again.pages.size(); ++i)
         twice << rep::pageLines(again, int(i));
-    EXPECT_EQ(twice, page);
+    EXPECT_EQ(qvtest::untimed(twice), qvtest::untimed(page));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include "support/untimed.h"
 
 using namespace qv;
 
@@ -189,7 +190,7 @@ TEST_F(YtrRun, EveryLineIsItsStoredHistoryRowAndEveryTotalTheirSum)
         << "two lines each, none of the first or the generated period\n" << text.toStdString();
 
     ASSERT_TRUE(runYtdTranRows(o, n));
-    EXPECT_EQ(printed(o, n.marked), lines) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(printed(o, n.marked)), qvtest::untimed(lines)) << "printed twice";
     EXPECT_EQ(table(QStringLiteral("select * from qvtran order by t1number, t1year, t1period")) +
                   table(QStringLiteral("select * from qvmtd order by m3number")),
               before);

@@ -6,6 +6,9 @@
 // common/session.h) is ended before and after every test, so the next use begins a fresh one.
 #include "db/dbsession.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +98,13 @@ std::string takeTestFile(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The embedded engine keeps its lock tables in one folder for every process of the machine
+    // unless told otherwise: a test program killed while it held one of them (a timeout, a
+    // developer's ^C) would leave every later test waiting on it for good. Each test program, and
+    // the second stations it starts (they inherit the setting), shares a folder of its own.
+    QTemporaryDir lockFolder(QDir::temp().filePath(QStringLiteral("fblock-XXXXXX")));
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") && lockFolder.isValid())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder.path()));
     const std::string testFile = takeTestFile(argc, argv);
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("Quorin Payroll"));
