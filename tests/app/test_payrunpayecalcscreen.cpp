@@ -9,7 +9,7 @@
 #include "../reports/pdftext.h"
 #include "screens/payroll/payeworking.h"
 #include "screens/payroll/qvpayeallnewcalcscr.h"
-#include "support/payruncompany.h"
+#include "twolocalstaff.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,27 +27,18 @@ const QString kQfdPayeMoyo = QStringLiteral("    1");
 const QString kQfdPayeBanda = QStringLiteral("    2");
 const QString kQfdPayeMask = QStringLiteral("##,###,###,###,##0.##");
 
-class QfdPayeScreenRun : public qvtest::PayRunCompany<> {
+class QfdPayeScreenRun : public qvtest::TwoLocalStaff<qvtest::PayRunCompany<>> {
 protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        localCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
+        tendaiAndRudo(kQfdPayeMoyo, 30000, kQfdPayeBanda, 18500);
+        twoClosedOneOpen();
         if (HasFatalFailure())
             return;
-        createEmployee(kQfdPayeMoyo, ppt, QStringLiteral("Tendai"));
-        setSalary(kQfdPayeMoyo, 30000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        createEmployee(kQfdPayeBanda, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
-        setSalary(kQfdPayeBanda, 18500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        payHistory(2);
-        if (HasFatalFailure())
-            return;
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ctx().accesslevel = QStringLiteral("Y");
         ctx().callmode = QStringLiteral("C");
         dialogs->clear();
     }
@@ -77,8 +68,7 @@ protected:
     {
         if (period == openPeriod)
             return num(QStringLiteral("select m3%1 from qvmtd where m3comp = 'ABC' and m3number = ?").arg(QLatin1String(column)), {number});
-        return num(QStringLiteral("select t1%1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(column)),
-                   {number, historyYear, period});
+        return tranField(number, historyYear, period, QStringLiteral("t1") + QLatin1String(column));
     }
     // Each box against its field of the employee's stored working of the period shown.
     void expectWorking(PayeCalcScreen* s, const QString& number)

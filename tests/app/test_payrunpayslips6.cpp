@@ -52,6 +52,12 @@ int qpxOccurrences(const QString& text, const QString& word)
     return int(text.count(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(word) + QStringLiteral("\\b"))));
 }
 
+// Each name of `names` printed `times` times, a whole word.
+void qpxExpectPrinted(const QString& printed, std::initializer_list<const char*> names, int times)
+{
+    for (const char* who : names) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), times) << who << "\n" << printed.toStdString();
+}
+
 // The tables of the period a payslip reads, each with its money columns.
 const std::pair<const char*, QStringList> kQpxSecondCompanyRows[] = {
     {"QVPPT", {}},
@@ -176,7 +182,8 @@ const QpxStaff kQpxLocalStaff[] = {
     {&kQpxAbsent, "Mutasa", 15000}, {&kQpxNothing, "Chari", 0},
 };
 
-// The local-currency company; the layout of its last run "Y" (small) or "B" (bordered).
+// The local-currency company; the layout of its last run "Y" (small) or "B" (bordered); the period
+// generated. A failure fails the test.
 template <class Base>
 class QpxLocalRun : public QpxRun<Base> {
 protected:
@@ -191,6 +198,7 @@ protected:
         this->addDeduction(kQpxShopper, 1, kQpxCanteen, 75.5, QStringLiteral("N"));
         // Absent this month, as the employee screen keeps the mark.
         this->exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = ?"), {kQpxAbsent});
+        this->payHistory(0);
     }
 };
 
@@ -200,9 +208,6 @@ protected:
     {
         PayRunCompany::SetUp();
         makeLocal(QString::fromLatin1(GetParam()));
-        if (HasFatalFailure())
-            return;
-        payHistory(0);
         if (HasFatalFailure())
             return;
         secondCompany();
@@ -284,9 +289,6 @@ protected:
         makeLocal(QStringLiteral("Y"));
         if (HasFatalFailure())
             return;
-        payHistory(0);
-        if (HasFatalFailure())
-            return;
         exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
@@ -306,9 +308,9 @@ TEST_F(QpxMixedKinds, SmallPayslipTakesTheSmallKindAndTheLocalSide)
         ASSERT_EQ(pmaster(*n, "p5anynts"), QStringLiteral("N")) << n->toStdString();
     }
     const QString printed = slips(QStringLiteral("Y"));
-    EXPECT_EQ(qpxOccurrences(printed, QStringLiteral("Dube")), 0) << printed.toStdString();
-    for (const char* who : {"Moyo", "Ncube"}) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), 1) << who << "\n" << printed.toStdString();
-    for (const char* who : {"Mutasa", "Chari"}) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), 0) << who;
+    qpxExpectPrinted(printed, {"Dube"}, 0);
+    qpxExpectPrinted(printed, {"Moyo", "Ncube"}, 1);
+    qpxExpectPrinted(printed, {"Mutasa", "Chari"}, 0);
     EXPECT_TRUE(printed.contains(qpxAmount(mtd(kQpxPlain, "m3net")))) << printed.toStdString();
     // The bordered payslip takes him.
     EXPECT_EQ(qpxOccurrences(slips(QStringLiteral("B")), QStringLiteral("Dube")), 1);
@@ -332,8 +334,8 @@ TEST_F(QpxMixedKinds, PercentageOfNetReplacesTheLayoutWithEachEmployeesOwnTexts)
     ctx() = saved;
     EXPECT_EQ(parts, QStringList{QStringLiteral("Tqvqb20hpe")});
     EXPECT_TRUE(printed.contains(QStringLiteral("US$ Net Pay"))) << printed.toStdString();
-    for (const char* who : {"Moyo", "Dube", "Ncube"}) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), 1) << who << "\n" << printed.toStdString();
-    for (const char* who : {"Mutasa", "Chari"}) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), 0) << who;
+    qpxExpectPrinted(printed, {"Moyo", "Dube", "Ncube"}, 1);
+    qpxExpectPrinted(printed, {"Mutasa", "Chari"}, 0);
     int moyoPages = 0, dubePages = 0;
     for (const QString& page : slipSegments(printed)) {
         if (qpxOccurrences(page, QStringLiteral("Moyo")) > 0) {
@@ -359,32 +361,45 @@ const QString kQpxHere = QStringLiteral("    1"), kQpxFieldOne = QStringLiteral(
               kQpxPaidNothing = QStringLiteral("    4");
 
 // A local-currency company whose last payslips were cost-centre ones, so that the pay generation
-// writes the list of the paid employees by cost centre: one employee with a housing allowance at
-// the take-on's cost centre, two at a second one, one the run pays nothing, and a third cost
-// centre nobody works at; the period generated. Then the second of the two at the second cost
-// centre marked absent on the employee screen, the list left as the run wrote it.
-class QpxCostList : public QpxRun<::testing::Test> {
+// writes the list of the paid employees by cost centre: one employee at the take-on's cost centre,
+// two at a second one and one the run pays nothing. A failure fails the test.
+template <class Base>
+class QpxCostRun : public QpxRun<Base> {
+protected:
+    void costCentreStaff()
+    {
+        this->company(QStringLiteral("N"), QStringLiteral("C"));
+        if (::testing::Test::HasFatalFailure())
+            return;
+        // The second cost centre, a code table row as the Cost Centres screen saves it.
+        this->exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Fieldwork')"), {kQpxSecondCost});
+        this->staff(kQpxHere, QStringLiteral("Housed"), 21000);
+        this->staff(kQpxFieldOne, QStringLiteral("Fieldone"), 17000);
+        this->staff(kQpxFieldTwo, QStringLiteral("Fieldtwo"), 26000);
+        this->staff(kQpxPaidNothing, QStringLiteral("Nopay"), 0);
+        // Their cost centre as the employee screen keeps it.
+        this->exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number in (?, ?, ?)"),
+                   {kQpxSecondCost, kQpxFieldOne, kQpxFieldTwo, kQpxPaidNothing});
+    }
+};
+
+// The cost-centre company, the employee at the take-on's cost centre with a housing allowance, and
+// a third cost centre nobody works at; the period generated. Then the second of the two at the
+// second cost centre marked absent on the employee screen, the list left as the run wrote it.
+class QpxCostList : public QpxCostRun<::testing::Test> {
 protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        company(QStringLiteral("N"), QStringLiteral("C"));
+        costCentreStaff();
         if (HasFatalFailure())
             return;
-        // The other cost centres, code table rows as the Cost Centres screen saves them.
-        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Fieldwork')"), {kQpxSecondCost});
+        // The third cost centre, a code table row as the Cost Centres screen saves it.
         exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Idle Store')"), {kQpxIdleCost});
         // Two companies in one file: another company's cost centres of the same keys, marked.
         for (const QString& k : {cost, kQpxSecondCost, kQpxIdleCost})
             exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1print) values ('XYZ', ?, 'Alien Dept', 'Y')"), {k});
-        staff(kQpxHere, QStringLiteral("Housed"), 21000);
         addEarning(kQpxHere, 1, kQpxHousing, 2000, 0, QStringLiteral("N"));
-        staff(kQpxFieldOne, QStringLiteral("Fieldone"), 17000);
-        staff(kQpxFieldTwo, QStringLiteral("Fieldtwo"), 26000);
-        staff(kQpxPaidNothing, QStringLiteral("Nopay"), 0);
-        // Their cost centre as the employee screen keeps it.
-        exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number in (?, ?, ?)"),
-             {kQpxSecondCost, kQpxFieldOne, kQpxFieldTwo, kQpxPaidNothing});
         payHistory(0);
         if (HasFatalFailure())
             return;
@@ -449,30 +464,21 @@ TEST_F(QpxCostList, TheListAsTheRunLeftItWithEachEmployeesOwnTexts)
     // Rebuilt: the absent employee left out of the list and the payslips.
     const QString rebuilt = slips(QStringLiteral("C"), [] { payslipreq().changed = QStringLiteral("Y"); });
     EXPECT_EQ(listed(kQpxFieldTwo), 0);
-    EXPECT_EQ(qpxOccurrences(rebuilt, QStringLiteral("Fieldtwo")), 0) << rebuilt.toStdString();
-    for (const char* who : {"Housed", "Fieldone"}) EXPECT_EQ(qpxOccurrences(rebuilt, QString::fromLatin1(who)), 1) << who;
+    qpxExpectPrinted(rebuilt, {"Fieldtwo"}, 0);
+    qpxExpectPrinted(rebuilt, {"Housed", "Fieldone"}, 1);
 }
 
-// The same company's month generated by either pay run (the old pay run, or pay generation):
+// The cost-centre company's month generated by either pay run (the old pay run, or pay generation):
 // each writes the list of the cost-centre payslips with each employee it paid under his own cost
 // centre, and leaves out the one it paid nothing.
-class QpxEachRunsList : public QpxRun<::testing::TestWithParam<bool>> {
+class QpxEachRunsList : public QpxCostRun<::testing::TestWithParam<bool>> {
 protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        company(QStringLiteral("N"), QStringLiteral("C"));
+        costCentreStaff();
         if (HasFatalFailure())
             return;
-        // The second cost centre, a code table row as the Cost Centres screen saves it.
-        exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Fieldwork')"), {kQpxSecondCost});
-        staff(kQpxHere, QStringLiteral("Housed"), 21000);
-        staff(kQpxFieldOne, QStringLiteral("Fieldone"), 17000);
-        staff(kQpxFieldTwo, QStringLiteral("Fieldtwo"), 26000);
-        staff(kQpxPaidNothing, QStringLiteral("Nopay"), 0);
-        // Their cost centre as the employee screen keeps it.
-        exec(QStringLiteral("update qvmaster set m1cost = ? where m1comp = 'ABC' and m1number in (?, ?, ?)"),
-             {kQpxSecondCost, kQpxFieldOne, kQpxFieldTwo, kQpxPaidNothing});
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
         if (GetParam()) {
@@ -503,8 +509,8 @@ TEST_P(QpxEachRunsList, ListsEachPaidEmployeeUnderHisOwnCostCentre)
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC' and e3number = ?"), {kQpxPaidNothing}).toInt(), 0);
     const QString printed = slips(QStringLiteral("C"));
-    for (const char* who : {"Housed", "Fieldone", "Fieldtwo"}) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), 1) << who << "\n" << printed.toStdString();
-    EXPECT_EQ(qpxOccurrences(printed, QStringLiteral("Nopay")), 0);
+    qpxExpectPrinted(printed, {"Housed", "Fieldone", "Fieldtwo"}, 1);
+    qpxExpectPrinted(printed, {"Nopay"}, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OldPayRunAndPayGeneration, QpxEachRunsList, ::testing::Bool());
@@ -627,7 +633,7 @@ TEST_F(QpxTwentyComposite, AMemberOfACompositeBearsTheShortVersionLabel)
     const QString printed = slips(QStringLiteral("T"));
     EXPECT_EQ(payslipreq().parts, (QStringList{QStringLiteral("Tqvqb20allow"), QStringLiteral("Tqvqborderall")}));
     EXPECT_TRUE(printed.contains(QStringLiteral("Ver ") + ctx().releaseno)) << printed.toStdString();
-    for (const char* who : {"Manylines", "Oneline"}) EXPECT_EQ(qpxOccurrences(printed, QString::fromLatin1(who)), 1) << who << "\n" << printed.toStdString();
+    qpxExpectPrinted(printed, {"Manylines", "Oneline"}, 1);
 }
 
 // ---- the Excel payslip ---------------------------------------------------------------------------
@@ -676,6 +682,13 @@ protected:
         addDeduction(kQpxTransfer, 1, kQpxCanteen, 200, QStringLiteral("N"));
         staff(kQpxCash, QStringLiteral("Dube"), 19000, 0, QStringLiteral("m1pmethod = 'C', m1job = 'Clerk'"));
         addDeduction(kQpxCash, 1, kQpxCanteen, 75.5, QStringLiteral("N"));
+        generateForSheet();
+    }
+
+    // The period generated, the other company's copy of its rows made, and the sheet's folder.
+    // A failure fails the test.
+    void generateForSheet()
+    {
         payHistory(0);
         if (HasFatalFailure())
             return;
@@ -886,16 +899,7 @@ protected:
         // The period's run a separate run of the award alone, taxed in the run, as System Settings
         // keeps the run switch and the separate-bonus switch.
         exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'Y' where c2comp = 'ABC'"));
-        payHistory(0);
-        if (HasFatalFailure())
-            return;
-        secondCompany();
-        if (HasFatalFailure())
-            return;
-        Context& c = ctx();
-        c.csvfolder = QDir(qv::filesFolder()).filePath(QStringLiteral("csv"));
-        QDir().mkpath(c.csvfolder);
-        c.outfileext = QStringLiteral("csv");
+        generateForSheet();
     }
 };
 

@@ -25,6 +25,7 @@
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"
 #include "payrollsummaryrequest.h"
+#include "summaryperiod.h"
 #include "../reports/pdftext.h"
 
 #include <QDir>
@@ -47,16 +48,17 @@ const char* const kPyaSumFields[] = {"m3netsal", "m3earnings", "m3gross", "m3ben
 // A figure of the spreadsheet: two decimals.
 QString pyaSumCell(double v) { return QString::number(v, 'f', 2); }
 
-class PyaSummaryRun : public qvtest::PayRunCompany<> {
+using qvtest::summaryCents;
+using qvtest::summaryCurrentStaff;
+using qvtest::summarySums;
+using qvtest::summaryWhole;
+
+class PyaSummaryRun : public qvtest::SummaryPeriodTest {
 protected:
-    PlainTextField pagebox{QStringLiteral("No")};
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("N"));
+        summaryCompany();
         if (HasFatalFailure())
             return;
         const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
@@ -71,22 +73,16 @@ protected:
         addEarning(QStringLiteral("    3"), 1, 10, 800, 0, QStringLiteral("N"));
         createEmployee(QStringLiteral("    4"), ppt, QStringLiteral("Chipo"), QStringLiteral("F"), QStringLiteral("Ncube"));
         setSalary(QStringLiteral("    4"), 6100, 0, pay);
-        generatePeriod();
-        if (HasFatalFailure())
-            return;
-        // Two companies in one file: the other company's pay masters and figures under the same
-        // numbers, ten times this company's.
-        copyToSecondCompany("QVPMASTER", {}, 1);
-        copyToSecondCompany("QVMASTER", {}, 1);
-        QStringList scaled;
-        for (const char* f : kPyaSumFields)
-            scaled << QString::fromLatin1(f).toUpper();
-        copyToSecondCompany("QVMTD", scaled, 10);
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        Context& c = ctx();
-        c.csvfolder = qv::filesFolder();
-        c.pdffolder = qv::filesFolder();
+        summaryPeriod([] {
+            // Two companies in one file: the other company's pay masters and figures under the same
+            // numbers, ten times this company's.
+            copyToSecondCompany("QVPMASTER", {}, 1);
+            copyToSecondCompany("QVMASTER", {}, 1);
+            QStringList scaled;
+            for (const char* f : kPyaSumFields)
+                scaled << QString::fromLatin1(f).toUpper();
+            copyToSecondCompany("QVMTD", scaled, 10);
+        });
     }
     void request(const QString& printmode, int report = 2) { qvtest::requestPayrollSummary(pagebox, printmode, report); }
     QByteArray sheet()
@@ -103,8 +99,7 @@ protected:
     {
         std::vector<QStringList> out;
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3netsal, m3earnings, m3gross, m3ben, m3paye, m3dedns, m3odedns, m3net "
-                                                        "from qvmtd where m3comp = 'ABC' and m3number in (select p5number from qvpmaster "
-                                                        "where p5comp = 'ABC' and p5current = 'Y') order by m3number"));
+                                                        "from qvmtd where m3comp = 'ABC' and ") + summaryCurrentStaff() + QStringLiteral(" order by m3number"));
         while (q.next()) {
             QStringList r{q.value(0).toString().trimmed()};
             for (int i = 1; i <= 8; ++i)
@@ -144,23 +139,11 @@ TEST_F(PyaSummaryRun, EachSpreadsheetLineIsTheEmployeesStoredFiguresAndTheTotalT
     EXPECT_EQ(last[0], QStringLiteral("Totals"));
     EXPECT_EQ(last[2], QString::number(rows.size()));
     for (int k = 0; k < 8; ++k) {
-        const double stored = num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and m3number in (select p5number from qvpmaster "
-                                                 "where p5comp = 'ABC' and p5current = 'Y')")
-                                      .arg(QLatin1String(kPyaSumFields[k])));
+        const double stored = num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(kPyaSumFields[k])) + summaryCurrentStaff());
         EXPECT_EQ(last[6 + k], pyaSumCell(sums[size_t(k)])) << kPyaSumFields[k] << ": the sum of the lines";
         EXPECT_EQ(last[6 + k], pyaSumCell(stored)) << kPyaSumFields[k] << ": the stored rows";
     }
     EXPECT_EQ(qvtest::untimed(sheet()), qvtest::untimed(file)) << "written twice";
-}
-
-// 1234.5 -> "1,235": the whole amounts of the printed summary, half away from zero.
-QString pyaSumWhole(double v)
-{
-    const long long n = std::llround(v);
-    QString digits = QString::number(std::llabs(n));
-    for (int i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return (n < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
 // The printed summary: each employee's line his stored figures in whole amounts (net salary,
@@ -168,32 +151,13 @@ QString pyaSumWhole(double v)
 // company's totals the sums of the stored rows, "Staff 4"; printed twice, the same lines.
 TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
 {
-    std::vector<rep::Document> docs;
-    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
-    const auto print = [&] {
-        request(QStringLiteral("P"));
-        dialogs->clear();
-        EXPECT_TRUE(printpayrollsummary()) << dialogs->texts().join('|').toStdString();
-        QStringList lines;
-        if (!docs.empty())
-            for (int p = 0; p < int(docs.back().pages.size()); ++p)
-                lines += rep::pageLines(docs.back(), p);
-        return lines;
-    };
+    const auto print = [&] { return summaryPreview([&] { request(QStringLiteral("P")); }); };
     const QStringList lines = print();
-    rep::setReportViewer(nullptr);
     ASSERT_FALSE(lines.isEmpty());
-    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
-    const auto figures = [&](const QString& where) {
-        QStringList parts;
-        for (const char* f : order)
-            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
-        return parts.join(QLatin1Char(' '));
-    };
     int found = 0;
     for (const QStringList& r : storedRows()) {
         const QString number = r[0];
-        const QString want = figures(QStringLiteral("m3number = '%1'").arg(number.rightJustified(5, QLatin1Char(' '))));
+        const QString want = summarySums(QStringLiteral("m3number = '%1'").arg(number.rightJustified(5, QLatin1Char(' '))), summaryWhole);
         bool here = false;
         for (const QString& l : lines)
             if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + want + QLatin1Char(' ')))
@@ -202,13 +166,11 @@ TEST_F(PyaSummaryRun, ThePrintedLinesAndTotalsAreTheStoredFigures)
         found += here;
     }
     EXPECT_EQ(found, 4);
-    const QString company = figures(QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')"));
+    const QString company = summarySums(summaryCurrentStaff(), summaryWhole);
     EXPECT_TRUE(lines.filter(QStringLiteral("Company Totals ") + company).size() == 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("Ppt Totals ") + company).size() == 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Staff 4"))) << lines.join('\n').toStdString();
-    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     EXPECT_EQ(qvtest::untimed(print()), qvtest::untimed(lines)) << "printed twice";
-    rep::setReportViewer(nullptr);
 }
 
 // Report 13 prints the NSSA and NEC the run stored in place of the two deduction columns.
@@ -234,7 +196,7 @@ TEST_F(PyaSummaryRun, ReportThirteenPrintsTheStoredNssaAndNec)
         const double nec = num(QStringLiteral("select m3nece from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
         const double ben = num(QStringLiteral("select m3ben from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
         const double paye = num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = ?"), {n5});
-        const QString want = pyaSumWhole(ben) + QLatin1Char(' ') + pyaSumWhole(nssa) + QLatin1Char(' ') + pyaSumWhole(nec) + QLatin1Char(' ') + pyaSumWhole(paye);
+        const QString want = summaryWhole(ben) + QLatin1Char(' ') + summaryWhole(nssa) + QLatin1Char(' ') + summaryWhole(nec) + QLatin1Char(' ') + summaryWhole(paye);
         for (const QString& l : lines)
             if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLatin1Char(' ') + want + QLatin1Char(' '))) {
                 ++found;
@@ -245,6 +207,23 @@ TEST_F(PyaSummaryRun, ReportThirteenPrintsTheStoredNssaAndNec)
     EXPECT_EQ(found, 4) << lines.join('\n').toStdString();
 }
 
+// The composite of the pay points chosen written to a PDF file, employees absent or not, as the
+// Common Reports screen asks for it: the file its one notice names.
+QString pyaCompositeFile(PlainTextField& pagebox, qvtest::ScriptedDialogsGuard& dialogs)
+{
+    Context& c = ctx();
+    c.absentmode = QStringLiteral("Y");
+    c.printmode = QStringLiteral("F");
+    c.outfiletitle = kCompositeFileTitle;
+    c.outfileext = QStringLiteral("csv");
+    n127filename();
+    repvars().newpagebox = &pagebox;
+    dialogs->clear();
+    EXPECT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    return dialogs->texts().value(0).section(QStringLiteral(" file written: "), 1);
+}
+
 // The composite: the period's control sheet, then the summary of the employees paid, in one PDF
 // and nothing else: the sheet carries the stored company gross of the period, the summary each
 // employee's stored figures and the company totals their sums.
@@ -253,17 +232,8 @@ TEST_F(PyaSummaryRun, TheCompositeIsTheControlSheetThenTheSummaryOfTheStoredPeri
     Context& c = ctx();
     c.fromppt = QStringLiteral("   ");
     c.toppt = QStringLiteral("zzz");
-    c.absentmode = QStringLiteral("Y");
-    c.printmode = QStringLiteral("F");
-    c.outfiletitle = kCompositeFileTitle;
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
-    dialogs->clear();
-    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
-    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
-    const QString file = dialogs->texts()[0].section(QStringLiteral(" file written: "), 1);
-    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts()[0].toStdString();
+    const QString file = pyaCompositeFile(pagebox, dialogs);
+    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts().join('|').toStdString();
     QStringList sheet, summary;
     for (int p = 1; p <= qvtest::pdfPageCount(file); ++p) {
         const QStringList page = qvtest::pdfPageLines(file, p);
@@ -277,13 +247,7 @@ TEST_F(PyaSummaryRun, TheCompositeIsTheControlSheetThenTheSummaryOfTheStoredPeri
                              {c.c2taxyear, c.c2period});
     EXPECT_GT(gross, 50000);
     EXPECT_TRUE(sheetText.contains(QLocale(QLocale::English).toString(gross, 'f', 2))) << gross << "\n" << sheetText.toStdString();
-    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
-    QStringList parts;
-    for (const char* f : order)
-        parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and m3number in (select p5number from qvpmaster "
-                                                "where p5comp = 'ABC' and p5current = 'Y')")
-                                     .arg(QLatin1String(f))));
-    EXPECT_EQ(summary.filter(QStringLiteral("Company Totals ") + parts.join(QLatin1Char(' '))).size(), 1) << summary.join('\n').toStdString();
+    EXPECT_EQ(summary.filter(QStringLiteral("Company Totals ") + summarySums(summaryCurrentStaff(), summaryWhole)).size(), 1) << summary.join('\n').toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Staff 4"))) << summary.join('\n').toStdString();
     EXPECT_EQ(QDir(c.pdffolder).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList{QFileInfo(file).fileName()});
 }
@@ -304,28 +268,19 @@ TEST_F(PyaSummaryRun, OneCurrencyPeriodPrintsTheLocalLayout)
     ctx().q1flag41 = QStringLiteral("N");
 }
 
-class PyaSummaryTwo : public qvtest::PayRunCompany<> {
+class PyaSummaryTwo : public qvtest::SummaryPeriodTest {
 protected:
-    PlainTextField pagebox{QStringLiteral("No")};
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("E"));
+        summaryCompany(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
         createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
         setSalary(QStringLiteral("    1"), 21000, 300, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Rudo"));
         setSalary(QStringLiteral("    2"), 9800, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        generatePeriod();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(a003startup());
-        ctx().csvfolder = qv::filesFolder();
-        ctx().pdffolder = qv::filesFolder();
+        summaryPeriod();
     }
 };
 
@@ -344,56 +299,23 @@ TEST_F(PyaSummaryTwo, UsdStaffInAPeriodOfBothCurrenciesPrintTheTwoCurrencyLayout
     EXPECT_EQ(summaryforms().payrollsummary->className(), QStringLiteral("Tqvqbnstsummary"));
 }
 
-// An amount as the summary prints it with its cents: thousands separated, up to two decimals.
-QString pybSumCents(double v)
-{
-    QString t = QLocale(QLocale::English).toString(v, 'f', 2);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.')))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
-// The preview's lines, kept.
-QStringList pybSumPreview(const std::function<void()>& request)
-{
-    std::vector<rep::Document> docs;
-    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
-    request();
-    EXPECT_TRUE(printpayrollsummary());
-    rep::setReportViewer(nullptr);
-    QStringList lines;
-    if (!docs.empty())
-        for (int p = 0; p < int(docs.back().pages.size()); ++p)
-            lines += rep::pageLines(docs.back(), p);
-    return lines;
-}
-
 // "Print Cents": each employee's line and the company's totals are his stored figures to the cent
 // (net salary, earnings, gross, benefits, standard and sundry deductions, PAYE, net).
 TEST_F(PyaSummaryRun, PrintCentsPrintsTheStoredFiguresToTheCent)
 {
     repvars().printsalary = QStringLiteral("Y");
-    const QStringList lines = pybSumPreview([&] { request(QStringLiteral("P")); });
+    const QStringList lines = summaryPreview([&] { request(QStringLiteral("P")); });
     repvars().printsalary = QStringLiteral("N");
     ASSERT_FALSE(lines.isEmpty());
-    const char* const order[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
-    const auto figures = [&](const QString& where) {
-        QStringList parts;
-        for (const char* f : order)
-            parts << pybSumCents(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
-        return parts.join(QLatin1Char(' '));
-    };
     bool cents = false;
     for (const QStringList& r : storedRows()) {
-        const QString want = figures(QStringLiteral("m3number = '%1'").arg(r[0].rightJustified(5, QLatin1Char(' '))));
+        const QString want = summarySums(QStringLiteral("m3number = '%1'").arg(r[0].rightJustified(5, QLatin1Char(' '))), summaryCents);
         cents = cents || want.contains(QLatin1Char('.'));
         EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^") + r[0] + QStringLiteral(" .* ") + QRegularExpression::escape(want) + QStringLiteral(" "))).size(), 1)
             << want.toStdString() << "\n" << lines.join('\n').toStdString();
     }
     EXPECT_TRUE(cents) << "a stored figure with cents, to tell the masks apart";
-    const QString company = figures(QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')"));
+    const QString company = summarySums(summaryCurrentStaff(), summaryCents);
     EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
 }
 
@@ -411,7 +333,7 @@ QString pybSumPdf()
 // a protected output whose folder is gone is reported once.
 TEST_F(PyaSummaryRun, MonthEndWritesTheReadOnlySheetThenThePdfOfTheStoredFigures)
 {
-    const QString current = QStringLiteral("m3comp = 'ABC' and m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')");
+    const QString current = QStringLiteral("m3comp = 'ABC' and ") + summaryCurrentStaff();
     const double net = num(QStringLiteral("select sum(m3net) from qvmtd where ") + current);
     const double gross = num(QStringLiteral("select sum(m3gross) from qvmtd where ") + current);
     ASSERT_GT(net, 0);
@@ -441,8 +363,8 @@ TEST_F(PyaSummaryRun, MonthEndWritesTheReadOnlySheetThenThePdfOfTheStoredFigures
             QStringList text;
             for (int p = 1; p <= qvtest::pdfPageCount(pybSumPdf()); ++p)
                 text += qvtest::pdfPageLines(pybSumPdf(), p);
-            EXPECT_EQ(text.filter(QRegularExpression(QStringLiteral("^Company Totals .*") + QRegularExpression::escape(pyaSumWhole(gross)) + QStringLiteral(" .* ") +
-                                                     QRegularExpression::escape(pyaSumWhole(net)) + QStringLiteral("( |$)")))
+            EXPECT_EQ(text.filter(QRegularExpression(QStringLiteral("^Company Totals .*") + QRegularExpression::escape(summaryWhole(gross)) + QStringLiteral(" .* ") +
+                                                     QRegularExpression::escape(summaryWhole(net)) + QStringLiteral("( |$)")))
                           .size(),
                       1)
                 << text.join('\n').toStdString();
@@ -488,30 +410,19 @@ TEST_F(PyaSummaryRun, AFreedLayoutIsNeverOutput)
 
 // A period of low pay made by the runs: "    1" under the tax threshold, "    2" whose canteen
 // deduction is more than his pay (negative pay); the period generated, no PAYE deducted.
-class PybSummaryLow : public qvtest::PayRunCompany<> {
+class PybSummaryLow : public qvtest::SummaryPeriodTest {
 protected:
-    PlainTextField pagebox{QStringLiteral("No")};
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("N"));
+        summaryCompany();
         if (HasFatalFailure())
             return;
         const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
         createEmployee(QStringLiteral("    1"), ppt, QStringLiteral("Tendai"));
         setSalary(QStringLiteral("    1"), 300, 0, pay);
-        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Farai"), QStringLiteral("M"), QStringLiteral("Dube"));
-        setSalary(QStringLiteral("    2"), 200, 0, pay);
-        addDeduction(QStringLiteral("    2"), 1, 6, 250, QStringLiteral("N"));
-        generatePeriod();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(a003startup());
-        ctx().csvfolder = qv::filesFolder();
-        ctx().pdffolder = qv::filesFolder();
+        negativePayEmployee(QStringLiteral("    2"));
+        summaryPeriod();
     }
     void request() { qvtest::requestPayrollSummary(pagebox, QStringLiteral("P")); }
 };
@@ -524,16 +435,11 @@ TEST_F(PybSummaryLow, NoPayeColumnWhenThePeriodDeductedNoPaye)
 {
     ASSERT_EQ(num(QStringLiteral("select sum(m3paye) from qvmtd where m3comp = 'ABC'")), 0.0) << "pay under the tax threshold";
     ASSERT_LT(num(QStringLiteral("select m3negall from qvmtd where m3comp = 'ABC' and m3number = '    2'")), 0) << "the canteen deduction is more than his pay";
-    const QStringList lines = pybSumPreview([&] { request(); });
+    const QStringList lines = summaryPreview([&] { request(); });
     ASSERT_GT(lines.size(), 6) << lines.join('\n').toStdString();
     const QString head = lines.mid(0, 5).join('\n');
     EXPECT_FALSE(head.contains(QStringLiteral("PAYE"))) << head.toStdString();
-    const auto figures = [&](const QString& where) {
-        QStringList parts;
-        for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3net"})
-            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
-        return parts.join(QLatin1Char(' '));
-    };
+    const auto figures = [](const QString& where) { return summarySums(where, summaryWhole, false); };
     for (const char* number : {"1", "2"}) {
         SCOPED_TRACE(number);
         const QString want = figures(QStringLiteral("m3number = '    %1'").arg(QLatin1String(number)));
@@ -542,7 +448,7 @@ TEST_F(PybSummaryLow, NoPayeColumnWhenThePeriodDeductedNoPaye)
     }
     const QString company = figures(QStringLiteral("m3number in ('    1', '    2')"));
     EXPECT_EQ(lines.filter(QStringLiteral("Company Totals ") + company).size(), 1) << company.toStdString() << "\n" << lines.join('\n').toStdString();
-    EXPECT_EQ(qvtest::untimed(pybSumPreview([&] { request(); })), qvtest::untimed(lines)) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(summaryPreview([&] { request(); })), qvtest::untimed(lines)) << "printed twice";
 }
 
 // In cost-centre order the two-currency summary of the generated period prints the pay point's cost
@@ -589,23 +495,19 @@ TEST_F(PyaSummaryTwo, CostOrderPrintsTheCostCentreWithinThePayPointAndLeavesTheR
     for (const char* f : {"m3gross", "m3net", "m3nstgr", "m3nstnet"}) {
         const double v = num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(f)));
         EXPECT_GT(v, 0) << f;
-        EXPECT_TRUE((QLatin1Char(' ') + figures + QLatin1Char(' ')).contains(QLatin1Char(' ') + pyaSumWhole(v) + QLatin1Char(' '))) << f << " " << figures.toStdString();
+        EXPECT_TRUE((QLatin1Char(' ') + figures + QLatin1Char(' ')).contains(QLatin1Char(' ') + summaryWhole(v) + QLatin1Char(' '))) << f << " " << figures.toStdString();
     }
 }
 
 // A period made by the runs over two pay points: the take-on's own and a second, "  2", each with
 // two employees; the period generated.
-class PybSummaryPoints : public qvtest::PayRunCompany<> {
+class PybSummaryPoints : public qvtest::SummaryPeriodTest {
 protected:
-    PlainTextField pagebox{QStringLiteral("No")};
     const QString second = QStringLiteral("  2");
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("N"));
+        summaryCompany();
         if (HasFatalFailure())
             return;
         // A second pay point, a code table row as the Pay Points screen saves it.
@@ -620,12 +522,7 @@ protected:
             createEmployee(QString::fromLatin1(e.number), e.farm ? second : ppt);
             setSalary(QString::fromLatin1(e.number), e.salary, 0, pay);
         }
-        generatePeriod();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(a003startup());
-        ctx().csvfolder = qv::filesFolder();
-        ctx().pdffolder = qv::filesFolder();
+        summaryPeriod();
     }
     // The summary's PDF, page by page.
     std::vector<QStringList> pages(const QString& change)
@@ -640,13 +537,7 @@ protected:
         return out;
     }
     // The sums of the stored period figures over `where`, whole, as the totals print them.
-    QString stored(const QString& where)
-    {
-        QStringList parts;
-        for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"})
-            parts << pyaSumWhole(num(QStringLiteral("select sum(%1) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + where));
-        return parts.join(QLatin1Char(' '));
-    }
+    static QString stored(const QString& where) { return summarySums(where, summaryWhole); }
 };
 
 // The pay-point page change: "Yes" starts each pay point on a page of its own, "No" runs them on;
@@ -708,7 +599,7 @@ TEST_F(PybSummaryPoints, CostCentreAndPersonnelSummariesCountTheStaffOfThePeriod
         << all.join('\n').toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Employees in Cost Centre 4"))) << all.join('\n').toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Employees in Company 4"))) << all.join('\n').toStdString();
-    const QString net = pyaSumWhole(num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC'")));
+    const QString net = summaryWhole(num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC'")));
     EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^Company Totals .* ") + QRegularExpression::escape(net) + QStringLiteral("( |$)"))).size(), 1)
         << net.toStdString() << "\n" << all.join('\n').toStdString();
 
@@ -738,17 +629,8 @@ TEST_F(PybSummaryPoints, TheCompositeOfOnePayPointSummarisesItAloneAndPreviewsAs
     Context& c = ctx();
     c.fromppt = c.toppt = second;
     c.pptfieldswitch = QStringLiteral("N");
-    c.absentmode = QStringLiteral("Y");
-    c.printmode = QStringLiteral("F");
-    c.outfiletitle = kCompositeFileTitle;
-    c.outfileext = QStringLiteral("csv");
-    n127filename();
-    repvars().newpagebox = &pagebox;
-    dialogs->clear();
-    ASSERT_TRUE(printcomposite()) << dialogs->texts().join('|').toStdString();
-    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
-    const QString file = dialogs->texts()[0].section(QStringLiteral(" file written: "), 1);
-    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts()[0].toStdString();
+    const QString file = pyaCompositeFile(pagebox, dialogs);
+    ASSERT_TRUE(QFileInfo(file).isFile()) << dialogs->texts().join('|').toStdString();
     QStringList lines;
     for (int p = 1; p <= qvtest::pdfPageCount(file); ++p)
         lines << qvtest::pdfPageLines(file, p);
@@ -780,10 +662,7 @@ protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("N"));
+        summaryCompany();
         if (HasFatalFailure())
             return;
         // A second pay point, a code table row as the Pay Points screen saves it.
@@ -793,12 +672,7 @@ protected:
             createEmployee(number, i <= 30 ? ppt : second);
             setSalary(number, 5000 + 100 * i, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         }
-        generatePeriod();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(a003startup());
-        ctx().csvfolder = qv::filesFolder();
-        ctx().pdffolder = qv::filesFolder();
+        summaryPeriod();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"
 #include "payrollsummaryrequest.h"
+#include "summaryperiod.h"
 
 #include <QComboBox>
 #include <cmath>
@@ -37,48 +38,20 @@ struct QeaSumStaff {
 };
 const QeaSumStaff kQeaSumStaff[] = {{"    1", "Tendai", 21000, 34500.35}, {"    2", "Rudo", 9800, 9800}};
 
-// A figure printed to the cent ("1,234.5", "1,234"), as a final FDS period prints.
-QString qeaSumCents(double v)
+// The request of the current payroll summary (report 2) previewed, every payment method, as the
+// Common Reports screen's choice "All".
+void qeaSummaryRequest(PlainTextField& pagebox)
 {
-    QString t = QLocale(QLocale::English).toString(v, 'f', 2);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.')))
-        t.chop(1);
-    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
-}
-
-// The preview's lines of the current payroll summary (report 2).
-QStringList qeaSummaryPreview(PlainTextField& pagebox, qvtest::ScriptedDialogsGuard& dialogs)
-{
-    std::vector<rep::Document> docs;
-    rep::setReportViewer(std::make_unique<qvtest::DocumentCapture>(&docs));
     qvtest::requestPayrollSummary(pagebox, QStringLiteral("P"));
-    Context& c = ctx();
-    // Every payment method, as the Common Reports screen's choice "All".
-    c.m1pmethod = QStringLiteral("A");
-    dialogs->clear();
-    const bool out = printpayrollsummary();
-    rep::setReportViewer(nullptr);
-    EXPECT_TRUE(out) << dialogs->texts().join('|').toStdString();
-    QStringList lines;
-    if (!docs.empty())
-        for (int p = 0; p < int(docs.back().pages.size()); ++p)
-            lines += rep::pageLines(docs.back(), p);
-    return lines;
+    ctx().m1pmethod = QStringLiteral("A");
 }
 
-class QeaSummaryFinalFds : public qvtest::PayRunCompany<> {
+class QeaSummaryFinalFds : public qvtest::SummaryPeriodTest {
 protected:
-    PlainTextField pagebox{QStringLiteral("No")};
-
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany(QStringLiteral("M"), 2024);
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("N"));
+        summaryCompany(QStringLiteral("N"), 2024);
         if (HasFatalFailure())
             return;
         for (const QeaSumStaff& s : kQeaSumStaff) {
@@ -99,14 +72,11 @@ protected:
         qeaStartFinalFds();
         if (HasFatalFailure())
             return;
-        generatePeriod();
+        summaryPeriod();
         if (HasFatalFailure())
             return;
-        Context& c = ctx();
-        ASSERT_EQ(c.c2period, 3);
-        ASSERT_EQ(c.c3finalfds, QStringLiteral("Y"));
-        c.csvfolder = qv::filesFolder();
-        c.pdffolder = qv::filesFolder();
+        ASSERT_EQ(ctx().c2period, 3);
+        ASSERT_EQ(ctx().c3finalfds, QStringLiteral("Y"));
     }
 
     // The period the pay update moved the company to (March) started through the Start of Pay
@@ -154,7 +124,7 @@ protected:
     }
 
     // The preview's lines of the current payroll summary.
-    QStringList qeaPreview() { return qeaSummaryPreview(pagebox, dialogs); }
+    QStringList qeaPreview() { return summaryPreview([this] { qeaSummaryRequest(pagebox); }); }
 };
 
 // The final FDS period's summary: under the title "Final FDS Run Semester 1 - Just ZWG Periods"
@@ -193,12 +163,8 @@ TEST_F(QeaSummaryFinalFds, FinalFdsPeriodNamesItsRunAndPrintsTheMasterSalary)
     }
     // The company totals: the stored figures of the period's staff, then the sum of their master
     // salaries (summed as stored, then shown whole).
-    const QString staff = QStringLiteral("m3number in (select p5number from qvpmaster where p5comp = 'ABC' and p5current = 'Y')");
-    QStringList company{QStringLiteral("Company Totals")};
-    for (const char* f : {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"})
-        if (paye || QLatin1String(f) != QLatin1String("m3paye"))
-            company << qeaSumCents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC' and ").arg(QLatin1String(f)) + staff));
-    company << QLocale(QLocale::English).toString(std::llround(salaries));
+    const QStringList company{QStringLiteral("Company Totals"), qvtest::summarySums(qvtest::summaryCurrentStaff(), qvtest::summaryCents, paye),
+                              qvtest::summaryWhole(salaries)};
     EXPECT_TRUE(lines.contains(company.join(QLatin1Char(' ')))) << company.join(QLatin1Char(' ')).toStdString() << "\n" << all.toStdString();
     EXPECT_EQ(qvtest::untimed(qeaPreview()), qvtest::untimed(lines)) << "printed twice";
 
@@ -213,23 +179,16 @@ TEST_F(QeaSummaryFinalFds, FinalFdsPeriodNamesItsRunAndPrintsTheMasterSalary)
 // the take-on run paying in the local currency only, new taxable allowance codes as the Allowance
 // Codes screen saves them, the first employee paid one of each, the second's deduction above his
 // pay (his negative pay carried to the next period); the period generated.
-class QeaSummaryNegative : public qvtest::PayRunCompany<> {
+class QeaSummaryNegative : public qvtest::SummaryPeriodTest {
 protected:
-    PlainTextField pagebox{QStringLiteral("No")};
-
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("N"));
+        summaryCompany();
         if (HasFatalFailure())
             return;
         const QString pay = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
-        createEmployee(QStringLiteral("    2"), ppt, QStringLiteral("Farai"), QStringLiteral("M"), QStringLiteral("Dube"));
-        setSalary(QStringLiteral("    2"), 200, 0, pay);
-        addDeduction(QStringLiteral("    2"), 1, 6, 250, QStringLiteral("N"));
+        negativePayEmployee(QStringLiteral("    2"));
         // The new codes: the ordinary local codes the take-on left free, shared out among the
         // earners (a payslip holds so many allowance lines).
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1allow from qvallow where a1comp = 'ABC'"));
@@ -252,19 +211,12 @@ protected:
             }
         }
         ASSERT_GE(lines, 97);
-        generatePeriod();
-        if (HasFatalFailure())
-            return;
-        ctx().csvfolder = qv::filesFolder();
-        ctx().pdffolder = qv::filesFolder();
+        summaryPeriod();
     }
     static constexpr int kQeaLinesEach = 17;
     const QStringList kQeaEarners{QStringLiteral("    1"), QStringLiteral("    3"), QStringLiteral("    4"), QStringLiteral("    5"),
                                   QStringLiteral("    6"), QStringLiteral("    7")};
 };
-
-// A whole amount as the summary prints it ("-59", "1,025").
-QString qeaSumWhole(double v) { return QLocale(QLocale::English).toString(std::llround(v)); }
 
 // A period whose control sheet has a line 97 (its codes run to so many lines): the summary shows
 // the negative-pay column; the employee whose deductions passed his pay shows his stored negative
@@ -280,20 +232,20 @@ TEST_F(QeaSummaryNegative, NegativePayColumnShowsWhenTheControlSheetHasALine97)
         << "the run wrote no control line 97";
     const double negative = money("qvmtd", "m3", QStringLiteral("    2"), "m3negall");
     ASSERT_LT(negative, 0) << "the run carried no negative pay";
-    const QStringList lines = qeaSummaryPreview(pagebox, dialogs);
+    const QStringList lines = summaryPreview([this] { qeaSummaryRequest(pagebox); });
     ASSERT_GE(lines.size(), 6) << lines.join('\n').toStdString();
     const QString all = lines.join(QLatin1Char('\n'));
     EXPECT_EQ(lines[2], QStringLiteral("Net Standard Sundry Net Negative Net")) << all.toStdString();
     const QStringList farai = lines.filter(QRegularExpression(QStringLiteral("^2 ")));
     ASSERT_EQ(farai.size(), 1) << all.toStdString();
-    EXPECT_TRUE(farai[0].contains(QLatin1Char(' ') + qeaSumWhole(negative) + QLatin1Char(' '))) << farai[0].toStdString() << "\n" << all.toStdString();
+    EXPECT_TRUE(farai[0].contains(QLatin1Char(' ') + qvtest::summaryWhole(negative) + QLatin1Char(' '))) << farai[0].toStdString() << "\n" << all.toStdString();
     // Pay not below 0: no negative pay printed.
     for (const QString& number : kQeaEarners) {
         const QStringList line = lines.filter(QRegularExpression(QStringLiteral("^") + number.trimmed() + QLatin1Char(' ')));
         ASSERT_EQ(line.size(), 1) << number.toStdString() << "\n" << all.toStdString();
         EXPECT_FALSE(line[0].contains(QLatin1Char('-'))) << line[0].toStdString();
     }
-    EXPECT_EQ(qvtest::untimed(qeaSummaryPreview(pagebox, dialogs)), qvtest::untimed(lines)) << "printed twice";
+    EXPECT_EQ(qvtest::untimed(summaryPreview([this] { qeaSummaryRequest(pagebox); })), qvtest::untimed(lines)) << "printed twice";
 }
 
 } // namespace

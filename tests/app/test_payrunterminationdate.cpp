@@ -3,10 +3,8 @@
 // pay update, the company moved on to period 2 through Start of Pay: an end date before the start
 // of his last paid period is refused with that period's stored pay date, also when F9 is pressed
 // in the picker itself, and nothing is saved.
-#include "app/qvmenuscr.h"
 #include "common/context.h"
-#include "screens/common/screenregistry.h"
-#include "screens/employees/employeescreens.h"
+#include "employeemenuscreens.h"
 #include "support/payruncompany.h"
 #include "support/widgetevents.h"
 
@@ -24,7 +22,7 @@ namespace {
 
 const QString kQpcNumber = QStringLiteral("    1");
 
-class QpcTerminationDate : public qvtest::PayRunCompany<> {
+class QpcTerminationDate : public qvtest::EmployeeMenuScreens<qvtest::PayRunCompany<>> {
 protected:
     void SetUp() override
     {
@@ -37,70 +35,24 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         startNextPeriod();
         ASSERT_FALSE(HasFatalFailure());
-        qv::installEmployeeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            if (screen) {   // a screen opened from the one being driven: noted, not run
-                return 0;
-            }
-            screenName = d->objectName();
-            d->show();
-            d->activateWindow();
-            QApplication::processEvents();
-            screen = d;
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            screen = nullptr;
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
+        openEmployeeMenu();
     }
     void TearDown() override
     {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
+        closeEmployeeMenu();
         PayRunCompany::TearDown();
     }
+    // The screen the item opens driven by `body`, what it saved committed as its screen commits.
     void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
     {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
+        EmployeeMenuScreens::open(item, expected, std::move(body));
         qv::dm().ibquorin.commit();
-        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
-    }
-    template <typename T = QLineEdit>
-    static T* w(QDialog* d, const char* name)
-    {
-        T* x = d->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(x, nullptr) << name;
-        return x;
-    }
-    static void focusInto(QWidget* x)
-    {
-        x->setFocus();
-        qvtest::focusIn(x);
-    }
-    // Chooses a text in a box as the operator does (typed and confirmed).
-    static void choose(QDialog* d, const char* name, const QString& text)
-    {
-        QComboBox* box = w<QComboBox>(d, name);
-        focusInto(box);
-        box->setCurrentText(text);
-        emit box->lineEdit()->editingFinished();
     }
     static QString endDate()
     {
         return scalar(QStringLiteral("select coalesce(trim(d3end), '') from qvdates where d3comp = 'ABC' and d3number = ?"), {kQpcNumber})
             .toString();
     }
-
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QDialog* screen = nullptr;
-    QString screenName;
 };
 
 TEST_F(QpcTerminationDate, AnEndBeforeTheLastPaidPeriodIsRefusedWithItsStoredPayDate)

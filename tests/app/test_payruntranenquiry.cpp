@@ -10,6 +10,8 @@
 #include "app/previewviewers.h"
 #include "common/sharedvars.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
+#include "twolocalstaff.h"
 #include "reports/reportheads.h"
 #include "screens/employees/employeescreens.h"
 #include "screens/input/leavescreens.h"
@@ -17,7 +19,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -31,21 +32,14 @@ using apptest::hasLine;
 
 const QString kQpbTeFirst = QStringLiteral("    1"), kQpbTeSecond = QStringLiteral("    2");
 
-QString qpbTeAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
-
-class QpbTranEnquiryRun : public PayRunMenuTest {
+class QpbTranEnquiryRun : public qvtest::TwoLocalStaff<PayRunMenuTest> {
 protected:
     void SetUp() override
     {
         PayRunMenuTest::SetUp();
-        takeOnCompany(QStringLiteral("M"), qpbYear());
+        localCompany(qpbYear());
         if (HasFatalFailure()) return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure()) return;
-        createEmployee(kQpbTeFirst, ppt, QStringLiteral("Tendai"));
-        createEmployee(kQpbTeSecond, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
-        setSalary(kQpbTeFirst, 20000, 0, QStringLiteral("m1pmethod = 'C'"));
-        setSalary(kQpbTeSecond, 12000, 0, QStringLiteral("m1pmethod = 'C'"));
+        tendaiAndRudo(kQpbTeFirst, 20000, kQpbTeSecond, 12000, QStringLiteral("m1pmethod = 'C'"));
         qpbBeforeHistory();
         payHistory(2, {QStringLiteral("30")}, [](int) {
             // His salary raised for period 2, as Monetary Details saves it.
@@ -65,11 +59,7 @@ protected:
     virtual void qpbBeforeHistory() {}
     // The tax year the company is taken on for.
     virtual int qpbYear() const { return 2025; }
-    double stored(const QString& number, int period, const char* column) const
-    {
-        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(column)),
-                   {number, historyYear, period});
-    }
+    double stored(const QString& number, int period, const char* column) const { return tranField(number, historyYear, period, QLatin1String(column)); }
     // The text of the PDF the screen wrote last, one entry per line.
     QStringList lastPdf()
     {
@@ -126,7 +116,7 @@ TEST_F(QpbTranEnquiryRun, SummarisedShowsTheStoredPeriodsOfTheYearAndPrintsThem)
         pdf = static_cast<Tqvtran*>(d)->output(QStringLiteral("F"));
     });
     EXPECT_EQ(gridRows, 2);
-    EXPECT_EQ(net2, qpbTeAmount(stored(kQpbTeFirst, 2, "t1net")));
+    EXPECT_EQ(net2, qvtest::printedAmount(stored(kQpbTeFirst, 2, "t1net")));
     EXPECT_TRUE(name.startsWith(QStringLiteral("ABC A YTD Trans-%1 Moyo-").arg(kQpbTeFirst))) << name.toStdString();
     ASSERT_TRUE(pdf) << dialogs->last().toStdString();
     EXPECT_TRUE(repvars().pdffile.endsWith(name + QStringLiteral(".pdf"))) << repvars().pdffile.toStdString();
@@ -136,11 +126,11 @@ TEST_F(QpbTranEnquiryRun, SummarisedShowsTheStoredPeriodsOfTheYearAndPrintsThem)
     EXPECT_TRUE(all.contains(QStringLiteral("Tendai Moyo"))) << all.toStdString();
     const double s1 = stored(kQpbTeFirst, 1, "t1salary"), s2 = stored(kQpbTeFirst, 2, "t1salary");
     ASSERT_NE(cents(s1), cents(s2));
-    EXPECT_TRUE(hasLine(lines, qpbTeAmount(s2))) << "period 2's salary\n" << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("Totals ") + qpbTeAmount(s1 + s2))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, qpbTeAmount(stored(kQpbTeFirst, 1, "t1net") + stored(kQpbTeFirst, 2, "t1net")))) << "the net total\n" << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, qvtest::printedAmount(s2))) << "period 2's salary\n" << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Totals ") + qvtest::printedAmount(s1 + s2))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, qvtest::printedAmount(stored(kQpbTeFirst, 1, "t1net") + stored(kQpbTeFirst, 2, "t1net")))) << "the net total\n" << all.toStdString();
     EXPECT_FALSE(hasLine(lines, QStringLiteral("Archived")));
-    EXPECT_FALSE(all.contains(qpbTeAmount(stored(kQpbTeSecond, 1, "t1net")))) << "the other employee's line";
+    EXPECT_FALSE(all.contains(qvtest::printedAmount(stored(kQpbTeSecond, 1, "t1net")))) << "the other employee's line";
 }
 
 TEST_F(QpbTranEnquiryRun, TheSpreadsheetKeyWritesTheYearsStoredTransactionsInModeOne)
@@ -254,8 +244,8 @@ TEST_F(QpbTranEnquiryMedAid, MedicalAidPrintShowsTheStoredContributionsAtThePeri
     const QStringList lines = lastPdf();
     const QString all = lines.join('\n');
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Medical Aid Transaction Enquiry"))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, qpbTeAmount(std::round(amounts[1] / 25 * 100) / 100))) << amounts[1] << '\n' << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, qpbTeAmount(std::round(amounts[2] / 30 * 100) / 100))) << amounts[2] << '\n' << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, qvtest::printedAmount(std::round(amounts[1] / 25 * 100) / 100))) << amounts[1] << '\n' << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, qvtest::printedAmount(std::round(amounts[2] / 30 * 100) / 100))) << amounts[2] << '\n' << all.toStdString();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Transactions Printed 2"))) << all.toStdString();
 }
 

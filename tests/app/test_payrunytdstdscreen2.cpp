@@ -14,7 +14,7 @@
 #include "reports/reportheads.h"
 #include "reports/ytdstddedns.h"
 #include "screens/reports/qvestddednscr.h"
-#include "support/payruncompany.h"
+#include "twolocalstaff.h"
 #include "support/printedamount.h"
 #include "pensionsettings.h"
 #include "support/widgetevents.h"
@@ -54,7 +54,7 @@ QString qsdKey(const QVariant& v)
     return k;
 }
 
-class QsdScreenRun : public qvtest::PayRunCompany<> {
+class QsdScreenRun : public qvtest::TwoLocalStaff<qvtest::PayRunCompany<>> {
 protected:
     QString council;   // the take-on's council, the first employee's
     int allowCode = 0; // a regular taxable allowance of the take-on's codes
@@ -63,10 +63,7 @@ protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
-        if (HasFatalFailure())
-            return;
-        setCurrencyMode(QStringLiteral("N"));
+        localCompany();
         if (HasFatalFailure())
             return;
         qvtest::saveSettings(*dialogs, [](SystemSettings& s) {
@@ -88,10 +85,7 @@ protected:
                                           "and a1allow not in (10, 15) and coalesce(a1reg, 'Y') <> 'N' and coalesce(a1desc, '') <> ''"))
                         .toInt();
         ASSERT_GT(allowCode, 0);
-        createEmployee(kQsdMember, ppt, QStringLiteral("Tendai"));
-        setSalary(kQsdMember, 16000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        createEmployee(kQsdOther, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
-        setSalary(kQsdOther, 8500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        tendaiAndRudo(kQsdMember, 16000, kQsdOther, 8500);
         // Each one's council as the employee screen saves it.
         for (const auto& [number, nec] : {std::pair{kQsdMember, council}, {kQsdOther, kQsdCouncil2}})
             exec(QStringLiteral("update qvmaster set m1nec = ? where m1comp = 'ABC' and m1number = ?"), {nec, number});
@@ -110,12 +104,7 @@ protected:
             dm().ibquorin.commit();
             ASSERT_TRUE(a003startup());
         }
-        payHistory(2);
-        if (HasFatalFailure())
-            return;
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ctx().accesslevel = QStringLiteral("Y");
+        twoClosedOneOpen();
     }
 
     std::unique_ptr<Tqvestddedn> openScreen(int reportno, const QString& periodrange, const QString& neckind = QString())
@@ -234,6 +223,15 @@ protected:
             lines.removeLast();
         return lines;
     }
+    // The work rows the funeral report's F5 leaves, run on a screen of its own and closed.
+    QStringList funeralRunRows()
+    {
+        {
+            auto funeral = openScreen(86, QStringLiteral("Y"));
+            pressKey(funeral.get(), Qt::Key_F5);
+        }
+        return workRows();
+    }
     // The funeral report's work rows as the history makes them: each employee's stored own and
     // company funeral contributions of the closed periods.
     QStringList funeralRowsOfTheHistory() const
@@ -326,11 +324,7 @@ TEST_F(QsdScreenRun, FuneralF5FillsTheWorkRowsWithTheStoredContributionsOfTheYea
 // refused, on screen and on paper, before anything runs: the work rows of the last run stay.
 TEST_F(QsdScreenRun, AReportWithoutItsLayoutIsRefusedAndLeavesTheWorkRowsOfTheLastRun)
 {
-    {
-        auto funeral = openScreen(86, QStringLiteral("Y"));
-        pressKey(funeral.get(), Qt::Key_F5);
-    }
-    const QStringList before = workRows();
+    const QStringList before = funeralRunRows();
     ASSERT_EQ(before, funeralRowsOfTheHistory());
     for (const int key : {Qt::Key_F5, Qt::Key_F10}) {
         SCOPED_TRACE(key);
@@ -461,11 +455,7 @@ TEST_F(QsdScreenRun, SpecificAllowanceChosenFromTheControlRowsListsItsStoredRang
 // report number another screen left; the work rows of this screen's last run stay.
 TEST_F(QsdScreenRun, CompositeReportsRunsTheCompositeWhateverNumberWasLeft)
 {
-    {
-        auto funeral = openScreen(86, QStringLiteral("Y"));
-        pressKey(funeral.get(), Qt::Key_F5);
-    }
-    const QStringList before = workRows();
+    const QStringList before = funeralRunRows();
     ASSERT_FALSE(before.isEmpty());
     ctx().compositeflag = QStringLiteral("Y");
     auto s = openScreen(92, QStringLiteral("N"), QStringLiteral("X"));   // a number another screen left, not built here
@@ -574,22 +564,11 @@ protected:
     void SetUp() override
     {
         PayRunCompany::SetUp();
-        takeOnCompany();
+        localCompany();
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure())
-            return;
-        createEmployee(justified, ppt, QStringLiteral("Tendai"));
-        setSalary(justified, 16000, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        createEmployee(bare, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
-        setSalary(bare, 8500, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        payHistory(2);
-        if (HasFatalFailure())
-            return;
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        ctx().accesslevel = QStringLiteral("Y");
+        tendaiAndRudo(justified, 16000, bare, 8500);
+        twoClosedOneOpen();
     }
 };
 

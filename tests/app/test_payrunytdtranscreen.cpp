@@ -14,6 +14,8 @@
 #include "common/sharedvars.h"
 #include "company/systemsettings.h"
 #include "payrunmenufixture.h"
+#include "support/printedamount.h"
+#include "twolocalstaff.h"
 #include "reports/reportheads.h"
 #include "screens/input/ytdtranscr.h"
 #include "screens/periods/archivescreens.h"
@@ -36,21 +38,14 @@ using apptest::hasLine;
 
 const QString kQytFirst = QStringLiteral("    1"), kQytSecond = QStringLiteral("    2");
 
-QString qytAmount(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
-
-class QytTranYears : public PayRunMenuTest {
+class QytTranYears : public qvtest::TwoLocalStaff<PayRunMenuTest> {
 protected:
     void SetUp() override
     {
         PayRunMenuTest::SetUp();
-        takeOnCompany(QStringLiteral("M"), 2024);
+        localCompany(2024);
         if (HasFatalFailure()) return;
-        setCurrencyMode(QStringLiteral("N"));
-        if (HasFatalFailure()) return;
-        createEmployee(kQytFirst, ppt, QStringLiteral("Tendai"));
-        createEmployee(kQytSecond, ppt, QStringLiteral("Rudo"), QStringLiteral("F"), QStringLiteral("Banda"));
-        setSalary(kQytFirst, 20000.37, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-        setSalary(kQytSecond, 12000.11, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        tendaiAndRudo(kQytFirst, 20000.37, kQytSecond, 12000.11);
         // The take-on's housing benefit (15) each period, as the earnings screen keeps it.
         addEarning(kQytFirst, 1, 15, 400, 0, QStringLiteral("N"));
         for (int period = 1; period <= 12; ++period) {
@@ -94,11 +89,7 @@ protected:
         return num(QStringLiteral("select coalesce(sum(%1), 0) from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ?").arg(QLatin1String(expr)),
                    {number, year});
     }
-    static double qytStored(const QString& number, int year, int period, const char* column)
-    {
-        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(QLatin1String(column)),
-                   {number, year, period});
-    }
+    static double qytStored(const QString& number, int year, int period, const char* column) { return tranField(number, year, period, QLatin1String(column)); }
     static double qytRounding(const QString& number, int year, int code)
     {
         return num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? and y1allow = ?"),
@@ -133,7 +124,7 @@ protected:
         std::vector<long long> printedSums(std::size(kCols), 0);
         QStringList totals{QStringLiteral("Totals")};
         for (const char* col : kCols)
-            totals << qytAmount(qytSum(number, year, col));
+            totals << qvtest::printedAmount(qytSum(number, year, col));
         int seen = 0;
         for (int p : periods) {
             SCOPED_TRACE(p);
@@ -142,7 +133,7 @@ protected:
                                        .trimmed();
             QStringList amounts;
             for (const char* col : kCols)
-                amounts << qytAmount(qytStored(number, year, p, col));
+                amounts << qvtest::printedAmount(qytStored(number, year, p, col));
             const QString head = QString::number(p) + QLatin1Char(' ') + payday + QLatin1Char(' ');
             QString found;
             for (const QString& l : lines)
@@ -166,7 +157,7 @@ protected:
         EXPECT_TRUE(lines.contains(totals.join(QLatin1Char(' ')))) << totals.join(' ').toStdString() << '\n' << all.toStdString();
         QStringList printed{QStringLiteral("Totals")};
         for (long long v : printedSums)
-            printed << qytAmount(double(v) / 100);
+            printed << qvtest::printedAmount(double(v) / 100);
         EXPECT_EQ(printed, totals) << "the totals are the sums of the printed lines";
     }
     // The print without its run time line (the minute may turn between two prints).
@@ -216,20 +207,20 @@ TEST_F(QytTranYears, TheSummaryPrintsTheEmployeesOwnRoundingsBenefitsAndTotals)
         }
     });
     EXPECT_EQ(gridRows, 2);
-    EXPECT_EQ(gridNets, (QStringList{qytAmount(qytStored(kQytFirst, 2025, 1, "t1net")), qytAmount(qytStored(kQytFirst, 2025, 2, "t1net"))}));
+    EXPECT_EQ(gridNets, (QStringList{qvtest::printedAmount(qytStored(kQytFirst, 2025, 1, "t1net")), qvtest::printedAmount(qytStored(kQytFirst, 2025, 2, "t1net"))}));
     const QStringList& lines = printed[0];
     const QString all = lines.join('\n');
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Summarised Transaction Enquiry"))) << all.toStdString();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Employee Number 1 Tendai Moyo"))) << all.toStdString();
     EXPECT_FALSE(hasLine(lines, QStringLiteral("Archived")));
     qytExpectSummaryLines(lines, kQytFirst, 2025, {1, 2});
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("YTD Round Amt ") + qytAmount(round99))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("Rounding Allowance ") + qytAmount(round95))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("Total Benefits ") + qytAmount(qytSum(kQytFirst, 2025, "t1ben")))) << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("Gross + Benefits ") + qytAmount(qytSum(kQytFirst, 2025, "t1salary + t1allows - t1stamt + t1ben"))))
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("YTD Round Amt ") + qvtest::printedAmount(round99))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Rounding Allowance ") + qvtest::printedAmount(round95))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Total Benefits ") + qvtest::printedAmount(qytSum(kQytFirst, 2025, "t1ben")))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Gross + Benefits ") + qvtest::printedAmount(qytSum(kQytFirst, 2025, "t1salary + t1allows - t1stamt + t1ben"))))
         << all.toStdString();
     // None of another year's lines: 2024's nets differ from 2025's (his salary was raised).
-    EXPECT_FALSE(all.contains(qytAmount(qytStored(kQytFirst, 2024, 1, "t1net")))) << all.toStdString();
+    EXPECT_FALSE(all.contains(qvtest::printedAmount(qytStored(kQytFirst, 2024, 1, "t1net")))) << all.toStdString();
     EXPECT_EQ(qytWithoutRunTime(printed[1]), qytWithoutRunTime(printed[0]));
 }
 
@@ -254,7 +245,7 @@ TEST_F(QytTranYears, AnotherYearChosenShowsAndPrintsItsOwnStoredPeriods)
                                              {kQytFirst, QString::fromLatin1(sem), whole ? 1 : 0});
             QStringList want, shown;
             while (q.next())
-                want << q.value(0).toString() + QLatin1Char(' ') + qytAmount(q.value(1).toDouble());
+                want << q.value(0).toString() + QLatin1Char(' ') + qvtest::printedAmount(q.value(1).toDouble());
             for (int r = 0; r < grid->rowCount(); ++r)
                 shown << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 11)->text();
             EXPECT_EQ(shown, want);
@@ -270,10 +261,10 @@ TEST_F(QytTranYears, AnotherYearChosenShowsAndPrintsItsOwnStoredPeriods)
     qytExpectSummaryLines(lines, kQytFirst, 2024, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     const double round99 = qytRounding(kQytFirst, 2024, 99);
     ASSERT_GT(cents(round99), 0);
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("YTD Round Amt ") + qytAmount(round99))) << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("YTD Round Amt ") + qvtest::printedAmount(round99))) << all.toStdString();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Rounding Allowance 0.00"))) << "no US$ rounding in 2024\n" << all.toStdString();
-    EXPECT_TRUE(hasLine(lines, QStringLiteral("Total Benefits ") + qytAmount(qytSum(kQytFirst, 2024, "t1ben")))) << all.toStdString();
-    EXPECT_FALSE(all.contains(qytAmount(qytStored(kQytFirst, 2025, 1, "t1net")))) << "2025's line\n" << all.toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Total Benefits ") + qvtest::printedAmount(qytSum(kQytFirst, 2024, "t1ben")))) << all.toStdString();
+    EXPECT_FALSE(all.contains(qvtest::printedAmount(qytStored(kQytFirst, 2025, 1, "t1net")))) << "2025's line\n" << all.toStdString();
 }
 
 // 2024 moved into the older history by the Archive Screen: the year is only there now, so the
@@ -354,7 +345,7 @@ TEST_F(QytTranYears, AYearMovedIntoTheOlderHistoryShowsItsGridAndPrintsArchived)
         EXPECT_FALSE(old2025) << "2025 is still in the period history";
         QStringList wantCells;
         for (size_t r = 0; r < history.size(); ++r)
-            wantCells << at(r, "t1period").toString() + QLatin1Char(' ') + qytAmount(at(r, mode == 1 ? "t1net" : "t1nssae").toDouble());
+            wantCells << at(r, "t1period").toString() + QLatin1Char(' ') + qvtest::printedAmount(at(r, mode == 1 ? "t1net" : "t1nssae").toDouble());
         EXPECT_EQ(gridCells, wantCells);
 
         const QString text = lines.join('\n');
@@ -371,7 +362,7 @@ TEST_F(QytTranYears, AYearMovedIntoTheOlderHistoryShowsItsGridAndPrintsArchived)
             for (size_t k = 0; k < cols.size(); ++k) {
                 const double v = at(r, cols[k]).toDouble();
                 sums[k] += v;
-                cells << (mode == 1 ? whole(v) : qytAmount(v));
+                cells << (mode == 1 ? whole(v) : qvtest::printedAmount(v));
             }
             const QString want = mode == 1 ? cells.join(QLatin1Char(' ')) : cells.join(QLatin1Char(' ')).replace(cells.last(), QStringLiteral("0.00 0.00 ") + cells.last() + QStringLiteral(" 0.00 0.00"));
             EXPECT_TRUE(lines.contains(want)) << want.toStdString() << '\n' << text.toStdString();
@@ -379,7 +370,7 @@ TEST_F(QytTranYears, AYearMovedIntoTheOlderHistoryShowsItsGridAndPrintsArchived)
         QStringList totals{QStringLiteral("Totals")};
         if (mode == 3) totals << QStringLiteral("0.00") << QStringLiteral("0.00");
         for (double v : sums)
-            totals << (mode == 1 ? whole(v) : qytAmount(v));
+            totals << (mode == 1 ? whole(v) : qvtest::printedAmount(v));
         if (mode == 3) totals << QStringLiteral("0.00") << QStringLiteral("0.00");
         EXPECT_TRUE(lines.contains(totals.join(QLatin1Char(' ')))) << totals.join(QLatin1Char(' ')).toStdString() << '\n' << text.toStdString();
         EXPECT_FALSE(text.contains(whole(10 * at(0, "t1net").toDouble()))) << "the other company's row\n" << text.toStdString();

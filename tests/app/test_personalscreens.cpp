@@ -1,9 +1,7 @@
 // The personal screens as a clerk uses them, each opened from its main-menu item and driven
 // offscreen by widget name and key, on a database that holds a second company and employee 99999.
-#include "app/qvmenuscr.h"
 #include "common/session.h"
-#include "screens/common/screenregistry.h"
-#include "screens/employees/employeescreens.h"
+#include "employeemenuscreens.h"
 #include "menufixture.h"
 #include "support/widgetevents.h"
 
@@ -24,16 +22,10 @@ using qv::ctx;
 
 namespace {
 
-void personalFocusIn(QWidget* w)
-{
-    w->setFocus();
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
 using qvtest::focusOut;
 using qvtest::press;
 
-class PersonalScreens : public MenuDbTest {
+class PersonalScreens : public qvtest::EmployeeMenuScreens<MenuDbTest> {
 protected:
     void SetUp() override
     {
@@ -61,30 +53,11 @@ protected:
         employee("ABC", "    3", "Chari", "63333333Z33", "31/01/2025");
         employee("ABC", "99999", "Reserved", "");
         employee("XYZ", "    4", "Other", "63444444A44");
-        qv::installEmployeeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            if (screen) {   // a screen opened from the one being driven: noted, not run
-                nested << d->objectName() + QLatin1Char(':') + ctx().photokind;
-                return 0;
-            }
-            screenName = d->objectName();
-            d->show();
-            d->activateWindow();
-            QApplication::processEvents();
-            screen = d;
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            screen = nullptr;
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
+        openEmployeeMenu();
     }
     void TearDown() override
     {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
+        closeEmployeeMenu();
         qv::menuHooks() = saved;
         MenuDbTest::TearDown();
     }
@@ -110,27 +83,13 @@ protected:
             sql(QStringLiteral("insert into QVIDNUMBER (I2COMP, I2IDNO, I2SEQ, I2NUMBER, I2NAME, I2ENDDATE) values (?, ?, 1, ?, ?, ?)"),
                 {c, QString::fromLatin1(idno), n, QString::fromLatin1(surname), e});
     }
-    void numbers(std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QStringLiteral("EmployeeNumbers1"));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QStringLiteral("qvpnumbers"));
-    }
-    template <typename T = QLineEdit>
-    T* w(QDialog* d, const char* name)
-    {
-        T* x = d->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(x, nullptr) << name;
-        return x;
-    }
+    void numbers(std::function<void(QDialog*)> body) { open("EmployeeNumbers1", "qvpnumbers", std::move(body)); }
     QString shown(QDialog* d) { return w(d, "edtempno")->text(); }
     // Types into an edit as the operator does: enters it, types, leaves it.
     void type(QDialog* d, const char* name, const QString& text)
     {
         QLineEdit* e = w(d, name);
-        personalFocusIn(e);
+        focusInto(e);
         e->setText(text);
         emit e->textEdited(text);
         focusOut(e);
@@ -147,27 +106,11 @@ protected:
     }
     void dates(std::function<void(QDialog*)> body) { open("Dates1", "qvpdates", std::move(body)); }
     void terminations(std::function<void(QDialog*)> body) { open("terminations", "qvdates", std::move(body)); }
-    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
-    }
-    // Chooses a text in a box as the operator does (typed and confirmed).
-    void choose(QDialog* d, const char* name, const QString& text)
-    {
-        QComboBox* box = w<QComboBox>(d, name);
-        personalFocusIn(box);
-        box->setCurrentText(text);
-        emit box->lineEdit()->editingFinished();
-    }
     // Sets a picker's date as the operator does: enters it, sets the date, leaves it.
     void pick(QDialog* d, const char* name, const QDate& date, bool leave = true)
     {
         QDateEdit* p = w<QDateEdit>(d, name);
-        personalFocusIn(p);
+        focusInto(p);
         p->setDate(date);
         if (leave)
             focusOut(p);
@@ -196,11 +139,6 @@ protected:
     }
 
     qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    QDialog* screen = nullptr;
-    QStringList nested;
 };
 
 // ---- the frame ----------------------------------------------------------------------------------
@@ -310,7 +248,7 @@ TEST_F(PersonalScreens, KeysInTheIdBoxRunItsCheckFirst)
         dialogs->clear();
         numbers([&](QDialog* d) {
             QLineEdit* id = w(d, "edtidno");
-            personalFocusIn(id);
+            focusInto(id);
             id->setText(QStringLiteral("63222222Y22"));
             emit id->textEdited(id->text());
             dialogs->answer(Answer::Yes);
@@ -342,7 +280,7 @@ TEST_F(PersonalScreens, DuplicateIdOfALeaver)
         numbers([&](QDialog* d) {
             dialogs->clear();
             QLineEdit* id = w(d, "edtidno");
-            personalFocusIn(id);
+            focusInto(id);
             id->setText(QStringLiteral("63333333Z33"));
             dialogs->answer(k.answer);
             focusOut(id);
@@ -417,7 +355,7 @@ TEST_F(PersonalScreens, TinTakesDigitsOnly)
 {
     numbers([&](QDialog* d) {
         QLineEdit* tin = w(d, "edttinno");
-        personalFocusIn(tin);
+        focusInto(tin);
         press(tin, Qt::Key_A, QStringLiteral("a"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
         EXPECT_EQ(tin->text(), QString());
@@ -646,7 +584,7 @@ TEST_F(PersonalScreens, SundryDetailsPayData)
             type(d, "Edtaddr1", QStringLiteral("12 Main Street"));
             if (k.box) {
                 QComboBox* box = w<QComboBox>(d, k.box);
-                personalFocusIn(box);
+                focusInto(box);
                 box->setCurrentText(QString::fromLatin1(k.text));
                 emit box->lineEdit()->editingFinished();
                 focusOut(box);
