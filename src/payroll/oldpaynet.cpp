@@ -220,6 +220,11 @@ void netpay()
     in.carry = normal && is(r.currentpost, "Y") && is(w.anypay, "Y");
     in.usdpaye = is(c.taxcurrency, "U");
     w.net = netPayOf(in);
+    // The PAYE above took the US$ lines apart from the US$ salary; from here the US$ gross is the
+    // whole of it, the salary with the lines, as the US$ net was worked from it. The month-to-date
+    // row, the money and PAYE records, the company's totals and the control lines post this one
+    // figure, and the US$ rounding below adds to it.
+    w.t1nstgross = in.usdgross;
     if (w.net.m2negall != 0) {
         r.carriedneg += w.net.m2negall;
         for (int place : {r.pptindex, r.totalpptindex}) {
