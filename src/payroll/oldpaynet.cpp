@@ -208,7 +208,12 @@ void netpay()
     // short time, as pay generation keeps them.
     in.netsalary = c.pcentmode || (c.bothmode && !c.farmusd) ? e.zwgnetsal : e.netsalary;
     // The US$ gross: the US$ salary (less US$ short time in two-currency pay) with the US$ earnings.
-    in.usdgross = w.t1nstgross + (c.bothmode ? (long double)c.m1nstsal - w.m3nststamt : c.pcentmode ? (long double)c.m1nstsal : 0);
+    // A separate allowance run pays its allowance alone: the month's own run pays the salary.
+    const long double usdsalary = separate ? 0
+                                  : c.bothmode ? (long double)c.m1nstsal - w.m3nststamt
+                                  : c.pcentmode ? (long double)c.m1nstsal
+                                                : 0;
+    in.usdgross = w.t1nstgross + usdsalary;
     in.usdearn = w.t1nstearn;
     in.usdirreg = w.p2nstirreg;
     in.usdben = w.p2nstgr;

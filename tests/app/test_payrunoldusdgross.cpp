@@ -176,6 +176,33 @@ TEST_P(QngOldUsdGross, TheClosedMonthsHistoryHoldsTheUsdGross)
     }
 }
 
+// A separate allowance run (code 71 alone, left untaxed by the separate-bonus switch) pays the
+// run's award and none of the salary, which the month's own run pays: the old pay run's US$ gross
+// and net of it hold no more than the award's US$ part, and the net is the gross less the US$
+// deductions.
+TEST_P(QngOldUsdGross, ASeparateRunPaysNoUsdSalary)
+{
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate, a1nstflag) "
+                        "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0, 'Y')"));
+    const double award[kStaff] = {200, 50};
+    for (int i = 0; i < kStaff; ++i)
+        addEarning(QString::fromLatin1(staff()[i].number), 2, 71, award[i], 0, QStringLiteral("Y"));
+    exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'N' where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(ctx().c2f6value, 71);
+    ASSERT_TRUE(generateBy(true)) << dialogs->texts().join('\n').toStdString();
+    for (int i = 0; i < kStaff; ++i) {
+        const QString n = QString::fromLatin1(staff()[i].number);
+        SCOPED_TRACE("employee '" + n.toStdString() + "'");
+        const long double usdaward = both() ? award[i] : award[i] * kQngUsdShare;
+        EXPECT_LE(cents(mtd(n, "m3nstgr")), cents(usdaward));
+        EXPECT_LE(cents(mtd(n, "m3nstnet")), cents(usdaward));
+        EXPECT_EQ(cents(mtd(n, "m3nstnet")), cents(mtd(n, "m3nstgr")) - cents(mtd(n, "m3nstdedns")) - cents(mtd(n, "m3nstodedns"))
+                                                 - cents(mtd(n, "m3nstpaye")));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, QngOldUsdGross, ::testing::Values(QngUsdCase{"E"}, QngUsdCase{"C"}),
                          [](const ::testing::TestParamInfo<QngUsdCase>& p) {
                              return std::string(p.param.mode[0] == 'E' ? "BothCurrencies" : "PercentOfGross");
