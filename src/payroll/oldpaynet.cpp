@@ -208,7 +208,12 @@ void netpay()
     // short time, as pay generation keeps them.
     in.netsalary = c.pcentmode || (c.bothmode && !c.farmusd) ? e.zwgnetsal : e.netsalary;
     // The US$ gross: the US$ salary (less US$ short time in two-currency pay) with the US$ earnings.
-    in.usdgross = w.t1nstgross + (c.bothmode ? (long double)c.m1nstsal - w.m3nststamt : c.pcentmode ? (long double)c.m1nstsal : 0);
+    // A separate allowance run pays its allowance alone: the month's own run pays the salary.
+    const long double usdsalary = separate ? 0
+                                  : c.bothmode ? (long double)c.m1nstsal - w.m3nststamt
+                                  : c.pcentmode ? (long double)c.m1nstsal
+                                                : 0;
+    in.usdgross = w.t1nstgross + usdsalary;
     in.usdearn = w.t1nstearn;
     in.usdirreg = w.p2nstirreg;
     in.usdben = w.p2nstgr;
@@ -220,6 +225,11 @@ void netpay()
     in.carry = normal && is(r.currentpost, "Y") && is(w.anypay, "Y");
     in.usdpaye = is(c.taxcurrency, "U");
     w.net = netPayOf(in);
+    // The PAYE above took the US$ lines apart from the US$ salary; from here the US$ gross is the
+    // whole of it, the salary with the lines, as the US$ net was worked from it. The month-to-date
+    // row, the money and PAYE records, the company's totals and the control lines post this one
+    // figure, and the US$ rounding below adds to it.
+    w.t1nstgross = in.usdgross;
     if (w.net.m2negall != 0) {
         r.carriedneg += w.net.m2negall;
         for (int place : {r.pptindex, r.totalpptindex}) {

@@ -123,8 +123,8 @@ TEST_P(QocOldSplit, EveryAllowancePaidHasItsYearToDateRow)
 // The US$ net is the US$ gross less the US$ deductions, the US$ other deductions and the US$ PAYE,
 // in the history of each closed period and in the open period's month-to-date row; the US$
 // deductions are those posted to the year-to-date rows (the US$ NSSA and medical aid among them), and the
-// company's US$ totals of each closed period are the sums of its employees' figures. The old pay
-// run keeps the US$ salary apart from its US$ gross.
+// company's US$ totals of each closed period are the sums of its employees' figures. The US$
+// gross holds the US$ salary in either run.
 TEST_P(QocOldSplit, TheUsdNetIsTheUsdGrossLessEveryUsdDeduction)
 {
     if (HasFatalFailure())
@@ -135,7 +135,7 @@ TEST_P(QocOldSplit, TheUsdNetIsTheUsdGrossLessEveryUsdDeduction)
             const QString n = QString::fromLatin1(s.number);
             SCOPED_TRACE("period " + std::to_string(period) + " employee '" + n.toStdString() + "'");
             auto t = [&](const char* f) { return qocTran(n, period, f, historyYear); };
-            const double gross = t("t1nstgross") + (qocOld() ? t("t1nstsalary") : 0);
+            const double gross = t("t1nstgross");
             EXPECT_EQ(cents(gross), cents(s.salary * 0.4));
             ASSERT_GT(cents(t("t1usdnssae")), 0);
             EXPECT_EQ(cents(t("t1nstmedaide")), cents(s.usdmedaid));
@@ -168,7 +168,7 @@ TEST_P(QocOldSplit, TheUsdNetIsTheUsdGrossLessEveryUsdDeduction)
         const QString n = QString::fromLatin1(s.number);
         SCOPED_TRACE("open period, employee '" + n.toStdString() + "'");
         auto m = [&](const char* f) { return money("qvmtd", "m3", n, f); };
-        const double gross = m("m3nstgr") + (qocOld() ? m("m3nstsal") : 0);
+        const double gross = m("m3nstgr");
         EXPECT_EQ(cents(gross), cents(s.salary * 0.4));
         ASSERT_GT(cents(m("m3usdnssae")), 0);
         EXPECT_EQ(cents(m("m3nstmedaide")), cents(s.usdmedaid));

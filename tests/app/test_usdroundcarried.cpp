@@ -61,9 +61,8 @@ TEST_P(UsdRoundCarried, TheNextMonthsUsdNetTakesTheRoundingBack)
 
     auto mtd = [&](const char* f) { return money("qvmtd", "m3", number, f); };
     EXPECT_EQ(cents(mtd("m3uroundbf")), cents(rounded));
-    // The US$ gross holds this month's own rounding up, if any; the old pay run keeps the US$
-    // salary apart from it.
-    const double gross = mtd("m3nstgr") + (k.oldRun ? mtd("m3nstsal") : 0);
+    // The US$ gross, the US$ salary among it, holds this month's own rounding up, if any.
+    const double gross = mtd("m3nstgr");
     const double net = mtd("m3nstnet");
     EXPECT_EQ(cents(net), cents(gross) - cents(mtd("m3nstdedns")) - cents(mtd("m3nstpaye")) - cents(rounded))
         << "US$ net " << net << ", gross " << gross << ", deductions " << mtd("m3nstdedns") << ", PAYE " << mtd("m3nstpaye")
