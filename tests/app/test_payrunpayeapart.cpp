@@ -257,4 +257,59 @@ TEST_F(QmnPayeApart, TheSpreadsheetLeavesOutThePayeAmountsAloneAndNamesNoMissing
     }
 }
 
+// Currency Flags saved over a company whose settings hold the PAYE apart keeps it: the payment
+// currency shows "%age of Net", the save writes the switch back as it was and the sheet by pay
+// point, prepared after the save from the context it reloaded, leaves the PAYE out. Choosing the
+// local currency on the box and saving clears it, and the sheet prints the PAYE again.
+TEST_F(QmnPayeApart, QnpCurrencyFlagsSaveKeepsThePayeApart)
+{
+    if (HasFatalFailure())
+        return;
+    const int period = closedPeriods.front();
+    auto payeLines = [&](const std::vector<QmnLine>& lines) {
+        int n = 0;
+        for (const QmnLine& l : lines)
+            n += isPaye(l.dcode) ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(payeLines(stored(ppt, period)), 0) << "the run deducted PAYE";
+    // The switch as a database of an earlier version holds it: no choice of this program's screens
+    // turns it on (the payment currency shows "%age of Net" only from a stored switch).
+    exec(QStringLiteral("update qvquest set q1flag41 = 'Y' where q1comp = 'ABC' and q1seq = '0'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(ctx().q1flag41, QStringLiteral("Y"));
+    auto saveAs = [&](const QString& shown) {
+        const QString storedMode = scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed();
+        CurrencyTexts texts = currencyTextsFromContext();
+        if (!shown.isEmpty())
+            texts[QStringLiteral("cmbusd")] = shown;
+        evaluateCurrency(texts);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        EXPECT_EQ(saveCurrencyFlags(storedMode), CurrencySave::Written) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+    };
+    const struct {
+        const char* shown;   // the payment currency as the operator leaves it; "" as loaded
+        const char* flag;
+    } steps[] = {{"", "Y"}, {"%age of Net", "Y"}, {"ZWG", "N"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string("shown \"") + step.shown + "\"");
+        if (!*step.shown)
+            EXPECT_EQ(currencyTextsFromContext().value(QStringLiteral("cmbusd")), QStringLiteral("%age of Net"));
+        saveAs(QString::fromLatin1(step.shown));
+        const QString flag = QString::fromLatin1(step.flag);
+        EXPECT_EQ(scalar(QStringLiteral("select q1flag41 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toString().trimmed(), flag);
+        EXPECT_EQ(scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+        EXPECT_EQ(ctx().q1flag41, flag);
+        const std::vector<QmnLine> sheet = printed(ppt, period);
+        ASSERT_FALSE(sheet.empty());
+        if (flag == QLatin1String("Y"))
+            EXPECT_EQ(payeLines(sheet), 0) << "the PAYE left out";
+        else
+            EXPECT_EQ(payeLines(sheet), payeLines(stored(ppt, period))) << "every PAYE line printed";
+    }
+}
+
 } // namespace
