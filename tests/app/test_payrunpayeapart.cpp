@@ -12,16 +12,21 @@
 #include "reports/controlexcel.h"
 #include "reports/controltotals.h"
 #include "reports/reportrender.h"
+#include "screens/company/qvcurrencyscr.h"
 #include "support/payruncompany.h"
 
 #include "controlsheetfile.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace qv;
 
@@ -310,6 +315,55 @@ TEST_F(QmnPayeApart, QnpCurrencyFlagsSaveKeepsThePayeApart)
         else
             EXPECT_EQ(payeLines(sheet), payeLines(stored(ppt, period))) << "every PAYE line printed";
     }
+}
+
+// On the Currency Flags screen of such a company another payment currency chosen and then kept
+// off by the operator (the question on the employees' amounts answered No) puts the stored
+// "%age of Net" back on the box, with the PAYE apart: nothing is written, and the next save keeps
+// the switch.
+TEST_F(QmnPayeApart, QnpCurrencyScreenKeepingTheStoredModeKeepsThePayeApart)
+{
+    if (HasFatalFailure())
+        return;
+    // The switch as a database of an earlier version holds it: no choice of this program's screens
+    // turns it on (the payment currency shows "%age of Net" only from a stored switch).
+    exec(QStringLiteral("update qvquest set q1flag41 = 'Y' where q1comp = 'ABC' and q1seq = '0'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    auto storedFlag = [] { return scalar(QStringLiteral("select q1flag41 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toString().trimmed(); };
+    auto storedMode = [] { return scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed(); };
+    auto s = std::make_unique<Tqvcurrency>();
+    s->show();
+    QApplication::processEvents();
+    ctx().accesslevel = QStringLiteral("Y");
+    QComboBox* box = s->findChild<QComboBox*>(QStringLiteral("cmbusd"));
+    QPushButton* save = s->findChild<QPushButton*>(QStringLiteral("btnupdate"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("%age of Net"));
+    EXPECT_EQ(ctx().q1flag41, QStringLiteral("Y"));
+    box->setCurrentText(QStringLiteral("US$"));
+    emit box->textActivated(QStringLiteral("US$"));
+    EXPECT_EQ(ctx().p7flag122, QStringLiteral("A"));
+    EXPECT_EQ(ctx().q1flag41, QStringLiteral("N"));
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::No);
+    save->click();
+    ASSERT_EQ(dialogs->texts().size(), 1) << "the question on the employees' amounts";
+    EXPECT_EQ(box->currentText(), QStringLiteral("%age of Net"));
+    EXPECT_EQ(ctx().p7flag122, QStringLiteral("N"));
+    EXPECT_EQ(ctx().q1flag41, QStringLiteral("Y"));
+    EXPECT_EQ(storedMode(), QStringLiteral("N"));
+    EXPECT_EQ(storedFlag(), QStringLiteral("Y"));
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    save->click();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(storedMode(), QStringLiteral("N"));
+    EXPECT_EQ(storedFlag(), QStringLiteral("Y"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("%age of Net"));
+    ctx().changed = QStringLiteral("N");
+    s->close();
 }
 
 } // namespace
