@@ -503,7 +503,23 @@ QString heldNumberText(const QString& number)
     return QStringLiteral("Employee Number ") + key + QStringLiteral(" terminated on ") + q.value(1).toString().trimmed();
 }
 
+// The pay point, as it is written, is a row of the company's pay-point table other than the
+// company-total row "999".
+bool payPointOnFile(const QString& ppt)
+{
+    if (ppt == QLatin1String("999"))
+        return false;
+    return dm().ibquorin.scalar(QStringLiteral("select count(*) from qvppt where p1comp = ? and p1ppt = ?"), {ctx().c2comp, ppt}).toInt()
+           > 0;
+}
+
 } // namespace
+
+QString takeOnUnknownPayPoint(const QString& ppt)
+{
+    return QStringLiteral("Pay Point ") + ppt.trimmed()
+           + QStringLiteral(" is not one of the company's Pay Points - please choose one from the list");
+}
 
 TakeOnCheck checkTakeOn(const TakeOnEntry& e)
 {
@@ -545,6 +561,10 @@ TakeOnCheck checkTakeOn(const TakeOnEntry& e)
         return refuse(QString(), QStringLiteral("edtppt"));
     if (e.cost.trimmed().isEmpty())
         return refuse(QString(), QStringLiteral("edtcost"));
+    // A pay point typed into the box must be one of the company's: the runs that read the pay-point
+    // table (year-to-date totals, ITF16, the pay-point totals) refuse an employee at any other.
+    if (!payPointOnFile(e.ppt))
+        return refuse(takeOnUnknownPayPoint(e.ppt), QStringLiteral("edtppt"));
     double amount = 0;
     if (!takeOnAmount(e.salary, amount))
         return refuse(kTakeOnInvalidAmount, QStringLiteral("edtsalary"));

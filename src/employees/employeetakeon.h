@@ -68,8 +68,11 @@ struct TakeOnCheck {
 
 // The checks of a save, in their order: enquiry access, a refused ID, no number (or the totals
 // number 99999), no surname, on Farm Master the account, an empty grade, pay point or cost centre,
-// then every amount and the number of kids (so that nothing the conversions refuse reaches a write).
+// then a pay point the company's pay-point table lacks (or its company-total row "999"), every
+// amount and the number of kids (so that nothing the conversions refuse reaches a write).
 TakeOnCheck checkTakeOn(const TakeOnEntry& entry);
+// The refusal of a pay point the company does not have.
+QString takeOnUnknownPayPoint(const QString& ppt);
 
 // Checks the entry (a refusal is said and nothing is written), then writes the employee in one
 // run. On success the employee is read again (a80readmaster) and true is returned; a failure is

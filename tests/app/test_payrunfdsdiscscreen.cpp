@@ -282,10 +282,12 @@ TEST_F(QfdFdsRun, APayPointMissingFromThePayPointTableStopsTheRun)
 {
     makeYear();
     ASSERT_FALSE(HasFatalFailure());
-    // Banda moved, after the totals were completed, to a pay point the pay point table lacks: the
-    // employee take-on screen saves a typed pay point as typed, without looking it up (the YTD
-    // Totals run itself refuses an employee at such a pay point, so the move comes after it). His
-    // master row's pay point, the one the return reads, is changed here by hand.
+    // Banda moved, after the totals were completed, to a pay point the pay point table lacks: no
+    // screen of this program saves one (the take-on screens refuse a pay point the table lacks,
+    // Monetary Details offers only the table's), but a database an earlier version or another
+    // program wrote may hold one (the YTD Totals run itself refuses an employee at such a pay
+    // point, so the move comes after it). His master row's pay point, the one the return reads,
+    // is changed here by hand.
     exec(QStringLiteral("update qvmaster set m1ppt = '  9' where m1comp = 'ABC' and m1number = ?"), {kQfdBanda});
     dm().ibquorin.commit();
     ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvppt where p1comp = 'ABC' and p1ppt = '  9'")).toInt(), 0);

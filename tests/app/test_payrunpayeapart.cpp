@@ -12,16 +12,21 @@
 #include "reports/controlexcel.h"
 #include "reports/controltotals.h"
 #include "reports/reportrender.h"
+#include "screens/company/qvcurrencyscr.h"
 #include "support/payruncompany.h"
 
 #include "controlsheetfile.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using namespace qv;
 
@@ -255,6 +260,110 @@ TEST_F(QmnPayeApart, TheSpreadsheetLeavesOutThePayeAmountsAloneAndNamesNoMissing
             EXPECT_EQ(written, storedLines) << "every stored line but a PAYE line alone";
         }
     }
+}
+
+// Currency Flags saved over a company whose settings hold the PAYE apart keeps it: the payment
+// currency shows "%age of Net", the save writes the switch back as it was and the sheet by pay
+// point, prepared after the save from the context it reloaded, leaves the PAYE out. Choosing the
+// local currency on the box and saving clears it, and the sheet prints the PAYE again.
+TEST_F(QmnPayeApart, QnpCurrencyFlagsSaveKeepsThePayeApart)
+{
+    if (HasFatalFailure())
+        return;
+    const int period = closedPeriods.front();
+    auto payeLines = [&](const std::vector<QmnLine>& lines) {
+        int n = 0;
+        for (const QmnLine& l : lines)
+            n += isPaye(l.dcode) ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(payeLines(stored(ppt, period)), 0) << "the run deducted PAYE";
+    // The switch as a database of an earlier version holds it: no choice of this program's screens
+    // turns it on (the payment currency shows "%age of Net" only from a stored switch).
+    exec(QStringLiteral("update qvquest set q1flag41 = 'Y' where q1comp = 'ABC' and q1seq = '0'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(ctx().q1flag41, QStringLiteral("Y"));
+    auto saveAs = [&](const QString& shown) {
+        const QString storedMode = scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed();
+        CurrencyTexts texts = currencyTextsFromContext();
+        if (!shown.isEmpty())
+            texts[QStringLiteral("cmbusd")] = shown;
+        evaluateCurrency(texts);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        EXPECT_EQ(saveCurrencyFlags(storedMode), CurrencySave::Written) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+    };
+    const struct {
+        const char* shown;   // the payment currency as the operator leaves it; "" as loaded
+        const char* flag;
+    } steps[] = {{"", "Y"}, {"%age of Net", "Y"}, {"ZWG", "N"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string("shown \"") + step.shown + "\"");
+        if (!*step.shown)
+            EXPECT_EQ(currencyTextsFromContext().value(QStringLiteral("cmbusd")), QStringLiteral("%age of Net"));
+        saveAs(QString::fromLatin1(step.shown));
+        const QString flag = QString::fromLatin1(step.flag);
+        EXPECT_EQ(scalar(QStringLiteral("select q1flag41 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toString().trimmed(), flag);
+        EXPECT_EQ(scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+        EXPECT_EQ(ctx().q1flag41, flag);
+        const std::vector<QmnLine> sheet = printed(ppt, period);
+        ASSERT_FALSE(sheet.empty());
+        if (flag == QLatin1String("Y"))
+            EXPECT_EQ(payeLines(sheet), 0) << "the PAYE left out";
+        else
+            EXPECT_EQ(payeLines(sheet), payeLines(stored(ppt, period))) << "every PAYE line printed";
+    }
+}
+
+// On the Currency Flags screen of such a company another payment currency chosen and then kept
+// off by the operator (the question on the employees' amounts answered No) puts the stored
+// "%age of Net" back on the box, with the PAYE apart: nothing is written, and the next save keeps
+// the switch.
+TEST_F(QmnPayeApart, QnpCurrencyScreenKeepingTheStoredModeKeepsThePayeApart)
+{
+    if (HasFatalFailure())
+        return;
+    // The switch as a database of an earlier version holds it: no choice of this program's screens
+    // turns it on (the payment currency shows "%age of Net" only from a stored switch).
+    exec(QStringLiteral("update qvquest set q1flag41 = 'Y' where q1comp = 'ABC' and q1seq = '0'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    auto storedFlag = [] { return scalar(QStringLiteral("select q1flag41 from qvquest where q1comp = 'ABC' and q1seq = '0'")).toString().trimmed(); };
+    auto storedMode = [] { return scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed(); };
+    auto s = std::make_unique<Tqvcurrency>();
+    s->show();
+    QApplication::processEvents();
+    ctx().accesslevel = QStringLiteral("Y");
+    QComboBox* box = s->findChild<QComboBox*>(QStringLiteral("cmbusd"));
+    QPushButton* save = s->findChild<QPushButton*>(QStringLiteral("btnupdate"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("%age of Net"));
+    EXPECT_EQ(ctx().q1flag41, QStringLiteral("Y"));
+    box->setCurrentText(QStringLiteral("US$"));
+    emit box->textActivated(QStringLiteral("US$"));
+    EXPECT_EQ(ctx().p7flag122, QStringLiteral("A"));
+    EXPECT_EQ(ctx().q1flag41, QStringLiteral("N"));
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::No);
+    save->click();
+    ASSERT_EQ(dialogs->texts().size(), 1) << "the question on the employees' amounts";
+    EXPECT_EQ(box->currentText(), QStringLiteral("%age of Net"));
+    EXPECT_EQ(ctx().p7flag122, QStringLiteral("N"));
+    EXPECT_EQ(ctx().q1flag41, QStringLiteral("Y"));
+    EXPECT_EQ(storedMode(), QStringLiteral("N"));
+    EXPECT_EQ(storedFlag(), QStringLiteral("Y"));
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    save->click();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(storedMode(), QStringLiteral("N"));
+    EXPECT_EQ(storedFlag(), QStringLiteral("Y"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("%age of Net"));
+    ctx().changed = QStringLiteral("N");
+    s->close();
 }
 
 } // namespace

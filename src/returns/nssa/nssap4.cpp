@@ -720,7 +720,9 @@ NssaWalk P4Run::walk()
     while (dq.next())
         datesOf[nssaKey(dq.value(0))] = {dq.value(1).toString().trimmed(), dq.value(2).toString().trimmed(),
                                                      dq.value(3).toString().trimmed()};
-    QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first, m1nssano, m1idno, m1nec from qvmaster where m1comp = ?");
+    // "99999" holds the company's totals, no one's pay: it is neither walked nor counted.
+    QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first, m1nssano, m1idno, m1nec from qvmaster "
+                                 "where m1comp = ? and m1number <> '99999'");
     QVariantList binds{o_.comp};
     auto range = [&](const char* cond, const QString& v) {
         if (!v.isEmpty()) {

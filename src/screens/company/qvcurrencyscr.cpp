@@ -213,6 +213,7 @@ void Tqvcurrency::loadstep()
     loading_ = true;
     storedMode_ = c.p7flag122;
     const CurrencyTexts t = currencyTextsFromContext();
+    storedModeText_ = t.value(QStringLiteral("cmbusd"));
     for (auto it = t.begin(); it != t.end(); ++it) {
         if (QComboBox* b = combos_.value(it.key()))
             setBox(b, it.value());
@@ -274,6 +275,10 @@ void Tqvcurrency::mark()
 void Tqvcurrency::boxChanged(QComboBox* box)
 {
     if (loading_)
+        return;
+    // Leaving a box (or saving from it) without a change keeps what it shows: a text outside the
+    // items, the payment currency's stored "%age of Net", is turned into an item only when changed.
+    if (box->currentText() == settled_.value(box))
         return;
     const QString name = box->objectName();
     const QString t = typedText(name, box->currentText());
@@ -346,8 +351,10 @@ void Tqvcurrency::btnupdateClick()
         loadstep();
         return;
     case CurrencySave::ModeKept: {
-        // The stored mode goes back on the box; the other edits stay for another save.
-        setBox(combos_.value(QStringLiteral("cmbusd")), currencyModeText(storedMode_, N, N));
+        // The stored mode goes back on the box as it was shown (a stored "%age of Net" with the
+        // PAYE apart, which the box's rule keeps only while it shows it); the other edits stay
+        // for another save.
+        setBox(combos_.value(QStringLiteral("cmbusd")), storedModeText_);
         evaluate();
         c.changed = Y;
         return;

@@ -54,6 +54,7 @@ private:
     QPushButton *btnupdate = nullptr, *btnexit = nullptr;
     QToolButton *imgupdate = nullptr, *imgexit = nullptr;
     QString storedMode_;     // the mode as stored when the screen was last loaded
+    QString storedModeText_; // and the payment currency as it was shown from it
     bool loading_ = false;
     bool unsaved_ = false;   // the context holds settings that no save has written
     bool closed_ = false;
