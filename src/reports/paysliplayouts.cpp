@@ -142,7 +142,25 @@ struct Pen {
 double v(const RowSource& r, const QString& px, const char* f) { return r.value(px + QString::fromLatin1(f)).toDouble(); }
 QString s(const RowSource& r, const QString& px, const char* f) { return r.value(px + QString::fromLatin1(f)).toString().trimmed(); }
 
-bool transfer(const RowSource& r, const QString& px) { return s(r, px, "p3paymethod") == QLatin1String("Transfer"); }
+// The payment method the run wrote for him: with his allowance record (QVPAYALLOW) where his
+// payslip kind has one, else with his condensed lines (QVPAYLINE), which the small kind has alone.
+QString paidBy(const RowSource& r, const QString& px)
+{
+    const QString own = s(r, px, "p3paymethod");
+    return own.isEmpty() ? s(r, px, "p7paymethod") : own;
+}
+bool transfer(const RowSource& r, const QString& px) { return paidBy(r, px) == QLatin1String("Transfer"); }
+// The bank and branch names of his payment: his deduction record's (QVPAYDEDN), else those of
+// his condensed lines for the kinds without one.
+QString bankOf(const RowSource& r, const QString& px)
+{
+    const QString own = s(r, px, "bankname");
+    return own.isEmpty() ? s(r, px, "linebankname") : own;
+}
+QString branchOf(const RowSource& r, const QString& px)
+{
+    return s(r, px, "bankname").isEmpty() ? s(r, px, "linebranchname") : s(r, px, "branchname");
+}
 
 // The heading lines of a condensed payslip (mini and small), `w` wide.
 double compactHeading(const Pen& p, bool small)
@@ -172,9 +190,9 @@ double compactHeading(const Pen& p, bool small)
     p.fld("qrdcostdesc", 244, y, "c1desc", 130);
     y += kLine;
     p.lab("qrlpaidby", 0, y, QStringLiteral("Paid By"), 34);
-    p.fld("qrdpaidby", 36, y, "p3paymethod", 60);
+    p.text("qrdpaidby", 36, y, paidBy, 60);
     p.text("qrdbank", 98, y, [](const RowSource& r, const QString& px) {
-        return transfer(r, px) ? QStringLiteral("Bank ") + s(r, px, "bankname") + QStringLiteral(" Branch ") + s(r, px, "branchname")
+        return transfer(r, px) ? QStringLiteral("Bank ") + bankOf(r, px) + QStringLiteral(" Branch ") + branchOf(r, px)
                                    + QStringLiteral(" Acnt ") + s(r, px, "m1acno") + s(r, px, "m1acnoxtra")
                                : QString();
     }, 280);
@@ -200,6 +218,13 @@ double compactHeading(const Pen& p, bool small)
     return y;
 }
 
+// The summary column of a condensed payslip: each caption's box ends before its amount's box
+// begins, so that a wide amount (a net of five figures and more) stands apart from its caption;
+// the column ends within the payslip's width (the small layout's second payslip starts at 400).
+constexpr double kCompactWidth = 396;
+constexpr double kSumCaptionX = 296, kSumCaptionW = 48;
+constexpr double kSumAmountX = kSumCaptionX + kSumCaptionW + 2, kSumAmountW = kCompactWidth - kSumAmountX;
+
 // The body of a condensed payslip: earnings (the salary line, short time and the six condensed
 // lines), deductions (the eleven condensed lines) and the summary.
 void compactBody(const Pen& p, double top, bool small)
@@ -210,8 +235,8 @@ void compactBody(const Pen& p, double top, bool small)
     p.lab("qrhqty", 82, y, QStringLiteral("Qty"), 30).bold().right();
     p.lab("qrhamt", 114, y, QStringLiteral("Amount"), 56).bold().right();
     p.lab("qrhdedn", 176, y, QStringLiteral("Deductions"), 70).bold();
-    p.lab("qrhsummary", 306, y, QStringLiteral("Summary"), 70).bold();
-    hline(p.b, p.nm(QStringLiteral("qrlinehead")), p.x0, y + kLine, 376);
+    p.lab("qrhsummary", kSumCaptionX, y, QStringLiteral("Summary"), 70).bold();
+    hline(p.b, p.nm(QStringLiteral("qrlinehead")), p.x0, y + kLine, kCompactWidth);
     y += kLine + 2;
     const double lines = y;
     // Earnings.
@@ -247,13 +272,13 @@ void compactBody(const Pen& p, double top, bool small)
             p.lab("qrlddesc11", 176, y, small ? QString() : QStringLiteral("Other Deductions"), 70).when(p.nz("p7damt11"));
         else
             slip::fld(p.b, p.nm(QStringLiteral("qrdddesc") + k), p.x0 + 176, y, p.f("p7ddesc") + k, 70);
-        slip::amt(p.b, p.nm(QStringLiteral("qrddamt") + k), p.x0 + 248, y, p.f("p7damt") + k, 54);
+        slip::amt(p.b, p.nm(QStringLiteral("qrddamt") + k), p.x0 + 244, y, p.f("p7damt") + k, 48);
     }
     // Summary.
     y = lines;
     auto sum = [&](const char* cap, const char* am, const QString& caption, std::function<double(const RowSource&, const QString&)> fn) {
-        p.lab(cap, 306, y, caption, 44);
-        p.calc(am, 320, y, std::move(fn), 56);
+        p.lab(cap, kSumCaptionX, y, caption, kSumCaptionW);
+        p.calc(am, kSumAmountX, y, std::move(fn), kSumAmountW);
         y += kLine;
     };
     auto fv = [](const char* f) { return [f](const RowSource& r, const QString& px) { return v(r, px, f); }; };
@@ -264,12 +289,12 @@ void compactBody(const Pen& p, double top, bool small)
     sum("qrlmpaye", "qrdmpaye", QStringLiteral("PAYE"), fv("m3paye"));
     if (!small) sum("qrlmneg", "qrdmneg", QStringLiteral("Negative Allow"), fv("m3negall"));
     sum("qrlmtot", "qrdmtot", QStringLiteral("Total Dedn"), fv(small ? "m3prtotdedns" : "m3totdedns"));
-    p.lab("qrlmnet", 306, y, QStringLiteral("Net Pay Due"), 44).bold();
-    p.calc("qrdmnet", 320, y, fv(small ? "m3prnet" : "m3net"), 56).bold();
+    p.lab("qrlmnet", kSumCaptionX, y, QStringLiteral("Net Pay Due"), kSumCaptionW).bold();
+    p.calc("qrdmnet", kSumAmountX, y, fv(small ? "m3prnet" : "m3net"), kSumAmountW).bold();
     y += kLine;
     if (small) {
-        p.lab("qrlnettime", 306, y, QStringLiteral("Net Days Worked"), 60);
-        p.b.add(Element::number(p.nm(QStringLiteral("qrdnettime")), p.x0 + 346, y, p.f("m1nettime"), QStringLiteral("0.##"), 30)).right().size(7);
+        p.lab("qrlnettime", kSumCaptionX, y, QStringLiteral("Net Days Worked"), 56);
+        p.b.add(Element::number(p.nm(QStringLiteral("qrdnettime")), p.x0 + 354, y, p.f("m1nettime"), QStringLiteral("0.##"), kCompactWidth - 354)).right().size(7);
         p.lab("qrlacnt", 176, lines + 11 * kLine, QStringLiteral("Acnt"), 24).enabled = false;
         p.fld("qrdacnt", 202, lines + 11 * kLine, "p7acnt", 100).enabled = false;
     } else {
@@ -466,9 +491,9 @@ Tqvqb20allow::Tqvqb20allow() : Tqvqborderall(QStringLiteral("Tqvqb20allow"))
     y += kLine + 2;
     p.text("qrdname", 0, y, [](const RowSource&, const QString&) { return QString(); }, 300).bold();
     p.lab("qrlpaidby", 320, y, QStringLiteral("Paid By"), 36);
-    p.fld("qrdpaidby", 358, y, "p3paymethod", 60);
+    p.text("qrdpaidby", 358, y, paidBy, 60);
     p.text("qrdbank", 420, y, [](const RowSource& r, const QString& px) {
-        return transfer(r, px) ? QStringLiteral("Bank ") + s(r, px, "bankname") + QStringLiteral("  Branch ") + s(r, px, "branchname")
+        return transfer(r, px) ? QStringLiteral("Bank ") + bankOf(r, px) + QStringLiteral("  Branch ") + branchOf(r, px)
                                    + QStringLiteral("  Acnt ") + s(r, px, "m1acno") + s(r, px, "m1acnoxtra")
                                : QString();
     }, 360);
@@ -834,7 +859,7 @@ Tqvqbmini::Tqvqbmini() : PayslipForm(QStringLiteral("Tqvqbmini"))
     const Pen p{b, QString(), QString(), 0};
     const double top = compactHeading(p, false);
     compactBody(p, top, false);
-    hline(b, QStringLiteral("qrlineend"), 0, top + 15 * kLine, 380);
+    hline(b, QStringLiteral("qrlineend"), 0, top + 15 * kLine, kCompactWidth);
     b.height = top + 15 * kLine + 8;
     Band& pf = l.addBand(QStringLiteral("qrbpagefoot"), BandKind::PageFooter, 14);
     Element pg;
@@ -1128,9 +1153,9 @@ Tqvqbcost::Tqvqbcost() : PayslipForm(QStringLiteral("Tqvqbcost"))
     p.lab("qrlfrom", 440, y, QStringLiteral("Pay Date ") + c.c2paydate, 95);
     y += kLine + 1;
     p.lab("qrlpaidby", 0, y, QStringLiteral("Paid By"), 34);
-    p.fld("qrdpaidby", 36, y, "p3paymethod", 56);
+    p.text("qrdpaidby", 36, y, paidBy, 56);
     p.text("qrdbank", 94, y, [](const RowSource& r, const QString& px) {
-        return transfer(r, px) ? QStringLiteral("Bank ") + s(r, px, "bankname") + QStringLiteral("  Branch ") + s(r, px, "branchname")
+        return transfer(r, px) ? QStringLiteral("Bank ") + bankOf(r, px) + QStringLiteral("  Branch ") + branchOf(r, px)
                                    + QStringLiteral("  Acnt ") + s(r, px, "m1acnt")
                                : QString();
     }, 300);
