@@ -778,7 +778,11 @@ Tqvqb20hpe::Tqvqb20hpe() : PayslipForm(QStringLiteral("Tqvqb20hpe"))
     }, 96);
     p.qty("qrddays", 98, y, "m1days", 36);
     p.amt("qrdsalary", 136, y, "m3salary");
-    // Two columns of earnings, two of deductions (slots 1 to 10 and 11 to 20).
+    // Two columns of earnings, two of deductions (slots 1 to 10 and 11 to 20). An employee whose
+    // payslip kind has no allowance or deduction record (the run writes the small kind's condensed
+    // lines alone) prints his condensed lines there instead: the six earnings lines in slots 1 to
+    // 6, the ten deduction lines in slots 1 to 10 and the eleventh, "Other Deductions", in slot 11,
+    // so that his totals are those of the lines printed above them.
     const struct {
         const char* pre;
         int from;
@@ -787,14 +791,55 @@ Tqvqb20hpe::Tqvqb20hpe() : PayslipForm(QStringLiteral("Tqvqb20hpe"))
     for (const auto& col : cols) {
         double yy = top + kLine;
         const QString pre = QString::fromLatin1(col.pre);
+        const bool earnings = pre == QLatin1String("p3");
+        const QString record = pre + QStringLiteral("number");
         for (int k = col.from; k < col.from + 10; ++k, yy += kLine) {
             const QString tag = pre + n(k);
-            fld(b, QStringLiteral("qrddesc") + tag, 4 + col.x, yy, pre + QStringLiteral("desc") + n(k), 96);
-            if (pre == QLatin1String("p3"))
-                b.add(Element::number(QStringLiteral("qrdqty") + tag, 4 + col.x + 98, yy, QStringLiteral("p3qty") + n(k), slip::kQty, 36)).right().size(7);
-            amt(b, QStringLiteral("qrdamt") + tag, 4 + col.x + 136, yy, pre + QStringLiteral("amt") + n(k), 56);
+            const QString ownDesc = pre + QStringLiteral("desc") + n(k), ownAmt = pre + QStringLiteral("amt") + n(k), ownQty = QStringLiteral("p3qty") + n(k);
+            QString lineDesc, lineAmt, lineQty, fixedDesc;
+            if (earnings && k <= 6) {
+                lineDesc = QStringLiteral("p7adesc") + n(k);
+                lineAmt = QStringLiteral("p7amt") + n(k);
+                lineQty = QStringLiteral("p7qty") + n(k);
+            } else if (!earnings && k <= 10) {
+                lineDesc = QStringLiteral("p7ddesc") + n(k);
+                lineAmt = QStringLiteral("p7damt") + n(k);
+            } else if (!earnings && k == 11) {
+                fixedDesc = QStringLiteral("Other Deductions");
+                lineAmt = QStringLiteral("p7damt11");
+            }
+            const auto own = [record](const RowSource& r) { return !r.value(record).toString().trimmed().isEmpty(); };
+            calcText(b, QStringLiteral("qrddesc") + tag, 4 + col.x, yy, [own, ownDesc, lineDesc, lineAmt, fixedDesc](const RowSource& r) {
+                if (own(r)) return r.value(ownDesc);
+                if (!fixedDesc.isEmpty()) return std::fabs(r.value(lineAmt).toDouble()) >= 0.005 ? QVariant(fixedDesc) : QVariant();
+                return lineDesc.isEmpty() ? QVariant() : r.value(lineDesc);
+            }, 96);
+            const auto value = [own](const QString& mine, const QString& line) {
+                return [own, mine, line](const RowSource& r) { return own(r) ? r.value(mine) : line.isEmpty() ? QVariant() : r.value(line); };
+            };
+            if (earnings) {
+                Element q = Element::number(QStringLiteral("qrdqty") + tag, 4 + col.x + 98, yy, QString(), slip::kQty, 36);
+                q.calc = value(ownQty, lineQty);
+                b.add(q).right().size(7);
+            }
+            calcAmt(b, QStringLiteral("qrdamt") + tag, 4 + col.x + 136, yy, value(ownAmt, lineAmt), 56);
         }
     }
+    // The rounding allowance is part of the allowances total; pay generation puts it among the
+    // condensed lines, not into the allowance record, so it prints on its own under the record's
+    // slots (unless a slot holds it already: the old pay run's code 99).
+    const auto fromRecord = [](const RowSource& r) {
+        if (r.value(QStringLiteral("p3number")).toString().trimmed().isEmpty()) return false;
+        for (int k = 1; k <= 20; ++k)
+            if (r.value(QStringLiteral("p3all") + n(k)).toInt() == 99) return false;
+        return true;
+    };
+    lab(b, QStringLiteral("qrlroundall"), 4, top + 11 * kLine, QStringLiteral("Rounding Allow"), 96).when([fromRecord](const RowSource& r) {
+        return fromRecord(r) && std::fabs(num(r, "m3roundall")) >= 0.005;
+    });
+    calcAmt(b, QStringLiteral("qrdroundall"), 4 + 136, top + 11 * kLine, [fromRecord](const RowSource& r) {
+        return fromRecord(r) ? QVariant(num(r, "m3roundall")) : QVariant();
+    }, 56);
     y = top + 12 * kLine;
     hline(b, QStringLiteral("qrline3"), 0, y - 3, 786);
     const std::pair<const char*, rep::RowValue> sums[] = {

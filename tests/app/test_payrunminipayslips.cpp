@@ -3,7 +3,8 @@
 // record): a company made by the take-on run paying in the local currency, its last payslips small
 // or mini ones; one employee paid by transfer to his account at a bank branch with a housing
 // allowance and a deduction, one paid in cash with a deduction; the period generated. The mini and
-// small payslips say how each is paid and keep a five-figure net apart from its caption.
+// small payslips say how each is paid and keep a five-figure net apart from its caption; the
+// percentage-of-net payslip prints each one's lines under the totals they make.
 #include "payslippdf.h"
 #include "common/context.h"
 #include "platform/folders.h"
@@ -258,6 +259,89 @@ TEST_F(QmpLayouts, EverySummaryCaptionAndItsAmountHaveBoxesApart)
             EXPECT_LE(d.left + d.width, layout->element(QStringLiteral("qrlmearn") + QString::fromLatin1(sfx)).left) << k << sfx;
             EXPECT_LE(qmpTextWidth(d, QStringLiteral("-9,999,999.99")), d.width) << k << sfx;
         }
+}
+
+// The percentage-of-net payslip, which takes the place of every layout, prints each employee's
+// lines: those the run wrote for him (for these kinds his condensed lines) with the amounts it
+// stored, under the totals they make.
+TEST_P(QmpCondensed, PercentageOfNetPrintsTheLinesOfItsTotals)
+{
+    expectKind();
+    if (HasFatalFailure())
+        return;
+    // The percentage-of-net payment, which the Currency Flags screen no longer offers (its save
+    // clears the switch): the switch as an older release left it in the company context.
+    const Context saved = ctx();
+    ctx().q1flag41 = QStringLiteral("Y");
+    const QString printed = slips(QStringLiteral("B"));
+    const QStringList parts = payslipreq().parts;
+    ctx() = saved;
+    ASSERT_EQ(parts, QStringList{QStringLiteral("Tqvqb20hpe")});
+    const QStringList segments = printed.split(QStringLiteral("Employee No.")).mid(1);
+    ASSERT_EQ(segments.size(), 2) << printed.toStdString();
+    const struct {
+        const QString* number;
+        const char* surname;
+        double housing, canteen;
+    } staff[] = {{&kQmpTransfer, "Moyo", 1500.25, 200}, {&kQmpCash, "Dube", 0, 75.5}};
+    for (const auto& s : staff) {
+        SCOPED_TRACE(s.surname);
+        const QString number = *s.number;
+        QString page;
+        for (const QString& seg : segments)
+            if (seg.contains(QString::fromLatin1(s.surname))) page = seg;
+        ASSERT_FALSE(page.isEmpty()) << printed.toStdString();
+        const auto shows = [&page](const QString& desc, double amount) {
+            return page.contains(QRegularExpression(QStringLiteral("(^| )") + QRegularExpression::escape(desc) + QStringLiteral("( [\\d,.]+)? ") +
+                                                    QRegularExpression::escape(qvtest::printedAmount(amount)) + QStringLiteral("( |$)"),
+                                                    QRegularExpression::MultilineOption));
+        };
+        // The earnings lines: his allowance record's slots and the rounding allowance the run
+        // keeps out of it, else his condensed lines (the rounding allowance among them).
+        const bool record = rows("qvpayallow", "p3", number) == 1;
+        double earnings = 0;
+        for (int k = 1; k <= (record ? 20 : 6); ++k) {
+            const QString nk = QString::number(k);
+            const double amt = record ? money("qvpayallow", "p3", number, qPrintable(QStringLiteral("p3amt") + nk))
+                                      : money("qvpayline", "p7", number, qPrintable(QStringLiteral("p7amt") + nk));
+            if (cents(amt) == 0) continue;
+            const QString desc = record ? text("qvpayallow", "p3", number, qPrintable(QStringLiteral("p3desc") + nk))
+                                        : text("qvpayline", "p7", number, qPrintable(QStringLiteral("p7adesc") + nk));
+            EXPECT_TRUE(shows(desc, amt)) << desc.toStdString() << "\n" << page.toStdString();
+            earnings += amt;
+        }
+        const double roundall = money("qvmtd", "m3", number, "m3roundall");
+        if (record && cents(roundall) != 0) {
+            EXPECT_TRUE(shows(QStringLiteral("Rounding Allow"), roundall)) << page.toStdString();
+            earnings += roundall;
+        }
+        if (s.housing != 0) {
+            EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Housing Allo\\w* ") + QRegularExpression::escape(qvtest::printedAmount(s.housing)))))
+                << page.toStdString();
+        }
+        // Its total the sum of the lines printed above it.
+        EXPECT_EQ(cents(earnings), cents(money("qvmtd", "m3", number, "m3earnings")));
+        EXPECT_EQ(qvtest::slipLinesShowing(page, QStringLiteral("Total Allowances ") + qvtest::printedAmount(earnings)), earnings != 0 ? 1 : 0) << page.toStdString();
+        // The deduction lines: his condensed lines (no deduction record for these kinds), the
+        // eleventh "Other Deductions".
+        double deductions = 0;
+        for (int k = 1; k <= 11; ++k) {
+            const QString nk = QString::number(k);
+            const double amt = money("qvpayline", "p7", number, qPrintable(QStringLiteral("p7damt") + nk));
+            if (cents(amt) == 0) continue;
+            const QString desc = k == 11 ? QStringLiteral("Other Deductions") : text("qvpayline", "p7", number, qPrintable(QStringLiteral("p7ddesc") + nk));
+            EXPECT_TRUE(shows(desc, amt)) << desc.toStdString() << "\n" << page.toStdString();
+            deductions += amt;
+        }
+        EXPECT_TRUE(shows(QStringLiteral("Canteen"), s.canteen)) << page.toStdString();
+        // The lines are his deductions and his PAYE, the payslip's "Total Dedns" and "RTGS PAYE".
+        const double totdedns = money("qvmtd", "m3", number, "m3dedns") + money("qvmtd", "m3", number, "m3odedns");
+        const double paye = money("qvmtd", "m3", number, "m3paye");
+        ASSERT_NE(cents(paye), 0);
+        EXPECT_EQ(cents(deductions), cents(totdedns) + cents(paye));
+        EXPECT_EQ(qvtest::slipLinesShowing(page, QStringLiteral("Total Dedns ") + qvtest::printedAmount(totdedns)), 1) << page.toStdString();
+        EXPECT_EQ(qvtest::slipLinesShowing(page, QStringLiteral("RTGS PAYE ") + qvtest::printedAmount(paye)), 1) << page.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QmpCondensed, ::testing::Values(QmpKind{"Y", "Y"}, QmpKind{"M", "M"}),
