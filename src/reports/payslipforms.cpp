@@ -106,7 +106,8 @@ QHash<QString, QString> readNames(const QString& sql)
 const QStringList kOwnFields = {QStringLiteral("p5ppt"),       QStringLiteral("p1desc"),      QStringLiteral("p5number"),
                                 QStringLiteral("c1desc"),      QStringLiteral("bankname"),    QStringLiteral("branchname"),
                                 QStringLiteral("usdbankname"), QStringLiteral("usdbranchname"), QStringLiteral("t6sc"),
-                                QStringLiteral("e3cost"),      QStringLiteral("e3costdesc"),  QStringLiteral("l3qty")};
+                                QStringLiteral("e3cost"),      QStringLiteral("e3costdesc"),  QStringLiteral("l3qty"),
+                                QStringLiteral("linebankname"), QStringLiteral("linebranchname")};
 
 } // namespace
 
@@ -228,11 +229,24 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
             const int i = data[3].fields.indexOf(QString::fromLatin1(f));
             return i >= 0 && i < paydedn.size() ? rightTrimmed(paydedn[i]) : QString();
         };
+        // The bank and branch the run wrote with his condensed lines (QVPAYLINE): the payment of an
+        // employee whose payslip kind has no deduction record (QVPAYDEDN).
+        QString lineBank, lineBranch;
+        if (lines) {
+            const QVariantList payline = data[6].byNumber.value(e.number);
+            auto lf = [&](const char* f) {
+                const int i = data[6].fields.indexOf(QString::fromLatin1(f));
+                return i >= 0 && i < payline.size() ? rightTrimmed(payline[i]) : QString();
+            };
+            lineBank = lf("p7bank");
+            lineBranch = lf("p7branch");
+        }
         const QString bank = pf("p4bank"), usdbank = pf("p4usdbank");
         r << e.ppt << ppts.value(e.ppt) << e.number << costs.value(mf("m1cost")) << banks.value(bank)
           << branches.value(bank + QLatin1Char('|') + pf("p4branch")) << banks.value(usdbank)
           << branches.value(usdbank + QLatin1Char('|') + pf("p4usdbranch")) << codes.value(e.number) << e.cost
-          << costs.value(e.cost) << leavePeriods.value(e.number);
+          << costs.value(e.cost) << leavePeriods.value(e.number) << banks.value(lineBank)
+          << branches.value(lineBank + QLatin1Char('|') + lineBranch);
         for (size_t t = 0; t < data.size(); ++t) {
             const QVariantList v = data[t].byNumber.value(e.number);
             for (int i = 0; i < data[t].fields.size(); ++i) r << (i < v.size() ? v[i] : QVariant());

@@ -142,7 +142,25 @@ struct Pen {
 double v(const RowSource& r, const QString& px, const char* f) { return r.value(px + QString::fromLatin1(f)).toDouble(); }
 QString s(const RowSource& r, const QString& px, const char* f) { return r.value(px + QString::fromLatin1(f)).toString().trimmed(); }
 
-bool transfer(const RowSource& r, const QString& px) { return s(r, px, "p3paymethod") == QLatin1String("Transfer"); }
+// The payment method the run wrote for him: with his allowance record (QVPAYALLOW) where his
+// payslip kind has one, else with his condensed lines (QVPAYLINE), which the small kind has alone.
+QString paidBy(const RowSource& r, const QString& px)
+{
+    const QString own = s(r, px, "p3paymethod");
+    return own.isEmpty() ? s(r, px, "p7paymethod") : own;
+}
+bool transfer(const RowSource& r, const QString& px) { return paidBy(r, px) == QLatin1String("Transfer"); }
+// The bank and branch names of his payment: his deduction record's (QVPAYDEDN), else those of
+// his condensed lines for the kinds without one.
+QString bankOf(const RowSource& r, const QString& px)
+{
+    const QString own = s(r, px, "bankname");
+    return own.isEmpty() ? s(r, px, "linebankname") : own;
+}
+QString branchOf(const RowSource& r, const QString& px)
+{
+    return s(r, px, "bankname").isEmpty() ? s(r, px, "linebranchname") : s(r, px, "branchname");
+}
 
 // The heading lines of a condensed payslip (mini and small), `w` wide.
 double compactHeading(const Pen& p, bool small)
@@ -172,9 +190,9 @@ double compactHeading(const Pen& p, bool small)
     p.fld("qrdcostdesc", 244, y, "c1desc", 130);
     y += kLine;
     p.lab("qrlpaidby", 0, y, QStringLiteral("Paid By"), 34);
-    p.fld("qrdpaidby", 36, y, "p3paymethod", 60);
+    p.text("qrdpaidby", 36, y, paidBy, 60);
     p.text("qrdbank", 98, y, [](const RowSource& r, const QString& px) {
-        return transfer(r, px) ? QStringLiteral("Bank ") + s(r, px, "bankname") + QStringLiteral(" Branch ") + s(r, px, "branchname")
+        return transfer(r, px) ? QStringLiteral("Bank ") + bankOf(r, px) + QStringLiteral(" Branch ") + branchOf(r, px)
                                    + QStringLiteral(" Acnt ") + s(r, px, "m1acno") + s(r, px, "m1acnoxtra")
                                : QString();
     }, 280);
@@ -200,6 +218,13 @@ double compactHeading(const Pen& p, bool small)
     return y;
 }
 
+// The summary column of a condensed payslip: each caption's box ends before its amount's box
+// begins, so that a wide amount (a net of five figures and more) stands apart from its caption;
+// the column ends within the payslip's width (the small layout's second payslip starts at 400).
+constexpr double kCompactWidth = 396;
+constexpr double kSumCaptionX = 296, kSumCaptionW = 48;
+constexpr double kSumAmountX = kSumCaptionX + kSumCaptionW + 2, kSumAmountW = kCompactWidth - kSumAmountX;
+
 // The body of a condensed payslip: earnings (the salary line, short time and the six condensed
 // lines), deductions (the eleven condensed lines) and the summary.
 void compactBody(const Pen& p, double top, bool small)
@@ -210,8 +235,8 @@ void compactBody(const Pen& p, double top, bool small)
     p.lab("qrhqty", 82, y, QStringLiteral("Qty"), 30).bold().right();
     p.lab("qrhamt", 114, y, QStringLiteral("Amount"), 56).bold().right();
     p.lab("qrhdedn", 176, y, QStringLiteral("Deductions"), 70).bold();
-    p.lab("qrhsummary", 306, y, QStringLiteral("Summary"), 70).bold();
-    hline(p.b, p.nm(QStringLiteral("qrlinehead")), p.x0, y + kLine, 376);
+    p.lab("qrhsummary", kSumCaptionX, y, QStringLiteral("Summary"), 70).bold();
+    hline(p.b, p.nm(QStringLiteral("qrlinehead")), p.x0, y + kLine, kCompactWidth);
     y += kLine + 2;
     const double lines = y;
     // Earnings.
@@ -247,13 +272,13 @@ void compactBody(const Pen& p, double top, bool small)
             p.lab("qrlddesc11", 176, y, small ? QString() : QStringLiteral("Other Deductions"), 70).when(p.nz("p7damt11"));
         else
             slip::fld(p.b, p.nm(QStringLiteral("qrdddesc") + k), p.x0 + 176, y, p.f("p7ddesc") + k, 70);
-        slip::amt(p.b, p.nm(QStringLiteral("qrddamt") + k), p.x0 + 248, y, p.f("p7damt") + k, 54);
+        slip::amt(p.b, p.nm(QStringLiteral("qrddamt") + k), p.x0 + 244, y, p.f("p7damt") + k, 48);
     }
     // Summary.
     y = lines;
     auto sum = [&](const char* cap, const char* am, const QString& caption, std::function<double(const RowSource&, const QString&)> fn) {
-        p.lab(cap, 306, y, caption, 44);
-        p.calc(am, 320, y, std::move(fn), 56);
+        p.lab(cap, kSumCaptionX, y, caption, kSumCaptionW);
+        p.calc(am, kSumAmountX, y, std::move(fn), kSumAmountW);
         y += kLine;
     };
     auto fv = [](const char* f) { return [f](const RowSource& r, const QString& px) { return v(r, px, f); }; };
@@ -264,12 +289,12 @@ void compactBody(const Pen& p, double top, bool small)
     sum("qrlmpaye", "qrdmpaye", QStringLiteral("PAYE"), fv("m3paye"));
     if (!small) sum("qrlmneg", "qrdmneg", QStringLiteral("Negative Allow"), fv("m3negall"));
     sum("qrlmtot", "qrdmtot", QStringLiteral("Total Dedn"), fv(small ? "m3prtotdedns" : "m3totdedns"));
-    p.lab("qrlmnet", 306, y, QStringLiteral("Net Pay Due"), 44).bold();
-    p.calc("qrdmnet", 320, y, fv(small ? "m3prnet" : "m3net"), 56).bold();
+    p.lab("qrlmnet", kSumCaptionX, y, QStringLiteral("Net Pay Due"), kSumCaptionW).bold();
+    p.calc("qrdmnet", kSumAmountX, y, fv(small ? "m3prnet" : "m3net"), kSumAmountW).bold();
     y += kLine;
     if (small) {
-        p.lab("qrlnettime", 306, y, QStringLiteral("Net Days Worked"), 60);
-        p.b.add(Element::number(p.nm(QStringLiteral("qrdnettime")), p.x0 + 346, y, p.f("m1nettime"), QStringLiteral("0.##"), 30)).right().size(7);
+        p.lab("qrlnettime", kSumCaptionX, y, QStringLiteral("Net Days Worked"), 56);
+        p.b.add(Element::number(p.nm(QStringLiteral("qrdnettime")), p.x0 + 354, y, p.f("m1nettime"), QStringLiteral("0.##"), kCompactWidth - 354)).right().size(7);
         p.lab("qrlacnt", 176, lines + 11 * kLine, QStringLiteral("Acnt"), 24).enabled = false;
         p.fld("qrdacnt", 202, lines + 11 * kLine, "p7acnt", 100).enabled = false;
     } else {
@@ -466,9 +491,9 @@ Tqvqb20allow::Tqvqb20allow() : Tqvqborderall(QStringLiteral("Tqvqb20allow"))
     y += kLine + 2;
     p.text("qrdname", 0, y, [](const RowSource&, const QString&) { return QString(); }, 300).bold();
     p.lab("qrlpaidby", 320, y, QStringLiteral("Paid By"), 36);
-    p.fld("qrdpaidby", 358, y, "p3paymethod", 60);
+    p.text("qrdpaidby", 358, y, paidBy, 60);
     p.text("qrdbank", 420, y, [](const RowSource& r, const QString& px) {
-        return transfer(r, px) ? QStringLiteral("Bank ") + s(r, px, "bankname") + QStringLiteral("  Branch ") + s(r, px, "branchname")
+        return transfer(r, px) ? QStringLiteral("Bank ") + bankOf(r, px) + QStringLiteral("  Branch ") + branchOf(r, px)
                                    + QStringLiteral("  Acnt ") + s(r, px, "m1acno") + s(r, px, "m1acnoxtra")
                                : QString();
     }, 360);
@@ -753,7 +778,11 @@ Tqvqb20hpe::Tqvqb20hpe() : PayslipForm(QStringLiteral("Tqvqb20hpe"))
     }, 96);
     p.qty("qrddays", 98, y, "m1days", 36);
     p.amt("qrdsalary", 136, y, "m3salary");
-    // Two columns of earnings, two of deductions (slots 1 to 10 and 11 to 20).
+    // Two columns of earnings, two of deductions (slots 1 to 10 and 11 to 20). An employee whose
+    // payslip kind has no allowance or deduction record (the run writes the small kind's condensed
+    // lines alone) prints his condensed lines there instead: the six earnings lines in slots 1 to
+    // 6, the ten deduction lines in slots 1 to 10 and the eleventh, "Other Deductions", in slot 11,
+    // so that his totals are those of the lines printed above them.
     const struct {
         const char* pre;
         int from;
@@ -762,14 +791,55 @@ Tqvqb20hpe::Tqvqb20hpe() : PayslipForm(QStringLiteral("Tqvqb20hpe"))
     for (const auto& col : cols) {
         double yy = top + kLine;
         const QString pre = QString::fromLatin1(col.pre);
+        const bool earnings = pre == QLatin1String("p3");
+        const QString record = pre + QStringLiteral("number");
         for (int k = col.from; k < col.from + 10; ++k, yy += kLine) {
             const QString tag = pre + n(k);
-            fld(b, QStringLiteral("qrddesc") + tag, 4 + col.x, yy, pre + QStringLiteral("desc") + n(k), 96);
-            if (pre == QLatin1String("p3"))
-                b.add(Element::number(QStringLiteral("qrdqty") + tag, 4 + col.x + 98, yy, QStringLiteral("p3qty") + n(k), slip::kQty, 36)).right().size(7);
-            amt(b, QStringLiteral("qrdamt") + tag, 4 + col.x + 136, yy, pre + QStringLiteral("amt") + n(k), 56);
+            const QString ownDesc = pre + QStringLiteral("desc") + n(k), ownAmt = pre + QStringLiteral("amt") + n(k), ownQty = QStringLiteral("p3qty") + n(k);
+            QString lineDesc, lineAmt, lineQty, fixedDesc;
+            if (earnings && k <= 6) {
+                lineDesc = QStringLiteral("p7adesc") + n(k);
+                lineAmt = QStringLiteral("p7amt") + n(k);
+                lineQty = QStringLiteral("p7qty") + n(k);
+            } else if (!earnings && k <= 10) {
+                lineDesc = QStringLiteral("p7ddesc") + n(k);
+                lineAmt = QStringLiteral("p7damt") + n(k);
+            } else if (!earnings && k == 11) {
+                fixedDesc = QStringLiteral("Other Deductions");
+                lineAmt = QStringLiteral("p7damt11");
+            }
+            const auto own = [record](const RowSource& r) { return !r.value(record).toString().trimmed().isEmpty(); };
+            calcText(b, QStringLiteral("qrddesc") + tag, 4 + col.x, yy, [own, ownDesc, lineDesc, lineAmt, fixedDesc](const RowSource& r) {
+                if (own(r)) return r.value(ownDesc);
+                if (!fixedDesc.isEmpty()) return std::fabs(r.value(lineAmt).toDouble()) >= 0.005 ? QVariant(fixedDesc) : QVariant();
+                return lineDesc.isEmpty() ? QVariant() : r.value(lineDesc);
+            }, 96);
+            const auto value = [own](const QString& mine, const QString& line) {
+                return [own, mine, line](const RowSource& r) { return own(r) ? r.value(mine) : line.isEmpty() ? QVariant() : r.value(line); };
+            };
+            if (earnings) {
+                Element q = Element::number(QStringLiteral("qrdqty") + tag, 4 + col.x + 98, yy, QString(), slip::kQty, 36);
+                q.calc = value(ownQty, lineQty);
+                b.add(q).right().size(7);
+            }
+            calcAmt(b, QStringLiteral("qrdamt") + tag, 4 + col.x + 136, yy, value(ownAmt, lineAmt), 56);
         }
     }
+    // The rounding allowance is part of the allowances total; pay generation puts it among the
+    // condensed lines, not into the allowance record, so it prints on its own under the record's
+    // slots (unless a slot holds it already: the old pay run's code 99).
+    const auto fromRecord = [](const RowSource& r) {
+        if (r.value(QStringLiteral("p3number")).toString().trimmed().isEmpty()) return false;
+        for (int k = 1; k <= 20; ++k)
+            if (r.value(QStringLiteral("p3all") + n(k)).toInt() == 99) return false;
+        return true;
+    };
+    lab(b, QStringLiteral("qrlroundall"), 4, top + 11 * kLine, QStringLiteral("Rounding Allow"), 96).when([fromRecord](const RowSource& r) {
+        return fromRecord(r) && std::fabs(num(r, "m3roundall")) >= 0.005;
+    });
+    calcAmt(b, QStringLiteral("qrdroundall"), 4 + 136, top + 11 * kLine, [fromRecord](const RowSource& r) {
+        return fromRecord(r) ? QVariant(num(r, "m3roundall")) : QVariant();
+    }, 56);
     y = top + 12 * kLine;
     hline(b, QStringLiteral("qrline3"), 0, y - 3, 786);
     const std::pair<const char*, rep::RowValue> sums[] = {
@@ -834,7 +904,7 @@ Tqvqbmini::Tqvqbmini() : PayslipForm(QStringLiteral("Tqvqbmini"))
     const Pen p{b, QString(), QString(), 0};
     const double top = compactHeading(p, false);
     compactBody(p, top, false);
-    hline(b, QStringLiteral("qrlineend"), 0, top + 15 * kLine, 380);
+    hline(b, QStringLiteral("qrlineend"), 0, top + 15 * kLine, kCompactWidth);
     b.height = top + 15 * kLine + 8;
     Band& pf = l.addBand(QStringLiteral("qrbpagefoot"), BandKind::PageFooter, 14);
     Element pg;
@@ -1128,9 +1198,9 @@ Tqvqbcost::Tqvqbcost() : PayslipForm(QStringLiteral("Tqvqbcost"))
     p.lab("qrlfrom", 440, y, QStringLiteral("Pay Date ") + c.c2paydate, 95);
     y += kLine + 1;
     p.lab("qrlpaidby", 0, y, QStringLiteral("Paid By"), 34);
-    p.fld("qrdpaidby", 36, y, "p3paymethod", 56);
+    p.text("qrdpaidby", 36, y, paidBy, 56);
     p.text("qrdbank", 94, y, [](const RowSource& r, const QString& px) {
-        return transfer(r, px) ? QStringLiteral("Bank ") + s(r, px, "bankname") + QStringLiteral("  Branch ") + s(r, px, "branchname")
+        return transfer(r, px) ? QStringLiteral("Bank ") + bankOf(r, px) + QStringLiteral("  Branch ") + branchOf(r, px)
                                    + QStringLiteral("  Acnt ") + s(r, px, "m1acnt")
                                : QString();
     }, 300);

@@ -475,8 +475,10 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
 
 // The cost-ordered employee list: rebuilt from the run's selection when the layout was changed to
 // "Cost Centre" (absent employees and those with neither gross nor net above 0 left out), else
-// as it stands; picked employees narrow it. The cost centres of the list are marked for printing
-// and only they are.
+// as it stands; picked employees narrow it. The cost centres of the list print, those of the
+// company's cost-centre table other than the total line "zzzzzz". Printing leaves the cost
+// centres' print marks (c1print) as they are: they belong to the runs and reports that set them,
+// and a print writes no stored flag.
 std::vector<SlipEmployee> costList(const QStringList& printedPpts, bool ranges)
 {
     const Context& c = ctx();
@@ -502,30 +504,23 @@ std::vector<SlipEmployee> costList(const QStringList& printedPpts, bool ranges)
         for (int i = 1; i <= 6; ++i)
             if (!withoutTrailingSpace(r.picked[size_t(i)]).isEmpty()) picks.insert(withoutTrailingSpace(r.picked[size_t(i)]));
     std::vector<SlipEmployee> out;
-    QSet<QString> costs;
     QSqlQuery q = db.exec(QStringLiteral("select e3cost, e3number from qvcmaster where e3comp = ? order by e3cost, e3number"), {c.c2comp});
     while (q.next()) {
         SlipEmployee e;
         e.cost = withoutTrailingSpace(q.value(0).toString());
         e.number = withoutTrailingSpace(q.value(1).toString());
-        costs.insert(e.cost);
         if (!picks.isEmpty() && !picks.contains(e.number)) continue;
         if (e.cost == QLatin1String("zzzzzz")) continue;
         e.ppt = std::get<1>(masters.value(e.number));
         out.push_back(e);
     }
-    // The marks of the printed cost centres follow the list.
-    db.exec(QStringLiteral("update qvcost set c1print = ? where c1comp = ?"), {N, c.c2comp});
-    for (const QString& cost : costs) db.exec(QStringLiteral("update qvcost set c1print = ? where c1comp = ? and c1cost = ?"), {Y, c.c2comp, cost});
-    db.commitRetaining();
-    // Only cost centres of the company that are marked and not "zzzzzz" print.
-    QSet<QString> marked;
-    QSqlQuery k = db.exec(QStringLiteral("select c1cost from qvcost where c1comp = ? and c1cost <> ? and c1print = ?"),
-                          {c.c2comp, QStringLiteral("zzzzzz"), Y});
-    while (k.next()) marked.insert(withoutTrailingSpace(k.value(0).toString()));
+    // Only the list's cost centres that the company has on file, and not "zzzzzz", print.
+    QSet<QString> onFile;
+    QSqlQuery k = db.exec(QStringLiteral("select c1cost from qvcost where c1comp = ? and c1cost <> ?"), {c.c2comp, QStringLiteral("zzzzzz")});
+    while (k.next()) onFile.insert(withoutTrailingSpace(k.value(0).toString()));
     std::vector<SlipEmployee> printedList;
     for (const SlipEmployee& e : out)
-        if (marked.contains(e.cost)) printedList.push_back(e);
+        if (onFile.contains(e.cost)) printedList.push_back(e);
     return printedList;
 }
 

@@ -910,6 +910,13 @@ protected:
 // are the company's as stored and add up to its PAYE.
 TEST_F(QslCost, EachCostCentreHeadsItsEmployeesAndTheCompanyTotalsFollow)
 {
+    const auto marks = [this] {
+        QStringList m;
+        for (const QString& cost : {this->cost, kQslSecondCost})
+            m << scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed();
+        return m;
+    };
+    const QStringList marksBefore = marks();
     const QString printed = qvtest::slipWhole(slips(QStringLiteral("C"), [] { payslipreq().changed = QStringLiteral("Y"); }));
     for (const QString& number : {kQslHoused, kQslFieldOne, kQslFieldTwo}) {
         const QString surname = text("qvmaster", "m1", number, "m1name");
@@ -934,9 +941,8 @@ TEST_F(QslCost, EachCostCentreHeadsItsEmployeesAndTheCompanyTotalsFollow)
     EXPECT_EQ(cents(aids) + cents(noaids), cents(payeamt));
     EXPECT_EQ(qvtest::slipLinesShowing(printed, QStringLiteral("AIDS Levy ") + qvtest::printedAmount(aids)), 2) << printed.toStdString();
     EXPECT_GE(qvtest::slipLinesShowing(printed, QStringLiteral("PAYE ") + qvtest::printedAmount(noaids)), 2) << printed.toStdString();
-    // The list marks the cost centres it holds.
-    for (const QString& cost : {this->cost, kQslSecondCost})
-        EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = ?"), {cost}).toString().trimmed(), QStringLiteral("Y")) << cost.toStdString();
+    // The print leaves the cost centres' print marks as they were.
+    EXPECT_EQ(marks(), marksBefore);
 }
 
 // The company label of the mini, cost-centre and percentage-of-net payslips is the shared
