@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -218,6 +219,31 @@ TEST_F(QsaAccumRun, F10WritesThePdfAndEscapeCloses)
     EXPECT_TRUE(QFile::exists(screen.lastFile()));
     screen.findChild<QPushButton*>("btnexit")->click();
     EXPECT_EQ(screen.result(), QDialog::Rejected);
+}
+
+// Analysed by pay point, the file is named by the pay points as other file names give them,
+// without the blanks of their stored keys: both pay points, then the second alone.
+TEST_F(QsaAccumRun, QiaThePayPointsInTheFileNameAreTrimmed)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* ending;
+    };
+    for (const Case& k : {Case{"  1", "  2", " C Ppts 1-2.pdf"}, Case{"  2", "  2", " C Ppt 2.pdf"}}) {
+        SCOPED_TRACE(k.ending);
+        open(QStringLiteral("P"), 2);
+        Tqvaccum screen;
+        ctx().fromppt = QString::fromLatin1(k.from);
+        ctx().toppt = QString::fromLatin1(k.to);
+        screen.findChild<QComboBox*>("cmbshowbyppt")->setCurrentText(QStringLiteral("Yes"));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        QTest::keyClick(&screen, Qt::Key_F10);
+        const QString name = QFileInfo(screen.lastFile()).fileName();
+        EXPECT_EQ(name, QStringLiteral("ABC CostcentreA Ppt %1").arg(titleDate()) + QLatin1String(k.ending)) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(QFile::exists(screen.lastFile())) << screen.lastFile().toStdString();
+    }
 }
 
 // Called for the year to date once the generated period is closed and the next started: the
