@@ -2,7 +2,7 @@
 //   "K" normal leave taken this period, from a list of days with from and to dates, valued at the
 //       employee's leave rate (minus days x rate, in cents);
 //   "&" a leave journal of days dated on the current pay date;
-//   "%" the leave allowance of a past pay period of the transaction history.
+//   "%" the leave allowance of the open pay period (a closed period keeps the one it stored).
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -106,9 +106,12 @@ void checkJournal(Job& job, const Employee& e, LineFields& f, Plan& p)
 }
 
 // ---- "%" ----
-// [pay point], employee number, allowance amount, one more. Written into the period the operator
-// chose (by default the last of the period range, of the tax year viewed), when the employee was
-// paid in it.
+// [pay point], employee number, allowance amount, one more. For the period the operator chose (by
+// default the last of the period range, of the tax year viewed). A period the pay update closed
+// keeps the leave allowance it stored in the history: that figure is already in the leave due and
+// the returns made since, so a line for it is refused and the whole file with it. The open period
+// (the current one of the current tax year) has no history yet: its leave allowance is the
+// employee's money record's, which the pay run takes and the pay update stores with the period.
 
 void checkLeaveAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
 {
@@ -116,15 +119,24 @@ void checkLeaveAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
     if (!readAmount(f, p, amt)) return;
     const Context& c = ctx();
     const int period = job.opt.period > 0 ? job.opt.period : c.toperiod;
-    const QVariantList key{job.comp, e.number, job.opt.year > 0 ? job.opt.year : c.viewyear, period};
-    const bool paid = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVTRAN where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? and T1PERIOD = ?"),
-                                           key)
-                          .toInt()
-                      > 0;
-    if (!paid) return p.skip(QStringLiteral("no pay in period ") + QString::number(period));
-    const QVariantList binds = QVariantList{double(b10cents(amt))} + key;
+    const int year = job.opt.year > 0 ? job.opt.year : c.viewyear;
+    const QString periodText = QStringLiteral("period %1 of %2").arg(period).arg(year);
+    const bool closed = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVTRAN where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? and T1PERIOD = ?"),
+                                             {job.comp, e.number, year, period})
+                            .toInt()
+                        > 0;
+    if (closed)
+        return p.refuse(periodText + QStringLiteral(" is closed: its leave allowance stays as the pay update stored it; only the open period (%1 of %2) takes one")
+                                         .arg(c.c2period)
+                                         .arg(c.c2taxyear));
+    if (year != c.c2taxyear || period != c.c2period) return p.skip(QStringLiteral("no pay in ") + periodText);
+    const bool hasMoney = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVMONEY where M2COMP = ? and M2NUMBER = ?"), {job.comp, e.number})
+                              .toInt()
+                          > 0;
+    if (!hasMoney) return p.skip(QStringLiteral("no money record"));
+    const QVariantList binds{double(b10cents(amt)), job.comp, e.number};
     p.writes([=](Database& db) {
-        db.exec(QStringLiteral("update QVTRAN set T1LVEALLOW = ? where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? and T1PERIOD = ?"), binds);
+        db.exec(QStringLiteral("update QVMONEY set M2LVEALLOW = ? where M2COMP = ? and M2NUMBER = ?"), binds);
     });
 }
 

@@ -26,6 +26,14 @@
 namespace qv {
 
 namespace {
+struct UnpaidServiceLines {
+    QStringList lines;
+};
+} // namespace
+
+QStringList& unpaidServiceLines() { return currentSession().kept<UnpaidServiceLines>().lines; }
+
+namespace {
 
 using payhelp::is;
 using payhelp::cents;
@@ -291,6 +299,13 @@ void earningslines()
 
             const bool keep91 = !is(c.p7flag12, "N") && !is(paygen().m1paynec, "N") && c.empservice > 0;
             if ((code == 91 && !keep91) || code == 101 || code == 102) {
+                if (code == 91 && (e.curamount != 0 || e.curqty != 0)) {
+                    // Named once, however often the employee's earnings are worked out.
+                    const QString line = c.m1number.trimmed() + QLatin1Char(' ') + c.m1name.trimmed() + QStringLiteral(": code 91 ")
+                                         + QString::number(double(e.curamount), 'f', 2);
+                    if (!unpaidServiceLines().contains(line))
+                        unpaidServiceLines() << line;
+                }
                 emptySlot(i);
                 ++e.linenumber;
                 continue;

@@ -9,6 +9,7 @@
 // block of payemp() (payrun.h); the employee's currency state is the context's (zwgonly, usdmode,
 // bothmode, pcentmode) with the run's paycurrency and linecurrency (paygen()).
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qv {
@@ -20,6 +21,16 @@ struct EarningsReaders {
     std::function<void()> readleavedue;   // the leave due of the employee
 };
 EarningsReaders& earningsreaders();
+
+// The stored lines of code 91 the run of the session did not pay: code 91 is paid only as the
+// service allowance (the company's Service Allowance switch on, an employee with Deduct NEC and a
+// completed year of service), so any other such line is left out of the pay and off the employee's
+// lines; the run names each one when it has committed. "<number> <surname>: code 91 <amount>".
+QStringList& unpaidServiceLines();
+inline const QString kUnpaidServiceLines =
+    QStringLiteral("These lines of code 91 were not paid and have been taken off the employees' lines: code 91 is paid only as the "
+                   "Service Allowance (the company's Service Allowance switched on, an employee with Deduct NEC and a completed "
+                   "year of service):\n");
 
 void calcearnings();
 void earningslines();

@@ -38,6 +38,7 @@
 #include "payroll/cotaccum.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/earninglines.h"
+#include "payroll/earningspass.h"
 #include "payroll/masterwalkcolumns.h"
 #include "payroll/employeeworking.h"
 #include "payroll/payrules_basic.h"
@@ -189,6 +190,7 @@ PayGenOutcome inRun(bool lock, Body body)
     PayGen& g = paygen();
     g.failures.clear();
     g.skipped.clear();
+    unpaidServiceLines().clear();
     g.stoprun = kN;
     g.idcheckok = kY;
     g.runcompleted = kN;
@@ -269,6 +271,8 @@ PayGenOutcome inRun(bool lock, Body body)
     if (!g.skipped.isEmpty())
         dialogs().message(QStringLiteral("These employees have no usable dates record and were not calculated:\n")
                           + g.skipped.join(QLatin1Char('\n')));
+    if (!unpaidServiceLines().isEmpty())
+        dialogs().message(kUnpaidServiceLines + unpaidServiceLines().join(QLatin1Char('\n')));
     return PayGenOutcome::Finished;
 }
 

@@ -119,7 +119,7 @@ StdFileResult writeNssaAdjustments(const NssaFileOptions& o, const QString& path
     run.weekperiod.fill(0);
     const int month = parseDate(c.c2paydate).month();
     if (c.c2paid.trimmed() == QLatin1String("M")) {
-        run.weekperiod[1] = o.fromperiod;
+        run.weekperiod[1] = o.fromperiod >= 1 ? o.fromperiod : o.toperiod;
     } else {
         QSqlQuery q = db.exec(QStringLiteral("select c3period, c3payday from qvcodates where c3comp = ? and c3year = ? order by c3period"),
                               {c.c2comp, o.year});
@@ -245,6 +245,13 @@ StdFileResult writeNssaAdjustments(const NssaFileOptions& o, const QString& path
     }
     if (progress)
         progress->finish();
+    if (r.lines == 0) {
+        // A file of its header alone would pass for a month with nothing to adjust.
+        r.error = lastPeriod > 0 ? QStringLiteral("No employee has NSSA to adjust in period %1 of %2: no file was written").arg(lastPeriod).arg(o.year)
+                                 : QStringLiteral("There is no pay period of the month to adjust the NSSA of: no file was written");
+        dialogs().message(r.error);
+        return r;
+    }
     if (!file.write(path)) {
         r.error = kStdFileFailed;
         dialogs().error(kStdFileFailed);

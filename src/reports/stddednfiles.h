@@ -21,7 +21,10 @@ inline const QString kStdFileFailedFor = QStringLiteral("There was a problem wit
 
 struct NssaFileOptions {
     int year = 0;
-    int fromperiod = 1;                 // a monthly payroll's month: this period alone
+    // A monthly payroll's month: the first period of the range alone; a range from the year's
+    // start (period 0, as the screen opens) takes its last period, the latest month shown.
+    int fromperiod = 1;
+    int toperiod = 0;
     QString fromppt, toppt, firstemp, lastemp;
     std::array<QString, 54> periodcurrency{};
     QString viewmode;                   // the viewed period's currency mode
@@ -30,12 +33,13 @@ struct NssaFileOptions {
 struct StdFileResult {
     bool ok = false;
     int lines = 0;       // employee lines written
-    QString error;       // the message shown when it failed
+    QString error;       // the message shown when it failed (or when there was nothing to write)
 };
 
 // Report 151. The month, ceiling, rates and cross rate come from the context's pay date (c2paydate)
 // and pay frequency (c2paid); a cross rate of 0 in a month that needs it stops the run naming the
-// period. The employee's month comes from the NSSA month routine (d347accumnssa).
+// period. The employee's month comes from the NSSA month routine (d347accumnssa). A month in which
+// no employee has NSSA to list writes no file: the run says so and fails (`error`).
 StdFileResult writeNssaAdjustments(const NssaFileOptions& o, const QString& path, Progress* progress = nullptr);
 
 // Report 152: from the archive (QVXYTDDEDN) when `archive`, else QVYTDDEDN.

@@ -10,14 +10,20 @@
 #include "app/previewviewers.h"
 #include "common/passwords.h"
 #include "common/startup.h"
+#include "app/batchwiring.h"
+#include "common/connect.h"
 #include "exports/costanalysis.h"
+#include "reports/monthendset.h"
+#include "reports/recommendedbatch.h"
 #include "reports/reportoutput.h"
 #include "screens/exports/qvaccumscr.h"
+#include "screens/reports/qvqpeportsscr.h"
 #include "support/payruncompany.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -218,6 +224,71 @@ TEST_F(QsaAccumRun, F10WritesThePdfAndEscapeCloses)
     EXPECT_TRUE(QFile::exists(screen.lastFile()));
     screen.findChild<QPushButton*>("btnexit")->click();
     EXPECT_EQ(screen.result(), QDialog::Rejected);
+}
+
+// Analysed by pay point, the file is named by the pay points as other file names give them,
+// without the blanks of their stored keys: both pay points, then the second alone.
+TEST_F(QsaAccumRun, QiaThePayPointsInTheFileNameAreTrimmed)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* ending;
+    };
+    for (const Case& k : {Case{"  1", "  2", " C Ppts 1-2.pdf"}, Case{"  2", "  2", " C Ppt 2.pdf"}}) {
+        SCOPED_TRACE(k.ending);
+        open(QStringLiteral("P"), 2);
+        Tqvaccum screen;
+        ctx().fromppt = QString::fromLatin1(k.from);
+        ctx().toppt = QString::fromLatin1(k.to);
+        screen.findChild<QComboBox*>("cmbshowbyppt")->setCurrentText(QStringLiteral("Yes"));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        QTest::keyClick(&screen, Qt::Key_F10);
+        const QString name = QFileInfo(screen.lastFile()).fileName();
+        EXPECT_EQ(name, QStringLiteral("ABC CostcentreA Ppt %1").arg(titleDate()) + QLatin1String(k.ending)) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(QFile::exists(screen.lastFile())) << screen.lastFile().toStdString();
+    }
+}
+
+// The month-end set (Recommended Reports) run after the pay run of the same session: the company
+// control totals and the payroll summary go into the company's own PDF folder, not the log
+// folder the run's own control totals went to; the run's mark stays for the menu's log step.
+TEST_F(QsaAccumRun, QiaTheMonthEndSetAfterAPayRunWritesIntoItsOwnFolder)
+{
+    installRecommendedReports();
+    ASSERT_EQ(monthendset().calledfromrun, QStringLiteral("Y")) << "the pay run of this session ran its own reports";
+    const QString log = QDir::cleanPath(ctx().logfolder);
+    ASSERT_FALSE(log.isEmpty());
+    QString endText;
+    {
+        Tqvqpeports set;
+        set.show();
+        for (const batch::Setting& st : batch::settings()) {
+            set.box(st.pdfBox)->setCurrentText(QStringLiteral("No"));
+            if (st.kind == batch::Kind::Pair)
+                set.box(st.excelBox)->setCurrentText(QStringLiteral("No"));
+        }
+        set.box(QStringLiteral("cmbcontrol"))->setCurrentText(QStringLiteral("Yes"));
+        set.box(QStringLiteral("cmbpsummary"))->setCurrentText(QStringLiteral("Yes"));
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        set.findChild<QPushButton*>(QStringLiteral("btnpdf"))->click();
+        endText = set.endText();
+    }
+    const int at = endText.indexOf(QStringLiteral("Files written:\n"));
+    ASSERT_GE(at, 0) << endText.toStdString() << " | " << dialogs->texts().join('|').toStdString();
+    const QStringList files = endText.mid(at + 15).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(files.size(), 2) << endText.toStdString();
+    EXPECT_EQ(monthendset().calledfromrun, QStringLiteral("Y"));
+    b58companyfolder();
+    const QString own = QDir::cleanPath(ctx().pdffolder);
+    for (const QString& f : files) {
+        const QString folder = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(f)).absolutePath());
+        EXPECT_EQ(folder, own) << f.toStdString();
+        EXPECT_NE(folder, log) << f.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir::fromNativeSeparators(f))) << f.toStdString();
+    }
 }
 
 // Called for the year to date once the generated period is closed and the next started: the

@@ -2,7 +2,8 @@
 // from its menu item, over a company made by the take-on run whose employee was paid in periods 1
 // and 2 by pay generation and closed by the pay update, period 3 started through Start of Pay:
 // the screen shows the last updated period with the pay date the runs stored, a click opens the
-// period dialog, and the period chosen there is the one whose history takes the allowance.
+// period dialog, and the period chosen there is the one the import is for: a closed one, which
+// keeps the allowance the pay update stored.
 #include "app/qvmenuscr.h"
 #include "common/context.h"
 #include "screens/common/rangehandlers.h"
@@ -98,14 +99,13 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(QpcLeaveAllowImport, TheAllowanceGoesToTheHistoryOfThePeriodChosenOnTheScreen)
+TEST_F(QpcLeaveAllowImport, ThePeriodChosenOnTheScreenIsTheOneImportedForAndAClosedOneKeepsItsAllowance)
 {
     QFile f(folder.filePath(QStringLiteral("ABC bonus.csv")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("Leave allowances\nNo,Amount\n10,250.5,Moyo\n");
     f.close();
-    // The leave each closed period allowed, as the pay update stored it: the import replaces the
-    // chosen period's figure and leaves the other's.
+    // The leave each closed period allowed, as the pay update stored it.
     const QString stored = allowances();
     const QStringList periods = stored.split(QLatin1Char(';'));
     ASSERT_EQ(periods.size(), 2) << stored.toStdString();
@@ -154,7 +154,10 @@ TEST_F(QpcLeaveAllowImport, TheAllowanceGoesToTheHistoryOfThePeriodChosenOnTheSc
     qv::dm().ibquorin.commit();
     ASSERT_FALSE(opened.isEmpty()) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(opened.first(), QStringLiteral("qvinput"));
-    EXPECT_EQ(allowances(), QStringLiteral("1|250.5;") + periods[1]) << dialogs->texts().join('|').toStdString();
+    // Period 1 is closed: the file is refused, naming it, and both periods keep what the pay
+    // update stored.
+    EXPECT_EQ(allowances(), stored) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QStringLiteral("period 1 of %1 is closed").arg(historyYear))) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // The leave allowance import over the history the pay run stored: a company made by the take-on
 // run, one employee through his own routine paid in two periods, each paid by pay generation and
 // closed by the pay update, a second employee taken on in the second period only, and a third
-// period generated. The allowance goes to the employee's history row of the period the operator
-// chose, in cents (a half cent down), and nowhere else: every other column of that row and every
-// other row as the pay update left them; an employee not paid in that period, or a period with no
-// history yet, gets nothing and is named as skipped; the other company's rows stay as they are.
+// period generated. A period the pay update closed keeps its stored allowance: a file for it is
+// refused whole. The open period takes the allowance in the money record, which its pay carries
+// into the history; the other company's rows stay as they are.
 #include "input/importrun.h"
 #include "support/payruncompany.h"
 
@@ -102,10 +101,12 @@ protected:
     }
 };
 
-// The first closed period: the first employee's allowance written to his row of it in cents, the
-// second employee, who was not paid then, skipped; the second closed period: both written; the
-// generated period, which has no history yet: both skipped, nothing written.
-TEST_F(QinLeaveAllowImport, AllowanceGoesToThePaidRowOfThePeriodChosenAndNowhereElse)
+// A closed period keeps the leave allowance the pay update stored: a file for the first or the
+// last closed period is refused whole, each line naming its period, and no history row, money
+// record or pay mark changes. The generated period, still open, takes the allowance in each
+// employee's money record, in cents (a half cent down); its pay is then to be generated again,
+// and the pay update stores the allowance with the period.
+TEST_F(QinLeaveAllowImport, AClosedPeriodKeepsItsAllowanceAndTheOpenPeriodTakesIt)
 {
     ASSERT_FALSE(HasFatalFailure());
     const int first = closedPeriods.front(), last = closedPeriods.back();
@@ -118,26 +119,49 @@ TEST_F(QinLeaveAllowImport, AllowanceGoesToThePaidRowOfThePeriodChosenAndNowhere
     const QByteArray file = "h1\nh2\n1,250.505,x\n2,100,x\n";
     const int headers = import::mapType(QStringLiteral("Leave Allow")).header;
     ASSERT_EQ(headers, 2);
+    const auto moneyAllowances = [] {
+        dm().ibquorin.commit();
+        return QStringLiteral("%1|%2").arg(num(QStringLiteral("select m2lveallow from qvmoney where m2comp = 'ABC' and m2number = '    1'")))
+            .arg(num(QStringLiteral("select m2lveallow from qvmoney where m2comp = 'ABC' and m2number = '    2'")));
+    };
+    const QString moneyBefore = moneyAllowances();
+    const QStringList expected = history();
+    const QString closedLine = QStringLiteral(" is closed: its leave allowance stays as the pay update stored it; only the open period (%1 of %2) takes one")
+                                   .arg(openPeriod)
+                                   .arg(historyYear);
+    const auto closedText = [&](int line, const QString& number, int period) {
+        return QStringLiteral("Line %1, employee %2: period %3 of %4").arg(line).arg(number).arg(period).arg(historyYear) + closedLine;
+    };
 
-    QStringList expected = history();
     auto r = leaveAllowance(file, first);
-    ASSERT_TRUE(r.committed) << r.message.toStdString();
-    EXPECT_EQ(r.skipped, QStringList({QStringLiteral("Line 4, employee 2: no pay in period %1").arg(first)}));
-    expected = withAllowance(expected, n1, first, QStringLiteral("250.50"));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({closedText(3, QStringLiteral("1"), first)}));
     EXPECT_EQ(history(), expected);
+    EXPECT_EQ(moneyAllowances(), moneyBefore);
 
     r = leaveAllowance(file, last);
-    ASSERT_TRUE(r.committed) << r.message.toStdString();
-    EXPECT_TRUE(r.skipped.isEmpty()) << r.skipped.join('\n').toStdString();
-    expected = withAllowance(expected, n1, last, QStringLiteral("250.50"));
-    expected = withAllowance(expected, n2, last, QStringLiteral("100.00"));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({closedText(3, QStringLiteral("1"), last), closedText(4, QStringLiteral("2"), last)}));
     EXPECT_EQ(history(), expected);
+    EXPECT_EQ(moneyAllowances(), moneyBefore);
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"))
+        << "a refused file leaves the generated pay as it was";
 
     r = leaveAllowance(file, openPeriod);
-    EXPECT_EQ(r.skipped, QStringList({QStringLiteral("Line 3, employee 1: no pay in period %1").arg(openPeriod),
-                                      QStringLiteral("Line 4, employee 2: no pay in period %1").arg(openPeriod)}));
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    EXPECT_TRUE(r.skipped.isEmpty()) << r.skipped.join('\n').toStdString();
     EXPECT_EQ(history(), expected);
+    EXPECT_EQ(moneyAllowances(), QStringLiteral("250.5|100"));
     EXPECT_EQ(history(QStringLiteral("XYZ")), other);
+
+    // Generated again and closed: the period's history holds the allowance imported.
+    payAndClosePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& [number, amount] : {std::pair{n1, 250.5}, std::pair{n2, 100.0}})
+        EXPECT_EQ(cents(num(QStringLiteral("select t1lveallow from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                            {number, historyYear, openPeriod})),
+                  cents(amount))
+            << number.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // his salary for 4 to 9 years) in place of the line typed: once, in his allowances and his gross;
 // with the take-on's fixed percentage of 0 the run works out none and pays the line as typed.
 #include "company/companyflags.h"
+#include "payroll/earningspass.h"
 #include "screens/employees/qvwagescr.h"
 #include "support/payruncompany.h"
 
@@ -137,5 +138,56 @@ TEST_P(PmtServiceRun, ATypedServiceAllowanceIsPaidOrRefused)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PmtServiceRun, ::testing::ValuesIn(kPmtServiceCases),
                          [](const ::testing::TestParamInfo<PmtServiceCase>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// A line of code 91 stored while the switch was on (typed on Monetary Details and saved), then the
+// switch turned off on Company Flags: the run does not pay the line, and says so when it has
+// committed, naming the employee and the amount; his pay is the salary alone.
+class QiaServiceSwitchedOff : public PmtServiceRun {};
+
+TEST_F(QiaServiceSwitchedOff, AStoredLineTheRunDoesNotPayIsNamed)
+{
+    takeOnCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto serviceSwitch = [this](const char* on) {
+        readCompanyFlags();
+        ctx().p7flag12 = QString::fromLatin1(on);
+        ctx().p7flag20 = QStringLiteral("Y");
+        ASSERT_EQ(saveCompanyFlags(false), FlagSave::Written) << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    };
+    serviceSwitch("Y");
+    ASSERT_FALSE(HasFatalFailure());
+    createEmployee(kPmtWho, ppt);
+    setSalary(kPmtWho, kPmtSalary, 0, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    pmtTypeServiceLine();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = ? and e2allow = 91"), {kPmtWho}), 1);
+    serviceSwitch("N");
+    ASSERT_FALSE(HasFatalFailure());
+
+    generatePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList said = dialogs->texts();
+    const QString expected = kUnpaidServiceLines + QStringLiteral("1 Moyo: code 91 500.00");
+    EXPECT_TRUE(said.contains(expected)) << said.join('\n').toStdString();
+    // His allowances are the net's rounding alone.
+    EXPECT_EQ(cents(money("QVMTD", "M3", kPmtWho, "M3EARNINGS")), cents(money("QVMTD", "M3", kPmtWho, "M3ROUNDALL")));
+    EXPECT_EQ(cents(money("QVMTD", "M3", kPmtWho, "M3SALARY")), cents(kPmtSalary));
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = ? and e2allow = 91"), {kPmtWho}), 0)
+        << "the message says the line is taken off his lines";
+
+    // The next run has no such line left to name.
+    generatePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QString& t : dialogs->texts())
+        EXPECT_FALSE(t.startsWith(kUnpaidServiceLines)) << t.toStdString();
+}
 
 } // namespace

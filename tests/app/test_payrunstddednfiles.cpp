@@ -136,6 +136,37 @@ TEST_P(NssaLocal, MonthlyNssaAdjustmentsAtTheCeilingWithoutTheOverAge)
     EXPECT_EQ(readFile(file), expected) << "run twice";
 }
 
+// The screen opens the file on the year from its start (period 0) to the last closed period: a
+// monthly payroll's month is then that last period, the file the same as for the period alone. A
+// month nobody was paid in yet (the generated period, not closed) writes no file and says so.
+TEST_P(NssaLocal, QiaTheYearsRangeTakesItsLastMonthAndAnEmptyMonthWritesNoFile)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QString expected = QStringLiteral("Number,SurName,First Name,ZWG NSSAE,ZWG NSSAC,New ZWG Emp,New ZWG Comp,Diff ZWG Emp,Diff ZWG Comp,Insurable\r\n"
+                                            "1,Moyo,Tendai,400.00,400.00,450.00,450.00,50.00,50.00,10000.00\r\n"
+                                            "2,\"Banda, Jr\",Jo,787.50,787.50,787.50,787.50,0.00,0.00,17500.00\r\n");
+    NssaFileOptions o = nssa();
+    o.fromperiod = 0;
+    o.toperiod = closedPeriods.back();
+    const QString file = path(QStringLiteral("qia year.csv"));
+    dialogs->clear();
+    const StdFileResult r = writeNssaAdjustments(o, file);
+    ASSERT_TRUE(r.ok) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(r.lines, 2);
+    EXPECT_EQ(readFile(file), expected);
+
+    o.fromperiod = o.toperiod = openPeriod;
+    const QString empty = path(QStringLiteral("qia open.csv"));
+    dialogs->clear();
+    const StdFileResult none = writeNssaAdjustments(o, empty);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.lines, 0);
+    const QString said = QStringLiteral("No employee has NSSA to adjust in period %1 of %2: no file was written").arg(openPeriod).arg(historyYear);
+    EXPECT_EQ(none.error, said);
+    EXPECT_EQ(dialogs->texts(), QStringList{said});
+    EXPECT_FALSE(QFile::exists(empty));
+}
+
 // A company paying in US$ only: the US$ columns, the insurable earnings in local money at the
 // month's cross rate; one employee chosen by pay point and number.
 TEST_P(NssaUsd, UsDollarOnlyMonthHasItsPrefixAndLocalValuesAtTheRate)

@@ -353,6 +353,30 @@ TEST_F(QsdScreenRun, PensionFundItemWritesTheStoredContributionsUnderTheShownNam
     EXPECT_EQ(child<QLineEdit>(s.get(), "edttcount")->text(), QStringLiteral("2"));
 }
 
+// "Export NSSA Adjustments" as the menu opens it (the year from period 0 to the last closed
+// one), F8: a line per employee of the last closed month, with the NSSA its pay stored.
+TEST_F(QsdScreenRun, QiaNssaAdjustmentsOfTheOpeningRangeListTheLastClosedMonth)
+{
+    auto s = openScreen(151, QStringLiteral("Y"));
+    ASSERT_EQ(ctx().fromperiod, 0);
+    pressKey(s.get(), Qt::Key_F8);
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << vars().outfilepath.toStdString() << dialogs->texts().join('|').toStdString();
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    const int last = closedPeriods.back();
+    for (int i = 1; i <= 2; ++i) {
+        const QString number = i == 1 ? kQsdMember : kQsdOther;
+        const QStringList cells = lines[i].split(QLatin1Char(','));
+        ASSERT_GE(cells.size(), 5) << lines[i].toStdString();
+        EXPECT_EQ(cells[0], number.trimmed());
+        const double stored = num(QStringLiteral("select t1nssae from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                                  {number, historyYear, last});
+        EXPECT_GT(cents(stored), 0);
+        EXPECT_EQ(cells[3], QString::number(stored, 'f', 2)) << lines[i].toStdString();
+    }
+}
+
 // A council chosen from the council list: its WCIF shown, its code in the file name, only its
 // employees' work rows filled; the company switches the run changes are given back. A council
 // no one belongs to fills nothing and says so.

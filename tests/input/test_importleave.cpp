@@ -110,8 +110,10 @@ TEST_F(ImportLeaveTest, JournalsOnThePayDate)
     EXPECT_EQ(books("XYZ"), other);
 }
 
-// The period (and tax year) the operator chose on the screen is the one written, whatever the
-// context's range says; a year or period the employee was not paid in writes nothing.
+// The period (and tax year) the operator chose on the screen decides, whatever the context's range
+// says: a period with a history row is closed and keeps its figure, the file refused whole; the
+// open period (3 of 2024) takes the allowance in the money record, which its pay then carries; a
+// period not started yet writes nothing.
 TEST_F(ImportLeaveTest, LeaveAllowanceGoesToThePeriodChosen)
 {
     for (int period : {1, 2})
@@ -126,20 +128,30 @@ TEST_F(ImportLeaveTest, LeaveAllowanceGoesToThePeriodChosen)
     qv::ctx().toperiod = 2;
     struct Case {
         int year, period;
-        const char* after;
+        bool committed;
+        const char* money;   // his money record's leave allowance after the run
     };
-    for (const Case& k : {Case{0, 1, "2023|1|5;2024|1|70;2024|2|5"}, Case{2023, 1, "2023|1|70;2024|1|5;2024|2|5"},
-                          Case{0, 0, "2023|1|5;2024|1|5;2024|2|70"}, Case{2024, 3, "2023|1|5;2024|1|5;2024|2|5"}}) {
+    const char* const history = "2023|1|5;2024|1|5;2024|2|5";
+    for (const Case& k : {Case{0, 1, false, "0"}, Case{2023, 1, false, "0"}, Case{0, 0, false, "0"}, Case{2024, 3, true, "70"},
+                          Case{2024, 4, true, "0"}}) {
         SCOPED_TRACE(QStringLiteral("year %1 period %2").arg(k.year).arg(k.period).toStdString());
-        exec("update QVTRAN set T1LVEALLOW = 5");
+        exec("update QVMONEY set M2LVEALLOW = 0");
         commit();
+        const auto before = books();
         ImportOptions o = opts();
         o.year = k.year;
         o.period = k.period;
         const auto r = run("Leave Allow", "h1\nh2\n1,70,x\n", o);
-        ASSERT_TRUE(r.committed) << r.message.toStdString();
+        EXPECT_EQ(r.committed, k.committed) << r.message.toStdString();
+        if (!k.committed) {
+            ASSERT_EQ(r.refused.size(), 1);
+            EXPECT_TRUE(r.refused[0].contains("is closed")) << r.refused[0].toStdString();
+            EXPECT_EQ(books(), before);
+        }
         EXPECT_EQ(list("select T1YEAR, T1PERIOD, T1LVEALLOW from QVTRAN where T1COMP = 'ABC' order by T1YEAR, T1PERIOD").join(';'),
-                  QString::fromLatin1(k.after));
+                  QString::fromLatin1(history));
+        EXPECT_EQ(list("select M2LVEALLOW from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '    1'").join(';'), QString::fromLatin1(k.money));
+        EXPECT_EQ(list("select M2LVEALLOW from QVMONEY where M2COMP = 'XYZ' and M2NUMBER = '    1'").join(';'), QStringLiteral("0"));
     }
 }
 

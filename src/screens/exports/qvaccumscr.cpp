@@ -311,7 +311,9 @@ void Tqvaccum::setcostfilename()
     if (c.toperiod != c.fromperiod) t += QStringLiteral(" to ") + payDay(c.toperiod).replace(QLatin1Char('/'), QLatin1Char(' '));
     t += current ? QStringLiteral(" C") : QStringLiteral(" Y");
     if (c.pptrangeon == QLatin1String("Y") || yes(cmbshowbyppt))
-        t += c.fromppt != c.toppt ? QStringLiteral(" Ppts ") + c.fromppt + QLatin1Char('-') + c.toppt : QStringLiteral(" Ppt ") + c.toppt;
+        // The pay points as other file names give them: without their stored blanks.
+        t += c.fromppt != c.toppt ? QStringLiteral(" Ppts ") + c.fromppt.trimmed() + QLatin1Char('-') + c.toppt.trimmed()
+                                  : QStringLiteral(" Ppt ") + c.toppt.trimmed();
     if (yes(cmbstime)) t += QStringLiteral(" Stime");
     if (yes(cmbaids)) t += QStringLiteral(" AIDS");
     if (yes(cmbmedaid)) t += QStringLiteral(" medaid");

@@ -660,6 +660,7 @@ bool Tqvestddedn::runReport()
             NssaFileOptions f;
             f.year = o.year;
             f.fromperiod = o.fromperiod;
+            f.toperiod = o.toperiod;
             f.fromppt = o.fromppt;
             f.toppt = o.toppt;
             f.firstemp = o.firstemp;

@@ -374,6 +374,14 @@ void Tqvqpeports::runBatch()
     imgpdf->hide();
     imgexit->hide();
     lblcomplete->hide();
+    // The set writes into the company's own folders, whatever pay run went before it in the
+    // session (a run's own reports go to the log folder); the run's mark is given back afterwards,
+    // for the menu's log step that follows the run.
+    struct RunMark {
+        QString held = monthendset().calledfromrun;
+        RunMark() { monthendset().calledfromrun = flagtext::kN; }
+        ~RunMark() { monthendset().calledfromrun = held; }
+    } runMark;
     retscr::guarded([] { QDir().mkpath(ctx().csvfolder); });
 
     // The choices are kept before any report runs, so a run that stops part-way has saved them.
