@@ -33,6 +33,14 @@ struct UnpaidServiceLines {
 
 QStringList& unpaidServiceLines() { return currentSession().kept<UnpaidServiceLines>().lines; }
 
+void noteUnpaidServiceLine(const QString& number, const QString& name, double amount)
+{
+    // Named once, however often the employee's earnings are worked out.
+    const QString line = number.trimmed() + QLatin1Char(' ') + name.trimmed() + QStringLiteral(": code 91 ") + QString::number(amount, 'f', 2);
+    if (!unpaidServiceLines().contains(line))
+        unpaidServiceLines() << line;
+}
+
 namespace {
 
 using payhelp::is;
@@ -299,13 +307,8 @@ void earningslines()
 
             const bool keep91 = !is(c.p7flag12, "N") && !is(paygen().m1paynec, "N") && c.empservice > 0;
             if ((code == 91 && !keep91) || code == 101 || code == 102) {
-                if (code == 91 && (e.curamount != 0 || e.curqty != 0)) {
-                    // Named once, however often the employee's earnings are worked out.
-                    const QString line = c.m1number.trimmed() + QLatin1Char(' ') + c.m1name.trimmed() + QStringLiteral(": code 91 ")
-                                         + QString::number(double(e.curamount), 'f', 2);
-                    if (!unpaidServiceLines().contains(line))
-                        unpaidServiceLines() << line;
-                }
+                if (code == 91 && (e.curamount != 0 || e.curqty != 0))
+                    noteUnpaidServiceLine(c.m1number, c.m1name, double(e.curamount));
                 emptySlot(i);
                 ++e.linenumber;
                 continue;

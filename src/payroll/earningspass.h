@@ -27,6 +27,7 @@ EarningsReaders& earningsreaders();
 // completed year of service), so any other such line is left out of the pay and off the employee's
 // lines; the run names each one when it has committed. "<number> <surname>: code 91 <amount>".
 QStringList& unpaidServiceLines();
+void noteUnpaidServiceLine(const QString& number, const QString& name, double amount);
 inline const QString kUnpaidServiceLines =
     QStringLiteral("These lines of code 91 were not paid and have been taken off the employees' lines: code 91 is paid only as the "
                    "Service Allowance (the company's Service Allowance switched on, an employee with Deduct NEC and a completed "

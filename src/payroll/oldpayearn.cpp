@@ -13,6 +13,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/categoryallowance.h"
+#include "payroll/earningspass.h"
 #include "payroll/leavedue.h"
 #include "payroll/leaverates.h"
 #include "payroll/oldpayhelpers.h"
@@ -141,6 +142,8 @@ void earningslots()
         s.quantity = double((code == 7 || code == 8) ? b11threedec(s.quantity) : b10cents(s.quantity));
         const QString kind = codeText(c.allowtypes, code);
         if ((code == 91 && !(!is(c.p7flag12, "N") && !is(c.m1paynec, "N"))) || code == 101 || code == 102) {
+            if (code == 91 && (s.amount != 0 || s.quantity != 0))
+                noteUnpaidServiceLine(c.m1number, c.m1name, s.amount);
             s = PayEmployee::EarnSlot{};
             continue;
         }
