@@ -216,8 +216,12 @@ GrossDedn grossAndDeductionsOf(const GrossDednInput& in)
     }
     o.gross = (in.localsalary ? in.localsal : in.netsal) + in.allows;
     o.dedns = in.nssae * m + in.broughtforward + in.negbf;
-    if (in.usdpart)
+    // The US$ negative pay brought forward comes off the US$ side: in his deductions and in his US$
+    // deductions alike, as the US$ lines below, so that his local deductions hold none of it.
+    if (in.usdpart) {
+        o.dedns += in.usdnegbf;
         o.usddedns += in.usdnegbf;
+    }
     o.employer = in.nssac * m;
     if (in.funeralusd)
         o.usddedns += in.fune * m;

@@ -1,0 +1,79 @@
+// An employee of a take-on company paid in both currencies (mode "E", cross rate 25) through the old
+// pay run: a basic grossed up from a required net in each currency with his US$ NSSA off the US$
+// side, and a US$ negative net of the last month taken off this month's US$ pay alone.
+#include "payroll/oldpaytotals.h"
+#include "splitpayruns.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace qv::oldpay;
+
+namespace {
+
+class QopOldTwoCurrencies : public qvtest::SplitPayRuns<> {
+protected:
+    const QString who = QStringLiteral("00001");
+
+    // The take-on company of tax year `year` paying both currencies, its one employee earning
+    // `local` and US$ `usd` a month.
+    void makeCompany(double local, double usd, int year = 2025)
+    {
+        takeOnCompany(QStringLiteral("M"), year);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        createEmployee(who, ppt);
+        setSalary(who, local, usd, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(cents(periodRate()), cents(25));
+    }
+
+    double mtd(const char* col) const { return money("qvmtd", "m3", who, col); }
+};
+
+// Last month his US$ deductions (US$ 300.00 of code 4 with his NSSA and PAYE) came to more than his
+// US$ pay (US$ 100.00); pay generation carried the shortfall and the pay update brought it forward.
+// This month, the deduction gone and his US$ salary US$ 640.00, the old run takes it off his US$ pay:
+// each currency's net is its gross less its own deductions and PAYE.
+TEST_F(QopOldTwoCurrencies, UsdNegativePayBroughtForwardComesOffTheUsdSide)
+{
+    makeCompany(16000, 100);
+    ASSERT_FALSE(HasFatalFailure());
+    // Deduction code 4 taken in US$, as the deduction codes screen marks it.
+    exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 4"));
+    addDeduction(who, 1, 4, 300, QStringLiteral("N"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    generatePeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    const double carried = mtd("m3nstnegall");
+    ASSERT_LT(carried, 0);
+    closeMonth();
+    ASSERT_FALSE(HasFatalFailure());
+    startNextPeriod();
+    ASSERT_FALSE(HasFatalFailure());
+    const double negbf = money("qvmoney", "m2", who, "m2nstnegbf");
+    ASSERT_GT(negbf, 0);
+    EXPECT_EQ(cents(negbf), cents(-carried));
+    // This month the deduction is stopped and his US$ salary raised to US$ 640.00.
+    exec(QStringLiteral("delete from qvless where l1comp = 'ABC' and l1number = ?"), {who});
+    setSalary(who, 16000, 640, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+    dm().ibquorin.commit();
+
+    ASSERT_TRUE(generateBy(true)) << dialogs->texts().join('\n').toStdString();
+    // The local side: no US$ amount among its deductions.
+    EXPECT_EQ(cents(mtd("m3dedns")), cents(mtd("m3nssae")));
+    EXPECT_EQ(cents(mtd("m3net")), cents(mtd("m3gross") - mtd("m3dedns") - mtd("m3odedns") - mtd("m3paye")));
+    // The US$ side: his salary less his US$ NSSA, the amount brought forward and his US$ PAYE.
+    EXPECT_EQ(cents(mtd("m3nstnegall")), 0);
+    EXPECT_EQ(cents(mtd("m3nstdedns")), cents(mtd("m3usdnssae") + negbf));
+    EXPECT_EQ(cents(mtd("m3nstnet")), cents(640 - mtd("m3nstdedns") - mtd("m3nstodedns") - mtd("m3nstpaye") + mtd("m3uroundall")))
+        << "brought forward US$ " << negbf;
+}
+
+} // namespace
