@@ -223,6 +223,15 @@ TEST(OldPayPaye, GrossAndDeductionsOfThePeriod)
         EXPECT_EQ(centsOf(o.dedns), k.dedns);
         EXPECT_EQ(centsOf(o.employer), k.employer);
     }
+    // Two currencies: a US$ negative balance brought forward is among his deductions and his US$
+    // deductions alike, so the local deductions (the one less the other) keep none of it.
+    GrossDednInput both = base;
+    both.usdpart = true;
+    const GrossDedn without = grossAndDeductionsOf(both);
+    both.usdnegbf = 40;
+    const GrossDedn with = grossAndDeductionsOf(both);
+    EXPECT_EQ(centsOf(with.usddedns - without.usddedns), 4000);
+    EXPECT_EQ(centsOf(with.dedns - with.usddedns), centsOf(without.dedns - without.usddedns));
     // Nothing paid: the period's figures cleared, unless his first deduction is negative.
     GrossDednInput none = base;
     none.netsal = none.allows = 0;
