@@ -36,6 +36,46 @@ protected:
     double mtd(const char* col) const { return money("qvmtd", "m3", who, col); }
 };
 
+// A basic found from a required net of 1,000.00 and US$ 50.00, below the first tax band (no PAYE in
+// either currency): the search takes his US$ NSSA off the US$ side as the run does, so the run on
+// that basic pays him US$ 50.00 to the cent, his US$ basic the required net with his US$ NSSA.
+TEST_F(QopOldTwoCurrencies, GrossUpTakesTheUsdNssaOffTheUsdNet)
+{
+    makeCompany(1000, 50);
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvquest set q1greyrate = 25, q1zwlmargin = 0.01, q1flag77 = 'N', q1uroundamt = 0"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    installPaySteps();
+    const QString number = who;
+    installOldPayStep(QStringLiteral("taxandnet"), [number] {
+        taxandnet();
+        if (ctx().m1number != number)
+            return;
+        paygen().m1usdnetreqd = 50;
+        paygen().m1zwlnetreqd = 1000;
+        netgrossup();
+    });
+    resetPayGen();
+    resetOldRun();
+    oldrun().fullrun = true;
+    dialogs->clear();
+    ASSERT_EQ(startOldPayGeneration(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const double usdbasic = money("qvmaster", "m1", who, "m1nstsal");
+    EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1usdbasicreqd")), cents(usdbasic));
+
+    ASSERT_TRUE(generateBy(true)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(cents(money("qvmaster", "m1", who, "m1nstsal")), cents(usdbasic));
+    EXPECT_EQ(cents(mtd("m3nstpaye")), 0);
+    EXPECT_EQ(cents(mtd("m3paye")), 0);
+    EXPECT_EQ(cents(mtd("m3uroundall")), 0);
+    ASSERT_GT(mtd("m3usdnssae"), 0);
+    EXPECT_EQ(cents(usdbasic), cents(50 + mtd("m3usdnssae")));
+    EXPECT_EQ(cents(mtd("m3nstnet")), cents(50)) << "US$ basic " << usdbasic << ", US$ NSSA " << mtd("m3usdnssae");
+}
+
 // Last month his US$ deductions (US$ 300.00 of code 4 with his NSSA and PAYE) came to more than his
 // US$ pay (US$ 100.00); pay generation carried the shortfall and the pay update brought it forward.
 // This month, the deduction gone and his US$ salary US$ 640.00, the old run takes it off his US$ pay:
