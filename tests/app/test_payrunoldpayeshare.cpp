@@ -1,6 +1,7 @@
 // An employee of a take-on company paid in both currencies (mode "E", cross rate 25) through the old
-// pay run: a basic grossed up from a required net in each currency with his US$ NSSA off the US$
-// side, and a US$ negative net of the last month taken off this month's US$ pay alone.
+// pay run, against pay generation: the PAYE each currency deducts, a basic grossed up from a required
+// net in each currency with his US$ NSSA off the US$ side, and a US$ negative net of the last month
+// taken off this month's US$ pay alone.
 #include "payroll/oldpaytotals.h"
 #include "splitpayruns.h"
 
@@ -34,7 +35,41 @@ protected:
     }
 
     double mtd(const char* col) const { return money("qvmtd", "m3", who, col); }
+
+    struct QopPaye {
+        long long local = 0, usd = 0;
+    };
+    QopPaye payeOfRun(bool old)
+    {
+        QopPaye p;
+        if (!generateBy(old)) {
+            ADD_FAILURE() << dialogs->texts().join('\n').toStdString();
+            return p;
+        }
+        p.local = cents(mtd("m3paye"));
+        p.usd = cents(mtd("m3nstpaye"));
+        return p;
+    }
 };
+
+// 16,000.00 and US$ 640.00 in 2025: half his pay in each currency. Pay generation deducts half his
+// PAYE in each: of the year's US$ 3,578.84 (on 1,280.00 x 12 less his NSSA of US$ 31.50 a month),
+// US$ 149.12 a month in US$ and the other US$ 149.12 at 25 in local currency, 3,728.00. The old run
+// deducts the same in each currency: the year's half (US$ 1,789.42) over the 12 pays, 149.12, in
+// US$ and at 25 in local currency.
+TEST_F(QopOldTwoCurrencies, EachCurrencyDeductsThePayeOfWhatItPays)
+{
+    makeCompany(16000, 640);
+    ASSERT_FALSE(HasFatalFailure());
+    const QopPaye byNew = payeOfRun(false);
+    EXPECT_EQ(byNew.local, 372800);
+    EXPECT_EQ(byNew.usd, 14912);
+    const QopPaye byOld = payeOfRun(true);
+    EXPECT_EQ(byOld.usd, byNew.usd);
+    EXPECT_EQ(byOld.local, byNew.local);
+    EXPECT_EQ(cents(mtd("m3rtgspaye")), byOld.local);
+    EXPECT_EQ(cents(mtd("m3net")), cents(mtd("m3gross") - mtd("m3dedns") - mtd("m3odedns") - mtd("m3paye")));
+}
 
 // A basic found from a required net of 1,000.00 and US$ 50.00, below the first tax band (no PAYE in
 // either currency): the search takes his US$ NSSA off the US$ side as the run does, so the run on

@@ -154,7 +154,8 @@ TEST(OldPayPaye, CurrencyShareByTaxYear)
         {"2021 paid locally only: none", 2021, 1, true, 300, 600, 900, 100, 200, 3, 0},
         {"2021: the year with the pays left", 2021, 1, false, 300, 600, 900, 100, 200, 3, 0.3333L},
         {"2021 without income: as it stands", 2021, 1, false, 0, 0, 0, 0, 0, 3, 1},
-        {"2025: as it stands", 2025, 1, false, 300, 600, 900, 100, 200, 3, 1},
+        {"2025: the year with the pays left", 2025, 1, false, 300, 600, 900, 100, 200, 3, 0.3333L},
+        {"2025 paid locally only: none", 2025, 1, true, 300, 600, 900, 100, 200, 3, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
