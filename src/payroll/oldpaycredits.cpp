@@ -180,13 +180,17 @@ void extrapension()
     const PayEmployee& e = payemp();
     OldWork& w = oldwork();
     Credits& o = w.cred;
-    // The period's pension (the first and second fund), in US$ for two currencies in 2020 to 2023
-    // when he is taxed in US$ and the salary is not split.
+    // The period's pension (the first and second fund), in US$ for two currencies from 2020 when he
+    // is taxed in US$ and the salary is not split. From 2024 his whole pay is taxed in US$ terms:
+    // the local NSSA is taken at the period's rate with his US$ NSSA and US$ pension, as his
+    // taxable income holds the local salary at that rate.
     const long double part = (long double)e.m2pensione + e.pension2e;
-    const bool conv = c.yr2020to2023 && c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
+    const bool usdterms = c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
+    const bool conv = (c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms;
+    const bool wholeusd = c.c2taxyear >= 2024 && usdterms;
     const long double localpart = conv ? 0 : part;
     const long double convpart = conv ? toUsd(part) : 0;
-    o.p2pension = localpart + convpart + e.m2nssae;
+    o.p2pension = localpart + convpart + (wholeusd ? toUsd(e.m2nssae) + e.m2nssaue + e.m2penue : (long double)e.m2nssae);
     if (is(c.c3finalfds, "Y"))
         return;
     const int left = c.c2pdaysleft;

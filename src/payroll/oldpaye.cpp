@@ -161,8 +161,10 @@ CurrencyShare currencyShareOf(const CurrencyShareInput& in)
     o.totusd = in.totusd;
     o.totrtgs = in.totrtgs;
     o.totzwl = in.totzwl;
-    const bool y2020to2023 = in.taxyear >= 2020 && in.taxyear <= 2023;
-    if ((in.taxyear == 2019 && in.semester == 2) || (y2020to2023 && in.localonly)) {
+    // From 2020 the share is the US$ part of his income of the year, in every later year as well:
+    // his PAYE is deducted in each currency as he earns in it.
+    const bool y2020on = in.taxyear >= 2020;
+    if ((in.taxyear == 2019 && in.semester == 2) || (y2020on && in.localonly)) {
         o.nstprata = 0;
         return o;
     }
@@ -174,7 +176,7 @@ CurrencyShare currencyShareOf(const CurrencyShareInput& in)
         }
         return o;
     }
-    if (!y2020to2023)
+    if (!y2020on)
         return o;
     o.totusd += b10cents(in.periodusd * in.paysleft);
     o.totrtgs += b10cents(in.periodlocal * in.paysleft);
@@ -216,8 +218,12 @@ GrossDedn grossAndDeductionsOf(const GrossDednInput& in)
     }
     o.gross = (in.localsalary ? in.localsal : in.netsal) + in.allows;
     o.dedns = in.nssae * m + in.broughtforward + in.negbf;
-    if (in.usdpart)
+    // The US$ negative pay brought forward comes off the US$ side: in his deductions and in his US$
+    // deductions alike, as the US$ lines below, so that his local deductions hold none of it.
+    if (in.usdpart) {
+        o.dedns += in.usdnegbf;
         o.usddedns += in.usdnegbf;
+    }
     o.employer = in.nssac * m;
     if (in.funeralusd)
         o.usddedns += in.fune * m;
@@ -396,8 +402,11 @@ void paye()
         cs.totusd = w.totusd;
         cs.totrtgs = w.totrtgs;
         cs.totzwl = w.totzwl;
-        cs.periodusd = w.t1nstgross;
-        cs.periodlocal = std::max<long double>(w.regincome - w.t1nstgross, 0);
+        // The period's US$ income: his US$ lines and, in both currencies, his US$ salary (less its
+        // short time), which his regular income holds in US$ terms beside the local salary.
+        const long double usdsalary = c.bothmode && !c.farmusd && !is(c.q1flag57, "Y") ? (long double)c.m1nstsal - w.m3nststamt : 0;
+        cs.periodusd = w.t1nstgross + usdsalary;
+        cs.periodlocal = std::max<long double>(w.regincome - cs.periodusd, 0);
         cs.paysleft = c.c2pdaysleft;
         cs.netofcredits = !is(c.q1flag66, "N");
         cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
@@ -412,7 +421,17 @@ void paye()
         cs.irregusd = w.p2nstirreg;
         cs.irreglocal = w.p2rtgsirreg;
         cs.addirregular = c.c2pdaysleft < 2 || finalFds();
-        const CurrencyShare share = currencyShareOf(cs);
+        // From 2024 the share of the year's income is worked for pay in both currencies, whose US$
+        // salary the period's US$ income holds; any other pay keeps the share as it stands.
+        CurrencyShare share;
+        if (c.c2taxyear < 2024 || c.bothmode) {
+            share = currencyShareOf(cs);
+        } else {
+            share.nstprata = cs.nstprata;
+            share.totusd = cs.totusd;
+            share.totrtgs = cs.totrtgs;
+            share.totzwl = cs.totzwl;
+        }
         w.p2nstprata = share.nstprata;
         w.totusd = share.totusd;
         w.totrtgs = share.totrtgs;
@@ -435,6 +454,11 @@ void paye()
         m.usdpart = c.bothmode || c.pcentmode || c.usdmode;
         m.crossrate = c.c3crossrate;
         w.mixed = mixedSplitOf(m);
+        // From 2024, with the pension credits shared as the year's method has them (q1flag94), the
+        // period's local PAYE is its share of the period's PAYE in US$ at the period's rate, as pay
+        // generation deducts it: the local part of the year over the pays left, then converted.
+        if (c.c2taxyear >= 2024 && c.bothmode && is(c.q1flag94, "Y") && !w.mixed.allusd && c.c2pdaysleft > 0)
+            w.mixed.zregpaye = b10cents(b10cents(w.mixed.zpayeleft / c.c2pdaysleft) * c.c3crossrate);
         w.cred.zmedcred = w.mixed.zmedcred;
         w.cred.umedcred = w.mixed.umedcred;
         w.p2nstprata = w.mixed.nstprata;

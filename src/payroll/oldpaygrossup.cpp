@@ -125,7 +125,16 @@ void netgrossup()
     // The run's own steps on a trial basic.
     const auto work = [&c]() {
         // His gross and the year's expected gross on the trial salary, then NSSA, pension, PAYE.
-        payemp().netsalary = c.m1salary;
+        // In both currencies the period's salary is the whole of it in US$ terms, the local basic
+        // at the period's rate with the US$ basic, as the basic pay step works it for the run; his
+        // local salary stays the local basic.
+        PayEmployee& pe = payemp();
+        pe.netsalary = c.m1salary;
+        if (c.bothmode && !c.farmusd && !payhelp::is(c.q1flag57, "Y") && c.yr2020on && c.c3crossrate > 0) {
+            pe.netsalary = b10cents((long double)c.m1salary / c.c3crossrate) + (long double)c.m1nstsal;
+            pe.zwgnetsal = c.m1salary;
+            pe.usdnetsal = c.m1nstsal;
+        }
         c.netsal = c.m1salary;
         periodgross();
         expectedgross();
@@ -184,7 +193,8 @@ void netgrossup()
                 const OldWork& w = oldwork();
                 const long double usdpaye = w.mixed.nregpaye, localpaye = w.mixed.zregpaye;
                 GrossUpTwoTry t;
-                t.usdnet = usd - w.t1usdnssae - usdpaye - w.t1penue;
+                // The US$ NSSA and pension of the try, as the NSSA and pension step worked them.
+                t.usdnet = usd - e.m2nssaue - usdpaye - e.m2penue;
                 t.localnet = local - e.m2nssae - localpaye - e.m2pensione;
                 t.taxable = w.taxamount;
                 return t;

@@ -154,7 +154,8 @@ TEST(OldPayPaye, CurrencyShareByTaxYear)
         {"2021 paid locally only: none", 2021, 1, true, 300, 600, 900, 100, 200, 3, 0},
         {"2021: the year with the pays left", 2021, 1, false, 300, 600, 900, 100, 200, 3, 0.3333L},
         {"2021 without income: as it stands", 2021, 1, false, 0, 0, 0, 0, 0, 3, 1},
-        {"2025: as it stands", 2025, 1, false, 300, 600, 900, 100, 200, 3, 1},
+        {"2025: the year with the pays left", 2025, 1, false, 300, 600, 900, 100, 200, 3, 0.3333L},
+        {"2025 paid locally only: none", 2025, 1, true, 300, 600, 900, 100, 200, 3, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -223,6 +224,15 @@ TEST(OldPayPaye, GrossAndDeductionsOfThePeriod)
         EXPECT_EQ(centsOf(o.dedns), k.dedns);
         EXPECT_EQ(centsOf(o.employer), k.employer);
     }
+    // Two currencies: a US$ negative balance brought forward is among his deductions and his US$
+    // deductions alike, so the local deductions (the one less the other) keep none of it.
+    GrossDednInput both = base;
+    both.usdpart = true;
+    const GrossDedn without = grossAndDeductionsOf(both);
+    both.usdnegbf = 40;
+    const GrossDedn with = grossAndDeductionsOf(both);
+    EXPECT_EQ(centsOf(with.usddedns - without.usddedns), 4000);
+    EXPECT_EQ(centsOf(with.dedns - with.usddedns), centsOf(without.dedns - without.usddedns));
     // Nothing paid: the period's figures cleared, unless his first deduction is negative.
     GrossDednInput none = base;
     none.netsal = none.allows = 0;
