@@ -21,6 +21,7 @@ struct PayslipDednLine {
     int code = 0;
     double amount = 0;
     QString desc, currency;
+    bool usdpay = false;   // a local code's line taken off his US$ pay: a US$ line of the payslip
 };
 
 struct LinesRegisters {

@@ -248,6 +248,21 @@ void b217loanint()
     }
 }
 
+namespace {
+
+// Whether the loan in hand is repaid from his US$ pay: a US$ loan of an employee paid in both
+// currencies or by percentage split, or a local one converted for an employee paid this period
+// in US$ alone.
+bool loanOffUsdPay()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const bool usdloan = is(e.loanusd, "Y");
+    return (e.loansfromusdpay && !usdloan) || (usdloan && (c.bothmode || c.pcentmode));
+}
+
+} // namespace
+
 void b219postlndedn()
 {
     Context& c = ctx();
@@ -269,6 +284,10 @@ void b219postlndedn()
     c.dedncode = e.loancode;
     c.rowamount = double(e.loanrowamount);
     f242newdedn();
+    // Repaid from his US$ pay (a US$ loan of pay in two currencies, or a local one converted at
+    // the cross rate): the line is one of his US$ deductions.
+    if (loanOffUsdPay() && e.newdednslot >= 1 && e.newdednslot <= 20)
+        e.dednslots[size_t(e.newdednslot)].usdpay = true;
 }
 
 void b215calculateinterest()
@@ -342,7 +361,7 @@ void b215calculateinterest()
 
         // The totals are what is deducted: the converted figures when the loan was converted.
         const long double balance = convert ? b05frate(e.loanbal, c.c3crossrate) : e.loanbal;
-        if (fromusd || (is(e.loanusd, "Y") && (c.bothmode || c.pcentmode))) {
+        if (loanOffUsdPay()) {
             e.usdloanbaltotal += balance;
             e.usdloanrepaytotal += e.loanrowamount;
         } else {

@@ -271,16 +271,17 @@ void deductionlines()
                 l.code = s.code;
                 l.amount = b10cents(s.amount);
                 l.text = codeText(c.dedndesc, s.code);
+                l.usdpay = s.usdpay;
                 ++d.next;
             } else {
                 d.sundry += b10cents(s.amount);
             }
-            if (!(c.bothmode && letter != QLatin1String("N")))
+            if (!s.usdpay && !(c.bothmode && letter != QLatin1String("N")))
                 ++d.used;
         }
         for (; i <= 10; ++i) {
             const PayEmployee::DednSlot& s = e.dednslots[size_t(i)];
-            if (s.code >= 1 && s.code <= 500 && s.amount != 0 && (!c.bothmode || codeText(c.dednusd, s.code) == QLatin1String("N")))
+            if (s.code >= 1 && s.code <= 500 && s.amount != 0 && !s.usdpay && (!c.bothmode || codeText(c.dednusd, s.code) == QLatin1String("N")))
                 d.sundry += b10cents(s.amount);
         }
         // Savings.

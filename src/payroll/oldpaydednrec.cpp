@@ -138,7 +138,7 @@ void postpaydedn()
             text = c.p7unionname.trimmed();
         if (text.isEmpty())
             text = l.text;
-        const bool letterY = code == 81 || code == 82 || code == 126 || codeText(c.dednusd, index) == QLatin1String("Y");
+        const bool letterY = code == 81 || code == 82 || code == 126 || l.usdpay || codeText(c.dednusd, index) == QLatin1String("Y");
         DednEntry d;
         d.code = is(c.q1flag9, "N") ? 0 : code;
         d.amount = l.amount;

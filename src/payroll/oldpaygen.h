@@ -573,6 +573,7 @@ struct DednLine {
     int code = 0;
     long double amount = 0;
     QString text;
+    bool usdpay = false;   // a local code's line taken off his US$ pay: a US$ line of the payslip
 };
 // How a line is made: always; only while the line count is within the limit (else into the sundry
 // total); only with the code switch on (else totals only); both.

@@ -431,17 +431,49 @@ void loanlines()
 {
     Context& c = ctx();
     OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
     PayEmployee& e = payemp();
+    const bool ordinary = !linesSeparateRun(c) && !is(c.c3finalfds, "Y");
+    // Paid in both currencies, but this period in US$ alone (no local salary and no local
+    // earnings): his local-currency loans and their interest come off his US$ pay at the cross
+    // rate. Taken off a local pay of nought they would only be carried as negative pay, which
+    // his US$ pay never clears, while the loan is credited with them.
+    e.loansfromusdpay = ordinary && c.bothmode && c.m1salary == 0 && w.t1allows == 0 && (c.m1nstsal != 0 || w.t1nstgross != 0);
     b215calculateinterest();
     if (is(c.p7flag106, "Y") && e.loaninttotal > 0 && c.p7intdedncode > 0) {
-        c.dedncode = c.p7intdedncode;
-        c.rowamount = double(b10cents(e.loaninttotal));
+        const int code = c.p7intdedncode;
+        const QString flag = payhelp::codeText(c.dednusd, code).trimmed();
+        const bool fromusd = e.loansfromusdpay && flag != QLatin1String("Y");
+        const long double interest = b10cents(e.loaninttotal);
+        const long double taken = fromusd ? b05frate(interest, c.c3crossrate) : interest;
+        c.dedncode = code;
+        c.rowamount = double(taken);
         e.dednpcent = 0;
         f242newdedn();
-        if (e.newdednslot >= 1 && e.newdednslot <= 20)
+        if (e.newdednslot >= 1 && e.newdednslot <= 20) {
             w.dednslotdesc[size_t(e.newdednslot)] = kInterestOnLoan;
+            e.dednslots[size_t(e.newdednslot)].usdpay = fromusd;
+        }
+        // The interest line is taken off his pay as the deduction lines walked before it are: the
+        // loan has been charged it and credited it as repaid.
+        if (ordinary) {
+            const bool usd = fromusd || flag == QLatin1String("Y") || (!c.bothmode && !c.pcentmode && is(c.q1flag57, "Y"));
+            (usd ? w.usdotherdedns : w.localotherdedns) += taken;
+            w.totaldedns += taken;
+            if (c.c2pdaysleft > 0 && code >= 1 && code <= 100) {
+                const bool usdtotals = fromusd
+                                       || (flag != QLatin1String("N")
+                                           && (c.bothmode || c.pcentmode || (c.usdmode && is(c.q1flag1, "Y") && is(c.p1selectnst, "Y"))));
+                for (int place : {r.pptindex, r.totalpptindex}) {
+                    adddedntotal(place, code, taken, 0, 1, true);
+                    if (usdtotals)
+                        adddedntotal(place, code, 0, taken, 0, true);
+                }
+            }
+        }
     }
-    if (!linesSeparateRun(c) && !is(c.c3finalfds, "Y")) {
+    e.loansfromusdpay = false;
+    if (ordinary) {
         w.m1dedns += e.loanrepaytotal + e.usdloanrepaytotal;
         w.usdotherdedns += e.usdloanrepaytotal;
         if (c.usdmode)

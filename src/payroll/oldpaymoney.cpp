@@ -193,6 +193,13 @@ DednSplit dednSplitOf(long double amount, long double nstpcent, long double cros
 void currentdeductions()
 {
     const Context& c = ctx();
+    // The loan interest line is the run's own (loanlines): a row of the interest code left by an
+    // earlier run of the period (pay generation keeps its interest line as a deduction row) is not
+    // taken again beside it.
+    if (is(c.c2f6, "N") && is(c.c3finalfds, "N") && is(c.p7flag106, "Y") && c.p7intdedncode > 0)
+        for (PayEmployee::DednSlot& s : payemp().dednslots)
+            if (s.code == c.p7intdedncode)
+                s = PayEmployee::DednSlot{};
     deductionslots();
     if (is(c.c2f6, "N") && is(c.c3finalfds, "N"))
         loanlines();

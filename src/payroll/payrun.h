@@ -298,6 +298,10 @@ struct PayEmployee {
     struct DednSlot {
         int code = 0;
         double amount = 0, percent = 0;
+        // A local-currency line taken off his US$ pay at the period's cross rate (the loan lines
+        // of an employee in both currencies paid this period in US$ alone): `amount` is the US$
+        // figure, and the line is one of his US$ deductions whatever its code's currency.
+        bool usdpay = false;
     };
     std::array<EarnSlot, 21> earnslots{};      // slots 1..20 (entry 0 unused)
     std::array<DednSlot, 21> dednslots{};      // slots 1..20 (entry 0 unused)

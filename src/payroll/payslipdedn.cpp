@@ -55,7 +55,7 @@ enum class Limit { None, LineNumber, ZwgCount };
 // One line of the list. `code` is the code the line carries (0 when codes are not itemised);
 // a ZWG line that is limited and above the payslip's limit, or any line that finds no list
 // entry, goes to the overflow of its currency.
-void addLine(int code, long double amount, const QString& desc, bool usdLine, bool counts, Limit limit)
+void addLine(int code, long double amount, const QString& desc, bool usdLine, bool counts, Limit limit, bool usdpay = false)
 {
     LinesRegisters& r = linesregs();
     PayEmployee& e = payemp();
@@ -80,6 +80,8 @@ void addLine(int code, long double amount, const QString& desc, bool usdLine, bo
     l.desc = desc.left(20);
     const QString flag = code > 0 ? codeFlag(code) : QString();
     l.currency = flag.isEmpty() ? QString(usdLine ? QStringLiteral("Y") : QStringLiteral("N")) : flag;
+    l.usdpay = usdpay;
+    if (usdpay) l.currency = QStringLiteral("Y");
     ++r.linecounter;
     if (counts) ++r.zwglinecount;
 }
@@ -196,6 +198,12 @@ void buildcontriblines()
         Limit limit;
     };
     const int funeralCode = is(codeFlag(86), "Y") ? 124 : 86;
+    // With loan code names printed, the loans repaid from his US$ pay stand on their own codes'
+    // lines: the US$ loan line carries only what none of those lines does.
+    long double usdloanline = e.usdloanrepaytotal;
+    if (is(c.q1flag46, "Y"))
+        for (const PayEmployee::DednSlot& s : e.dednslots)
+            if (s.code > 500 && s.usdpay) usdloanline -= s.amount;
     const std::vector<Row> rows = {
         {true, false, 91, times(e.m2nssae), times(e.m2nssac), c.nssacaption, false, Limit::None},
         {true, false, 81, times(e.m2nssaue), times(e.m2nssauc), c.nssacaption, true, Limit::None},
@@ -219,7 +227,8 @@ void buildcontriblines()
     for (const Row& row : rows) {
         if (!row.built) continue;
         control(row.code, row.amount, row.usd, row.employer);
-        if (row.always || item) addLine(row.code, row.amount, row.desc, row.usd, !row.usd, row.limit);
+        const long double printed = row.code == 114 ? cents(usdloanline) : row.amount;
+        if (row.always || item) addLine(row.code, printed, row.desc, row.usd, !row.usd, row.limit);
     }
 }
 
@@ -235,7 +244,9 @@ void buildslotlines()
         const PayEmployee::DednSlot& s = e.dednslots[size_t(i)];
         if (s.code == 0 || s.amount == 0) continue;
         if (s.code > 500 && !is(c.q1flag46, "Y")) continue;
-        const bool counts = !(c.bothmode && !is(codeFlag(s.code), "N"));
+        // A loan code's line stands in the currency it was repaid from (the flags the code table
+        // keeps at the loan codes' places are those of codes 211 on, which this run marks US$).
+        const bool counts = s.code > 500 ? !s.usdpay : !s.usdpay && !(c.bothmode && !is(codeFlag(s.code), "N"));
         if (counts && r.zwglinecount >= r.maxdednlines) {
             r.dednoverflow += s.amount;
             continue;
@@ -248,7 +259,7 @@ void buildslotlines()
                     desc = ownDesc.isEmpty() ? l.loanno : ownDesc;
                     break;
                 }
-        addLine(s.code, s.amount, desc, !counts, counts, Limit::None);
+        addLine(s.code, s.amount, desc, !counts, counts, Limit::None, s.usdpay);
     }
 }
 
@@ -285,7 +296,8 @@ void writepaydedn()
                 write = (l.code == 99 && l.amount != 0 && is(c.p7flag125, "Y")) || l.code == 100 || l.code == 111;
             if (!write) continue;
             QString flag = codeFlag(l.code);
-            if (l.code == 81 || l.code == 82 || l.code == 126) flag = QStringLiteral("Y");
+            if (l.code == 81 || l.code == 82 || l.code == 126 || l.usdpay) flag = QStringLiteral("Y");
+            else if (l.code > 500) flag = QStringLiteral("N");
             const bool usdLine = is(flag, "Y") && twoBlocks;
             (usdLine ? usd : zwg).push_back(Entry{l.code, l.amount, desc.left(20)});
         }

@@ -261,7 +261,11 @@ void deductionslot()
         payrun().pptcashpaid[size_t(qBound(0, c.pptindex, 200))] += amount;
     }
     const QString usd = rawCodeText(c.dednusd, code);
-    if (!(c.pcentmode && is(usd, "B"))) {
+    if (slot.usdpay) {
+        // Already a US$ figure, taken off his US$ pay.
+        e.usdotherdedns += amount;
+        e.m3odedns += amount;
+    } else if (!(c.pcentmode && is(usd, "B"))) {
         if (is(usd, "Y") && (is(c.p7flag122, "E") || c.pcentmode || is(c.q1flag57, "Y"))) {
             e.usdotherdedns += amount;
             e.m3odedns += amount;
@@ -281,7 +285,9 @@ void deductionslot()
 
     if (isOrdinaryRun(c.c2f6) && c.c2pdaysleft > 0 && ((code >= 1 && code <= 100) || code == 114 || (code >= 141 && code <= 190))) {
         const bool twoCurrencies = is(c.p7flag122, "E") || c.pcentmode;
-        if (!twoCurrencies || !is(usd, "B")) {
+        if (slot.usdpay) {
+            adddeductionline(code, amount, true);
+        } else if (!twoCurrencies || !is(usd, "B")) {
             const bool usdpart = !is(usd, "N")
                                  && (twoCurrencies
                                      || (c.usdmode && is(c.q1flag1, "Y")
@@ -359,11 +365,12 @@ void loansandinterest()
     // line): a local-currency loan is repaid from his US$ pay at the cross rate. Taken off a local
     // net of nought it would only be carried as negative pay, which his US$ pay never clears,
     // while the loan is credited with the repayment.
+    // The interest charged on those loans comes off the same US$ pay, at the same rate.
     e.loansfromusdpay = dednOrdinaryRun() && c.bothmode && is(e.usdearn, "Y") && !is(e.zwgearn, "Y");
     b215calculateinterest();
-    e.loansfromusdpay = false;
     if (is(c.p7flag106, "Y") && e.loaninttotal > 0 && c.p7intdedncode > 0)
         addinterestline();
+    e.loansfromusdpay = false;
     if (dednOrdinaryRun()) {
         e.m3odedns += e.loanrepaytotal + e.usdloanrepaytotal;
         if (c.usdmode && is(c.p7flag122, "A")) {
@@ -416,9 +423,15 @@ void addinterestline()
     const int saved = c.seqno;
     c.dedncode = code;
     c.rowamount = double(e.loaninttotal);
+    // The interest of loans repaid from his US$ pay is taken from it too, at the cross rate; the
+    // deduction row keeps the interest as the loan was charged it.
+    const bool fromusd = e.loansfromusdpay && !is(rawCodeText(c.dednusd, code), "Y");
+    if (fromusd)
+        c.rowamount = double(b05frate(e.loaninttotal, c.c3crossrate));
     e.dednpcent = 0;
     f242newdedn();
     if (e.newdednslot > 0) {
+        e.dednslots[size_t(e.newdednslot)].usdpay = fromusd;
         if (e.newdednslot > e.dednslotcount) e.dednslotcount = e.newdednslot;
         c.seqno = e.newdednslot;
         deductionslot();

@@ -784,6 +784,7 @@ void f242newdedn()
         s.code = c.dedncode;
         s.amount = c.rowamount;
         s.percent = e.dednpcent;
+        s.usdpay = false;
         e.newdednslot = i;
         return;
     }

@@ -658,13 +658,13 @@ TEST_F(OldPayLinesTest, LoanLines)
         const char *acnt, *payslipkind, *separate;
         bool storedrow;
         double interestline;   // 0: no interest deduction
-        double dedns, localother;
+        double dedns, localother;   // the local other deductions: the repayment and the interest taken
         bool payslipfigures;
     } cases[] = {
-        {"interest and repayment, the payslip row made", "501", "B", "N", false, 10, 100, 100, true},
-        {"the payslip row there already is updated", "501", "B", "N", true, 10, 100, 100, true},
+        {"interest and repayment, the payslip row made", "501", "B", "N", false, 10, 100, 110, true},
+        {"the payslip row there already is updated", "501", "B", "N", true, 10, 100, 110, true},
         {"a loan type without interest: no interest line", "502", "B", "N", false, 0, 100, 100, true},
-        {"payslip layout M: no loan figures", "501", "M", "N", false, 10, 100, 100, false},
+        {"payslip layout M: no loan figures", "501", "M", "N", false, 10, 100, 110, false},
         {"a separate allowance run: no repayments in the totals", "501", "B", "50", false, 10, 0, 0, true},
     };
     for (const Case& k : cases) {
