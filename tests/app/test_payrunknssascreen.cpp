@@ -247,9 +247,9 @@ TEST_F(QfdNssaRun, EmployeeAndRecordsReadDuringTheRun)
     QObject::disconnect(conn);
     // Each step shows a master row of the company the run reads ("number surname first") and the
     // count read so far; at the end the last of the return's order (by surname) and the count of
-    // all, the take-on's company-totals row among them.
+    // the employees: the take-on's company-totals row is no employee of the return.
     ASSERT_FALSE(seen.isEmpty());
-    const QStringList rows = {QStringLiteral("99999 Company Totals "), QStringLiteral("1 Moyo Tendai")};
+    const QStringList rows = {QStringLiteral("1 Moyo Tendai")};
     for (const QString& step : seen) {
         const QStringList parts = step.split('|');
         ASSERT_EQ(parts.size(), 2) << step.toStdString();
@@ -257,7 +257,7 @@ TEST_F(QfdNssaRun, EmployeeAndRecordsReadDuringTheRun)
         EXPECT_GE(parts[1].toInt(), 1) << step.toStdString();
     }
     EXPECT_EQ(number->text(), "1 Moyo Tendai");
-    EXPECT_EQ(count->text(), QString::number(num(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'"))));
+    EXPECT_EQ(count->text(), QString::number(num(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number <> '99999'"))));
     // The run's start and the time of its latest step, as hh:mm:ss.
     const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\|\\d\\d:\\d\\d:\\d\\d$"));
     ASSERT_FALSE(times.isEmpty());
