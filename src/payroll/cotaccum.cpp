@@ -273,10 +273,12 @@ void countstatistics()
         ++p[c7uprint];
     else if (kind == QLatin1String("T") || kind == QLatin1String("Y"))
         ++p[c7nprint];
-    else
+    else if (kind == QLatin1String("B"))
         // The bordered payslip is counted by the write-back, which knows whether he was paid: one
         // paid in the local currency alone prints it as surely as one with US$ pay.
         borderedslipdue() = {c.c2comp, c.m1number};
+    else if (current && (usdearn || usdyear))
+        ++p[c7bprint];
 
     if (current) {
         ++p[trimmedIs(c.m1sex, "F") ? c7female : c7male];
