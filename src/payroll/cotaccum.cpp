@@ -81,6 +81,14 @@ WrittenMtd& writtenmtd() { return currentSession().kept<WrittenMtd>(); }
 // The employee's pay-point accumulators.
 CototsAccum& here() { return cototsaccum(ctx().pptindex); }
 
+// The employee whose payslip the statistics counts left to be counted once his pay is written
+// back: of the bordered kind and not on the both-currency payslip, whose payslip is only known to
+// be printed once the write-back has kept him current (an employee paid nothing is not).
+struct BorderedSlipDue {
+    QString comp, number;
+};
+BorderedSlipDue& borderedslipdue() { return currentSession().kept<BorderedSlipDue>(); }
+
 // The current period was paid wholly in US$ although the company's currency mode is another.
 bool usdonlyperiod()
 {
@@ -258,12 +266,17 @@ void countstatistics()
     const bool usdearn = trimmedIs(e.usdearn, "Y");
     const bool usdyear = trimmedIs(e.anyusdperiod, "Y");
     const bool current = trimmedIs(c.m1current, "Y");
+    borderedslipdue() = BorderedSlipDue{};
     if (trimmedIs(c.p7flag52, "Y") && !usdearn && usdyear && trimmedIs(c.p7flag122, "E"))
         ++p[c7uprint];
     else if (usdearn && (c.bothmode || c.pcentmode))
         ++p[c7uprint];
     else if (kind == QLatin1String("T") || kind == QLatin1String("Y"))
         ++p[c7nprint];
+    else if (kind == QLatin1String("B"))
+        // The bordered payslip is counted by the write-back, which knows whether he was paid: one
+        // paid in the local currency alone prints it as surely as one with US$ pay.
+        borderedslipdue() = {c.c2comp, c.m1number};
     else if (current && (usdearn || usdyear))
         ++p[c7bprint];
 
@@ -471,6 +484,11 @@ void addcountcategories()
     if (trimmedOneOf(exemp, {"N", "E", "B"})) ++p.year;
     if (current && trimmedOneOf(exemp, {"N", "E"})) ++p.inuse;
     if (current && c.m1number.trimmed() != QLatin1String("99999")) ++p[c7count];
+    BorderedSlipDue& slip = borderedslipdue();
+    if (slip.comp == c.c2comp && slip.number == c.m1number) {
+        if (current && c.m1number.trimmed() != QLatin1String("99999")) ++p[c7bprint];
+        slip = BorderedSlipDue{};
+    }
 
     takewrittenmtd();
     const MtdFigures m = readmtdfigures();

@@ -293,9 +293,10 @@ void deductionlines()
     // The payslip deduction record and line records; the employee on the payslip list.
     runOldPayStep(QStringLiteral("paydednrecord"));
     if ((is(w.payslipkind, "T") || is(w.payslipkind, "Y") || is(w.payslipkind, "M") || usdfigures)
-        && (c.bothmode || c.pcentmode || c.usdmode || is(w.payslipkind, "T")) && r.fullrun) {
+        && (c.bothmode || c.pcentmode || c.usdmode || is(w.payslipkind, "T"))) {
         // The twenty-allowance payslip prints the employees of its list alone, in whatever
-        // currency the company pays.
+        // currency the company pays. A run of one employee lists him too: it has taken his row
+        // off the list (clearemployeepayslips) with the rest of his payslip.
         // The payslip list carries his payslip kind: the twenty-allowance layout prints the kind "T".
         worklistvars().psliptype = w.payslipkind;
         f201createtmaster();

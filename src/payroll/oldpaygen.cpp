@@ -360,9 +360,16 @@ bool runparameters()
     loadrunlists();
     selectstaff();
     a003startup();
+    // The payslip layout the run prepares the payslips for, as pay generation takes it: the one
+    // chosen on the screen, else the company's stored one read as the screens read it. The
+    // parameter load alone turns the twenty-allowance layout into the bordered one in both
+    // currencies, and the run then gave an employee with more than ten lines the bordered kind,
+    // whom no part of the twenty-allowance payslips printed.
     if (!r.payslipname.isEmpty()) {
         c.pslipname = r.payslipname;
         d140pslipcode();
+    } else {
+        d141pslipname();
     }
     a217endcntr();
     numnecOfCurrentStaff();

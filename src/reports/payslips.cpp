@@ -428,8 +428,19 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
         }
     }
     if (counts.bprint > 0) {
-        r.currencyside = is(c.p7flag122, "A") ? QStringLiteral("A") : N;
-        const std::vector<SlipEmployee> emps = runEmployees(printedPpts, ranges);
+        // In both currencies the bordered part takes the bordered kind whatever he was paid in, but
+        // for those paid in US$, whom the both-currency part prints when it is counted: an
+        // employee paid in the local currency alone has no other payslip.
+        const bool both = is(c.p7flag122, "E");
+        r.currencyside = is(c.p7flag122, "A") ? QStringLiteral("A") : both ? QString() : N;
+        std::vector<SlipEmployee> emps = runEmployees(printedPpts, ranges);
+        if (both && counts.uprint > 0) {
+            r.currencyside = N;
+            QSet<QString> usd;
+            for (const SlipEmployee& e : runEmployees(printedPpts, ranges)) usd.insert(e.number);
+            emps.erase(std::remove_if(emps.begin(), emps.end(), [&](const SlipEmployee& e) { return usd.contains(e.number); }), emps.end());
+            r.currencyside.clear();
+        }
         if (!emps.empty()) {
             auto form = std::make_unique<Tqvqborderall>();
             form->fillborderall(emps, printedPpts, ranges);

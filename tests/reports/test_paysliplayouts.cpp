@@ -239,25 +239,29 @@ TEST_F(Layouts, TheTwentyAllowancePartAlonePrintsOnlyTheKindTEmployeesInEveryMod
 // ---- twenty-allowance composite and percentage of net -----------------------------------------
 
 // Kept on the hand-made counts: a period of a twenty-allowance company counting bordered and
-// both-currency payslips beside each other, which the runs of tests/app/test_payrunpayslips5.cpp
-// do not make (in both currencies they count the employee paid in both currencies for the
-// both-currency payslip and give the bordered count to nobody; in US$ alone they make no
-// both-currency count). The composite's other parts, each alone and beside the twenty-allowance
-// part, are written again over run-made periods there.
+// both-currency payslips beside each other, where every employee of the bordered kind has US$
+// lines. The both-currency part prints those, and the bordered part, which takes the bordered kind
+// less them, has no one to print: each employee once. The runs' own period with a bordered
+// employee paid in the local currency alone, where all three parts print, is in
+// tests/app/test_payrunpaysliplists.cpp; the composite's other parts, each alone and beside the
+// twenty-allowance part, are written again over run-made periods in
+// tests/app/test_payrunpayslips5.cpp.
 TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
 {
     ctx().p7flag122 = QStringLiteral("E");
-    const QString a = QStringLiteral("Tqvqb20allow"), b = QStringLiteral("Tqvqborderall"), u = QStringLiteral("Tqvqbnstborder");
+    const QString a = QStringLiteral("Tqvqb20allow"), u = QStringLiteral("Tqvqbnstborder");
     const struct {
         int n, bb, uu;
         QStringList parts;
-    } cases[] = {{0, 3, 1, {b, u}}, {2, 3, 1, {a, b, u}}};
+    } cases[] = {{0, 3, 1, {u}}, {2, 3, 1, {a, u}}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.parts.join(QLatin1Char('+')).toStdString());
         counts(k.n, k.bb, k.uu);
         request("T");
         const QString text = run();
         EXPECT_EQ(payslipreq().parts, k.parts);
+        // The bordered kind's paid employee, with his US$ lines, once: on the both-currency part.
+        EXPECT_EQ(occurrences(text, QStringLiteral("Dube")), 1) << text.toStdString();
         if (k.n > 0) {
             // The twenty-allowance part is first and holds the kind "T" employees only.
             const QStringList pages = text.split(QLatin1Char('\f'));
