@@ -63,19 +63,11 @@ protected:
     // screen commits it, the company context read again.
     bool generateBy(bool old)
     {
+        if (old)
+            return this->generateByTheOldRun() == qv::oldpay::Outcome::Finished;
         qv::dm().ibquorin.commit();
         if (!qv::a003startup()) return false;
-        bool finished = false;
-        if (old) {
-            qv::installPaySteps();
-            qv::resetPayGen();
-            qv::oldpay::resetOldRun();
-            qv::oldpay::oldrun().fullrun = true;
-            dialogs->clear();
-            finished = qv::oldpay::startOldPayGeneration() == qv::oldpay::Outcome::Finished;
-        } else {
-            finished = startRun() == qv::PayGenOutcome::Finished;
-        }
+        const bool finished = startRun() == qv::PayGenOutcome::Finished;
         qv::dm().ibquorin.commit();
         return qv::a003startup() && finished;
     }

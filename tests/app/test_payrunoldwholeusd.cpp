@@ -39,16 +39,7 @@ protected:
             usdOnlyYear();
         if (HasFatalFailure())
             return;
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
-        installPaySteps();
-        resetPayGen();
-        oldpay::resetOldRun();
-        oldpay::oldrun().fullrun = true;
-        dialogs->clear();
-        ASSERT_EQ(oldpay::startOldPayGeneration(), oldpay::Outcome::Finished) << dialogs->texts().join('\n').toStdString();
-        dm().ibquorin.commit();
-        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(generateByTheOldRun(), oldpay::Outcome::Finished) << dialogs->texts().join('\n').toStdString();
         ASSERT_EQ(ctx().p7flag122, QStringLiteral("A"));
     }
 };
