@@ -272,7 +272,9 @@ void splitpaye()
         e.p2zpaye = e.p2zregpaye;
         e.p2nstpaye = e.p2nregpaye;
     } else {
-        e.p2payeleft = e.p2zregpaye + e.p2nregpaye;
+        // The period's PAYE of both sides, held in US$ as the rest of the year's working is (the
+        // expected PAYE and the PAYE paid so far): the local part back at the period's rate.
+        e.p2payeleft = b05frate(e.p2zregpaye, usableRate(c.c3crossrate)) + e.p2nregpaye;
         e.p2regpaye = e.p2payeleft;
     }
 }

@@ -279,7 +279,9 @@ TEST_F(PayeRun, WithoutAveragingTheZwgPartIsSpreadOverThePaysLeft)
     EXPECT_EQ(e.p2dpdaysleft, 3);
     EXPECT_EQ(cents(e.p2zregpaye), 1000);   // 300 x 10 / 3
     EXPECT_EQ(cents(e.p2nregpaye), 100);
-    EXPECT_EQ(cents(e.p2payeleft), 1100);
+    // The period's PAYE of both sides in US$, as the year's figures are: 10.00 at 10 and 1.00.
+    EXPECT_EQ(cents(e.p2payeleft), 200);
+    EXPECT_EQ(cents(e.p2regpaye), 200);
     // No pays left: the parts are taken whole.
     c.c2pdaysleft = 0;
     splitpaye();
