@@ -14,6 +14,7 @@
 #include "input/loancapture.h"
 #include "reports/pdftext.h"
 #include "support/payruncompany.h"
+#include "monthlyloan.h"
 #include "payslippdf.h"
 #include "splitpayruns.h"
 
@@ -56,14 +57,7 @@ protected:
         setSalary(kQliLoaner, 0, kQliUsdSalary, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
-        LoanDetails loan;
-        loan.loanno = loanKey(QStringLiteral("31"));
-        loan.date = QDate(2025, 1, 10);
-        loan.code = 501;
-        loan.type = QStringLiteral("M");
-        loan.amt = kQliLent;
-        loan.repay = kQliRepay;
-        ASSERT_TRUE(saveloan(kQliLoaner, loan)) << dialogs->texts().join('|').toStdString();
+        ASSERT_TRUE(qvtest::saveMonthlyLoan(kQliLoaner, kQliLent, kQliRepay)) << dialogs->texts().join('|').toStdString();
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
     }

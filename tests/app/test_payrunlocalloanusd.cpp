@@ -7,6 +7,7 @@
 #include "common/context.h"
 #include "input/loancapture.h"
 #include "support/payruncompany.h"
+#include "monthlyloan.h"
 
 #include <QDate>
 #include <QString>
@@ -34,14 +35,7 @@ protected:
         setSalary(kQm2Loaner, 0, kQm2UsdSalary, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
-        LoanDetails loan;
-        loan.loanno = loanKey(QStringLiteral("31"));
-        loan.date = QDate(2025, 1, 10);
-        loan.code = 501;
-        loan.type = QStringLiteral("M");
-        loan.amt = kQm2Lent;
-        loan.repay = kQm2Repay;
-        ASSERT_TRUE(saveloan(kQm2Loaner, loan)) << dialogs->texts().join('|').toStdString();
+        ASSERT_TRUE(qvtest::saveMonthlyLoan(kQm2Loaner, kQm2Lent, kQm2Repay)) << dialogs->texts().join('|').toStdString();
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
     }
