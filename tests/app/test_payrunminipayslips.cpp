@@ -83,28 +83,9 @@ protected:
 
     // The run's payslips of layout `layout` as the Payslips screen asks for them, every employee:
     // the PDF's path.
-    QString pdf(const QString& layout)
-    {
-        Context& c = ctx();
-        c.printmode = QStringLiteral("F");
-        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
-        QDir().mkpath(c.pdffolder);
-        resetPayslipRequest();
-        loadStoredPayslipOptions();
-        payslipreq().earlychoice = QStringLiteral("A");
-        payslipreq().typeletter = layout;
-        dialogs->clear();
-        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        return payslipreq().pdffile;
-    }
+    QString pdf(const QString& layout) { return qvtest::currentPayslips(*dialogs, layout); }
     // The same as text, its pages closed by "----".
-    QString slips(const QString& layout)
-    {
-        const QString file = pdf(layout);
-        QString all;
-        for (int p = 1; p <= qvtest::pdfPageCount(file); ++p) all += qvtest::pdfPageLines(file, p).join(QLatin1Char('\n')) + QStringLiteral("\n----\n");
-        return all;
-    }
+    QString slips(const QString& layout) { return qvtest::slipWhole(pdf(layout)); }
     // The condensed layouts that print this kind: the mini payslip, and the small one for the
     // small kind (it prints that kind alone).
     static QStringList condensedLayouts()

@@ -278,23 +278,7 @@ protected:
         payHistory(0);
     }
 
-    QString slips(const QString& layout)
-    {
-        Context& c = ctx();
-        c.printmode = QStringLiteral("F");
-        c.pdffolder = QDir(qv::filesFolder()).filePath(QStringLiteral("pdf"));
-        QDir().mkpath(c.pdffolder);
-        resetPayslipRequest();
-        loadStoredPayslipOptions();
-        payslipreq().earlychoice = QStringLiteral("A");
-        payslipreq().typeletter = layout;
-        dialogs->clear();
-        EXPECT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
-        QString all;
-        for (int p = 1; p <= qvtest::pdfPageCount(payslipreq().pdffile); ++p)
-            all += qvtest::pdfPageLines(payslipreq().pdffile, p).join(QLatin1Char('\n')) + QStringLiteral("\n----\n");
-        return all;
-    }
+    QString slips(const QString& layout) { return qvtest::slipWhole(qvtest::currentPayslips(*dialogs, layout)); }
 };
 
 // The mini and analysis payslips print the lines of every employee they select, the one of the
