@@ -427,6 +427,33 @@ void negativededuction()
     oldwork().negdedn = (q.next() && q.value(0).toDouble() < 0) ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
+namespace {
+
+// The interest line as a deduction row of his, as pay generation keeps it: the interest in the
+// loan's currency, and when it came off his US$ pay, the US$ amount taken as the row's US$ part
+// (usdtaken < 0: none). The pay update files the period's deductions from these rows; a row of
+// the code left by an earlier run of the period is replaced.
+void oldinterestrow(int code, long double interest, long double usdtaken)
+{
+    const Context& c = ctx();
+    Tqvdtm& d = dm();
+    d.ibquorin.exec(QStringLiteral("delete from qvless where l1comp = ? and l1number = ? and l1dedn = ?"), {c.c2comp, c.m1number, code});
+    QSqlQuery q = d.ibquorin.exec(QStringLiteral("select l1seq from qvless where l1comp = ? and l1number = ? order by l1seq"),
+                                  {c.c2comp, c.m1number});
+    int line = 1;
+    while (q.next() && q.value(0).toInt() == line) ++line;
+    if (line >= 11) return;   // no free line: the interest stays out of the rows, as pay generation leaves it
+    const QVariant none{QMetaType(QMetaType::Double)};
+    const QVariant usd = usdtaken < 0 ? none : QVariant(double(usdtaken));
+    const QVariant local = usdtaken < 0 ? none : QVariant(0.0);
+    d.ibquorin.exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1rtgsamt, l1ntsamt, l1cost, l1ppt, "
+                                   "l1curr) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                    {c.c2comp, c.m1number, line, code, double(interest), local, usd, c.m1cost, c.m1ppt});
+    if (d.qvlesstbl.isActive()) d.qvlesstbl.refresh();
+}
+
+} // namespace
+
 void loanlines()
 {
     Context& c = ctx();
@@ -457,6 +484,7 @@ void loanlines()
         // The interest line is taken off his pay as the deduction lines walked before it are: the
         // loan has been charged it and credited it as repaid.
         if (ordinary) {
+            oldinterestrow(code, interest, fromusd ? taken : -1);
             const bool usd = fromusd || flag == QLatin1String("Y") || (!c.bothmode && !c.pcentmode && is(c.q1flag57, "Y"));
             (usd ? w.usdotherdedns : w.localotherdedns) += taken;
             w.totaldedns += taken;

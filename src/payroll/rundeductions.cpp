@@ -430,6 +430,13 @@ void addinterestline()
         c.rowamount = double(b05frate(e.loaninttotal, c.c3crossrate));
     e.dednpcent = 0;
     f242newdedn();
+    if (fromusd) {
+        // The line says what came off his US$ pay (its US$ part; no local part), so the pay
+        // update files the US$ amount taken rather than the loan's local interest.
+        dm().ibquorin.exec(QStringLiteral("update qvless set l1rtgsamt = 0, l1ntsamt = ? where l1comp = ? and l1number = ? and l1dedn = ?"),
+                           {c.rowamount, c.c2comp, c.m1number, code});
+        t.refresh();
+    }
     if (e.newdednslot > 0) {
         e.dednslots[size_t(e.newdednslot)].usdpay = fromusd;
         if (e.newdednslot > e.dednslotcount) e.dednslotcount = e.newdednslot;

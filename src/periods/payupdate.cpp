@@ -118,6 +118,7 @@ void loadsettings()
     s.p7nstamt = amount(p, "p7nstamt");
     s.p7roundamt = amount(p, "p7roundamt");
     s.p7longaward = integer(p, "p7longaward");
+    s.p7intdedncode = integer(p, "p7intdedncode");
 
     const Row q = readRow(QStringLiteral("select * from qvquest where q1comp = ? and q1seq = '0'"), {comp});
     s.q1flag25 = text(q, "q1flag25");

@@ -37,7 +37,7 @@ struct UpdateSettings {
     QString p7flag44, p7flag46, p7flag48, p7flag82, p7flag87, p7flag88, p7flag99, p7flag102, p7flag114, p7flag122,
         p7flag125, p7forex;
     long double p7nstamt = 0, p7roundamt = 0;
-    int p7longaward = 0;
+    int p7longaward = 0, p7intdedncode = 0;
     // settings
     QString q1flag25, q1flag34, q1flag41, q1flag57, q1flag60;
     int q12ndbonus = 0;
@@ -64,6 +64,7 @@ struct UpdateEntry {
     int code = 0, seq = 0;
     long double amt = 0, qty = 0, rtgs = 0, nst = 0;
     QString letter;   // currency letter of the entry
+    bool usdtaken = false;   // a local code's amount taken off his US$ pay: a US$ line whatever the code's letter
 };
 
 struct EarnSlot {

@@ -758,7 +758,7 @@ void postytddedn(int seq)
     // A line of a US$ figure whose code has no letter of its own loaded (the codes from 101 up:
     // the US$ PAYE, the US$ loan, union and short time, the US$ part of a split deduction) is
     // marked US$: it is never local money.
-    QString letter = dednLetter(e.code);
+    QString letter = e.usdtaken ? QStringLiteral("Y") : dednLetter(e.code);
     if (letter.isEmpty()) letter = e.letter;
     const bool usd = is(letter, "Y") || is(u.s.p7flag122, "A");
     if (is(letter, "Y")) t.nst += e.amt;
@@ -844,6 +844,17 @@ void line(int code, long double amt, long double qty, int seq, const QString& le
     postytddedn(seq);
 }
 void usdLine(int code, long double amt, long double qty, int seq) { line(code, amt, qty, seq, QStringLiteral("Y")); }
+// A line of a local code whose amount came off his US$ pay: filed as the US$ amount taken.
+void takenUsdLine(int code, long double amt, int seq)
+{
+    UpdateEntry& e = U().e;
+    e = UpdateEntry{};
+    e.code = code;
+    e.amt = amt;
+    e.letter = QStringLiteral("Y");
+    e.usdtaken = true;
+    postytddedn(seq);
+}
 
 } // namespace
 
@@ -851,14 +862,15 @@ void postlessrows()
 {
     PayUpdate& u = U();
     const UpdateSettings& s = u.s;
-    static const KeyedSelect kLessLines{"l1amt, l1dedn, l1seq", "qvless", "l1comp", "l1number", "", "l1seq"};
+    static const KeyedSelect kLessLines{"l1amt, l1dedn, l1seq, l1ntsamt", "qvless", "l1comp", "l1number", "", "l1seq"};
     KeyRows q = keyedRows(db(), kLessLines, comp(), u.number);
     struct Row3 {
         long double amt;
         int code, seq;
+        QVariant usdtaken;   // the loan interest line: what came off his US$ pay, when it did
     };
     std::vector<Row3> rows;
-    while (q.next()) rows.push_back({q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt()});
+    while (q.next()) rows.push_back({q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt(), q.value(3)});
     StandingRows::Keys& codes = standing().lessLines;
     for (const Row3& r : rows) codes.keys.insert(r.code);
     codes.read = true;
@@ -866,6 +878,12 @@ void postlessrows()
         if (r.amt == 0 || r.code <= 0) continue;
         if (!is(s.c2paid, "M") && !checkdednmonth(r.code)) continue;
         if (r.code >= 500) continue;
+        // The loan interest of a local loan repaid from his US$ pay is kept in the loan's currency
+        // on its line; the run marks the line with the US$ amount it took, and that is what he paid.
+        if (r.code == s.p7intdedncode && !r.usdtaken.isNull() && !is(dednLetter(r.code), "Y")) {
+            if (r.usdtaken.toDouble() != 0) takenUsdLine(r.code, r.usdtaken.toDouble(), r.seq);
+            continue;
+        }
         if (is(s.p7flag122, "C") && is(dednLetter(r.code), "B")) {
             const long double usd = b10cents(r.amt * s.p7nstamt / 100);
             const long double local = b10cents((r.amt - usd) * s.c3crossrate);
