@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -101,6 +102,45 @@ TEST_F(QcfRunFolders, AScreenAfterThePayRunProposesItsFileInTheCompanysOwnFolder
     {
         SCOPED_TRACE("after the menu's log step");
         expectOwnFolders(openInputScreen(), log);
+    }
+}
+
+// The set's routines run as the pay run's own (its mark still on after the run): each points the
+// folders at the log folder for its file and, once done, leaves the company's own folders behind it.
+TEST_F(QcfRunFolders, TheSetsRoutinesAfterThePayRunPutTheFoldersBack)
+{
+    generatePeriod();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(monthendset().calledfromrun, QStringLiteral("Y"));
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"pay-point control totals", [] { d09pptcotots(); }},
+        {"signature list", [] { d48signature(); }},
+        {"net pay listing", [] { d92netpay(); }},
+        {"leave report", [] { d86leave(); }},
+        {"loans report", [] { d89loans(); }},
+        {"payroll summary", [] { d12printsummary(); }},
+        {"current allowances", [] { d30allallows(); }},
+        {"NEC return", [] { d101stdnec(); }},
+    };
+    Context& c = ctx();
+    const QString log = clean(c.logfolder);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        b58companyfolder();
+        d03setupfolder();
+        const QString ownCsv = clean(c.csvfolder), ownPdf = clean(c.pdffolder);
+        ASSERT_NE(ownCsv, log);
+        c.printmode = QStringLiteral("F");
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        k.run();
+        EXPECT_EQ(clean(c.csvfolder), ownCsv) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(clean(c.pdffolder), ownPdf) << dialogs->texts().join('|').toStdString();
     }
 }
 
