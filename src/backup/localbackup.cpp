@@ -207,7 +207,17 @@ namespace {
 bool logBackup(const QString& mode)
 {
     Context& c = ctx();
-    const QString savedpdffolder = c.pdffolder;
+    // The zip goes into the log's backup folder; the folders are put back however it ends, so the
+    // screens opened after the run's log step write into the company's own folders.
+    struct FoldersKept {
+        Context& c;
+        const QString csv = c.csvfolder, pdf = c.pdffolder;
+        ~FoldersKept()
+        {
+            c.csvfolder = csv;
+            c.pdffolder = pdf;
+        }
+    } kept{c};
     if (c.backupfolder.isEmpty() || !QFileInfo(c.backupfolder).isDir())
         b59logfolder();
     BackupVars& v = backupvars();
@@ -216,9 +226,7 @@ bool logBackup(const QString& mode)
     c.csvfolder = c.backupfolder;
     v.outfilename = c.c2comp + QStringLiteral(" quorinm");
     c.backupmode = mode;
-    const bool ok = a24newzip();
-    c.pdffolder = savedpdffolder;
-    return ok;
+    return a24newzip();
 }
 
 } // namespace

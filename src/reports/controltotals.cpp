@@ -1079,8 +1079,9 @@ bool d11printcotots()
     c.reportno = 1;
     c.printmode = QStringLiteral("F");
     c.callmode = QStringLiteral("C");
-    // After a pay run the file goes to the company's log folder; the PDF folder is put back after.
-    const QString heldpdf = c.pdffolder;
+    // After a pay run the file goes to the company's log folder; both folders are put back after,
+    // so the screens opened later in the session write into the company's own folders.
+    const QString heldpdf = c.pdffolder, heldcsv = c.csvfolder;
     if (monthendset().calledfromrun == QLatin1String("Y")) {
         if (c.logfolder.isEmpty()) b59logfolder();
         c.csvfolder = c.logfolder;
@@ -1092,6 +1093,7 @@ bool d11printcotots()
     auto restore = [&] {
         const QString& saved = monthendset().savedpdffolder;
         c.pdffolder = saved.isEmpty() ? heldpdf : saved;
+        c.csvfolder = heldcsv;
         c.printmode = printmode;
         c.callmode = callmode;
         c.outfiletitle = title;

@@ -57,6 +57,27 @@ void restorePdfFolder(const QString& held)
     ctx().pdffolder = saved.isEmpty() ? held : saved;
 }
 
+// The folders as a routine of the set found them. After a pay run the routine points both at the
+// log folder for its own files; once they are written the export folder is put back as found and
+// the PDF folder as the set set it up, so the screens opened later write into the company's own
+// folders, not among the run's logs. Outside a pay run the folders stay as the routine left them.
+class LogFolderHold {
+public:
+    LogFolderHold() : csv_(ctx().csvfolder), pdf_(ctx().pdffolder) {}
+    ~LogFolderHold()
+    {
+        if (monthendset().calledfromrun != kY)
+            return;
+        ctx().csvfolder = csv_;
+        restorePdfFolder(pdf_);
+    }
+    LogFolderHold(const LogFolderHold&) = delete;
+    LogFolderHold& operator=(const LogFolderHold&) = delete;
+
+private:
+    const QString csv_, pdf_;
+};
+
 // The batch's range into fromppt/toppt (when the batch set one).
 void batchRange()
 {
@@ -86,6 +107,7 @@ bool d09pptcotots()
     c.outfiletitle = QStringLiteral("Ppt Control");
     c.callmode = QStringLiteral("C");
     c.printmode = QStringLiteral("F");
+    const LogFolderHold folders;
     const QString heldpdf = c.pdffolder;
     toLogFolder();
     if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
@@ -98,6 +120,7 @@ bool d09pptcotots()
 bool d48signature(const QString& fromppt, const QString& toppt)
 {
     Context& c = ctx();
+    const LogFolderHold folders;
     if (!e09startppt()) return false;
     batchRange();
     toLogFolder();
@@ -177,6 +200,7 @@ void setFileName(const QString& title)
 bool d86leave(const QString& fromppt, const QString& toppt)
 {
     Context& c = ctx();
+    const LogFolderHold folders;
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
     batchRange();
@@ -196,6 +220,7 @@ bool d86leave(const QString& fromppt, const QString& toppt)
 bool d89loans(const QString& fromppt, const QString& toppt)
 {
     Context& c = ctx();
+    const LogFolderHold folders;
     if (!e09startppt()) return false;
     c.callmode = QStringLiteral("C");
     batchRange();
@@ -213,6 +238,7 @@ bool d89loans(const QString& fromppt, const QString& toppt)
 bool d109agricnec()
 {
     Context& c = ctx();
+    const LogFolderHold folders;
     c.callmode = QStringLiteral("C");
     batchRange();
     toLogFolder();
@@ -233,6 +259,7 @@ enum class SummaryKind { Chosen, Combined };
 bool runSummary(SummaryKind kind)
 {
     Context& c = ctx();
+    const LogFolderHold folders;
     ReportVars& r = repvars();
     MonthEndSet& m = monthendset();
     m.savedpdffolder = c.pdffolder;
@@ -331,6 +358,7 @@ namespace {
 bool allCurrentListing(bool deductions)
 {
     Context& c = ctx();
+    const LogFolderHold folders;
     // The current listing itself, whatever number and scope the last routine left.
     c.reportno = deductions ? 1 : 101;
     c.callmode = QStringLiteral("C");
@@ -356,6 +384,7 @@ bool d40alldedns() { return allCurrentListing(true); }
 bool d02showeper(int reportno)
 {
     Context& c = ctx();
+    const LogFolderHold folders;
     const MonthEndSet& m = monthendset();
     const QString printmode = c.printmode;
     const bool batch = !m.batchfromppt.isEmpty() || !m.batchtoppt.isEmpty();

@@ -62,7 +62,7 @@ bool d109agricnec();
 // "C"), else the one-currency layout. The employees with pay who are present and, for a split-salary
 // US$ company (p7flag122 "E", q1flag57 "Y"), those paid only in US$, within the pay-point range and
 // this company. printmode "B" writes the spreadsheet (replaced, left read-only) and then the PDF.
-// Into the log folder after a pay run; the PDF folder is put back. True when every file was written.
+// Into the log folder after a pay run; both folders are put back. True when every file was written.
 bool d12printsummary();
 // The combined two-currency summary alone, of every employee with pay (present or not).
 bool d14printnstsummary();
