@@ -6,6 +6,7 @@
 // closed, the next ones started and a last one generated. `Base` is ::testing::Test or a
 // ::testing::TestWithParam<T>.
 #include "app/paystepwiring.h"
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/session.h"
 #include "common/startup.h"
@@ -93,6 +94,8 @@ protected:
         ASSERT_TRUE(qv::takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
         qv::ctx().c2comp = QStringLiteral("ABC");
         ASSERT_TRUE(qv::a003startup()) << dialogs->texts().join('|').toStdString();
+        // Opened as the log-in opens it: the company's export folder is there.
+        qv::b60csvfolder();
         // "999" is the company-total row, no one's pay point.
         ppt = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
         cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
