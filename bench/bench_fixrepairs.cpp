@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     for (const char* t : {"QVMASTER", "QVEARN", "QVLESS"}) db.exec(QStringLiteral("delete from ") + QLatin1String(t));
     db.commit();
     fill();
-    const double rate = qv::kZigDivisor;
+    const double rate = qv::kZigDivisorRate;
     const double convertDirect = timeIt([&] {
         for (int i = 1; i <= employees; ++i) {
             for (int k = 1; k <= 5; ++k)

@@ -13,7 +13,7 @@
 // The whole of it is repeated 3 times, each in a root folder of its own, and the medians are
 // printed: both times with their processor times, the rows per table, the peak memory, pay
 // generation's time and, last, "ratio <x>" (old run time / bulk-write time, medians). Target at
-// 10,000 employees: a ratio within 2, as bench_paygen's.
+// 10,000 employees: a ratio within 2.0, as bench_paygen's.
 //
 // The statements the old run (and pay generation) have the engine run (every SELECT, write and cursor read the driver
 // is told of) are counted and printed per employee; with BENCH_STATEMENTS=<n> the n texts run

@@ -16,7 +16,7 @@
 // peak memory (ru_maxrss, of the first repetition) and its growth in the run per employee (from a
 // baseline taken after the bench's own copy of the company's rows), the ratio of the processor
 // times and, last, "ratio <x>" (pay generation time / bulk-write time, medians). Targets at 10,000
-// employees: a ratio within 2.5; the time per employee at 20,000 within 10% of that at 2,000; a
+// employees: a ratio within 2.0; the time per employee at 20,000 within 10% of that at 2,000; a
 // peak memory growth of at most 4 KB per employee.
 //
 // Usage: bench_paygen [employees] [--mode N|E|...] [--no-reuse] [--runs n] [--dump file]

@@ -25,8 +25,10 @@ namespace {
 using benchfixture::number;
 using benchfixture::timeIt;
 
+// The costs the report adds up: the WCIF is the levy the company pays (t1wcif); the pay it was worked
+// on (t1wcifamt) is written too, but is no cost of its own.
 const char* const kCosts[] = {"t1netsal", "t1allows", "t1ben", "t1pensionc", "t1medaidc", "t1nssac", "t1necc", "t1pension2c", "t1func",
-                              "t1wcifamt"};
+                              "t1wcif"};
 
 } // namespace
 
@@ -65,8 +67,8 @@ int main(int argc, char** argv)
         QSqlQuery& p = db.prepared(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fullname, p5grade, "
                                                   "p5current, p5endyr, p5enddm, p5absent) values ('ABC', ?, ?, ?, 'A', ?, 'G1', 'Y', 0, 0, 'N')"));
         QSqlQuery& t = db.prepared(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1allows, t1ben, "
-                                                  "t1pensionc, t1medaidc, t1nssac, t1necc, t1pension2c, t1func, t1wcifamt, t1gross, t1net) "
-                                                  "values ('ABC', ?, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                                  "t1pensionc, t1medaidc, t1nssac, t1necc, t1pension2c, t1func, t1wcif, t1wcifamt, t1gross, t1net) "
+                                                  "values ('ABC', ?, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int i = 1; i <= employees; ++i) {
             const QString ppt = i % 3 ? QStringLiteral("001") : QStringLiteral("002");
             p.bindValue(0, ppt);
@@ -77,7 +79,7 @@ int main(int argc, char** argv)
             for (int period = 1; period <= periods; ++period) {
                 const double salary = 900.0 + i % 300 + period;
                 const QVariantList v{number(i), period, salary, 50.0 + i % 40, i % 2 ? 25.0 : 0.0, 0.05 * salary, i % 4 ? 20.0 : 0.0,
-                                     0.045 * salary, 0.015 * salary, i % 5 ? 0.0 : 7.5, 3.0, 0.0125 * salary, salary + 50, salary};
+                                     0.045 * salary, 0.015 * salary, i % 5 ? 0.0 : 7.5, 3.0, 0.0125 * salary, salary, salary + 50, salary};
                 for (int k = 0; k < int(v.size()); ++k)
                     t.bindValue(k, v[k]);
                 t.exec();

@@ -17,6 +17,15 @@ void e17filtercost();
 // (forgetcostcentres); the end of the hold does too.
 void holdcostcentres(bool on);
 void forgetcostcentres();
+// The hold for the life of a scope: an employee loop that writes no cost centre (the cost reports'
+// looks at their employees).
+class CostCentresHeldScope {
+public:
+    CostCentresHeldScope() { holdcostcentres(true); }
+    ~CostCentresHeldScope() { holdcostcentres(false); }
+    CostCentresHeldScope(const CostCentresHeldScope&) = delete;
+    CostCentresHeldScope& operator=(const CostCentresHeldScope&) = delete;
+};
 // firstcost, firstcostdesc := the first cost centre of the company (costfound "Y"), else empty
 // and costfound "N". Leaves qvcosttbl filtered by e17filtercost.
 void f101firstcost();

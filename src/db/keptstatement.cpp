@@ -16,4 +16,12 @@ int execKept(Database& db, const QString& sql, const QVariantList& binds, bool c
     return changed;
 }
 
+QSqlQuery& readKept(Database& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery& q = db.prepared(sql);
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw queryError(q, sql);
+    return q;
+}
+
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
+#include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "input/adgen.h"
@@ -19,11 +20,13 @@
 #include "reports/dailycostlayouts.h"
 #include "reports/reportshared.h"
 #include "codes/allowcodes.h"
+#include "codes/defaultrecords.h"
 #include "codes/paypoints.h"
 #include "codes/pptreporttotals.h"
 #include "common/sharedvars.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <memory>
@@ -57,6 +60,10 @@ std::vector<Person> people()
     const QList<AdgenEmployee> staff = adgenSelect(current);
     if (dm().qvmastertbl.isActive()) dm().qvmastertbl.refresh();
     RunTransaction look;
+    const CostCentresHeldScope costCentres;   // the loads read them once, not per employee
+    // The employees' details (their earnings) are read for the whole company at once, not per
+    // employee; the read goes with the look.
+    db().setReadAhead(true);
     for (const AdgenEmployee& e : staff) {
         Person p;
         p.number = e.number;
@@ -69,12 +76,13 @@ std::vector<Person> people()
         p.days = c.m1days;
         d80minwage();
         p.rate = c.m1rate;
-        QSqlQuery q = db().exec(QStringLiteral("select coalesce(M1CASHPD, 0), coalesce(M1NET, 0) from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
-                                {c.c2comp, e.number});
+        QSqlQuery& q = readKept(db(), QStringLiteral("select coalesce(M1CASHPD, 0), coalesce(M1NET, 0) from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
+                               {c.c2comp, e.number});
         if (q.next()) {
             p.cashpd = q.value(0).toDouble();
             p.net = q.value(1).toDouble();
         }
+        q.finish();
         out.push_back(p);
     }
     look.rollback();
@@ -102,30 +110,31 @@ bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QStrin
     };
     std::vector<Row> rows;
     const bool oneDay = o.reportNo == 2 && o.specificDay;
-    QSqlQuery q = db().exec(QStringLiteral("select D9DAY, D9COST, D9SPLIT, coalesce(D9QTY, 0) from QVDAYMAN where D9COMP = ? and D9NUMBER = ?")
-                                + (oneDay ? QStringLiteral(" and D9DAY = ?") : QString()) + QStringLiteral(" order by D9DAY, D9COST"),
-                            oneDay ? QVariantList{comp, p.number, o.day} : QVariantList{comp, p.number});
+    QSqlQuery& q = readKept(db(), QStringLiteral("select D9DAY, D9COST, D9SPLIT, coalesce(D9QTY, 0) from QVDAYMAN where D9COMP = ? and D9NUMBER = ?")
+                               + (oneDay ? QStringLiteral(" and D9DAY = ?") : QString()) + QStringLiteral(" order by D9DAY, D9COST"),
+                           oneDay ? QVariantList{comp, p.number, o.day} : QVariantList{comp, p.number});
     while (q.next())
         rows.push_back({q.value(0).toInt(), withoutTrailingSpace(q.value(1).toString()), q.value(2).toString().trimmed(), q.value(3).toDouble()});
+    q.finish();
     bool valued = false;
     for (const Row& r : rows) {
         if (r.split == QLatin1String("N") || r.day < 1 || r.day > 31) {
-            db().exec(QStringLiteral("delete from QVDAYMAN where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"), {comp, p.number, r.day, r.cost});
+            execKept(db(), QStringLiteral("delete from QVDAYMAN where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"), {comp, p.number, r.day, r.cost});
             continue;
         }
         const auto c = centres.constFind(r.cost);
         const bool found = c != centres.constEnd();
         const double rate = found ? dailyRowRate(true, c->task, c->nosplit, c->taskQty, c->taskAmt, p.rate) : p.rate;
         const double amount = cents((long double)r.qty * rate);
-        db().exec(QStringLiteral("update QVDAYMAN set D9AMT = ? where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"),
-                  {amount, comp, p.number, r.day, r.cost});
+        execKept(db(), QStringLiteral("update QVDAYMAN set D9AMT = ? where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"),
+                {amount, comp, p.number, r.day, r.cost});
         if (!oneDay) setDailyDay(r.day);
         total += amount;
         if (amount > 0) {
             valued = true;
             if (o.reportNo == 2 && r.qty > 0)
-                db().exec(QStringLiteral("insert into QVDAYCOST (D8COMP, D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT) values (?, ?, ?, ?, ?, ?)"),
-                          {comp, r.cost, p.number, r.day, r.qty, amount});
+                execKept(db(), QStringLiteral("insert into QVDAYCOST (D8COMP, D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT) values (?, ?, ?, ?, ?, ?)"),
+                        {comp, r.cost, p.number, r.day, r.qty, amount});
         }
     }
     if (valued) return true;
@@ -133,12 +142,12 @@ bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QStrin
     if (!(standard > 0)) return false;
     total = standard;
     if (o.reportNo == 2 && p.days > 0) {
-        db().exec(QStringLiteral("insert into QVDAYCOST (D8COMP, D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT) values (?, ?, ?, 1, ?, ?)"),
-                  {comp, p.cost, p.number, p.days, standard});
+        execKept(db(), QStringLiteral("insert into QVDAYCOST (D8COMP, D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT) values (?, ?, ?, 1, ?, ?)"),
+                {comp, p.cost, p.number, p.days, standard});
     } else {
-        db().exec(QStringLiteral("update or insert into QVDAYMAN (D9COMP, D9NUMBER, D9DAY, D9COST, D9QTY, D9AMT, D9SPLIT) values (?, ?, 1, ?, ?, ?, 'N') "
-                                 "matching (D9COMP, D9NUMBER, D9DAY, D9COST)"),
-                  {comp, p.number, p.cost, p.days, standard});
+        execKept(db(), QStringLiteral("update or insert into QVDAYMAN (D9COMP, D9NUMBER, D9DAY, D9COST, D9QTY, D9AMT, D9SPLIT) values (?, ?, 1, ?, ?, ?, 'N') "
+                               "matching (D9COMP, D9NUMBER, D9DAY, D9COST)"),
+                {comp, p.number, p.cost, p.days, standard});
     }
     return true;
 }
@@ -227,19 +236,20 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
             e03pptflag();
         }
         c.willprint = QStringLiteral("N");
-        // The pay masters have no index by employee: the marks are written a few hundred at a
-        // time, not one search of the whole table per employee.
-        constexpr int kMarksPerStatement = 500;
-        for (int from = 0; from < marked.size(); from += kMarksPerStatement) {
-            const QStringList part = marked.mid(from, kMarksPerStatement);
-            QVariantList binds{c.c2comp};
-            for (const QString& n : part) binds << n;
-            QStringList marks;
-            for (int k = 0; k < part.size(); ++k) marks << QStringLiteral("?");
-            db().exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5NUMBER in (") + marks.join(QStringLiteral(", "))
-                          + QLatin1Char(')'),
-                      binds);
+        // Every pay master row of a marked employee is marked, in whichever pay point it is. The pay
+        // masters have no index by employee, and a list of numbers in the statement is compared
+        // with every row of the company (a cost of rows times numbers): the company's pay master
+        // keys are read once, and the rows of the marked employees are written by their key.
+        QSet<QString> markedNumbers;
+        for (const QString& n : marked) markedNumbers.insert(withoutTrailingSpace(n));
+        std::vector<std::pair<QVariant, QVariant>> rowsToMark;   // pay point, number, as stored
+        if (!markedNumbers.isEmpty()) {
+            QSqlQuery keys = db().exec(QStringLiteral("select P5PPT, P5NUMBER from QVPMASTER where P5COMP = ?"), {c.c2comp});
+            while (keys.next())
+                if (markedNumbers.contains(withoutTrailingSpace(keys.value(1).toString()))) rowsToMark.emplace_back(keys.value(0), keys.value(1));
         }
+        for (const auto& [ppt, number] : rowsToMark)
+            execKept(db(), QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"), {c.c2comp, ppt, number});
         e04updateppt();
         if (o.reportNo == 1) db().exec(QStringLiteral("update QVPARAM set P7FLAG111 = 'Y' where P7COMP = ?"), {c.c2comp});
         run.commit();

@@ -8,6 +8,7 @@
 #include "common/runtransaction.h"
 #include "common/text.h"
 #include "db/dberror.h"
+#include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "input/adgen.h"
@@ -174,8 +175,9 @@ MultFigures multValues(const MultFigures& qty, const MultColumns& cols, double w
 std::vector<MultRow> multRows(const QString& number)
 {
     std::vector<MultRow> out;
-    QSqlQuery q = db().exec(QStringLiteral("select C10COST, ") + kColumns
-                                + QStringLiteral(" from QVMCOST where C10COMP = ? and C10NUMBER = ? order by C10COST"),
+    // Read for every employee a run values: through the statement the connection keeps for it.
+    QSqlQuery& q = readKept(db(), QStringLiteral("select C10COST, ") + kColumns
+                                      + QStringLiteral(" from QVMCOST where C10COMP = ? and C10NUMBER = ? order by C10COST"),
                             {ctx().c2comp, number});
     while (q.next()) {
         MultRow r;
@@ -186,6 +188,7 @@ std::vector<MultRow> multRows(const QString& number)
         }
         out.push_back(r);
     }
+    q.finish();
     return out;
 }
 

@@ -2,12 +2,14 @@
 #include "input/multcostreport.h"
 
 #include "codes/allowcodes.h"
+#include "codes/defaultrecords.h"
 #include "common/amounts.h"
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/dberror.h"
+#include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
 #include "input/adgen.h"
 #include "input/inputhelpers.h"
@@ -34,25 +36,31 @@ struct Walk {
 void employeeFigures(const QString& number, double& other, double& costs)
 {
     const QString comp = ctx().c2comp;
-    other = db().scalar(QStringLiteral("select coalesce(sum(E2AMT), 0) from QVEARN where E2COMP = ? and E2NUMBER = ? and "
-                                       "E2ALLOW not in (1, 2, 63, 64, 65, 66, 67)"),
-                        {comp, number})
-                .toDouble();
-    QSqlQuery m = db().exec(QStringLiteral("select coalesce(M2ROUNDALL, 0), coalesce(M2LVEALLOW, 0) from QVMONEY where M2COMP = ? and M2NUMBER = ?"),
-                            {comp, number});
-    double lveallow = 0;
-    if (m.next()) {
-        other += m.value(0).toDouble();
-        lveallow = m.value(1).toDouble();
+    // One read for every employee, through the statement the connection keeps for it: his other
+    // earnings, his money row's rounding and leave allowance, his leave rate and his employer costs
+    // (0 for a row he does not have).
+    QSqlQuery& q = readKept(db(), QStringLiteral(
+        "select (select coalesce(sum(E2AMT), 0) from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW not in (1, 2, 63, 64, 65, 66, 67)), "
+        "coalesce(m.M2ROUNDALL, 0), coalesce(m.M2LVEALLOW, 0), coalesce(r.M1LRATE, 0), "
+        "coalesce(t.M3NECC, 0) + coalesce(t.M3PENSIONC, 0) + coalesce(t.M3NSSAC, 0) + coalesce(t.M3MEDAIDC, 0) + coalesce(t.M3FUNC, 0) "
+        "+ coalesce(t.M3PENSION2C, 0) + coalesce(t.M3WCIFAMT, 0) + coalesce(t.M3MANDEV, 0) + coalesce(t.M3STDS, 0) "
+        "from RDB$DATABASE "
+        "left join QVMONEY m on m.M2COMP = ? and m.M2NUMBER = ? "
+        "left join QVMASTER r on r.M1COMP = ? and r.M1NUMBER = ? "
+        "left join QVMTD t on t.M3COMP = ? and t.M3NUMBER = ?"),
+        {comp, number, comp, number, comp, number, comp, number});
+    double lveallow = 0, lrate = 0, employer = 0;
+    other = 0;
+    if (q.next()) {
+        other = q.value(0).toDouble();
+        other += q.value(1).toDouble();
+        lveallow = q.value(2).toDouble();
+        lrate = q.value(3).toDouble();
+        employer = q.value(4).toDouble();
     }
-    const double lrate = db().scalar(QStringLiteral("select coalesce(M1LRATE, 0) from QVMASTER where M1COMP = ? and M1NUMBER = ?"), {comp, number})
-                             .toDouble();
+    q.finish();
     costs = cents((long double)lveallow * lrate);
-    QSqlQuery t = db().exec(QStringLiteral("select coalesce(M3NECC, 0) + coalesce(M3PENSIONC, 0) + coalesce(M3NSSAC, 0) + coalesce(M3MEDAIDC, 0) "
-                                           "+ coalesce(M3FUNC, 0) + coalesce(M3PENSION2C, 0) + coalesce(M3WCIFAMT, 0) + coalesce(M3MANDEV, 0) "
-                                           "+ coalesce(M3STDS, 0) from QVMTD where M3COMP = ? and M3NUMBER = ?"),
-                            {comp, number});
-    if (t.next()) costs += t.value(0).toDouble();
+    costs += employer;
     other = cents(other);
     costs = cents(costs);
 }
@@ -73,7 +81,7 @@ bool valueMultEmployee(const Walk& w, const MultColumns& cols, MultReportRun& ou
     std::vector<MultRow> rows;
     for (const MultRow& r : multRows(w.number)) {
         if (rowTime(r) == 0)
-            db().exec(QStringLiteral("delete from QVMCOST where C10COMP = ? and C10NUMBER = ? and C10COST = ?"), {comp, w.number, r.cost});
+            execKept(db(), QStringLiteral("delete from QVMCOST where C10COMP = ? and C10NUMBER = ? and C10COST = ?"), {comp, w.number, r.cost});
         else
             rows.push_back(r);
     }
@@ -91,13 +99,13 @@ bool valueMultEmployee(const Walk& w, const MultColumns& cols, MultReportRun& ou
         QVariantList binds;
         for (double a : r.amt) binds << a;
         binds << sundry[i] << samt[i] << (print ? QStringLiteral("Y") : QStringLiteral("N")) << comp << w.number << r.cost;
-        db().exec(QStringLiteral("update QVMCOST set C10AMT = ?, C10AMT1 = ?, C10AMT2 = ?, C10AMT3 = ?, C10AMT4 = ?, C10AMT5 = ?, C10AMT6 = ?, "
-                                 "C10AMT7 = ?, C10SUNDRY = ?, C10SAMT = ?, C10PRINT = ? where C10COMP = ? and C10NUMBER = ? and C10COST = ?"),
-                  binds);
+        execKept(db(), QStringLiteral("update QVMCOST set C10AMT = ?, C10AMT1 = ?, C10AMT2 = ?, C10AMT3 = ?, C10AMT4 = ?, C10AMT5 = ?, C10AMT6 = ?, "
+                                      "C10AMT7 = ?, C10SUNDRY = ?, C10SAMT = ?, C10PRINT = ? where C10COMP = ? and C10NUMBER = ? and C10COST = ?"),
+                 binds);
         if (!print) continue;
         printed = true;
         printedSundry += sundry[i];
-        db().exec(QStringLiteral("insert into QVCMASTER (E3COMP, E3COST, E3NUMBER) values (?, ?, ?)"), {comp, r.cost, w.number});
+        execKept(db(), QStringLiteral("insert into QVCMASTER (E3COMP, E3COST, E3NUMBER) values (?, ?, ?)"), {comp, r.cost, w.number});
     }
     if (printedSundry == 0 && other > 0) out.noBreakdown << w.number;
     return printed;
@@ -148,6 +156,10 @@ bool runMultCostReport(const MultReportOptions& o, const QString& outputMode, Mu
         // look over all of them: rolled back once, the employee table is read once, not per employee.
         {
             RunTransaction look;
+            const CostCentresHeldScope costCentres;   // the loads read them once, not per employee
+            // The employees' details (their earnings) are read for the whole company at once, not per
+            // employee; the read goes with the look.
+            db().setReadAhead(true);
             for (const AdgenEmployee& e : staff) {
                 const MultEmployee m = multEmployee(e.number);
                 walk.push_back({e.number, m.rate, m.overtimeBase});

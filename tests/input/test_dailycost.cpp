@@ -167,6 +167,25 @@ TEST_F(DailyCostTest, CashPaidAndNetTakeOnlyThosePaidSo)
     EXPECT_EQ(r.marked, 0);
 }
 
+TEST_F(DailyCostTest, EveryPayMasterRowOfAMarkedEmployeeIsMarkedAndNoOtherRow)
+{
+    // Employee 1 keeps a pay master row in the pay point he left (the pay run makes the new one;
+    // the old one stays until the period's pay masters are made again), and "   1" is another
+    // number than "    1": written here, as no run of this fixture makes either row.
+    exec("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5ABSENT) values ('ABC', '  2', '    1', 'N')");
+    exec("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5ABSENT) values ('ABC', '  1', '   1', 'N')");
+    commit();
+    const QString theirs = marks("XYZ");
+    qv::DailyRunOptions o;
+    o.select = QStringLiteral("Cash Paid");   // employee 1 alone
+    qv::DailyRunResult r;
+    ASSERT_TRUE(qv::runDailyValuation(o, r)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(r.marked, 1);
+    EXPECT_EQ(table("select P5PPT, P5NUMBER from QVPMASTER where P5COMP = ? and P5FMEDAID = 'Y' order by P5PPT, P5NUMBER"),
+              QStringLiteral("1|1;2|1"));
+    EXPECT_EQ(marks("XYZ"), theirs);
+}
+
 TEST_F(DailyCostTest, TheCostCentreReportOnASpecificDayListsThatDayOnly)
 {
     qv::DailyRunOptions o;
