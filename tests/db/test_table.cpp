@@ -1,6 +1,7 @@
 // The table cursor on a real Firebird database: navigation, locate, master-detail links,
 // changes, declared fields, CHAR padding and the shared transaction.
 #include "db/table.h"
+#include "db/fbdriver.h"
 #include "support/fixtures.h"
 
 #include <QSqlDriver>
@@ -739,6 +740,55 @@ TEST_F(TableTest, ReusedStatementsWriteAndReadAsNewOnesWould)
         // what the edits did not set stays as the statement above left it
         EXPECT_EQ(stored(), "Banda|1500.5|9|001;x|1|7|<null>;Phiri|1|1|001") << round;
     }
+}
+
+// A post writes the columns whose values differ from the row as read, and nothing at all when
+// none does: a value given as another kind of number, or text with the blanks a CHAR column drops,
+// is the same value.
+TEST_F(TableTest, APostWritesOnlyTheColumnsThatChangedAndNoStatementForAnUnchangedRow)
+{
+    qv::Database& db = tdb->db();
+    auto* fb = qobject_cast<qv::FbDriver*>(db.sql().driver());
+    ASSERT_NE(fb, nullptr);
+    QStringList writes;
+    fb->setExecuteHook([&writes](const QByteArray& text, bool query) {
+        if (!text.trimmed().toUpper().startsWith("SELECT")) writes << QString::fromLatin1(text);
+        qv::Database::statementRun(text, query);
+    });
+    struct Case {
+        std::vector<std::pair<const char*, QVariant>> sets;
+        const char* statement;   // nullptr: none
+    };
+    const QString key = QStringLiteral(" WHERE M1COMP = ? AND M1NUMBER = ?");
+    const Case cases[] = {
+        {{{"m1name", "Moyo"}, {"m1salary", 1000}, {"m1days", 22.0}, {"m1bank", "001"}}, nullptr},
+        {{{"m1name", "Moyo   "}, {"m1days", qint64(22)}, {"m1salary", "1000"}}, nullptr},
+        {{{"m1days", 23}, {"m1name", "Moyo"}}, "UPDATE QVMAST SET M1DAYS = ?"},
+        {{{"m1salary", 1000.5}, {"m1days", 23}}, "UPDATE QVMAST SET M1SALARY = ?"},
+        {{{"m1bank", QVariant()}, {"m1name", "Banda"}}, "UPDATE QVMAST SET M1NAME = ?, M1BANK = ?"},
+        {{{"m1bank", QVariant()}, {"m1name", "Banda"}}, nullptr},
+    };
+    qv::Table m(db, "qvmastertbl", "QVMAST");
+    m.setIndexFieldNames("M1COMP;M1NUMBER");
+    m.open();
+    int n = 0;
+    for (const Case& k : cases) {
+        ++n;
+        ASSERT_TRUE(m.locate("M1COMP;M1NUMBER", {"ABC", "    1"}));
+        writes.clear();
+        m.edit();
+        for (const auto& [field, value] : k.sets) m.field(field).set(value);
+        m.post();
+        EXPECT_EQ(writes, k.statement ? QStringList{QString::fromLatin1(k.statement) + key} : QStringList{}) << "case " << n;
+    }
+    fb->setExecuteHook(&qv::Database::statementRun);
+    db.commit();
+    QSqlQuery q = db.exec("SELECT M1NAME, M1SALARY, M1DAYS, M1BANK FROM QVMAST WHERE M1COMP = 'ABC' AND M1NUMBER = '    1'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("Banda"));
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 1000.5);
+    EXPECT_EQ(q.value(2).toInt(), 23);
+    EXPECT_TRUE(q.value(3).isNull());
 }
 
 // A table without a primary key finds the row to change by all its columns; a null among them is
