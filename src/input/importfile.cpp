@@ -126,6 +126,162 @@ FileText readImportFile(const QString& path)
     return decodeImportBytes(f.readAll());
 }
 
+QString lineTooLongText(int lineNo)
+{
+    return QStringLiteral("Line %1 of the file is longer than 1 MB and cannot be read. Nothing has been changed.").arg(lineNo);
+}
+
+// The lines of a file as bytes, a block at a time: a line ends at CR LF, at LF or at a CR alone.
+// A line longer than kLineLimit is cut there and marked; the rest of it is passed over.
+struct ImportLines::Reader {
+    QFile file;
+    QByteArray block;
+    qsizetype at = 0;
+    bool afterCr = false;   // the last line ended at a CR: an LF first in the next block is its end too
+    bool ended = false;
+
+    explicit Reader(const QString& path) : file(path) {}
+    bool start()
+    {
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        rewind();
+        return true;
+    }
+    void rewind()
+    {
+        file.seek(0);
+        block.clear();
+        at = 0;
+        afterCr = false;
+        ended = false;
+        // The byte-order mark of UTF-8 is no part of the first line.
+        const QByteArray head = file.peek(3);
+        if (head == QByteArray("\xEF\xBB\xBF", 3)) file.seek(3);
+    }
+    bool fill()
+    {
+        if (at < block.size()) return true;
+        block = file.read(1024 * 1024);
+        at = 0;
+        return !block.isEmpty();
+    }
+    // The next line into `line`; `tooLong` when it was cut. False at the end of the file.
+    bool next(QByteArray& line, bool& tooLong)
+    {
+        line.clear();
+        tooLong = false;
+        if (ended) return false;
+        bool any = false;   // something of this line was read (a line end counts)
+        while (fill()) {
+            if (afterCr) {
+                afterCr = false;
+                if (block[at] == '\n') {
+                    ++at;
+                    continue;
+                }
+            }
+            const char* from = block.constData() + at;
+            const qsizetype left = block.size() - at;
+            qsizetype n = 0;
+            while (n < left && from[n] != '\n' && from[n] != '\r') ++n;
+            if (!tooLong) {
+                const qsizetype room = kLineLimit - line.size();
+                if (n > room) {
+                    line.append(from, room);
+                    tooLong = true;
+                } else {
+                    line.append(from, n);
+                }
+            }
+            at += n;
+            any = any || n > 0;
+            if (at < block.size()) {
+                afterCr = block[at] == '\r';
+                ++at;
+                return true;
+            }
+        }
+        ended = true;
+        // A file's last line end closes its last line: nothing follows it.
+        return any;
+    }
+};
+
+ImportLines::ImportLines(const QString& path) : reader_(std::make_unique<Reader>(path))
+{
+    if (!QFile::exists(path) || !reader_->start()) {
+        refusal_ = fileMissingText(path);
+        return;
+    }
+    size_ = reader_->file.size();
+    if (size_ > kCsvLimit) {
+        refusal_ = kFileTooBig;
+        return;
+    }
+    const QByteArray head = reader_->file.peek(8);
+    if (startsWith(head, "PK\x03\x04", 4) || startsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) || startsWith(head, "\xFF\xFE", 2)
+        || startsWith(head, "\xFE\xFF", 2)) {
+        refusal_ = kNotText;
+        return;
+    }
+    // The look over the whole file: one line in hand at a time.
+    QByteArray line;
+    bool tooLong = false;
+    int notUtf8 = 0, utf8Chars = 0;
+    while (reader_->next(line, tooLong)) {
+        ++lines_;
+        if (tooLong) {
+            refusal_ = lineTooLongText(lines_);
+            return;
+        }
+        if (line.contains('\0')) {
+            refusal_ = kNotText;
+            return;
+        }
+        bool ascii = true;
+        for (char ch : line)
+            if (static_cast<unsigned char>(ch) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii || (notUtf8 != 0 && utf8Chars != 0)) continue;
+        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Decoded with the line end after it, so that a sequence cut by the end of the line
+        // counts as broken.
+        const QString decoded = d.decode(line + '\n');
+        if (d.hasError()) {
+            if (notUtf8 == 0) notUtf8 = lines_;
+        } else if (utf8Chars == 0) {
+            utf8Chars = lines_;
+        }
+    }
+    if (reader_->file.error() != QFileDevice::NoError) {
+        refusal_ = fileMissingText(path);
+        return;
+    }
+    utf8_ = notUtf8 == 0;
+    if (!utf8_) {
+        note_ = QStringLiteral("The file is not UTF-8 text (line %1 is not): it was read as Windows-1252 throughout.").arg(notUtf8);
+        if (utf8Chars > 0)
+            note_ += QStringLiteral(" Line %1 holds UTF-8 characters, which Windows-1252 reads as other characters: please save the file "
+                                    "again in one encoding and check the names imported.")
+                         .arg(utf8Chars);
+    }
+    reader_->rewind();
+}
+
+ImportLines::~ImportLines() = default;
+
+bool ImportLines::next(QString& line)
+{
+    if (!refusal_.isEmpty()) return false;
+    QByteArray bytes;
+    bool tooLong = false;
+    if (!reader_->next(bytes, tooLong)) return false;
+    line = utf8_ ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+    return true;
+}
+
 QString LineFields::next()
 {
     SharedVars& v = vars();
