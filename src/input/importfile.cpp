@@ -37,42 +37,66 @@ QString fromCp1252(const QByteArray& bytes)
 
 bool startsWith(const QByteArray& bytes, const char* sig, int n) { return bytes.size() >= n && std::memcmp(bytes.constData(), sig, n) == 0; }
 
+// How a line stands to UTF-8: ASCII alone, UTF-8 characters beyond ASCII, or not UTF-8.
+enum class LineCode { Ascii, Utf8, NotUtf8 };
+
+LineCode lineCode(const QByteArray& line)
+{
+    bool ascii = true;
+    for (char ch : line)
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return LineCode::Ascii;
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Decoded into a text (the decoder works when its result is taken), with the line end after
+    // it, so that a sequence cut by the end of the line counts as broken.
+    const QString decoded = d.decode(line + '\n');
+    return d.hasError() ? LineCode::NotUtf8 : LineCode::Utf8;
+}
+
 // The note of a file read as Windows-1252: its first line that is not UTF-8 and, when there is
 // one, its first line of UTF-8 characters beyond ASCII (that Windows-1252 reads otherwise).
+class EncodingNote {
+public:
+    bool complete() const { return notUtf8_ != 0 && utf8Chars_ != 0; }
+    void line(const QByteArray& bytes, int lineNo)
+    {
+        if (complete()) return;
+        const LineCode code = lineCode(bytes);
+        if (code == LineCode::NotUtf8 && notUtf8_ == 0) notUtf8_ = lineNo;
+        if (code == LineCode::Utf8 && utf8Chars_ == 0) utf8Chars_ = lineNo;
+    }
+    bool utf8() const { return notUtf8_ == 0; }
+    QString text() const
+    {
+        if (utf8()) return {};
+        QString note = QStringLiteral("The file is not UTF-8 text (line %1 is not): it was read as Windows-1252 throughout.").arg(notUtf8_);
+        if (utf8Chars_ > 0)
+            note += QStringLiteral(" Line %1 holds UTF-8 characters, which Windows-1252 reads as other characters: please save the "
+                                   "file again in one encoding and check the names imported.")
+                        .arg(utf8Chars_);
+        return note;
+    }
+
+private:
+    int notUtf8_ = 0, utf8Chars_ = 0;
+};
+
 QString cp1252Note(const QByteArray& body)
 {
-    int notUtf8 = 0, utf8Chars = 0, lineNo = 0;
+    EncodingNote note;
+    int lineNo = 0;
     qsizetype from = 0;
-    while (from <= body.size() && (notUtf8 == 0 || utf8Chars == 0)) {
+    while (from <= body.size() && !note.complete()) {
         // Lines end as the reader ends them: CR LF, LF or a CR alone.
         qsizetype end = from;
         while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
-        ++lineNo;
-        const QByteArray line = body.mid(from, end - from);
+        note.line(body.mid(from, end - from), ++lineNo);
         from = end + (end + 1 < body.size() && body[end] == '\r' && body[end + 1] == '\n' ? 2 : 1);
-        bool ascii = true;
-        for (char ch : line)
-            if (static_cast<unsigned char>(ch) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii) continue;
-        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        // Decoded into a text (the decoder works when its result is taken), with the line end after
-        // it, so that a sequence cut by the end of the line counts as broken.
-        const QString decoded = d.decode(line + '\n');
-        if (d.hasError()) {
-            if (notUtf8 == 0) notUtf8 = lineNo;
-        } else if (utf8Chars == 0) {
-            utf8Chars = lineNo;
-        }
     }
-    QString note = QStringLiteral("The file is not UTF-8 text (line %1 is not): it was read as Windows-1252 throughout.").arg(notUtf8);
-    if (utf8Chars > 0)
-        note += QStringLiteral(" Line %1 holds UTF-8 characters, which Windows-1252 reads as other characters: please save the file "
-                               "again in one encoding and check the names imported.")
-                    .arg(utf8Chars);
-    return note;
+    return note.text();
 }
 
 } // namespace
@@ -227,7 +251,7 @@ ImportLines::ImportLines(const QString& path) : reader_(std::make_unique<Reader>
     // The look over the whole file: one line in hand at a time.
     QByteArray line;
     bool tooLong = false;
-    int notUtf8 = 0, utf8Chars = 0;
+    EncodingNote note;
     while (reader_->next(line, tooLong)) {
         ++lines_;
         if (tooLong) {
@@ -238,35 +262,14 @@ ImportLines::ImportLines(const QString& path) : reader_(std::make_unique<Reader>
             refusal_ = kNotText;
             return;
         }
-        bool ascii = true;
-        for (char ch : line)
-            if (static_cast<unsigned char>(ch) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii || (notUtf8 != 0 && utf8Chars != 0)) continue;
-        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        // Decoded with the line end after it, so that a sequence cut by the end of the line
-        // counts as broken.
-        const QString decoded = d.decode(line + '\n');
-        if (d.hasError()) {
-            if (notUtf8 == 0) notUtf8 = lines_;
-        } else if (utf8Chars == 0) {
-            utf8Chars = lines_;
-        }
+        note.line(line, lines_);
     }
     if (reader_->file.error() != QFileDevice::NoError) {
         refusal_ = fileMissingText(path);
         return;
     }
-    utf8_ = notUtf8 == 0;
-    if (!utf8_) {
-        note_ = QStringLiteral("The file is not UTF-8 text (line %1 is not): it was read as Windows-1252 throughout.").arg(notUtf8);
-        if (utf8Chars > 0)
-            note_ += QStringLiteral(" Line %1 holds UTF-8 characters, which Windows-1252 reads as other characters: please save the file "
-                                    "again in one encoding and check the names imported.")
-                         .arg(utf8Chars);
-    }
+    utf8_ = note.utf8();
+    note_ = note.text();
     reader_->rewind();
 }
 
