@@ -88,11 +88,12 @@ void detachHolder()
 }
 
 // Attaches the connection that stands for this station's run before its mark is set, so that the
-// mark never stands with a live run and no sign of it.
-void attachHolder(const QString& databaseName)
+// mark never stands with a live run and no sign of it. False when one is attached already (a run
+// of this station holds the mark): that one stays.
+bool attachHolder(const QString& databaseName)
 {
-    detachHolder();
     MajorRunHolder& h = currentSession().kept<MajorRunHolder>();
+    if (h.attached && h.attached->isOpen()) return false;
     auto db = std::make_unique<Database>(QStringLiteral("runholder_") + QUuid::createUuid().toString(QUuid::Id128));
     db->setDatabaseName(databaseName);
     db->useAdminCredentials();
@@ -101,6 +102,7 @@ void attachHolder(const QString& databaseName)
     db->scalar(QStringLiteral("select rdb$set_context('USER_SESSION', ?, ?) from rdb$database"), {kHolderVariable, h.token});
     db->commit();
     h.attached = std::move(db);
+    return true;
 }
 
 // Our own pending work is committed first, so that the lock statement never meets a change of
@@ -163,8 +165,9 @@ bool takeMajorRunLock(const QString& databaseName, const QString& comp)
 RunLockAnswer tryCurrentMajorRunLock(QString* error)
 {
     const QString file = dm().ibquorin.databaseName();
+    bool attached = false;
     try {
-        attachHolder(file);
+        attached = attachHolder(file);
     } catch (const DbError& e) {
         detachHolder();
         if (error) *error = e.message();
@@ -173,8 +176,8 @@ RunLockAnswer tryCurrentMajorRunLock(QString* error)
     const RunLockAnswer a = tryMajorRunLock(file, ctx().c2comp, error);
     if (a == RunLockAnswer::Taken)
         ctx().p7flag90 = QStringLiteral("Y");
-    else
-        detachHolder();
+    else if (attached)
+        detachHolder();   // the attachment of a run of this station that holds the mark stays
     return a;
 }
 
