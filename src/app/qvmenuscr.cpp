@@ -1337,7 +1337,7 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
     // write as they run (their work rows, the marks and totals they keep, the options they
     // remember) goes into one transaction, rolled back once the screen has closed. A write that
     // failed in it is told, as it would have been.
-    std::unique_ptr<RunTransaction> enquiry = enquiryOnly() ? std::make_unique<RunTransaction>() : nullptr;
+    std::unique_ptr<RunTransaction> enquiry;
     const auto endEnquiry = [&enquiry] {
         if (!enquiry) return;
         const QStringList failed = dm().ibquorin.runFailures();
@@ -1346,6 +1346,7 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
         if (!failed.isEmpty()) dialogs().error(failed.join(QLatin1Char('\n')));
     };
     try {
+        if (enquiryOnly()) enquiry = std::make_unique<RunTransaction>();
         QStringList afterCreate;
         if (!runSteps(def, afterCreate)) {
             endEnquiry();
