@@ -34,15 +34,7 @@ int main(int argc, char** argv)
     const int employees = benchfixture::employeesArg(argc, argv);
     benchfixture::ScratchCompany scratch;
     qv::Database& db = scratch.db();
-    qv::Context& c = qv::ctx();
-    c.c2comp = QStringLiteral("ABC");
-    c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
-    c.c3finalfds = QStringLiteral("N");
-    c.fromperiod = c.toperiod = 1;
-    c.p7flag109 = QStringLiteral("N");
-    c.p7flag52 = QStringLiteral("N");
-    db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD, C2POWERON) values ('ABC', 'Bench', 2025, 3, 'N')"));
-    db.exec(QStringLiteral("insert into QVPARAM (P7COMP, P7FLAG87) values ('ABC', 'Y')"));
+    benchfixture::addImportCompany(db);
     for (int code : kCodes)
         db.exec(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE) values ('ABC', ?, 'Allowance', '', 1)"), {code});
     QSqlQuery& m = db.prepared(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1PPT, M1ENDYR, M1ABSENT) values "

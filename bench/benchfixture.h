@@ -78,6 +78,21 @@ inline void addYearEndCompany(qv::Database& db)
     db.exec(QStringLiteral("insert into QVPARAM (P7COMP) values ('ABC')"));
 }
 
+// Company "ABC" of the scratch database as the standard import benchmarks take it: period 1 of tax
+// year 2025, comma-separated files, its company and parameter rows (pay not generated).
+inline void addImportCompany(qv::Database& db)
+{
+    qv::Context& c = qv::ctx();
+    c.c2comp = QStringLiteral("ABC");
+    c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+    c.c3finalfds = QStringLiteral("N");
+    c.fromperiod = c.toperiod = 1;
+    c.p7flag109 = QStringLiteral("N");
+    c.p7flag52 = QStringLiteral("N");
+    db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD, C2POWERON) values ('ABC', 'Bench', 2025, 3, 'N')"));
+    db.exec(QStringLiteral("insert into QVPARAM (P7COMP, P7FLAG87) values ('ABC', 'Y')"));
+}
+
 // Writes `pages` (a report's text lines) and every stored pay-master work row and pay-point row
 // of the company, one line each in key order, to `file`: two builds' dumps compare byte for byte.
 inline void dumpWorkRows(qv::Database& db, const QString& file, const QStringList& pages)

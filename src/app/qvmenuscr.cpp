@@ -28,6 +28,7 @@
 #include "common/formatting.h"
 #include "common/paramrec.h"
 #include "common/paystate.h"
+#include "common/runtransaction.h"
 #include "common/questrec.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -1332,9 +1333,23 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
         special(def, action);
         return;
     }
+    // An operator with enquiry access changes nothing: what the item's screen and its reports
+    // write as they run (their work rows, the marks and totals they keep, the options they
+    // remember) goes into one transaction, rolled back once the screen has closed. A write that
+    // failed in it is told, as it would have been.
+    std::unique_ptr<RunTransaction> enquiry;
+    const auto endEnquiry = [&enquiry] {
+        if (!enquiry) return;
+        const QStringList failed = dm().ibquorin.runFailures();
+        enquiry->rollback();
+        enquiry.reset();
+        if (!failed.isEmpty()) dialogs().error(failed.join(QLatin1Char('\n')));
+    };
     try {
+        if (enquiryOnly()) enquiry = std::make_unique<RunTransaction>();
         QStringList afterCreate;
         if (!runSteps(def, afterCreate)) {
+            endEnquiry();
             EndItem();
             return;
         }
@@ -1348,7 +1363,9 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
             const QString name = def.opener == Opener::CommonReports      ? QStringLiteral("Tqveperreport")
                                  : def.opener == Opener::YtdStdDeductions ? QStringLiteral("Tqvestddedn")
                                                                           : QString::fromLatin1(def.screen);
-            if (!showScreen(name, action, true, def.flags, afterCreate))
+            const bool shown = showScreen(name, action, true, def.flags, afterCreate);
+            endEnquiry();
+            if (!shown)
                 return;
             if (def.flags & menuflag::AdaptAfter)
                 AdaptMenu();
@@ -1362,7 +1379,9 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
             if (def.flags & menuflag::HideMenu)
                 hide();
             const QString name = def.opener == Opener::YtdReports ? QStringLiteral("Tqveytdreport") : QStringLiteral("Tqvexreport");
-            if (!showScreen(name, action, false, def.flags, afterCreate)) {
+            const bool shown = showScreen(name, action, false, def.flags, afterCreate);
+            endEnquiry();
+            if (!shown) {
                 if (isHidden())
                     show();
                 return;
@@ -1374,6 +1393,11 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
             return;
         }
     } catch (const DbError& e) {
+        try {
+            endEnquiry();
+        } catch (const DbError&) {
+            // The item's own failure is the one to tell.
+        }
         if (isHidden())
             show();
         dialogs().error(e.message());

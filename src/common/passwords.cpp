@@ -82,6 +82,8 @@ int hashStoredPasswords()
     return converted;
 }
 
+bool enquiryOnly() { return ctx().accesslevel == QLatin1String("E"); }
+
 QString logonAccess(const QString& typed)
 {
     const Context& c = ctx();

@@ -11,6 +11,11 @@ namespace qv {
 // What an operator whose password allows enquiries only is told when he tries to change anything.
 inline const QString kEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
 
+// True while the operator is logged on with enquiry access (accesslevel "E"): a report or enquiry
+// he runs keeps its work in its work tables or in a transaction it rolls back, and stored figures
+// and flags stand.
+bool enquiryOnly();
+
 // True when the password columns can hold a hash.
 bool passwordColumnsWide();
 

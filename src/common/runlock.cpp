@@ -6,10 +6,14 @@
 #include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "platform/enginetext.h"
 #include "platform/settings.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <memory>
 
 namespace qv {
 
@@ -60,10 +64,46 @@ RunLockAnswer runAlone(const QString& databaseName, const QString& sql, const QV
 }
 
 // Which station holds the major-run mark it took: one token for the life of the session, kept in
-// the company row beside the mark.
+// the company row beside the mark. While this station's run holds the mark, a connection of its
+// own stays attached with the token in a session variable, where every station can see it in the
+// engine's monitoring tables: it ends with the run, or with the station's program when that stops
+// part way, so that a mark whose holder is still attached belongs to a run that is still alive.
+const QString kHolderVariable = QStringLiteral("QUORIN_MAJOR_RUN");
+
 struct MajorRunHolder {
     QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::unique_ptr<Database> attached;
 };
+
+void detachHolder()
+{
+    MajorRunHolder& h = currentSession().kept<MajorRunHolder>();
+    if (!h.attached) return;
+    try {
+        h.attached->close();
+    } catch (const DbError&) {
+        // A connection the server has dropped already: nothing of it is left to end.
+    }
+    h.attached.reset();
+}
+
+// Attaches the connection that stands for this station's run before its mark is set, so that the
+// mark never stands with a live run and no sign of it. False when one is attached already (a run
+// of this station holds the mark): that one stays.
+bool attachHolder(const QString& databaseName)
+{
+    MajorRunHolder& h = currentSession().kept<MajorRunHolder>();
+    if (h.attached && h.attached->isOpen()) return false;
+    auto db = std::make_unique<Database>(QStringLiteral("runholder_") + QUuid::createUuid().toString(QUuid::Id128));
+    db->setDatabaseName(databaseName);
+    db->useAdminCredentials();
+    db->setReadOnly(true);
+    db->open();
+    db->scalar(QStringLiteral("select rdb$set_context('USER_SESSION', ?, ?) from rdb$database"), {kHolderVariable, h.token});
+    db->commit();
+    h.attached = std::move(db);
+    return true;
+}
 
 // Our own pending work is committed first, so that the lock statement never meets a change of
 // the company row that this process holds itself.
@@ -124,10 +164,54 @@ bool takeMajorRunLock(const QString& databaseName, const QString& comp)
 
 RunLockAnswer tryCurrentMajorRunLock(QString* error)
 {
-    const RunLockAnswer a = tryMajorRunLock(dm().ibquorin.databaseName(), ctx().c2comp, error);
+    const QString file = dm().ibquorin.databaseName();
+    bool attached = false;
+    try {
+        attached = attachHolder(file);
+    } catch (const DbError& e) {
+        detachHolder();
+        if (error) *error = e.message();
+        return RunLockAnswer::Failed;
+    }
+    const RunLockAnswer a = tryMajorRunLock(file, ctx().c2comp, error);
     if (a == RunLockAnswer::Taken)
         ctx().p7flag90 = QStringLiteral("Y");
+    else if (attached)
+        detachHolder();   // the attachment of a run of this station that holds the mark stays
     return a;
+}
+
+MarkHolder majorRunMarkHolder(const QString& databaseName, const QString& comp, QString* error)
+{
+    MarkHolder answer = MarkHolder::Unknown;
+    {
+        Database look(QStringLiteral("runlook_") + QUuid::createUuid().toString(QUuid::Id128));
+        look.setDatabaseName(databaseName);
+        look.useAdminCredentials();
+        look.setReadOnly(true);
+        try {
+            look.open();
+            const QString holder =
+                look.scalar(QStringLiteral("select C2POWERHOLDER from QVCOMPANY where C2COMP = ?"), {comp}).toString().trimmed();
+            // A mark without a holder was set by a program from before holders were kept: no run
+            // of this one can be attached to it.
+            int attached = 0;
+            if (!holder.isEmpty())
+                attached = look.scalar(QStringLiteral("select count(*) from MON$CONTEXT_VARIABLES where MON$VARIABLE_NAME = ? "
+                                                      "and MON$VARIABLE_VALUE = ?"),
+                                       {kHolderVariable, holder})
+                               .toInt();
+            look.close();
+            answer = attached > 0 ? MarkHolder::Running : MarkHolder::Gone;
+        } catch (const DbError& e) {
+            if (error) *error = e.message();
+            try {
+                if (look.isOpen()) look.close();
+            } catch (const DbError&) {
+            }
+        }
+    }
+    return answer;
 }
 
 bool takeMajorRunLock()
@@ -175,6 +259,8 @@ void refuseHeldLock(RunLockAnswer answer, const QString& why)
 
 void releaseMajorRunLock()
 {
+    // The run is over whatever the clearing below meets: its sign of life goes first.
+    detachHolder();
     const QString file = dm().ibquorin.databaseName();
     int rows = 0;
     QString error;
@@ -208,18 +294,42 @@ void a18checkpower()
         c.p7flag90 = t.field("c2poweron").asString();
 }
 
-void a15cannotrun()
+bool a15cannotrun()
 {
     const QString text = QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)");
     if (ctx().accesslevel != QLatin1String("Y")) {
         // Without full access there is no override to offer.
         dialogs().message(QStringLiteral("This is not permitted as a Major program is being run."));
-        return;
+        return false;
     }
     if (!dialogs().confirm(text))
-        return;
-    a17poweroff();
+        return false;
+    // The mark of a run that is still alive is its only protection from a second run: it stays.
+    QString why;
+    switch (majorRunMarkHolder(dm().ibquorin.databaseName(), ctx().c2comp, &why)) {
+    case MarkHolder::Running:
+        dialogs().message(kHolderStillRunning);
+        return false;
+    case MarkHolder::Unknown:
+        writeErrorLog(why);
+        dialogs().message(kHolderNotChecked + QStringLiteral(" The database's own message is in the log ")
+                          + QDir::toNativeSeparators(errorLogFile()) + QLatin1Char('.'));
+        return false;
+    case MarkHolder::Gone:
+        break;
+    }
+    try {
+        a17poweroff();
+    } catch (const DbError& e) {
+        // The company row in another station's hands: the edit is dropped, never posted later.
+        dm().qvcompanytbl.cancel();
+        writeErrorLog(e.message());
+        dialogs().message(kMarkNotCleared + QStringLiteral(" The database's own message is in the log ")
+                          + QDir::toNativeSeparators(errorLogFile()) + QLatin1Char('.'));
+        return false;
+    }
     dialogs().message(QStringLiteral("Press Update to continue"));
+    return true;
 }
 
 void a17poweroff()

@@ -3,7 +3,8 @@
 // or a company take-on runs) and the company-record marks of the single-employee calculation.
 //
 // Taking the lock is one check-and-set statement in a transaction of its own, so two stations can
-// never both hold it. Only an operator with full access (accesslevel "Y") may override a lock.
+// never both hold it. Only an operator with full access (accesslevel "Y") may override a lock, and
+// only a lock whose run is no longer alive (majorRunMarkHolder).
 //
 // Taking it never waits long: behind another transaction's uncommitted change of the company row
 // the statement gives up after runLockTimeout() seconds (the setting "Database/RunLockTimeout",
@@ -50,8 +51,26 @@ QString majorRunHolder();
 // the lock is left to it and the operator is told so (no error: the run's work is not affected).
 void releaseMajorRunLock();
 
+// Whether the station that set the mark of company `comp` still runs: its run's connection still
+// attached (Running), no longer (Gone: the run ended without clearing it, or the program stopped
+// part way; also a mark without a holder), or it could not be told (Unknown, with `error`).
+enum class MarkHolder { Running, Gone, Unknown };
+MarkHolder majorRunMarkHolder(const QString& databaseName, const QString& comp, QString* error = nullptr);
+
+inline const QString kHolderStillRunning = QStringLiteral(
+    "The major program that set this mark is still running at another station, so the mark cannot be overridden. "
+    "Please try later, once it has ended.");
+inline const QString kHolderNotChecked = QStringLiteral(
+    "Whether the major program that set this mark is still running could not be checked, so the mark was not overridden.");
+inline const QString kMarkNotCleared = QStringLiteral(
+    "The mark could not be cleared: the company record is being changed at another station. Please try again once "
+    "that work has been saved.");
+
 void a18checkpower();       // p7flag90 := C2POWERON read afresh after a commit
-void a15cannotrun();        // the override question
+// The override question. Yes clears the mark ("Press Update to continue"; true) unless the run
+// that set it is still alive, or the company row is in another station's hands (each said in our
+// own words, the engine's text to the error log; false). No changes nothing (false).
+bool a15cannotrun();
 void a17poweroff();         // clears the lock in the company row and commits
 void c53clearindpaye();     // C2INDPAYE "N", C2EMPLTOCALC empty
 void c40closecompany();     // calledfrom -> C2INDPAYE, m1number -> C2EMPLTOCALC

@@ -37,42 +37,66 @@ QString fromCp1252(const QByteArray& bytes)
 
 bool startsWith(const QByteArray& bytes, const char* sig, int n) { return bytes.size() >= n && std::memcmp(bytes.constData(), sig, n) == 0; }
 
+// How a line stands to UTF-8: ASCII alone, UTF-8 characters beyond ASCII, or not UTF-8.
+enum class LineCode { Ascii, Utf8, NotUtf8 };
+
+LineCode lineCode(const QByteArray& line)
+{
+    bool ascii = true;
+    for (char ch : line)
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return LineCode::Ascii;
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Decoded into a text (the decoder works when its result is taken), with the line end after
+    // it, so that a sequence cut by the end of the line counts as broken.
+    const QString decoded = d.decode(line + '\n');
+    return d.hasError() ? LineCode::NotUtf8 : LineCode::Utf8;
+}
+
 // The note of a file read as Windows-1252: its first line that is not UTF-8 and, when there is
 // one, its first line of UTF-8 characters beyond ASCII (that Windows-1252 reads otherwise).
+class EncodingNote {
+public:
+    bool complete() const { return notUtf8_ != 0 && utf8Chars_ != 0; }
+    void line(const QByteArray& bytes, int lineNo)
+    {
+        if (complete()) return;
+        const LineCode code = lineCode(bytes);
+        if (code == LineCode::NotUtf8 && notUtf8_ == 0) notUtf8_ = lineNo;
+        if (code == LineCode::Utf8 && utf8Chars_ == 0) utf8Chars_ = lineNo;
+    }
+    bool utf8() const { return notUtf8_ == 0; }
+    QString text() const
+    {
+        if (utf8()) return {};
+        QString note = QStringLiteral("The file is not UTF-8 text (line %1 is not): it was read as Windows-1252 throughout.").arg(notUtf8_);
+        if (utf8Chars_ > 0)
+            note += QStringLiteral(" Line %1 holds UTF-8 characters, which Windows-1252 reads as other characters: please save the "
+                                   "file again in one encoding and check the names imported.")
+                        .arg(utf8Chars_);
+        return note;
+    }
+
+private:
+    int notUtf8_ = 0, utf8Chars_ = 0;
+};
+
 QString cp1252Note(const QByteArray& body)
 {
-    int notUtf8 = 0, utf8Chars = 0, lineNo = 0;
+    EncodingNote note;
+    int lineNo = 0;
     qsizetype from = 0;
-    while (from <= body.size() && (notUtf8 == 0 || utf8Chars == 0)) {
+    while (from <= body.size() && !note.complete()) {
         // Lines end as the reader ends them: CR LF, LF or a CR alone.
         qsizetype end = from;
         while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
-        ++lineNo;
-        const QByteArray line = body.mid(from, end - from);
+        note.line(body.mid(from, end - from), ++lineNo);
         from = end + (end + 1 < body.size() && body[end] == '\r' && body[end + 1] == '\n' ? 2 : 1);
-        bool ascii = true;
-        for (char ch : line)
-            if (static_cast<unsigned char>(ch) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii) continue;
-        QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        // Decoded into a text (the decoder works when its result is taken), with the line end after
-        // it, so that a sequence cut by the end of the line counts as broken.
-        const QString decoded = d.decode(line + '\n');
-        if (d.hasError()) {
-            if (notUtf8 == 0) notUtf8 = lineNo;
-        } else if (utf8Chars == 0) {
-            utf8Chars = lineNo;
-        }
     }
-    QString note = QStringLiteral("The file is not UTF-8 text (line %1 is not): it was read as Windows-1252 throughout.").arg(notUtf8);
-    if (utf8Chars > 0)
-        note += QStringLiteral(" Line %1 holds UTF-8 characters, which Windows-1252 reads as other characters: please save the file "
-                               "again in one encoding and check the names imported.")
-                    .arg(utf8Chars);
-    return note;
+    return note.text();
 }
 
 } // namespace
@@ -124,6 +148,141 @@ FileText readImportFile(const QString& path)
         return out;
     }
     return decodeImportBytes(f.readAll());
+}
+
+QString lineTooLongText(int lineNo)
+{
+    return QStringLiteral("Line %1 of the file is longer than 1 MB and cannot be read. Nothing has been changed.").arg(lineNo);
+}
+
+// The lines of a file as bytes, a block at a time: a line ends at CR LF, at LF or at a CR alone.
+// A line longer than kLineLimit is cut there and marked; the rest of it is passed over.
+struct ImportLines::Reader {
+    QFile file;
+    QByteArray block;
+    qsizetype at = 0;
+    bool afterCr = false;   // the last line ended at a CR: an LF first in the next block is its end too
+    bool ended = false;
+
+    explicit Reader(const QString& path) : file(path) {}
+    bool start()
+    {
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        rewind();
+        return true;
+    }
+    void rewind()
+    {
+        file.seek(0);
+        block.clear();
+        at = 0;
+        afterCr = false;
+        ended = false;
+        // The byte-order mark of UTF-8 is no part of the first line.
+        const QByteArray head = file.peek(3);
+        if (head == QByteArray("\xEF\xBB\xBF", 3)) file.seek(3);
+    }
+    bool fill()
+    {
+        if (at < block.size()) return true;
+        block = file.read(1024 * 1024);
+        at = 0;
+        return !block.isEmpty();
+    }
+    // The next line into `line`; `tooLong` when it was cut. False at the end of the file.
+    bool next(QByteArray& line, bool& tooLong)
+    {
+        line.clear();
+        tooLong = false;
+        if (ended) return false;
+        bool any = false;   // something of this line was read (a line end counts)
+        while (fill()) {
+            if (afterCr) {
+                afterCr = false;
+                if (block[at] == '\n') {
+                    ++at;
+                    continue;
+                }
+            }
+            const char* from = block.constData() + at;
+            const qsizetype left = block.size() - at;
+            qsizetype n = 0;
+            while (n < left && from[n] != '\n' && from[n] != '\r') ++n;
+            if (!tooLong) {
+                const qsizetype room = kLineLimit - line.size();
+                if (n > room) {
+                    line.append(from, room);
+                    tooLong = true;
+                } else {
+                    line.append(from, n);
+                }
+            }
+            at += n;
+            any = any || n > 0;
+            if (at < block.size()) {
+                afterCr = block[at] == '\r';
+                ++at;
+                return true;
+            }
+        }
+        ended = true;
+        // A file's last line end closes its last line: nothing follows it.
+        return any;
+    }
+};
+
+ImportLines::ImportLines(const QString& path) : reader_(std::make_unique<Reader>(path))
+{
+    if (!QFile::exists(path) || !reader_->start()) {
+        refusal_ = fileMissingText(path);
+        return;
+    }
+    size_ = reader_->file.size();
+    if (size_ > kCsvLimit) {
+        refusal_ = kFileTooBig;
+        return;
+    }
+    const QByteArray head = reader_->file.peek(8);
+    if (startsWith(head, "PK\x03\x04", 4) || startsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) || startsWith(head, "\xFF\xFE", 2)
+        || startsWith(head, "\xFE\xFF", 2)) {
+        refusal_ = kNotText;
+        return;
+    }
+    // The look over the whole file: one line in hand at a time.
+    QByteArray line;
+    bool tooLong = false;
+    EncodingNote note;
+    while (reader_->next(line, tooLong)) {
+        ++lines_;
+        if (tooLong) {
+            refusal_ = lineTooLongText(lines_);
+            return;
+        }
+        if (line.contains('\0')) {
+            refusal_ = kNotText;
+            return;
+        }
+        note.line(line, lines_);
+    }
+    if (reader_->file.error() != QFileDevice::NoError) {
+        refusal_ = fileMissingText(path);
+        return;
+    }
+    utf8_ = note.utf8();
+    note_ = note.text();
+    reader_->rewind();
+}
+
+ImportLines::~ImportLines() = default;
+
+bool ImportLines::next(QString& line)
+{
+    if (!refusal_.isEmpty()) return false;
+    QByteArray bytes;
+    bool tooLong = false;
+    if (!reader_->next(bytes, tooLong)) return false;
+    line = utf8_ ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+    return true;
 }
 
 QString LineFields::next()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace qv::import {
@@ -30,6 +31,41 @@ struct FileText {
 FileText readImportFile(const QString& path);
 // The same on bytes already in hand (the size check included).
 FileText decodeImportBytes(const QByteArray& bytes);
+
+// The longest line a file may hold, in bytes; a longer one is no line of any layout, and the file
+// is refused naming it.
+inline constexpr qsizetype kLineLimit = 1024 * 1024;
+// The most values a line may hold: a few more than any layout reads. A line beyond it is refused.
+inline constexpr int kValueLimit = 1000;
+// "Line <n> of the file is longer than 1 MB and cannot be read. Nothing has been changed."
+QString lineTooLongText(int lineNo);
+
+// The same file read as a stream, for a check that holds no more of it than the line in hand. The
+// first read looks it over whole (its size, that it is text, the length of each line, its code
+// page and the encoding note) holding one line at a time; next() then reads it again from the
+// start, a line at a time, in the code page found. The lines are those readImportFile gives.
+class ImportLines {
+public:
+    explicit ImportLines(const QString& path);
+    ~ImportLines();
+    ImportLines(const ImportLines&) = delete;
+    ImportLines& operator=(const ImportLines&) = delete;
+
+    const QString& refusal() const { return refusal_; }
+    const QString& encodingNote() const { return note_; }
+    qint64 size() const { return size_; }
+    int lineCount() const { return lines_; }
+    // The next line, without its line end; false after the last.
+    bool next(QString& line);
+
+private:
+    struct Reader;
+    std::unique_ptr<Reader> reader_;
+    QString refusal_, note_;
+    qint64 size_ = 0;
+    int lines_ = 0;
+    bool utf8_ = true;
+};
 
 // Texts of the refusals.
 inline const QString kFileTooBig = QStringLiteral("The file is larger than 64 MB and cannot be imported.");

@@ -120,24 +120,48 @@ QString nothingToReplaceText(const QString& path)
            + QStringLiteral(" can be imported, so the existing amounts of the other staff are not removed. Nothing has been changed.");
 }
 
+LineList::LineList(const QString& fileName) : fileName_(fileName) {}
+
+LineList::~LineList() = default;
+
+QString LineList::path() const
+{
+    return QFileInfo(companyDatabaseFile(ctx().c2comp)).absolutePath() + QLatin1Char('/') + fileName_;
+}
+
+void LineList::add(const QString& line)
+{
+    ++count_;
+    if (held_.size() < kHeldLines) held_ << line;
+    if (count_ <= kListedLines) return;
+    if (count_ == kListedLines + 1) {
+        // The list is longer than a message shows: the whole of it goes to its file.
+        file_ = std::make_unique<QSaveFile>(path());
+        written_ = file_->open(QIODevice::WriteOnly | QIODevice::Text);
+        for (int i = 0; i < kListedLines && written_; ++i)
+            written_ = file_->write(held_[i].toUtf8()) >= 0 && file_->write("\n", 1) == 1;
+    }
+    if (written_) written_ = file_->write(line.toUtf8()) >= 0 && file_->write("\n", 1) == 1;
+}
+
+QString LineList::text()
+{
+    if (count_ <= kListedLines) return held_.join(QLatin1Char('\n'));
+    QString out = held_.mid(0, kListedLines).join(QLatin1Char('\n'));
+    out += QStringLiteral("\n... and %1 more line(s), %2 in all.").arg(count_ - kListedLines).arg(count_);
+    if (written_ && file_->commit())
+        out += QStringLiteral("\nThe whole list is in the file ") + path() + QLatin1Char('.');
+    else
+        out += QStringLiteral("\nThe whole list could not be written to ") + path() + QStringLiteral(": ") + file_->errorString();
+    written_ = false;
+    return out;
+}
+
 QString listedLines(const QStringList& lines, const QString& fileName)
 {
-    if (lines.size() <= kListedLines) return lines.join(QLatin1Char('\n'));
-    QString out = lines.mid(0, kListedLines).join(QLatin1Char('\n'));
-    out += QStringLiteral("\n... and %1 more line(s), %2 in all.").arg(lines.size() - kListedLines).arg(lines.size());
-    const QString folder = QFileInfo(companyDatabaseFile(ctx().c2comp)).absolutePath();
-    const QString path = folder + QLatin1Char('/') + fileName;
-    QSaveFile f(path);
-    bool written = f.open(QIODevice::WriteOnly | QIODevice::Text);
-    for (const QString& l : lines) {
-        if (!written) break;
-        written = f.write(l.toUtf8()) >= 0 && f.write("\n", 1) == 1;
-    }
-    if (written && f.commit())
-        out += QStringLiteral("\nThe whole list is in the file ") + path + QLatin1Char('.');
-    else
-        out += QStringLiteral("\nThe whole list could not be written to ") + path + QStringLiteral(": ") + f.errorString();
-    return out;
+    LineList list(fileName);
+    for (const QString& l : lines) list.add(l);
+    return list.text();
 }
 
 // ---- slots ----
@@ -244,23 +268,22 @@ QString lineText(const Plan& p)
 }
 
 // A line that writes for an employee (and key) what an earlier line of the file writes already
-// is refused, naming that line: one of the two would silently replace the other, or be added to it.
-void refuseRepeatedLines(std::vector<Plan>& plans)
+// is refused, naming that line: one of the two would silently replace the other, or be added to
+// it. `first` holds the employee and key of each line that writes, with its number; true when
+// `p` was refused.
+bool refuseRepeat(QHash<QString, int>& first, Plan& p)
 {
-    QHash<QString, int> first;   // employee and key -> the first line writing them
-    for (Plan& p : plans) {
-        if (p.verdict != Plan::Write) continue;
-        const QString key = p.employee + QLatin1Char('|') + p.key;
-        const auto seen = first.constFind(key);
-        if (seen == first.constEnd()) {
-            first.insert(key, p.lineNo);
-            continue;
-        }
-        const QString what = p.employee.isEmpty() ? p.key
-                             : p.key.isEmpty()    ? QStringLiteral("employee")
-                                                  : QStringLiteral("employee and ") + p.key;
-        p.refuse(QStringLiteral("line %1 is for the same %2; a file gives each one line").arg(*seen).arg(what));
+    const QString key = p.employee + QLatin1Char('|') + p.key;
+    const auto seen = first.constFind(key);
+    if (seen == first.constEnd()) {
+        first.insert(key, p.lineNo);
+        return false;
     }
+    const QString what = p.employee.isEmpty() ? p.key
+                         : p.key.isEmpty()    ? QStringLiteral("employee")
+                                              : QStringLiteral("employee and ") + p.key;
+    p.refuse(QStringLiteral("line %1 is for the same %2; a file gives each one line").arg(*seen).arg(what));
+    return true;
 }
 
 const QString kBrokenQuote = QStringLiteral("a field opens a quote that a later field closes (a separator inside quotes)");
@@ -342,10 +365,15 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     job.comp = c.c2comp;
     const TypeOps* ops = &type;
 
-    // Another station's major run (a pay update, a period start) holds the company.
+    // Another station's major run (a pay update, a period start) holds the company. After an
+    // override the import stops with the override's own word: the operator repeats it.
     a18checkpower();
     if (c.p7flag90 == QLatin1String("Y")) {
-        a15cannotrun();
+        if (a15cannotrun()) {
+            ImportResult r;
+            r.message = QStringLiteral("Press Update to continue");
+            return r;
+        }
         return refuseRun(kMajorRunHeld);
     }
     if (ops->prepare) {
@@ -353,40 +381,81 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         if (!why.isEmpty()) return refuseRun(why);
     }
 
-    const FileText file = readImportFile(path);
-    if (!file.refusal.isEmpty()) return refuseRun(file.refusal);
+    // The file looked over whole first (its size, kind, line lengths and code page), holding
+    // only the line in hand; the check pass then reads it again a line at a time.
+    ImportLines file(path);
+    if (!file.refusal().isEmpty()) return refuseRun(file.refusal());
 
     Database& db = dm().ibquorin;
     ImportResult result;
+    // What the check pass keeps: the lines that write (all lines but the silent ones for a type
+    // that asks its questions over them), and none once a line is refused, as nothing will then be
+    // written; the refused and skipped lines as the messages list them; the keys the test of
+    // repeated lines needs.
     std::vector<Plan> plans;
+    LineList refused(kRefusedLinesFile), skipped(kSkippedLinesFile);
+    QHash<QString, int> firstWriter;   // employee and key -> the first line writing them
+    int lines = 0;                     // lines under the header, silent ones left out
+    bool replaces = false;             // a line writes, or names an employee of the payroll
+    const auto keep = [&](Plan&& p) {
+        if (p.verdict == Plan::Silent) return;
+        ++lines;
+        if (ops->confirm) {
+            plans.push_back(std::move(p));
+            return;
+        }
+        if (p.verdict == Plan::Write && ops->oneLineEach) refuseRepeat(firstWriter, p);
+        replaces = replaces || p.verdict == Plan::Write || p.onPayroll;
+        if (p.verdict == Plan::Refuse) {
+            refused.add(lineText(p));
+            plans.clear();
+        } else if (!refused.isEmpty()) {
+            // Nothing will be written: the line is not kept.
+        } else if (p.verdict == Plan::Skip) {
+            skipped.add(lineText(p));
+        } else {
+            plans.push_back(std::move(p));
+        }
+    };
     try {
         loadEmployees(job, *ops);
         if (ops->oldNumbers && o.negative) {
             QSqlQuery q = db.exec(QStringLiteral("select N3OLDNO, N3NUMBER from QVNEWNO where N3COMP = ?"), {job.comp});
             while (q.next()) job.newNumbers.insert(q.value(0).toString().left(5), q.value(1).toString().left(5));
         }
-        if (progress) progress->start(file.lines.size() * 2, QStringLiteral("Checking the file"));
+        if (progress) progress->start(file.lineCount() * 2, QStringLiteral("Checking the file"));
 
         // ---- check pass ----
         const int skipTo = ops->header >= 0 ? ops->header : ops->line ? std::max(o.headerLines, 0) : std::max(o.headerLines, 1);
-        for (int i = 0; i < file.lines.size(); ++i) {
+        const QChar sep = c.p7flag109 == QLatin1String("B") ? QLatin1Char(' ') : QLatin1Char(',');
+        QString text;
+        for (int lineNo = 1; file.next(text); ++lineNo) {
             if (progress) progress->breathe();
             Plan p;
-            p.lineNo = i + 1;
+            p.lineNo = lineNo;
             if (p.lineNo <= skipTo) continue;
-            LineFields f(file.lines[i]);
+            // No layout reads more than a few values (and the one field some ask for after the
+            // data): a line far beyond that is no line of this import.
+            if (const qsizetype values = text.count(sep) + 1; values > kValueLimit) {
+                p.refuse(QStringLiteral("the line holds %1 values, far more than any layout of the import reads (at most %2)")
+                             .arg(values)
+                             .arg(kValueLimit));
+                keep(std::move(p));
+                continue;
+            }
+            LineFields f(text);
             if (ops->line) {
                 ops->line(job, f, p);
                 if (p.verdict == Plan::Silent) continue;
                 if (f.broken() && p.verdict != Plan::Refuse) p.refuse(kBrokenQuote);
-                plans.push_back(std::move(p));
+                keep(std::move(p));
                 continue;
             }
             QString number;
             if (ops->leading) {
                 number = ops->leading(job, f, p);
                 if (p.verdict != Plan::Silent) {
-                    plans.push_back(std::move(p));
+                    keep(std::move(p));
                     continue;
                 }
             } else {
@@ -421,30 +490,45 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
                         p.refuse(kBrokenQuote);
                 }
             }
-            plans.push_back(std::move(p));
+            keep(std::move(p));
         }
     } catch (const DbError& e) {
         return refuseRun(QStringLiteral("The file could not be checked: ") + e.message());
     }
-    if (ops->oneLineEach) refuseRepeatedLines(plans);
+    // A type that asks its questions keeps its plans whole: its repeated and refused lines are
+    // found here, in the file's order.
+    if (ops->confirm) {
+        if (ops->oneLineEach)
+            for (Plan& p : plans)
+                if (p.verdict == Plan::Write) refuseRepeat(firstWriter, p);
+        for (const Plan& p : plans)
+            if (p.verdict == Plan::Refuse) refused.add(lineText(p));
+    }
 
-    for (const Plan& p : plans)
-        if (p.verdict == Plan::Refuse) result.refused << lineText(p);
-    if (result.refused.isEmpty() && plans.empty()) {
+    const auto held = [&] {
+        result.refused = refused.held();
+        result.refusedCount = refused.size();
+        result.skipped = skipped.held();
+        result.skippedCount = skipped.size();
+    };
+    if (refused.isEmpty() && lines == 0) {
         // Nothing under the header: an empty file, a header alone, or a file saved without the
         // layout's lines. Even the clearing of earlier amounts waits for a line to replace them.
         if (progress) progress->finish();
-        return refuseRun(withNote(noLineText(path), file.encodingNote));
+        return refuseRun(withNote(noLineText(path), file.encodingNote()));
     }
     const auto refuseFile = [&] {
         if (progress) progress->finish();
-        result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
-                         + listedLines(result.refused, kRefusedLinesFile);
-        result.message = withNote(result.message, file.encodingNote);
+        held();
+        result.skipped.clear();
+        result.skippedCount = 0;
+        result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(refused.size())
+                         + refused.text();
+        result.message = withNote(result.message, file.encodingNote());
         dialogs().message(result.message);
         return result;
     };
-    if (!result.refused.isEmpty()) return refuseFile();
+    if (!refused.isEmpty()) return refuseFile();
     if (ops->confirm && !ops->confirm(job, plans)) {
         if (progress) progress->finish();
         return result;
@@ -452,23 +536,27 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
     if (ops->confirm && ops->oneLineEach) {
         // The questions may have given lines that were passed over a write (an employee created
         // for them): a repeat among those refuses the file as well, before anything is written.
-        refuseRepeatedLines(plans);
+        firstWriter.clear();
+        for (Plan& p : plans)
+            if (p.verdict == Plan::Write) refuseRepeat(firstWriter, p);
         for (const Plan& p : plans)
-            if (p.verdict == Plan::Refuse) result.refused << lineText(p);
-        if (!result.refused.isEmpty()) return refuseFile();
+            if (p.verdict == Plan::Refuse) refused.add(lineText(p));
+        if (!refused.isEmpty()) return refuseFile();
     }
+    // The lines a type with questions kept whole that write nothing, as the messages list them.
+    if (ops->confirm)
+        for (const Plan& p : plans)
+            if (p.verdict == Plan::Skip) skipped.add(lineText(p));
     // "Remove Existing Amounts" takes the allowance from every employee: only for a file that
     // names at least one employee of the payroll (a line with 0 for him is a line that replaces).
-    if (o.remove && ops->clear
-        && std::none_of(plans.begin(), plans.end(), [](const Plan& p) { return p.verdict == Plan::Write || p.onPayroll; })) {
+    const bool noneReplace = ops->confirm ? std::none_of(plans.begin(), plans.end(),
+                                                         [](const Plan& p) { return p.verdict == Plan::Write || p.onPayroll; })
+                                          : !replaces;
+    if (o.remove && ops->clear && noneReplace) {
         if (progress) progress->finish();
-        QStringList skipped;
-        for (const Plan& p : plans) skipped << lineText(p);
-        return refuseRun(withNote(nothingToReplaceText(path) + QLatin1Char('\n') + listedLines(skipped, kSkippedLinesFile),
-                                  file.encodingNote));
+        return refuseRun(withNote(nothingToReplaceText(path) + QLatin1Char('\n') + skipped.text(), file.encodingNote()));
     }
-    for (const Plan& p : plans)
-        if (p.verdict == Plan::Skip) result.skipped << lineText(p);
+    held();
 
     // ---- write pass ----
     try {
@@ -476,6 +564,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         if (ops->majorRun && !run.takeMajorRunLock()) {
             if (progress) progress->finish();
             result.skipped.clear();
+            result.skippedCount = 0;
             return result;
         }
         if (progress) progress->setCaption(QStringLiteral("Writing amounts away to employee records"));
@@ -497,6 +586,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
             if (progress) progress->finish();
             result.written = 0;
             result.skipped.clear();
+            result.skippedCount = 0;
             result.message = kIdIndexFailed;
             dialogs().message(result.message);
             return result;
@@ -508,6 +598,7 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         if (progress) progress->finish();
         result.written = 0;
         result.skipped.clear();
+        result.skippedCount = 0;
         result.message = QStringLiteral("The import failed and nothing has been changed: ") + e.message();
         dialogs().message(result.message);
         return result;
@@ -518,13 +609,12 @@ ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QStrin
         c.salgenread = c.p7flag87;
     }
     if (progress) progress->finish();
-    if (!result.skipped.isEmpty()) {
-        result.message = QStringLiteral("%1 line(s) imported. These lines were not imported:\n").arg(result.written)
-                         + listedLines(result.skipped, kSkippedLinesFile);
-        result.message = withNote(result.message, file.encodingNote);
+    if (!skipped.isEmpty()) {
+        result.message = QStringLiteral("%1 line(s) imported. These lines were not imported:\n").arg(result.written) + skipped.text();
+        result.message = withNote(result.message, file.encodingNote());
         dialogs().message(result.message);
-    } else if (!file.encodingNote.isEmpty()) {
-        result.message = QStringLiteral("%1 line(s) imported.\n").arg(result.written) + file.encodingNote;
+    } else if (!file.encodingNote().isEmpty()) {
+        result.message = QStringLiteral("%1 line(s) imported.\n").arg(result.written) + file.encodingNote();
         dialogs().message(result.message);
     }
     return result;

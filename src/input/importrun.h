@@ -2,10 +2,13 @@
 // The standard import: one file of one kind (the import type, a letter) checked whole and then
 // written in one transaction.
 //
-// Every import of the program runs through this frame: the file is read whole (importfile.h), the
-// lines are cut by the shared field readers, each line's employee is found once here, and then
+// Every import of the program runs through this frame: the file is looked over whole and then read
+// a line at a time (importfile.h, ImportLines), the lines are cut by the shared field readers
+// (a line of more than kValueLimit values is refused), each line's employee is found once here,
+// and then
 //   1. the check pass asks each line the type's questions and records a write, a skip (with its
-//      reason) or a refusal; nothing is written;
+//      reason) or a refusal; nothing is written. It keeps the lines that write (none once a line
+//      is refused) and the keys of the test of repeated lines, and lists the others as it goes;
 //   2. when a line is refused, nothing is written: one message gives the count and every refused
 //      line; otherwise the write pass is one qv::RunTransaction: the type's clearing, its marks
 //      made before the lines, the lines, and the pay-generated flag P7FLAG87 "N" (not for "C",
@@ -18,7 +21,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QSaveFile;
 
 namespace qv {
 class Progress;
@@ -69,8 +75,11 @@ struct ImportOptions {
 struct ImportResult {
     bool committed = false;
     int written = 0;            // lines written
-    QStringList skipped;        // "Line n, employee xxxxx: reason"
-    QStringList refused;        // "Line n: reason"
+    // "Line n, employee xxxxx: reason" and "Line n: reason", the first kHeldLines of each; the
+    // counts are of all of them.
+    QStringList skipped;
+    QStringList refused;
+    int skippedCount = 0, refusedCount = 0;
     QString message;            // what the operator was shown at the end ("" when nothing)
 };
 
@@ -105,6 +114,31 @@ inline constexpr int kListedLines = 100;
 inline const QString kRefusedLinesFile = QStringLiteral("import refused lines.txt");
 inline const QString kSkippedLinesFile = QStringLiteral("import skipped lines.txt");
 QString listedLines(const QStringList& lines, const QString& fileName);
+// The same list made a line at a time, holding no more than the message needs: every line is
+// counted, the first kHeldLines are kept (held()), and once the list is longer than kListedLines
+// each line goes to its file as it comes.
+inline constexpr int kHeldLines = 100000;
+class LineList {
+public:
+    explicit LineList(const QString& fileName);
+    ~LineList();
+    LineList(const LineList&) = delete;
+    LineList& operator=(const LineList&) = delete;
+    void add(const QString& line);
+    int size() const { return count_; }
+    bool isEmpty() const { return count_ == 0; }
+    const QStringList& held() const { return held_; }
+    // The message's list, as listedLines gives it (the file, when written, is kept).
+    QString text();
+
+private:
+    QString path() const;
+    QString fileName_;
+    QStringList held_;
+    int count_ = 0;
+    std::unique_ptr<QSaveFile> file_;
+    bool written_ = false;
+};
 inline const QString kNotBuilt = QStringLiteral("This kind of import is not available yet.");
 inline const QString kIdIndexFailed = QStringLiteral("The ID index could not be rebuilt: the ID numbers were not imported and nothing has been changed.");
 

@@ -5,6 +5,7 @@
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/notebreakdown.h"
+#include "common/passwords.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
@@ -362,7 +363,12 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     }
     writeMarks();
     e04updateppt();
-    run.commit();
+    // The rows printed are in hand: an operator with enquiry access leaves the coinage the pay run
+    // stored, and the marks and totals, as they were.
+    if (enquiryOnly())
+        run.rollback();
+    else
+        run.commit();
     std::stable_sort(out.rows.begin(), out.rows.end(), [](const CashRow& a, const CashRow& b) {
         return a.ppt != b.ppt ? a.ppt < b.ppt : a.number < b.number;
     });

@@ -51,7 +51,9 @@ struct CashAnalysis {
 // company's pay-point rows (QVPPT) get the run's totals: P1PRINT "Y" and P1COUNT1 the employees
 // analysed for a pay point with any, "N" and 0 for the others. A row that cannot be written
 // throws DbError ("Qvcoin Posting Error Employee Number " or "Posting Error Employee ", with the
-// number and the database's reason) and nothing of the run is kept.
+// number and the database's reason) and nothing of the run is kept. With enquiry access the run is
+// rolled back once its rows are in hand: the coinage the pay run stored, the marks and the totals
+// stand.
 CashAnalysis analyseCash(const CashAnalysisOptions& o);
 
 // The output file title: "Cash by Employee", then in modes "C" and "E" the currency, then " All"

@@ -75,7 +75,9 @@ QString plainCause(const QString& text)
     return QStringLiteral("the database refused it");
 }
 
-void writeLog(const QString& text)
+} // namespace
+
+void writeErrorLog(const QString& text)
 {
     QDir().mkpath(QFileInfo(errorLogFile()).path());
     QFile f(errorLogFile());
@@ -83,8 +85,6 @@ void writeLog(const QString& text)
     f.write((QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QLatin1Char(' ') + text + QLatin1Char('\n'))
                 .toUtf8());
 }
-
-} // namespace
 
 QString errorLogFile() { return joinPath(filesFolder(), QStringLiteral("errorlog.txt")); }
 
@@ -94,7 +94,7 @@ QString clerkText(const QString& text)
 {
     const int at = engineStart(text);
     if (at < 0) return text;
-    writeLog(text);
+    writeErrorLog(text);
     QString own = text.left(at).trimmed();
     while (own.endsWith(QLatin1Char(':')) || own.endsWith(QLatin1Char('-'))) own = own.left(own.size() - 1).trimmed();
     // A bare table name or a layer's own label ("QVMASTER", "QVMASTER post") is not the clerk's.

@@ -17,5 +17,7 @@ QString clerkText(const QString& text);
 
 // The error log: <files folder>/errorlog.txt.
 QString errorLogFile();
+// Adds `text` to the error log with the time.
+void writeErrorLog(const QString& text);
 
 } // namespace qv

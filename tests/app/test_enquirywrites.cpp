@@ -9,11 +9,15 @@
 
 #include "backup/emailsend.h"
 #include "common/passwords.h"
+#include "payments/cashanalysis.h"
+#include "returns/funds/pensionadmin.h"
+#include "returns/stats/quarterstats.h"
 #include "reports/predefreports.h"
 #include "reports/reportdefs.h"
 #include "screens/payments/qvetransferscr.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -179,6 +183,76 @@ TEST_F(EnquiryWrites, APredefinedExportIsHeldInHandAsAFullOperatorWouldReadIt)
         ctx().accesslevel = QStringLiteral("E");
         EXPECT_EQ(openPredefined(number), posted);
     }
+}
+
+// The runs of three reports that keep marks or rows in stored tables as they work (the Ostrivel
+// spreadsheet's employee marks M1FLAG1, the cash analysis's coinage QVCOIN with its pay-master
+// marks and pay-point totals, the quarterly statistics' rows in QVCOIN), run for an enquiry
+// operator on the company the pay run paid in cash: every table stays as it was, and what he gets
+// is what a full operator's run gives.
+TEST_F(EnquiryWrites, ReportsThatKeepMarksLeaveThemAsStoredForAnEnquiryOperator)
+{
+    if (HasFatalFailure()) return;
+    const QString sheet = root.file(QStringLiteral("ostrivel.csv"));
+    struct Case {
+        const char* what;
+        std::function<QString()> run;   // what the operator gets, as text
+    };
+    const std::vector<Case> cases = {
+        {"Ostrivel spreadsheet",
+         [&] {
+             funds::PensionAdminOptions o;
+             o.comp = ctx().c2comp;
+             o.year = ctx().c2taxyear;
+             o.fromPeriod = o.toPeriod = ctx().c2period;
+             o.current = true;
+             const funds::PensionAdminResult r = funds::writePensionAdminSheet(dm().ibquorin, o, sheet);
+             EXPECT_TRUE(r.ok) << r.failure.toStdString();
+             QFile f(sheet);
+             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+             return QString::number(r.lines) + QLatin1Char('\n') + QString::fromLatin1(f.readAll());
+         }},
+        {"Cash Analysis by Employee",
+         [] {
+             const CashAnalysis a = analyseCash(CashAnalysisOptions{});
+             QStringList out{QString::number(a.read)};
+             for (const CashRow& r : a.rows) {
+                 QStringList notes;
+                 for (int n : r.count) notes << QString::number(n);
+                 out << r.number + QLatin1Char(':') + notes.join(QLatin1Char(',')) + QLatin1Char(':') + QString::number(r.total(), 'f', 2);
+             }
+             EXPECT_GT(a.rows.size(), 0u);
+             return out.join(QLatin1Char('\n'));
+         }},
+        {"Quarterly statistics",
+         [] {
+             stats::QuarterOptions o;
+             o.comp = ctx().c2comp;
+             o.year = ctx().c2taxyear;
+             o.quarter = (ctx().c2period + 2) / 3;
+             o.fromPpt = QStringLiteral("  1");
+             o.toPpt = QStringLiteral("  1");
+             o.companyMode = ctx().p7flag122;
+             const stats::QuarterResult r = stats::runQuarterStats(dm().ibquorin, o);
+             EXPECT_TRUE(r.ok) << r.failure.toStdString();
+             QStringList out{QString::number(r.counted)};
+             for (const stats::QuarterRow& q : r.rows) out << q.number + QLatin1Char(':') + QString::number(double(q.total()), 'f', 2);
+             return out.join(QLatin1Char('\n'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctx().accesslevel = QStringLiteral("E");
+        const apptest::Rows before = database();
+        const QString enquired = c.run();
+        const apptest::Rows after = database();
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << table.toStdString();
+        ctx().accesslevel = QStringLiteral("Y");
+        EXPECT_EQ(enquired, c.run()) << "what a full operator's run gives";
+    }
+    // The pay run's coinage is the one the analysis keeps for a full operator.
+    EXPECT_GT(scalar(QStringLiteral("select count(*) from qvcoin where c4comp = 'ABC'")).toInt(), 0);
 }
 
 } // namespace

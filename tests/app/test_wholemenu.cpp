@@ -10,7 +10,10 @@
 // none of the full-access walk's writes on open below is allowed him either; and before Esc the
 // buttons of each screen that save, run, delete, create or fix (kActionButtons) are pressed, every
 // question answered Yes, and each press must be refused in the program's own words (a message, or
-// a window of its own) while the tables stay as they were.
+// a window of its own) while the tables stay as they were; the buttons that run a report or an
+// enquiry to its outputs (kOutputButtons) are pressed too, and run. No table is left out of that
+// comparison, the reports' work tables included: what an enquiry operator's item writes as it runs
+// is rolled back once its screen has closed.
 #include "app/appscreens.h"
 #include "app/menuversion.h"
 #include "app/paystepwiring.h"
@@ -81,6 +84,19 @@ bool isActionButton(const QString& name)
         if (name == QLatin1String(b)) return true;
     return false;
 }
+
+// The buttons that run a screen's report or enquiry to its outputs (preview, PDF, Excel/CSV). An
+// operator with enquiry access may press them: they run, and leave the stored tables as they were.
+// (Printing is not pressed: it needs a printer.)
+const char* const kOutputButtons[] = {"imgpreview", "imgpdf", "imgexcel", "btnpreview", "btnpdf", "btnexcel"};
+
+bool isOutputButton(const QString& name)
+{
+    for (const char* b : kOutputButtons)
+        if (name == QLatin1String(b)) return true;
+    return false;
+}
+
 
 // Action buttons that have nothing to refuse: what they do writes no table and needs no word.
 struct QuietPress {
@@ -214,7 +230,7 @@ TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
     // press did ("item screen.button: what was said").
     const bool enquiry = qstrcmp(GetParam(), "E") == 0;
     std::map<QWidget*, std::vector<QPointer<QAbstractButton>>> toPress;
-    QStringList pressed, unrefused;
+    QStringList pressed, unrefused, ran;
     QString item;
     bool pressing = false;
     QTimer closer;
@@ -226,7 +242,8 @@ TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
         if (enquiry && tries.count(front) == 0 && toPress.count(front) == 0) {
             auto& buttons = toPress[front];
             for (QAbstractButton* b : front->findChildren<QAbstractButton*>())
-                if (isActionButton(b->objectName()) && b->isVisible() && b->isEnabled()) buttons.emplace_back(b);
+                if ((isActionButton(b->objectName()) || isOutputButton(b->objectName())) && b->isVisible() && b->isEnabled())
+                    buttons.emplace_back(b);
         }
         if (auto waiting = toPress.find(front); waiting != toPress.end() && !waiting->second.empty()) {
             // One press at a time, from the event loop: a window it opens is met by this timer.
@@ -243,7 +260,9 @@ TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
                 b->click();
                 dialogs->setDefaultAnswer(qv::Answer::No);
                 const QStringList texts = dialogs->texts().mid(said);
-                if (texts.isEmpty() && opened.size() == windows) {
+                if (isOutputButton(button)) {
+                    ran << what;
+                } else if (texts.isEmpty() && opened.size() == windows) {
                     if (!pressesQuietly(item, button)) unrefused << what;
                 } else {
                     pressed << what + QStringLiteral(": ") + (texts.isEmpty() ? QStringLiteral("window ") + opened.mid(windows).join(QLatin1Char(','))
@@ -314,6 +333,12 @@ TEST_P(WholeMenu, EveryItemOpenedAndClosedWithEscReturnsToTheMenuAndLeavesTheSto
         // disc's screens among them have buttons that write.
         EXPECT_GE(pressed.size(), 6) << "the action buttons of the screens were pressed:\n" << pressed.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(unrefused.isEmpty()) << "pressed without a word:\n" << unrefused.join(QLatin1Char('\n')).toStdString();
+        // The reports and enquiries an enquiry operator opens ran to their outputs.
+        EXPECT_GE(ran.size(), 100) << "the outputs of the screens were run:\n" << ran.join(QLatin1Char('\n')).toStdString();
+        // Among them the reports that keep marks and rows in stored tables as they work.
+        for (const char* report : {"excelfilesdiscio_discfileio_ostrivelpensionfile Tqvpensionadminfile.btnexcel", "coinemp qvqcoine.imgpreview",
+                                   "reports_reportsbyperiod_govtstats_quarterlystats Tqvqquarter.imgpreview"})
+            EXPECT_TRUE(ran.contains(QString::fromLatin1(report))) << report;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "loaderfixture.h"
 
 #include "common/runlock.h"
+#include "common/runtransaction.h"
 
 #include <QThread>
 #include <atomic>
@@ -115,6 +116,30 @@ TEST_F(RunLock, TwoConnectionsRacingOnlyOneWins)
         reset.commit();
         reset.close();
     }
+}
+
+// A run that holds the mark is alive to the override's look while it runs, also after a second
+// try of this station for the mark was refused; a mark left as a run stopped part way is no one's.
+TEST_F(RunLock, TheMarkOfARunInProgressIsItsWhileItRuns)
+{
+    ctx().p7flag89 = "Y";
+    {
+        qv::RunTransaction run;
+        ASSERT_TRUE(run.takeMajorRunLock());
+        EXPECT_EQ(qv::majorRunMarkHolder(db, "ABC"), qv::MarkHolder::Running);
+        EXPECT_EQ(qv::tryCurrentMajorRunLock(), qv::RunLockAnswer::Held) << "the mark is the run's already";
+        EXPECT_EQ(qv::majorRunMarkHolder(db, "ABC"), qv::MarkHolder::Running) << "the second try left it the run's";
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        EXPECT_TRUE(qv::majorRunLocked());
+        EXPECT_TRUE(dialogs->saw(qv::kHolderStillRunning));
+        EXPECT_EQ(lock(), "Y");
+        run.commit();
+    }
+    EXPECT_EQ(lock(), "N");
+    // A mark set again as a run stopped part way leaves it: no run of this program holds it.
+    ASSERT_TRUE(qv::takeMajorRunLock(db, "ABC"));
+    EXPECT_EQ(qv::majorRunMarkHolder(db, "ABC"), qv::MarkHolder::Gone);
 }
 
 TEST_F(RunLock, SingleEmployeeMarks)

@@ -73,6 +73,90 @@ TEST(ImportFile, Utf8WithBomAndWindows1252Decode)
     EXPECT_TRUE(m.encodingNote.contains("Line 2 holds UTF-8 characters")) << m.encodingNote.toStdString();
 }
 
+// The file read as a stream gives the lines, the refusal and the note of the file read whole,
+// over a table of line ends, byte-order marks, code pages and refusals; blocks of the reader
+// (1 MB) are crossed by a CR LF and by a UTF-8 character.
+TEST(ImportFile, TheStreamReadsWhatTheWholeFileReads)
+{
+    QTemporaryDir dir;
+    QByteArray acrossBlocks(1024 * 1024 - 1, 'a');
+    acrossBlocks += "\r\n1,Z\xC3\xA9ro\n";
+    QByteArray utf8Across(1024 * 1024 - 1, 'b');
+    utf8Across = "No\n" + utf8Across.right(1024 * 1024 - 4) + "\xC3\xA9\n2,x";
+    const QByteArray cases[] = {
+        "",
+        "\n",
+        "a",
+        "a\n",
+        "a\n\n",
+        "No,Value\r\n1,5,x\r\n2,6,y",
+        "No,Name\r1,Z\xC3\xA9ro\r2,Caf\xE9\r",
+        "\xEF\xBB\xBFNo,Name\r\n    1,Z\xC3\xA9ro\r\n",
+        "1,Caf\xE9,\x80" "5\n",
+        QByteArray("1,2\n3\0,4\n", 9),
+        QByteArray("PK\x03\x04rest-of-zip", 16),
+        QByteArray("\xFF\xFE" "1\0,\0", 6),
+        "\r\n\r\n\n\r",
+        acrossBlocks,
+        utf8Across,
+    };
+    int n = 0;
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(n);
+        const QString path = dir.filePath(QStringLiteral("f%1.csv").arg(n++));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const FileText whole = readImportFile(path);
+        ImportLines stream(path);
+        EXPECT_EQ(stream.refusal(), whole.refusal);
+        EXPECT_EQ(stream.encodingNote(), whole.encodingNote);
+        QStringList lines;
+        QString line;
+        while (stream.next(line)) lines << line;
+        EXPECT_EQ(lines, whole.lines);
+        if (whole.refusal.isEmpty()) EXPECT_EQ(stream.lineCount(), whole.lines.size());
+    }
+    EXPECT_EQ(ImportLines(dir.filePath("gone.csv")).refusal(), fileMissingText(dir.filePath("gone.csv")));
+}
+
+// A line longer than any line can be (the file's one line, or a line in the middle) is refused
+// naming it, before a line is checked.
+TEST(ImportFile, ALineTooLongToReadIsRefusedNamingIt)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    };
+    const QByteArray longLine(kLineLimit + 1, '7');
+    const Case cases[] = {
+        {"one line, no line end", longLine, 1},
+        {"third line", "No,Value\n1,5\n" + longLine + "\n2,6\n", 3},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".csv");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(ImportLines(path).refusal(), lineTooLongText(c.line)) << c.name;
+    }
+    // A line of the limit itself is read.
+    const QString path = dir.filePath("limit.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(kLineLimit, '7') + "\n");
+    f.close();
+    ImportLines limit(path);
+    EXPECT_TRUE(limit.refusal().isEmpty());
+    QString line;
+    ASSERT_TRUE(limit.next(line));
+    EXPECT_EQ(line.size(), kLineLimit);
+}
+
 TEST(ImportFile, PlainNumbers)
 {
     struct Case {

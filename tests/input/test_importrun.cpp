@@ -2,6 +2,8 @@
 // transaction, the messages) and the allowance, deduction and master-field types, always beside a
 // second company with the same numbers and codes that must stay untouched.
 #include "importtest.h"
+#include "common/runlock.h"
+#include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
 #include "support/childrun.h"
@@ -370,6 +372,85 @@ TEST_F(ImportRunTest, LockHeldElsewhereRefusesTheRun)
     EXPECT_FALSE(r.committed);
     EXPECT_TRUE(dialogs->saw(qv::import::kMajorRunHeld));
     EXPECT_EQ(snapshot(), before);
+}
+
+// Lines beyond any layout: one too long to read refuses the file naming it (not as a file with no
+// line), one of far more values than a layout reads is refused naming it, and a line of the
+// layout with the field some layouts ask for after the data, or a few empty columns a
+// spreadsheet adds, is written.
+TEST_F(ImportRunTest, LinesBeyondAnyLayoutAreRefusedNamingThem)
+{
+    const auto before = snapshot();
+    const QByteArray head = "No,Value,Name\n";
+    auto r = run("Allowance", QByteArray(qv::import::kLineLimit + 10, '5'), opts(3));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.message, qv::import::lineTooLongText(1));
+    r = run("Allowance", head + "1,5,x\n" + QByteArray(qv::import::kLineLimit + 10, '5') + "\n", opts(3));
+    EXPECT_EQ(r.message, qv::import::lineTooLongText(3));
+    EXPECT_EQ(snapshot(), before);
+
+    struct Case {
+        const char* name;
+        QByteArray line;
+        QString refused;   // "" when the line is written
+    };
+    const Case cases[] = {
+        {"a million values", "1,5" + QByteArray(999998, ',') + "x\n",
+         QStringLiteral("Line 3: the line holds 1000000 values, far more than any layout of the import reads (at most 1000)")},
+        {"one value beyond the limit", "1,5" + QByteArray(qv::import::kValueLimit - 1, ',') + "\n",
+         QStringLiteral("Line 3: the line holds 1001 values, far more than any layout of the import reads (at most 1000)")},
+        {"the limit", "1,5" + QByteArray(qv::import::kValueLimit - 2, ',') + "\n", QString()},
+        {"the name after the data", "1,5,Moyo\n", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from QVEARN");
+        commit();
+        r = run("Allowance", head + "2,6,x\n" + c.line, opts(3));
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(r.committed) << r.message.toStdString();
+            EXPECT_EQ(earnings("    1"), QStringList({"1:3:0:5"}));
+        } else {
+            EXPECT_FALSE(r.committed);
+            EXPECT_EQ(r.refused, QStringList({c.refused}));
+            EXPECT_TRUE(earnings("    2").isEmpty());
+        }
+    }
+}
+
+// A mark left by a major run that stopped part way (taken by the run's own routine and never
+// cleared, as a killed run leaves it), met by an operator with full access. Yes clears it and the
+// import stops with the override's word alone; the operator's repeat imports the file. No keeps
+// the mark and says another station runs.
+TEST_F(ImportRunTest, ALeftMarkOverriddenStopsTheImportOnceAndTheRepeatRuns)
+{
+    const QString kQuestion = QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)");
+    const auto mark = [&] { return text("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'"); };
+    commit();
+    ASSERT_TRUE(qv::takeMajorRunLock(qv::dm().ibquorin.databaseName(), QStringLiteral("ABC")));
+    qv::ctx().accesslevel = "Y";
+    const auto before = snapshot();
+
+    dialogs->answer(qv::Answer::No);
+    auto r = run("Allowance", "No,Value\n1,5,x\n", opts(3));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(dialogs->texts(), QStringList({kQuestion, qv::import::kMajorRunHeld}));
+    EXPECT_EQ(mark(), "Y");
+    EXPECT_EQ(snapshot(), before);
+
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    r = run("Allowance", "No,Value\n1,5,x\n", opts(3));
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(dialogs->texts(), QStringList({kQuestion, QStringLiteral("Press Update to continue")}));
+    EXPECT_EQ(mark(), "N");
+    EXPECT_EQ(snapshot(), before);
+
+    dialogs->clear();
+    r = run("Allowance", "No,Value\n1,5,x\n", opts(3));
+    EXPECT_TRUE(r.committed) << r.message.toStdString();
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).isEmpty());
+    EXPECT_EQ(earnings("    1"), QStringList({"1:3:0:5"}));
 }
 
 TEST_F(ImportRunTest, FailureInTheWritePassKeepsNothing)

@@ -543,7 +543,7 @@ TEST_F(PayGenTest, EveryLockRefusalSaysWhy)
         {"the lock of another station's run", "update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'", true,
          "This is not permitted as a Major program is being run. Override (Yes/No)"},
         {"an override behind the other station's change", "update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'", true,
-         "Pay Generation has not been started: The record is being changed at another station",
+         "The mark could not be cleared: the company record is being changed at another station.",
          "update qvcompany set c2name = 'Elsewhere' where c2comp = 'ABC'", Answer::Yes},
     };
     for (const Case& k : cases) {

@@ -1,6 +1,7 @@
 #include "returns/funds/pensionadmin.h"
 
 #include "common/amounts.h"
+#include "common/passwords.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "returns/funds/zblife.h"
@@ -332,7 +333,12 @@ PensionAdminResult writePensionAdminSheet(Database& db, const PensionAdminOption
                 ++r.lines;
             }
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return kCouldNotReadDisc;
-            run.commit();
+            // The marks chose the employees of the file; an operator with enquiry access leaves
+            // the stored ones as they were.
+            if (enquiryOnly())
+                run.rollback();
+            else
+                run.commit();
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         }

@@ -71,6 +71,7 @@ PensionAdminResult writePensionAdminFile(Database& db, const PensionAdminOptions
 // dates, the salary, employee and company pension of the current period and of the transaction
 // rows (the range's, or in the current case the viewed year's), amounts as "##0.00". The marks and
 // the file are kept together or not at all: "Could not read disc" when the file cannot be written.
+// With enquiry access the marks choose the rows and are then rolled back: the stored marks stand.
 PensionAdminResult writePensionAdminSheet(Database& db, const PensionAdminOptions& o, const QString& path);
 
 } // namespace qv::funds

@@ -2,6 +2,7 @@
 
 #include "common/ytdvalues.h"
 #include "common/amounts.h"
+#include "common/passwords.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "returns/zimra/zimraperiods.h"
@@ -195,7 +196,12 @@ QuarterResult runQuarterStats(Database& db, const QuarterOptions& o)
                                    "c4zamt7, c4zamt4, c4rem) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {o.comp, q.number, q.male, q.other, double(q.wages[0]), double(q.wages[1]), double(q.pensions[0]),
                      double(q.pensions[1]), double(q.housing[0]), double(q.housing[1]), double(q.benefits[0]), double(q.benefits[1])});
-        run.commit();
+        // With enquiry access the rows in hand are printed and nothing is kept: the coinage the pay
+        // run stored and the employment types stand.
+        if (enquiryOnly())
+            run.rollback();
+        else
+            run.commit();
         r.ok = true;
     } catch (const std::exception& e) {
         r.failure = QString::fromStdString(e.what());

@@ -77,7 +77,8 @@ struct QuarterResult {
 };
 
 // Fills the statistics and writes them to QVCOIN (the company's rows replaced), with the
-// employees' missing or blank employment types stored as permanent, all in one transaction.
+// employees' missing or blank employment types stored as permanent, all in one transaction. With
+// enquiry access that transaction is rolled back: the rows are only in the result.
 QuarterResult runQuarterStats(Database& db, const QuarterOptions& o);
 // The company's five work rows as stored.
 std::array<QuarterRow, 5> readQuarterRows(Database& db, const QString& comp);

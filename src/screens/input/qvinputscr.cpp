@@ -510,7 +510,8 @@ void Tqvinput::codeTyped(bool allowance)
 
 void Tqvinput::startProgress()
 {
-    runLines_ = import::readImportFile(path_).lines;
+    runFile_.reset();
+    runLineNo_ = 0;
     runWritten_ = 0;
     for (QLineEdit* e : {edtnumber, edtname, edtcount, edtamt, edtnewnumber}) e->clear();
     int employees = 0;
@@ -541,9 +542,15 @@ void Tqvinput::lineWritten(int lineNo, const QString& employee)
         name.clear();   // the name is only shown
     }
     edtname->setText(name);
-    if (lineNo < 1 || lineNo > runLines_.size()) return;
+    if (lineNo < 1) return;
+    if (!runFile_ || lineNo < runLineNo_) {
+        runFile_ = std::make_unique<import::ImportLines>(path_);
+        runLineNo_ = 0;
+    }
+    while (runLineNo_ < lineNo && runFile_->next(runLine_)) ++runLineNo_;
+    if (runLineNo_ != lineNo) return;
     const QChar l = import::mapType(cmbad->currentText()).letter;
-    import::LineFields f(runLines_[lineNo - 1]);
+    import::LineFields f(runLine_);
     if (cmbppt->currentText() == kYes || l == 'K') f.next();
     const QString fileNumber = f.next();
     if (readsAValue(l)) edtamt->setText(f.next());

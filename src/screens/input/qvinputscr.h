@@ -2,6 +2,7 @@
 // "Standard Import of an Excel File": the operator chooses the kind of file, its options, the
 // allowance or deduction where the kind needs one, and the file; the read button (or F9) asks the
 // confirmation and runs the import of input/importrun.h, then the screen closes.
+#include "input/importfile.h"
 #include "input/importrun.h"
 
 #include <QDialog>
@@ -67,7 +68,10 @@ private:
     QLineEdit *edtnumber, *edtname, *edtcount, *edtamt, *edtempcount, *edtstarttime, *edtcurrenttime;
     QLabel* lblaction;
     QList<std::pair<QString, QPlainTextEdit*>> memos_;   // the layout help texts by name
-    QStringList runLines_;                  // the file's lines during a run
+    // The file read along with the lines written during a run, one line in hand.
+    std::unique_ptr<import::ImportLines> runFile_;
+    int runLineNo_ = 0;
+    QString runLine_;
     int runWritten_ = 0;
     QTreeWidget* ListView1;
     QProgressBar* gaugePaygen;

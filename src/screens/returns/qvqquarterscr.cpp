@@ -2,6 +2,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/passwords.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -337,7 +338,7 @@ bool Tqvqquarter::runstats(const QString& printmode)
         cap.email = c.c2email;
         stats::Tqvqquarterform form;
         try {
-            form.build(stats::readQuarterRows(dm().ibquorin, c.c2comp), cap);
+            form.build(enquiryOnly() ? r.rows : stats::readQuarterRows(dm().ibquorin, c.c2comp), cap);
             sent = retscr::sendLayout(printmode, *form.QuickRep1, form.QuickRep2.get(), basename_, &lastfile_);
         } catch (const std::exception& e) {
             dialogs().error(failureCause(e));
