@@ -507,7 +507,8 @@ TEST_F(TransferDisc, RecordsByteForByteWithTheirLengths)
     const QByteArray tail = "ZWG   20250124 0002" + sp(27) + sp(22) + "Salaries" + sp(22) + "Salaries000000";
     const QByteArray pay1 = "PAY001810100000000012345678901" "02" "ZWG" + sp(24) + "51  18101" "00000000001111222233" "01" "ZWG" +
                             sp(24) + "   63-111111A07" + sp(19) + "Tendai Moyo" "000000000000000000123450" + tail;
-    const QByteArray pay2 = "PAY002400000000000123456789012" "01" "ZWG" + sp(24) + "51  24000" "00000000001111222233" "01" "ZWG" +
+    // The originator is the paying side, the company's sort code, whatever the payee's branch.
+    const QByteArray pay2 = "PAY002400000000000123456789012" "01" "ZWG" + sp(24) + "51  18101" "00000000001111222233" "01" "ZWG" +
                             sp(24) + sp(15) + sp(22) + "Zo\xeb Dube" "000000000000000000050000" + tail;
     const QByteArray trailer = "UTLZWG000000000000000000000000000000000000000000173450000000000002000000000000000000";
     EXPECT_EQ(header.size(), 143);
@@ -625,8 +626,9 @@ TEST_F(TransferDisc, PayPointAccountsPayFromThePayPointsBank)
     ASSERT_EQ(ls.size(), 4);
     EXPECT_TRUE(ls[0].startsWith("UHL20250124      PP1CAB01    000042")) << ls[0].toStdString();
     EXPECT_EQ(ls[0].mid(83), sp(26) + "CABS" + sp(24) + "Quorin\r");
-    // The originator sort code stays the row's; the paying account is the pay point's as stored.
-    EXPECT_EQ(ls[1].mid(61, 27), "  18101" + sp(14) + "PPT123");
+    // The originator sort code is the pay point's paying branch's; the paying account the pay
+    // point's as stored.
+    EXPECT_EQ(ls[1].mid(61, 27), "  24000" + sp(14) + "PPT123");
 }
 
 TEST_F(TransferDisc, RowsOfZeroOrBelowAreLeftOutNamedAndUnmarked)
@@ -659,7 +661,7 @@ TEST_F(TransferDisc, LineFilesOfTheBankTransfersScreen)
                                   "Net Amount,Currency,Refer",
                                   "25/01/2025,Acme  Ltd,CBZ Head,1111222233,18101,18101,'1234567890123456,Moyo,Tendai,1234.50,ZWG,"
                                   "January Salary",
-                                  "25/01/2025,Acme  Ltd,CBZ Head,1111222233,24000,24000,123456789012,Dube,Zo\xeb,500.00,ZWG,"
+                                  "25/01/2025,Acme  Ltd,CBZ Head,1111222233,18101,24000,123456789012,Dube,Zo\xeb,500.00,ZWG,"
                                   "January Salary"})) << fileBytes().toStdString();
     r.mode = 11;
     ASSERT_TRUE(qv::writeTransferDisc(r).written);
