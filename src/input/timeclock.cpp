@@ -112,7 +112,7 @@ std::function<void(Database&)> earningsWrite(const QString& comp, const Employee
 }
 
 // An amount field of a clock's CSV line: empty reads 0; false (the line refused) when it is not a
-// plain number.
+// plain number or is below nought.
 bool figure(const QString& t, const QString& what, Plan& p, long double& v)
 {
     v = 0;
@@ -120,6 +120,12 @@ bool figure(const QString& t, const QString& what, Plan& p, long double& v)
     const auto n = plainNumber(t);
     if (!n) {
         p.refuse(what + QLatin1Char(' ') + quotedText(t) + QStringLiteral(" is not a plain number"));
+        return false;
+    }
+    // A clock gives no time below nought: a negative figure would become a negative earnings line
+    // or a short time longer than the days on file.
+    if (*n < 0) {
+        p.refuse(what + QLatin1Char(' ') + quotedText(t) + QStringLiteral(" is negative: a clock gives no time below nought"));
         return false;
     }
     v = *n;

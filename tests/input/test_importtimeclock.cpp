@@ -171,6 +171,10 @@ TEST_F(TimeClockTest, BadClockFilesChangeNothing)
         {"no free line", ClockLayout::EziTime, ezi("1", clock(8, 0), clock(1, 0)) + ezi("3", clock(8, 0), clock(1, 0)), "H", 8},
         {"Baztech days not a number", ClockLayout::Baztech, "h\na,1,M,T,four,0,0,0,0\n", "H", 8},
         {"Baztech number too long", ClockLayout::Baztech, "h\na,123456,M,T,4,0,0,0,0\n", "H", 8},
+        // Negative time would become negative overtime lines or a short time longer than the period.
+        {"Baztech negative overtime", ClockLayout::Baztech, "h\na,1,M,T,20,-2,0,0,0\n", "H", 8},
+        {"Baztech negative days", ClockLayout::Baztech, "h\na,1,M,T,-20,0,0,0,0\n", "H", 8},
+        {"Baztech negative short time", ClockLayout::Baztech, "h\na,1,M,T,20,0,0,0,-1.5\n", "H", 8},
     };
     for (const auto& c : cases) {
         qv::ctx().c2otimehd = QString::fromLatin1(c.otime);
@@ -237,10 +241,14 @@ TEST_F(TimeClockTest, BadTimeLinkFilesChangeNothing)
         {"three decimals", "1,M,x,20.125,0,0\n"},
         {"not a number", "1,M,x,20,1..5,0\n"},
         {"no free line", "1,M,x,20,1,0\n3,M,x,20,1,0\n"},
+        {"negative overtime", "1,M,x,20,0,-1.5\n"},
+        {"negative days", "1,M,x,-2,0,0\n"},
     };
     for (const auto& c : cases) {
         const auto r = linkRun(c.body, true);
         EXPECT_FALSE(r.committed) << c.name;
+        if (QByteArray(c.name).startsWith("negative"))
+            EXPECT_TRUE(r.message.contains(QStringLiteral("is negative: a clock gives no time below nought"))) << r.message.toStdString();
         EXPECT_EQ(snapshot(), before) << c.name;
     }
     qv::ctx().c2otimehd = QStringLiteral("D");
