@@ -9,8 +9,6 @@
 #include "common/cototals.h"
 #include "common/outputnotices.h"
 #include "payments/transferdisc.h"
-#include "screens/common/screenregistry.h"
-#include "screens/payments/paymentscreens.h"
 #include "screens/reports/qveperreportscr.h"
 #include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
@@ -116,30 +114,18 @@ protected:
         exec(QStringLiteral("update qvparam set p7flag83 = 'A' where p7comp = 'ABC'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
-        // The menu reads nothing of its own before an item runs: the company is read already.
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        qv::installPaymentScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
+        bank.install(false);
     }
     void TearDown() override
     {
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
+        bank.uninstall();
         TwoCurrencyBank::TearDown();
     }
     // Whether the set-up stores the company's one US$ paying account itself.
     virtual bool storedPayingAccount() const { return true; }
-    std::function<void(QDialog*)> drive;
-    QString screenName;
+    qvtest::BankMenuScreens bank;
+    std::function<void(QDialog*)>& drive = bank.drive;
+    QString& screenName = bank.screenName;
 };
 
 TEST_F(UsdOnlyTransfers, TheMenuItemOpensTheScreenAndTheUsdDiscPaysTheUsdTransfers)

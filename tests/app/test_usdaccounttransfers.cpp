@@ -12,10 +12,7 @@
 #include "common/context.h"
 #include "common/outputnotices.h"
 #include "payments/transferdisc.h"
-#include "screens/common/screenregistry.h"
-#include "screens/payments/paymentscreens.h"
 #include "screens/reports/qveperreportscr.h"
-#include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 #include "twopayingaccounts.h"
 
@@ -95,26 +92,15 @@ protected:
         }
         if (HasFatalFailure()) return;
         ctx().accesslevel = QStringLiteral("Y");
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        qv::installPaymentScreens();
-        qv::installReportScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
+        bank.install(true);
     }
     void TearDown() override
     {
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
+        bank.uninstall();
         PayRunCompany::TearDown();
     }
-    std::function<void(QDialog*)> drive;
+    qvtest::BankMenuScreens bank;
+    std::function<void(QDialog*)>& drive = bank.drive;
 
     // The month paid again by the fixture's run.
     void payAgain()

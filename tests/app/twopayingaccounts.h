@@ -1,18 +1,56 @@
 #pragma once
-// The company's two paying accounts typed by the clerk on Company Bank Details: a ZWG account 1111 at
+// The bank screens of a company paying in two currencies, driven from the main menu.
+//
+// typeTwoPayingAccounts: the company's two paying accounts typed by the clerk on Company Bank Details: a ZWG account 1111 at
 // branch 1 of bank `zwgBank` first (sender ID "CBZSND"), a US$ account 2222 at branch 1 of bank
 // `usdBank` second (sender ID "STBSND"), each set storing its branch's sort code as the screen
 // shows it; saved and committed. A failure fails the test: the caller stops on HasFatalFailure().
+//
+// BankMenuScreens: the payment screens (and with `reports` the report screens) behind the main menu,
+// which reads nothing of its own before an item runs (the company is read already); each screen an
+// item opens is named in `screenName` and run by `drive` while it is up, then closed.
+#include "app/qvmenuscr.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/codes/qvcobankscr.h"
+#include "screens/common/screenregistry.h"
+#include "screens/payments/paymentscreens.h"
+#include "screens/reports/reportscreens.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qvtest {
+
+struct BankMenuScreens {
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+    void install(bool reports)
+    {
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        qv::installPaymentScreens();
+        if (reports) qv::installReportScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+    }
+    static void uninstall()
+    {
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+    }
+};
 
 inline void typeTwoPayingAccounts(qv::ScriptedDialogs& dialogs, int zwgBank, int usdBank)
 {
