@@ -442,10 +442,12 @@ DiscResult writeDisc(const DiscRun& run)
         return refuse(QStringLiteral("Too long for the disc: ") + toolong.join(QStringLiteral("; ")) +
                       QStringLiteral(". The disc was not written."));
     if (records.size() > 999999) return refuse(QStringLiteral("Too many payments for one disc"));
-    // A disc without a payment would be handed to the bank as a complete salary run.
-    if (isdisc && records.isEmpty())
-        return refuse(QStringLiteral("No transfer of this disc's choice (%1, %2): the disc was not written")
-                          .arg(is(usd, "Y") ? QStringLiteral("US$") : QStringLiteral("ZWG"), run.transferbox));
+    // A disc or line file without a payment would be handed to the bank as a complete salary run.
+    if (records.isEmpty()) {
+        const QString what = isdisc ? QStringLiteral("disc") : QStringLiteral("file");
+        return refuse(QStringLiteral("No transfer of this %1's choice (%2, %3): the %1 was not written")
+                          .arg(what, is(usd, "Y") ? QStringLiteral("US$") : QStringLiteral("ZWG"), run.transferbox));
+    }
 
     QByteArray bytes;
     if (isdisc) {

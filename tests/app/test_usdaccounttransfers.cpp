@@ -248,25 +248,66 @@ TEST_P(UsdAccountTransfers, TheStanbicUsdLayoutCarriesEachUsdAccount)
     EXPECT_EQ(lines, expected) << dialogs->texts().join('|').toStdString();
 }
 
-// A disc of which no row is chosen (the second paying account pays the rows of banks flagged for
-// it, and the take-on flags none) is refused, saying why: no file, no row marked, the stored transfer total kept.
-TEST_P(UsdAccountTransfers, ADiscWithNoRowChosenIsRefused)
+// A disc or line file of which no row is chosen (the second paying account pays the rows of banks
+// flagged for it, and the take-on flags none; no transfer is paid early) is refused, saying why: no
+// file, no row marked, the stored transfer total kept.
+TEST_P(UsdAccountTransfers, ADiscOrLineFileWithNoRowChosenIsRefused)
 {
     ASSERT_FALSE(HasFatalFailure());
     const QString folder = QDir(qv::filesFolder()).filePath(QStringLiteral("emptydiscs"));
     QDir().mkpath(folder);
     const QVariantList period{ctx().c2taxyear, ctx().c2period};
-    const double total = num(QStringLiteral("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
-                             period);
+    const auto stored = [&] {
+        return cents(num(QStringLiteral("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                         period));
+    };
+    const long long total = stored();
     const QString path = QDir(folder).filePath(writeDisc(QStringLiteral("US$"), QStringLiteral("Second Bank"), folder));
     const QString said = dialogs->texts().join('|');
     EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("No transfer of this disc's choice (US$, Second Bank): the disc was not written"))) << said.toStdString();
     EXPECT_FALSE(said.contains(qv::kDiscComplete)) << said.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvbtransfer where b7comp = 'ABC' and b7print = 'Y'")).toInt(), 0);
-    EXPECT_EQ(cents(num(QStringLiteral("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
-                        period)),
-              cents(total));
+    EXPECT_EQ(stored(), total);
+
+    // The line files of the same screen ("Transfers in Excel", the CSV4 file, the ZB Bank file).
+    const struct {
+        const char* button;
+        const char* currency;
+        const char* transfer;
+        const char* early;
+    } files[] = {
+        {"btnexcel", "US$", "Second Bank", "Staff Not Paid Yet"},  {"btnzbbank", "US$", "Second Bank", "Staff Not Paid Yet"},
+        {"btnexcel", "ZWG", "All", "Print Early Paid Only"},       {"btncsv4", "ZWG", "All", "Print Early Paid Only"},
+        {"btnzbbank", "ZWG", "All", "Print Early Paid Only"},
+    };
+    for (const auto& k : files) {
+        SCOPED_TRACE(std::string(k.button) + ' ' + k.currency + ' ' + k.transfer + ' ' + k.early);
+        bool reached = false;
+        drive = [&](QDialog* d) {
+            reached = true;
+            ctx().csvfolder = folder;
+            d->findChild<QComboBox*>(QStringLiteral("cmbnostra"))->setCurrentText(QString::fromLatin1(k.currency));
+            d->findChild<QComboBox*>(QStringLiteral("cmbtransfer"))->setCurrentText(QString::fromLatin1(k.transfer));
+            d->findChild<QComboBox*>(QStringLiteral("cmbearly"))->setCurrentText(QString::fromLatin1(k.early));
+            QApplication::processEvents();
+            dialogs->clear();
+            dialogs->answer(qv::Answer::Yes);
+            d->findChild<QPushButton*>(QString::fromLatin1(k.button))->click();
+            QApplication::processEvents();
+        };
+        qv::Tqvmenu menu;
+        menu.click(QStringLiteral("BankTransferDisc2"));
+        ASSERT_TRUE(reached);
+        const QString shown = dialogs->texts().join('|');
+        EXPECT_TRUE(shown.contains(QStringLiteral("No transfer of this file's choice (%1, %2): the file was not written")
+                                       .arg(QString::fromLatin1(k.currency), QString::fromLatin1(k.transfer))))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("has been created"))) << shown.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList()) << shown.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvbtransfer where b7comp = 'ABC' and b7print = 'Y'")).toInt(), 0);
+        EXPECT_EQ(stored(), total);
+    }
 }
 
 // The employees' branches had no sort codes when the month was paid; the clerk types them on the

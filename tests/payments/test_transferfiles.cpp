@@ -680,6 +680,55 @@ TEST_F(TransferDisc, LineFilesOfTheBankTransfersScreen)
     EXPECT_DOUBLE_EQ(trfamt(), 7.0);   // only the disc stores the transfer total
 }
 
+// A run of which no payment is left to pay writes no file, as the disc writes none: a file of its
+// header alone would go to the bank as the period's salaries. The rows read keep their marks.
+TEST_F(TransferDisc, LineFilesAndTheDiscWithNoPaymentWriteNothing)
+{
+    const struct {
+        int mode;
+        const char* pmethod;
+        const char* early;
+        bool nonets;   // every row's net 0: read, left out
+        const char* message;
+    } cases[] = {
+        {5, "E", "A", false, "No transfer of this disc's choice (ZWG, All): the disc was not written"},
+        {9, "E", "A", false, "No transfer of this file's choice (ZWG, All): the file was not written"},
+        {10, "B", "E", false, "No transfer of this file's choice (ZWG, All): the file was not written"},
+        {11, "B", "A", true, "No transfer of this file's choice (ZWG, All): the file was not written"},
+        {9, "B", "A", true, "No transfer of this file's choice (ZWG, All): the file was not written"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.mode) + k.pmethod + k.early);
+        if (k.nonets) exec("update qvbtransfer set b7net = 0 where b7comp = 'ABC'");
+        qv::DiscRun r = disc();
+        r.mode = k.mode;
+        r.pmethod = k.pmethod;
+        r.early = k.early;
+        r.reference = "January Salary";
+        r.path = dir.filePath(QStringLiteral("empty %1.csv").arg(k.mode));
+        const qv::DiscResult res = qv::writeTransferDisc(r);
+        EXPECT_FALSE(res.written);
+        EXPECT_EQ(res.message, QString::fromLatin1(k.message));
+        EXPECT_EQ(res.records, 0);
+        if (k.nonets) EXPECT_EQ(res.leftout, QStringList({"1 Tendai Moyo 0.00", "2 Zo\u00eb Dube 0.00"}));
+        EXPECT_FALSE(QFile::exists(r.path));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(prints(), QStringList({"1:-", "2:-", "3:-", "99999:-"}));
+        EXPECT_DOUBLE_EQ(trfamt(), 7.0);
+        if (k.nonets) exec("update qvbtransfer set b7net = 10 where b7comp = 'ABC'");
+    }
+    // The same runs with payments to make write their files.
+    for (int mode : {9, 10, 11}) {
+        qv::DiscRun r = disc();
+        r.mode = mode;
+        r.reference = "January Salary";
+        r.path = dir.filePath(QStringLiteral("paid %1.csv").arg(mode));
+        const qv::DiscResult res = qv::writeTransferDisc(r);
+        EXPECT_TRUE(res.written) << mode << res.message.toStdString();
+        EXPECT_EQ(res.records, 2) << mode;
+    }
+}
+
 TEST_F(TransferDisc, EarlierPeriodPaysOnlyWhatItsHistoryHolds)
 {
     exec("update qvmaster set m1bank = 1, m1branch = 1, m1acnt = '11122', m1pmethod = 'B', m1absent = 'N', m1net = 999,"
