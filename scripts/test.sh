@@ -2,9 +2,8 @@
 # Installs what is missing, builds (through ccache) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The compiler cache keys on paths relative to the checkout, so a clone or worktree elsewhere reuses it.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/setup.sh
+# The build's settings, the compiler cache's among them.
 source scripts/testsettings.sh
 BUILD=${QUORIN_BUILD_DIR:-build-test}
 JOBS=$(nproc)

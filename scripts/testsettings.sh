@@ -13,8 +13,8 @@ QUORIN_TEST_CMAKE_ARGS=(
   -DQUORIN_BUILD_TESTS=ON
   -DQUORIN_BUILD_BENCH=OFF
 )
-# Precompiled headers, where a build has them, through the compiler cache.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# The compiler cache (precompiled headers, where a build has them, through it too).
+source "$(dirname "${BASH_SOURCE[0]}")/cachesettings.sh"
 
 # Makes the folder for the tests' scratch files (every company database a test makes) and prints
 # its name: in memory when the machine has room (4 GB), where a commit's synchronous writes cost

@@ -181,6 +181,10 @@ void b76mgpass()
     c.cleanpass = c.c2password;
     c.cleanpass.remove(QLatin1Char(' '));
     b60csvfolder();
+    // The files the screens write go under the company's own folder, not wherever the program
+    // was started from: a log-on with no export folder chosen takes the company's csv folder.
+    if (c.csvfolder.trimmed().isEmpty())
+        c.csvfolder = companyCsvFolder();
 }
 
 void a19rdcomp()
@@ -313,13 +317,14 @@ void b63makefolder()
         throw FolderError(QStringLiteral("Cannot create ") + f);
 }
 
+QString companyCsvFolder() { return joinPath(joinPath(filesFolder(), ctx().compfolder.trimmed()), QStringLiteral("csv")); }
+
 void b60csvfolder()
 {
     Context& c = ctx();
     c.drive.clear();   // no drive letters here; the tree hangs under the root folder
-    const QString company = joinPath(filesFolder(), c.compfolder);
-    makeFolder(company);
-    makeFolder(joinPath(company, QStringLiteral("csv")));
+    makeFolder(joinPath(filesFolder(), c.compfolder));
+    makeFolder(companyCsvFolder());
 }
 
 namespace {

@@ -59,6 +59,8 @@ QString companyDatabaseFile(const QString& code);   // files/<folder>/vavarod.ir
 
 void b63makefolder();       // makes newfolder; throws FolderError "Cannot create " + newfolder
 void b60csvfolder();
+// The open company's csv folder: <root>/files/<company folder>/csv.
+QString companyCsvFolder();
 void b59logfolder();
 // As b59logfolder with the log folder's "email" folder in place of its backup folder, then the
 // dated PDF folder (kindletter "P").

@@ -104,13 +104,15 @@ QString leaveRateFlag(const QString& text)
     return N;
 }
 
-// The mode rule: the payment currency text into the mode and its companion switches. The PAYE
-// apart (q1flag41, the net split by a percentage) follows the box: on while it shows "%age of
-// Net", the stored setting it is shown from, and off once another currency is chosen.
+// The mode rule: the payment currency text into the mode and its companion switches, which follow
+// the box: the PAYE apart (q1flag41, the net split by a percentage) on while it shows "%age of
+// Net", the split US$ salary (q1flag57) on while it shows "Split US$ Salary", each off once another
+// currency is chosen.
 void applyModeText(const QString& text)
 {
     Context& c = ctx();
     c.q1flag41 = N;
+    c.q1flag57 = N;
     if (text == QLatin1String("US$")) {
         c.p7flag122 = QStringLiteral("A");
     } else if (text == QLatin1String("Split US$ Salary")) {
@@ -223,7 +225,6 @@ CurrencyLayout evaluateCurrency(CurrencyTexts& t)
     for (const char* n : {"cmbaddusdsal", "cmbsplitmoney", "cmbsalaryinusd", "cmbforexearner", "edtminingpcent",
                           "cmbnstsalwag", "cmbusdstds", "cmbuseaddback", "cmbincomeratio", "cmbfirstbonus"})
         show(n, false);
-    c.q1flag57 = N;
     // 9. The options of the mode and the sector.
     if (is(mode, "E") || is(mode, "C")) {
         show("cmbusdstds", true);

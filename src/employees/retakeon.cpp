@@ -104,18 +104,20 @@ QString findDeletedEmployee(const QString& typed, DeletedEmployee& found)
     found = {};
     if (typed.trimmed().isEmpty())
         return kRetakeNoNumber;
-    const QString number = a24rspacejustify(typed.trimmed(), 5);
+    const QString typedNumber = a24rspacejustify(typed.trimmed(), 5);
     Database& db = dm().ibquorin;
-    if (db.scalar(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and M1NUMBER = ?"), {c.c2comp, number})
+    // A number is one employee whatever the case of its letters ("a1" is "A1").
+    if (db.scalar(QStringLiteral("select count(*) from QVMASTER where M1COMP = ? and upper(M1NUMBER) = upper(?)"), {c.c2comp, typedNumber})
             .toInt()
         > 0)
         return kRetakeExists;
-    // His last history row of this company.
-    QSqlQuery h = db.exec(QStringLiteral("select first 1 T1PPT, T1YEAR from QVTRAN where T1COMP = ? and T1NUMBER = ? "
+    // His last history row of this company; he comes back under the number as it was stored.
+    QSqlQuery h = db.exec(QStringLiteral("select first 1 T1PPT, T1YEAR, T1NUMBER from QVTRAN where T1COMP = ? and upper(T1NUMBER) = upper(?) "
                                          "order by T1YEAR desc, T1PERIOD desc"),
-                          {c.c2comp, number});
+                          {c.c2comp, typedNumber});
     if (!h.next())
         return kRetakeNoDetails;
+    const QString number = trimmedRight(h.value(2).toString()).rightJustified(5, QLatin1Char(' '));
     found.number = number;
     found.ppt = trimmedRight(h.value(0).toString());
     found.year = h.value(1).toInt();

@@ -112,7 +112,7 @@ std::function<void(Database&)> earningsWrite(const QString& comp, const Employee
 }
 
 // An amount field of a clock's CSV line: empty reads 0; false (the line refused) when it is not a
-// plain number.
+// plain number or is below nought.
 bool figure(const QString& t, const QString& what, Plan& p, long double& v)
 {
     v = 0;
@@ -120,6 +120,12 @@ bool figure(const QString& t, const QString& what, Plan& p, long double& v)
     const auto n = plainNumber(t);
     if (!n) {
         p.refuse(what + QLatin1Char(' ') + quotedText(t) + QStringLiteral(" is not a plain number"));
+        return false;
+    }
+    // A clock gives no time below nought: a negative figure would become a negative earnings line
+    // or a short time longer than the days on file.
+    if (*n < 0) {
+        p.refuse(what + QLatin1Char(' ') + quotedText(t) + QStringLiteral(" is negative: a clock gives no time below nought"));
         return false;
     }
     v = *n;
@@ -185,7 +191,9 @@ void clockLine(ClockState& st, Job& job, LineFields& f, Plan& p)
     long double days = x.worked, stime = 0;
     const bool setShortTime = st.opt.showShortTime;
     if (setShortTime) {
-        stime = ezi ? c.c2normaltime - converted : x.stime;
+        // Time clocked above the normal time is no short time: a negative one would pay it as a
+        // negative deduction.
+        stime = ezi ? std::max<long double>(0, c.c2normaltime - converted) : x.stime;
         days = c.c2normaltime;
     }
 
@@ -301,8 +309,9 @@ void linkLine(LinkState& st, Job& job, LineFields& f, Plan& p)
         for (const NewLine& l : lines) rows.emplace_back(l.seq, l.code);
     }
     st.found.insert(e->number);
-    // The short time against the days on file, to four decimals.
-    const double stime = std::round((e->days - double(clocked)) * 10000.0) / 10000.0;
+    // The short time against the days on file, to four decimals; days clocked above them are no
+    // short time.
+    const double stime = std::max(0.0, std::round((e->days - double(clocked)) * 10000.0) / 10000.0);
     const QString comp = job.comp, number = e->number, ppt = e->ppt;
     auto earn = earningsWrite(comp, *e, {0, 1, 2}, 10, lines);
     p.writes([=](Database& db) {

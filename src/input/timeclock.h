@@ -5,7 +5,7 @@
 // each nine columns of hours and two of minutes rounded up to the quarter hour) and Baztech (CSV
 // with one heading line: number in field 2, then surname, first name, days worked, overtime at 1.5
 // and at 2, a further figure and the short time). Each employee found gets his days worked (and,
-// with "Show Short Time", the normal time and his short time) and is present in QVMASTER and his
+// with "Show Short Time", the normal time and his short time, never below 0) and is present in QVMASTER and his
 // pay point's QVPMASTER row; when any overtime, further or short-time figure is not zero, the two
 // overtime codes get their quantities and amounts (the employee's rate times the hours times 1.5 or
 // 2, turned into the normal-time unit) or, for a zero figure, lose their lines; EziTime also drops
@@ -14,7 +14,7 @@
 //
 // Time Link ("timeclk.csv", one heading line: number, name, a field not used, days clocked,
 // overtime at 1.5 and at 2): each employee found is present with his stored days and a short time
-// of those less the days clocked; his lines of codes 0, 1 and 2 in lines 1-10 are replaced by
+// of those less the days clocked (0 when he clocked more); his lines of codes 0, 1 and 2 in lines 1-10 are replaced by
 // overtime codes 1 and 2. With the marking, every other employee not gone before this tax year is
 // marked absent with no days.
 //

@@ -256,9 +256,11 @@ DiscResult writeDisc(const DiscRun& run)
     };
     std::vector<Mark> marks;
     long long totalcents = 0;
-    // One payment record of the disc; the checks name the employee.
-    const auto emitDisc = [&](const QString& who, int bank, int branch, const QString& acnt, const QString& atype, const QString& origin,
-                              const QString& ppt, const QString& ref, const QString& name, long long cents) {
+    // One payment record of the disc; the checks name the employee. The originator is the paying
+    // side: the sort code of the paying account's branch (the pay point's own with pay-point
+    // accounts), never the payee's.
+    const auto emitDisc = [&](const QString& who, int bank, int branch, const QString& acnt, const QString& atype, const QString& ppt,
+                              const QString& ref, const QString& name, long long cents) {
         if (acnt.isEmpty()) noaccount << who;
         QString destsort;
         {
@@ -268,13 +270,14 @@ DiscResult writeDisc(const DiscRun& run)
         if (destsort == QLatin1String("0000000")) nosort << who;
         if (acnt.size() > 20) toolong << who + QStringLiteral(": account");
         if (destsort.size() > 7) toolong << who + QStringLiteral(": sort code");
-        if (origin.size() > 7) toolong << who + QStringLiteral(": originator sort code");
-        QString payingacnt = payacnt;
+        QString payingacnt = payacnt, origin = payer.sortcode;
         if (pptaccounts) {
             QString sortcode;
             f276payingbank(ppt, payingacnt, sortcode);
             if (payingacnt.size() > 20) toolong << who + QStringLiteral(": pay point account");
+            if (!noBlanks(sortcode).isEmpty()) origin = noBlanks(sortcode);
         }
+        if (origin.size() > 7) toolong << who + QStringLiteral(": originator sort code");
         const QString reference = (run.stanbic ? QStringLiteral("Salary") + QString(9, QLatin1Char(' ')) : plain(ref)).left(15);
         const QString payeename = plain(name).trimmed().left(30);
         records << record(kPayWidths, {QStringLiteral("PAY"), destsort, zeroPadded(acnt, 20), is(atype, "2") ? QStringLiteral("02") : QStringLiteral("01"),
@@ -291,6 +294,12 @@ DiscResult writeDisc(const DiscRun& run)
         const int bank = q.value(2).toInt(), branch = q.value(3).toInt();
         const QString acnt = noBlanks(q.value(4).toString());
         const QString who = empno + QLatin1Char(' ') + q.value(7).toString().trimmed();
+        // The row's sort codes, or the branch's own when it got one after the run.
+        QString shortsort = noBlanks(q.value(8).toString()), longsort = noBlanks(q.value(9).toString());
+        {
+            QSqlQuery br = branchRow(bank, branch);
+            rowSortCodes(bank, br.next() ? br.value(0).toString() : QString(), longsort, shortsort);
+        }
         bool chosen = transferRowChosen(flags.flag(bank), run.transferbox);
         const bool payee = number.trimmed() == QLatin1String("99999");
         long long cents = std::llround(q.value(5).toDouble() * 100.0);
@@ -324,14 +333,14 @@ DiscResult writeDisc(const DiscRun& run)
                 if (br.next()) branchname = br.value(0).toString().trimmed();
                 f << empno << surname << first << money(cents) << acnt
                   << q.value(6).toString().trimmed().leftJustified(12, QLatin1Char(' ')) << QString::number(bank) << bankname
-                  << QString::number(branch) << branchname << noBlanks(q.value(9).toString());
+                  << QString::number(branch) << branchname << longsort;
             } else {
-                const QString rowsort = payer.sortcode.size() == 7 ? noBlanks(q.value(9).toString()) : noBlanks(q.value(8).toString());
+                const QString rowsort = payer.sortcode.size() == 7 ? longsort : shortsort;
                 if (run.mode == 10)
-                    f << c.c2paydate.trimmed() << c.c2name << cobankFirstName << payer.acnt.trimmed() << rowsort << rowsort
+                    f << c.c2paydate.trimmed() << c.c2name << cobankFirstName << payer.acnt.trimmed() << payer.sortcode << rowsort
                       << quotedacnt << surname << first << money(cents) << QStringLiteral("ZWG") << run.reference;
                 else
-                    f << c.c2paydate.trimmed() << payer.bankname << noBlanks(q.value(9).toString()) << quotedacnt << surname
+                    f << c.c2paydate.trimmed() << payer.bankname << longsort << quotedacnt << surname
                       << first << money(cents) << QStringLiteral("002") << c.c2name << payer.acnt.trimmed() << run.reference;
             }
             for (QString& v : f) v = csvField(v);
@@ -339,10 +348,7 @@ DiscResult writeDisc(const DiscRun& run)
             totalcents += cents;
             continue;
         }
-        const QString origin = run.stanbic ? payer.sortcode
-                               : payer.sortcode.size() == 7 ? noBlanks(q.value(9).toString())
-                                                            : noBlanks(q.value(8).toString());
-        emitDisc(who, bank, branch, acnt, atype, origin, q.value(10).toString(), q.value(6).toString(), q.value(7).toString(), cents);
+        emitDisc(who, bank, branch, acnt, atype, q.value(10).toString(), q.value(6).toString(), q.value(7).toString(), cents);
     }
     QStringList tocash;
     std::vector<std::pair<QString, QString>> acnos;   // employee number, older account to store
@@ -414,15 +420,8 @@ DiscResult writeDisc(const DiscRun& run)
             const long long cents = is(c.p7flag114, "Y") ? pdnow : payees ? bankamt : net;
             if (c.p7minbank > 0 && cents < std::llround(c.p7minbank * 100.0)) continue;
             if (cents <= 0) continue;
-            QString origin = payer.sortcode;
-            if (!run.stanbic) {
-                QSqlQuery br = branchRow(bank, branch);
-                QString longcode, shortcode;
-                transferSortCodes(br.next() ? br.value(0).toString() : QString(), 7, longcode, shortcode);
-                origin = payer.sortcode.size() == 7 ? longcode : shortcode;
-            }
-            emitDisc(who, bank, branch, acnt, m.value(5).toString().trimmed(), origin, m.value(14).toString(), m.value(6).toString(),
-                     surname, cents);
+            emitDisc(who, bank, branch, acnt, m.value(5).toString().trimmed(), m.value(14).toString(), m.value(6).toString(), surname,
+                     cents);
             // The account paid is kept as the employee's older account, zero-filled; the column
             // holds 15 characters, so only leading zeros give way, and an account longer than
             // that keeps the older account as it was.
@@ -443,6 +442,12 @@ DiscResult writeDisc(const DiscRun& run)
         return refuse(QStringLiteral("Too long for the disc: ") + toolong.join(QStringLiteral("; ")) +
                       QStringLiteral(". The disc was not written."));
     if (records.size() > 999999) return refuse(QStringLiteral("Too many payments for one disc"));
+    // A disc or line file without a payment would be handed to the bank as a complete salary run.
+    if (records.isEmpty()) {
+        const QString what = isdisc ? QStringLiteral("disc") : QStringLiteral("file");
+        return refuse(QStringLiteral("No transfer of this %1's choice (%2, %3): the %1 was not written")
+                          .arg(what, is(usd, "Y") ? QStringLiteral("US$") : QStringLiteral("ZWG"), run.transferbox));
+    }
 
     QByteArray bytes;
     if (isdisc) {

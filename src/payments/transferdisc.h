@@ -48,7 +48,7 @@ struct DiscResult {
 };
 
 // The disc (or the line file of modes 9 to 11) of the current period from QVBTRANSFER, or the disc
-// of an earlier period. An earlier period pays only what its pay history holds (an employee
+// of an earlier period. A run that leaves no payment to make writes no file and says why. An earlier period pays only what its pay history holds (an employee
 // without a history row for it is paid nothing) and stores no transfer total; the chosen period
 // when it is the current one pays the master's net.
 DiscResult writeTransferDisc(const DiscRun& run);

@@ -222,6 +222,16 @@ int sortLength(int bank)
     return bank == 3 ? 5 : 7;
 }
 
+} // namespace
+
+void rowSortCodes(int bank, const QString& branchcode, QString& longcode, QString& shortcode)
+{
+    if (!hasSortCode(shortcode) && !hasSortCode(longcode) && hasSortCode(branchcode))
+        transferSortCodes(branchcode, sortLength(bank), longcode, shortcode);
+}
+
+namespace {
+
 // A column is a name of the table above, or a literal in quotes.
 QString columnValue(const QString& col, const Line& l, const RunValues& v)
 {
@@ -566,9 +576,7 @@ TransferFileResult writeTransferFile(TransferRun run)
         }
         l.branchno = branches[branchkey][0];
         l.branchsortcode = branches[branchkey][1];
-        // A row posted while its branch had no sort code takes the code the branch has now.
-        if (!hasSortCode(l.sortcode) && !hasSortCode(l.longsortcode) && hasSortCode(l.branchsortcode))
-            transferSortCodes(l.branchsortcode, sortLength(l.bank), l.longsortcode, l.sortcode);
+        rowSortCodes(l.bank, l.branchsortcode, l.longsortcode, l.sortcode);
         const Master m = masters.value(l.empno.trimmed());
         const Personal own = personals.value(l.empno.trimmed());
         l.addr1 = own.addr1;

@@ -47,6 +47,10 @@ QString a186sortbtransfer(const TransferRun& run);
 // The pay-point paying account: under P7FLAG60 "Y" the bank account and sort code of pay point
 // `ppt` replace `payacnt` and `sortcode`; otherwise, or for a pay point not on file, nothing changes.
 void f276payingbank(const QString& ppt, QString& payacnt, QString& sortcode);
+// The sort codes a transfer row is written with: its own (`longcode`, `shortcode` as stored), or,
+// for a row posted while its branch had no sort code, the code the branch has now (`branchcode`)
+// in the length of the bank's codes.
+void rowSortCodes(int bank, const QString& branchcode, QString& longcode, QString& shortcode);
 
 // Empties this company's rows of QVBTRANSFER (in the caller's run, or a run of its own).
 void f289clearbtfr();

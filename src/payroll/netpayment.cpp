@@ -225,6 +225,8 @@ bool sameAccount(const QString& a, const QString& b)
     return !x.isEmpty() && x.compare(y, Qt::CaseInsensitive) == 0;
 }
 using payhelp::noBlanks;
+using payhelp::hasUsdAccount;
+using payhelp::k99999;
 void stopRun(const QString& reason)
 {
     paygen().stoprun = QStringLiteral("Y");
@@ -365,8 +367,7 @@ void posttransfer(bool local)
 
     // 4. The local-currency transfer.
     if (local && !oneOf(c.m1pmethod, {"C", "Q"}) && (is(c.p7flag100, "N") || hasAccount) && g.netpay > 0) {
-        const bool usdAccount = !e.m1nstacnt.trimmed().isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0;
-        if (c.usdmode && !is(c.m1whichacnt, "Y") && usdAccount) {
+        if (c.usdmode && !is(c.m1whichacnt, "Y") && hasUsdAccount(e.m1nstacnt, e.m1nstbank, e.m1nstbranch)) {
             t.acnt = noBlanks(e.m1nstacnt);
             t.bank = e.m1nstbank;
             t.branch = e.m1nstbranch;
@@ -377,7 +378,7 @@ void posttransfer(bool local)
 
     // A wholly US$ employee paid into his US$ account.
     if (!local && c.usdmode) {
-        if (!e.m1nstacnt.trimmed().isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
+        if (hasUsdAccount(e.m1nstacnt, e.m1nstbank, e.m1nstbranch)) {
             t = base;
             t.acnt = noBlanks(e.m1nstacnt);
             t.bank = e.m1nstbank;
@@ -391,28 +392,42 @@ void posttransfer(bool local)
 
     // 5. The US$ transfer, in a row of its own.
     if (e.usdnet > 0 && !c.usdmode && !c.zwgonly && !oneOf(c.m1nstpmethod, {"C", "Q"})) {
-        const QString usdacnt = e.m1nstacnt.trimmed();
-        if (sameAccount(usdacnt, ownacnt)) {
+        if (sameAccount(e.m1nstacnt.trimmed(), ownacnt)) {
             stopRun(QStringLiteral("Please correct the duplicate account numbers for this Employee")
                     + QStringLiteral(" and then Rerun the Pay Generation"));
             return;
         }
-        t = base;
-        t.nstflag = QStringLiteral("Y");
-        // Without split salary the US$ pay goes through the account his local pay is paid into;
-        // when his local pay is cash or a cheque there is no such account, and the US$ pay goes
-        // to his US$ account by his US$ method (a transfer row never carries a cash method).
-        if (c.bothmode && !is(c.q1flag57, "Y") && (master || !oneOf(c.m1pmethod, {"C", "Q"}))) {
-            f275posttrfr();
-        } else if (!usdacnt.isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
-            t.acnt = noBlanks(usdacnt);
-            t.bank = e.m1nstbank;
-            t.branch = e.m1nstbranch;
-            t.pmethod = c.m1nstpmethod;
-            f275posttrfr();
-        } else {
-            c.m1nstpmethod = QStringLiteral("C");
+        postusdtransfer(base, master || !oneOf(c.m1pmethod, {"C", "Q"}));
+    }
+}
+
+void postusdtransfer(const TransferPost& base, bool localTransfer)
+{
+    Context& c = ctx();
+    const PayEmployee& e = payemp();
+    TransferPost& t = transferpost();
+    t = base;
+    t.nstflag = QStringLiteral("Y");
+    if (hasUsdAccount(e.m1nstacnt, e.m1nstbank, e.m1nstbranch)) {
+        // A US$ amount is credited to a US$ account: his own, in a row of his own even when his
+        // local pay goes to a receiving employee.
+        if (hasMaster(t.m1masterman)) {
+            t.m1masterman = k99999;
+            t.field1 = c.m1idno;
+            t.field2 = noBlanks(c.m1first);
+            t.field3 = noBlanks(c.m1name);
+            t.fullname = c.fullnametext;
         }
+        t.acnt = noBlanks(e.m1nstacnt);
+        t.bank = e.m1nstbank;
+        t.branch = e.m1nstbranch;
+        t.pmethod = c.m1nstpmethod;
+        f275posttrfr();
+    } else if (localTransfer) {
+        // No US$ account: through the account his local pay is paid into, as his local pay is paid.
+        f275posttrfr();
+    } else {
+        c.m1nstpmethod = QStringLiteral("C");
     }
 }
 
@@ -501,14 +516,16 @@ void withdrawtransfers()
     const double usdnet = double(b10cents((long double)q.value(15).toDouble()));
     const QString receiver = text(10);
     const bool paysReceiver = hasMaster(text(9)) && !receiver.isEmpty() && receiver != number.trimmed() && !hasMaster(text(14));
-    // The US$ pay goes to the local account unless the US$ pay has accounts of its own (q1flag57).
-    const bool usdOwnAccount = is(c.q1flag57, "Y");
+    // The US$ pay went to his own US$ account when he has one, else through his local account.
+    const bool usdOwnAccount = hasUsdAccount(text(8), q.value(6).toInt(), q.value(7).toInt());
     const auto account = [](const QString& a) {
         QString acnt = noBlanks(a);
         if (!acnt.isEmpty())
             acnt = noBlanks(f283preacnt(acnt));
         return acnt.left(16);
     };
+    // His own US$ account is posted as it stands, without the prefix.
+    const auto usdAccount = [](const QString& a) { return noBlanks(a).left(16); };
     const auto takeOut = [&](const QString& rownumber, int bank, int branch, const QString& acnt, const char* nst, double amount) {
         if (amount <= 0 || acnt.isEmpty())
             return;
@@ -526,8 +543,10 @@ void withdrawtransfers()
         const int bank = q.value(11).toInt(), branch = q.value(12).toInt();
         if (localTransfer)
             takeOut(receiver, bank, branch, account(text(13)), "N", net);
-        if (usdTransfer)
-            takeOut(receiver, bank, branch, account(usdOwnAccount ? text(8) : text(13)), "Y", usdnet);
+        if (usdTransfer && usdOwnAccount)
+            takeOut(QStringLiteral("99999"), q.value(6).toInt(), q.value(7).toInt(), usdAccount(text(8)), "Y", usdnet);
+        else if (usdTransfer)
+            takeOut(receiver, bank, branch, account(text(13)), "Y", usdnet);
         // The receiver is owed what the others pay into him; this employee's new net, if he still
         // pays into him, is added when he is paid.
         db.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
@@ -535,14 +554,10 @@ void withdrawtransfers()
     } else if (!hasMaster(text(9))) {
         if (localTransfer)
             takeOut(QStringLiteral("99999"), q.value(3).toInt(), q.value(4).toInt(), account(text(5)), "N", net);
-        if (usdTransfer) {
-            // As the run posts it: his US$ account with split salary or when his local pay was
-            // not a transfer, else his local account.
-            if (usdOwnAccount || !localTransfer)
-                takeOut(QStringLiteral("99999"), q.value(6).toInt(), q.value(7).toInt(), account(text(8)), "Y", usdnet);
-            else
-                takeOut(QStringLiteral("99999"), q.value(3).toInt(), q.value(4).toInt(), account(text(5)), "Y", usdnet);
-        }
+        if (usdTransfer && usdOwnAccount)
+            takeOut(QStringLiteral("99999"), q.value(6).toInt(), q.value(7).toInt(), usdAccount(text(8)), "Y", usdnet);
+        else if (usdTransfer && localTransfer)
+            takeOut(QStringLiteral("99999"), q.value(3).toInt(), q.value(4).toInt(), account(text(5)), "Y", usdnet);
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace qv {
 
+struct TransferPost;
+
 // The local-currency side of the analysis (the first matching group wins).
 void zwganalysis();
 // The US$ side of the analysis.
@@ -55,6 +57,13 @@ void creditreceiver(const QString& master, const QString& payer, long double net
 // Posts the employee's transfers: the local one when `local`, and the US$ one of an employee paid
 // partly in US$ (each currency in a row of its own).
 void posttransfer(bool local);
+// The US$ row of an employee paid partly in US$, as both pay runs post it from `base` (the row of
+// his local transfer) once his accounts passed the duplicate check: an employee with a US$ account
+// of his own (account, bank and branch set) is paid his US$ net into it by his US$ method, in a row
+// of his own even when his local pay goes to a receiving employee; one without it has it go through
+// the account of his local transfer when there is one (`localTransfer`), else his US$ method becomes
+// cash and nothing is posted.
+void postusdtransfer(const TransferPost& base, bool localTransfer);
 // What the employee's last run put into the transfer table taken out again, before a one-employee
 // run pays him afresh: his own rows and, with net pay paid to employees (p7flag99 "Y"), his share
 // of each shared row in each currency (the receiver's rows, or the "99999" row of an account he

@@ -218,20 +218,7 @@ void oldposttransfer()
                 (QStringLiteral("Please correct the duplicate account numbers for this Employee") + QStringLiteral(" and then Rerun the Pay Generation")
                  + QStringLiteral(" (") + c.m1number.trimmed() + QStringLiteral(")"))
                     .toStdString());
-        t = base;
-        t.nstflag = QStringLiteral("Y");
-        t.pmethod = c.m1nstpmethod;
-        if (is(c.q1flag57, "Y")) {
-            // The employee's main account, the US$ amount in its own row.
-        } else if (!usdacnt.isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
-            t.acnt = usdacnt;
-            t.bank = e.m1nstbank;
-            t.branch = e.m1nstbranch;
-        } else {
-            c.m1nstpmethod = QStringLiteral("C");
-            return;
-        }
-        f275posttrfr();
+        postusdtransfer(base, payee || !cashOrCheque(c.m1pmethod));
     }
 }
 

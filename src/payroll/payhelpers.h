@@ -53,6 +53,9 @@ inline QString noBlanks(QString s)
     return s;
 }
 
+// A US$ account of the employee's own: account, bank and branch all set.
+inline bool hasUsdAccount(const QString& acnt, int bank, int branch) { return !noBlanks(acnt).isEmpty() && bank != 0 && branch != 0; }
+
 // A pay-master receiver is named (not blank and not "99999").
 inline bool hasMaster(const QString& masterman)
 {

@@ -1,6 +1,7 @@
 #include "reports/reportheads.h"
 
 #include "common/captions.h"
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/flagtexts.h"
 #include "common/session.h"
@@ -66,7 +67,10 @@ QString folderUnderRoot(const QString& folder)
 {
     QString f = folder;
     f.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (f.isEmpty()) return rootFolder();
+    if (f.isEmpty()) {
+        // No folder chosen (as a log-on leaves it): the open company's own csv folder.
+        return ctx().compfolder.trimmed().isEmpty() ? rootFolder() : companyCsvFolder();
+    }
     if (QDir::isRelativePath(f)) return joinPath(rootFolder(), f);
     return f;
 }

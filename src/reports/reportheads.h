@@ -117,7 +117,8 @@ void n180ppthdr();
 void n350pdfexcel(TextField& showcombo, TextField& showcombo2);
 void n352whichoption(const TextField& showcombo, const TextField& showcombo2);
 
-// A folder as the program uses it: a relative or empty folder lies under the root folder.
+// A folder as the program uses it: a relative folder lies under the root folder; an empty one is
+// the open company's csv folder (the root folder while no company is open).
 QString folderUnderRoot(const QString& folder);
 
 } // namespace qv

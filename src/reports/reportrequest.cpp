@@ -345,7 +345,7 @@ bool buildReportFileName(const ReportBoxes& boxes)
     v.outfilename = name.name;
     QString onDisk = name.name;
     onDisk.remove(QLatin1Char('/'));
-    v.outfilepath = joinPath(c.csvfolder, onDisk);
+    v.outfilepath = joinPath(folderUnderRoot(c.csvfolder), onDisk);
     if (c.reportno == 44)
         r.fieldletter = name.fieldletter;
 

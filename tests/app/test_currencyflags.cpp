@@ -226,6 +226,32 @@ TEST_F(CurrencyFlagsMenu, TheUsdPercentageIsCheckedAndSaved)
     expectOtherCompanyUntouched();
 }
 
+// "Split US$ Salary" chosen and saved is stored as both currencies with the split salary switch
+// (q1flag57) on, and the screen opened again shows it; "Both Currencies" saved after it turns the
+// switch off again.
+TEST_F(CurrencyFlagsMenu, SplitUsdSalaryIsSavedAsChosen)
+{
+    const QString split = QStringLiteral("select q1flag57 from qvquest where q1comp = 'ABC' and q1seq = '0'");
+    for (const char* choice : {"Split US$ Salary", "Both Currencies"}) {
+        SCOPED_TRACE(choice);
+        openCurrencyFlags([&](QDialog* s) {
+            choose(s, "cmbusd", QString::fromLatin1(choice));
+            dialogs->setDefaultAnswer(qv::Answer::Yes);
+            save(s);
+        });
+        dm().ibquorin.commit();
+        const bool on = QLatin1String(choice) == QLatin1String("Split US$ Salary");
+        EXPECT_EQ(mode(), QStringLiteral("E"));
+        EXPECT_EQ(stored(split), on ? QStringLiteral("Y") : QStringLiteral("N"));
+        ASSERT_TRUE(qv::a003startup());
+        EXPECT_EQ(ctx().q1flag57, on ? QStringLiteral("Y") : QStringLiteral("N"));
+        QString shown;
+        openCurrencyFlags([&](QDialog* s) { shown = child<QComboBox>(s, "cmbusd")->currentText(); });
+        EXPECT_EQ(shown, QString::fromLatin1(choice));
+    }
+    expectOtherCompanyUntouched();
+}
+
 // The settings record cannot be written: nothing of the save is kept, the pay-generated flag
 // neither, and the operator's choice stays on screen.
 TEST_F(CurrencyFlagsMenu, AFailedWriteOfTheSettingsKeepsNothing)

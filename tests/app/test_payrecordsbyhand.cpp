@@ -267,9 +267,9 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     EXPECT_EQ(text("QVPMASTER", "P5", kB, "P5PSLIP"), QStringLiteral("B"));
     EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 1);
     EXPECT_EQ(rows("QVCOIN", "C4", kB), 0);
-    // One transfer, the US$ net, through his account as a US$ amount (an employee of a
-    // two-currency company whose split-salary switch q1flag57 is off).
-    EXPECT_EQ(transfers(kB), QStringList{transfer(QStringLiteral("1002"), usdnetB, "Y")});
+    // One transfer, the US$ net, into his US$ account: a US$ amount is credited to a US$ account
+    // whenever he has one, the split-salary switch q1flag57 on or off.
+    EXPECT_EQ(transfers(kB), QStringList{transfer(QStringLiteral("2002"), usdnetB, "Y")});
 
     // ---- C: ZWG 10,000.00 + US$ 300.00, both by transfer, loan 1,200.00 ZWG ---------------------
     // NSSA-able: 10,000 + 300 x 25 = 17,500.00 = the ceiling (capped, flag "Y"); US$ share
@@ -361,8 +361,8 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     EXPECT_EQ(field("QVPAYDEDN", "P4", kC, "P4USDBRANCH").toInt(), 1);
     EXPECT_EQ(text("QVPAYDEDN", "P4", kC, "P4USDACNT"), QStringLiteral("2003"));
     EXPECT_EQ(rows("QVCOIN", "C4", kC), 0);
-    // Two transfers, one per currency, both through his own account (split-salary switch off).
-    QStringList twoC{transfer(QStringLiteral("1003"), netC, "N"), transfer(QStringLiteral("1003"), usdnetC, "Y")};
+    // Two transfers, one per currency, each into his account of that currency.
+    QStringList twoC{transfer(QStringLiteral("1003"), netC, "N"), transfer(QStringLiteral("2003"), usdnetC, "Y")};
     twoC.sort();
     EXPECT_EQ(transfers(kC), twoC);
 }
@@ -504,8 +504,8 @@ TEST_F(PayRecordsByHand, AUsdEarningsLineIsPaidOnceOnTheUsdSide)
         {"QVMTD", "M3", "M3NSTGR", 450.00}, {"QVMTD", "M3", "M3NSTALLOW", 150.00}, {"QVMONEY", "M2", "M2NSTGROSS", 450.00},
     });
     expectEachSideBalances(kC, "C");
-    // One transfer per currency, each of its own side's net.
-    QStringList twoC{transfer(QStringLiteral("1003"), net, "N"), transfer(QStringLiteral("1003"), money("QVMTD", "M3", kC, "M3NSTNET"), "Y")};
+    // One transfer per currency, each of its own side's net into his account of that currency.
+    QStringList twoC{transfer(QStringLiteral("1003"), net, "N"), transfer(QStringLiteral("2003"), money("QVMTD", "M3", kC, "M3NSTNET"), "Y")};
     twoC.sort();
     EXPECT_EQ(transfers(kC), twoC);
     // The company's gross of the period is the employees' local gross.

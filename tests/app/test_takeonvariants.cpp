@@ -559,6 +559,37 @@ TEST_F(Recapture, RefusalsAndANumberWithoutItsIndexRow)
     EXPECT_EQ(column("QVPMASTER", "P5", "P5FIRSTNAME", "   60"), "Nomsa");
 }
 
+// Numbers with letters are one employee whatever their case: "a1" typed while "   A1" is on file is
+// refused, and "b7" typed for the deleted "   B7" finds his history and brings him back as "   B7",
+// not as a second employee "   b7".
+TEST_F(Recapture, TheCaseOfANumbersLettersMakesNoOtherEmployee)
+{
+    storedEmployee("   A1");
+    history("ABC", "   A1", 2025, 1, "  1");
+    history("ABC", "   B7", 2025, 2, "  2");
+    sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5COST) values "
+        "('ABC', '  2', '   B7', 'Ncube', 'Thabo', 'ADMIN')");
+    qv::DeletedEmployee found;
+    EXPECT_EQ(qv::findDeletedEmployee("a1", found), qv::kRetakeExists);
+    EXPECT_EQ(qv::findDeletedEmployee("b7", found), "");
+    EXPECT_EQ(found.number, "   B7");
+    EXPECT_EQ(found.surname, "Ncube");
+    recapture([&](QDialog* d) {
+        w<QPushButton>(d, "btntakeon")->click();
+        type(d, "edtnumber", "a1");
+        EXPECT_EQ(dialogs->texts(), QStringList{"Employee Number Already Exists"});
+        dialogs->clear();
+        type(d, "edtnumber", "b7");
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(w(d, "edtname")->text(), "Ncube");
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(col("M1NAME", "   B7"), "Ncube");
+    EXPECT_EQ(rows("QVMASTER", "M1", "   b7"), 0);
+    EXPECT_EQ(value("select count(*) from QVMASTER where M1COMP = 'ABC' and upper(M1NUMBER) = '   A1'").toInt(), 1);
+}
+
 // A creation that fails on its last write keeps nothing and says so once.
 TEST_F(Recapture, FailedCreationKeepsNothing)
 {

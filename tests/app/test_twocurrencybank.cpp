@@ -9,12 +9,10 @@
 #include "common/cototals.h"
 #include "common/outputnotices.h"
 #include "payments/transferdisc.h"
-#include "screens/codes/qvcobankscr.h"
-#include "screens/common/screenregistry.h"
-#include "screens/payments/paymentscreens.h"
 #include "screens/reports/qveperreportscr.h"
 #include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
+#include "twopayingaccounts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,30 +114,18 @@ protected:
         exec(QStringLiteral("update qvparam set p7flag83 = 'A' where p7comp = 'ABC'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
-        // The menu reads nothing of its own before an item runs: the company is read already.
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        qv::installPaymentScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
+        bank.install(false);
     }
     void TearDown() override
     {
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
+        bank.uninstall();
         TwoCurrencyBank::TearDown();
     }
     // Whether the set-up stores the company's one US$ paying account itself.
     virtual bool storedPayingAccount() const { return true; }
-    std::function<void(QDialog*)> drive;
-    QString screenName;
+    qvtest::BankMenuScreens bank;
+    std::function<void(QDialog*)>& drive = bank.drive;
+    QString& screenName = bank.screenName;
 };
 
 TEST_F(UsdOnlyTransfers, TheMenuItemOpensTheScreenAndTheUsdDiscPaysTheUsdTransfers)
@@ -327,33 +313,8 @@ TEST_F(TwoPayingAccounts, EachCurrencyDiscPaysItsTransfersFromItsOwnAccount)
     exec(QStringLiteral("update qvbranch set b1sortcode = '06105' where b1comp = 'ABC' and b1bank = ? and b1branch = 1"), {cbz});
     exec(QStringLiteral("update qvbranch set b1sortcode = '03100' where b1comp = 'ABC' and b1bank = ? and b1branch = 1"), {stanbic});
     dm().ibquorin.commit();
-    {
-        qv::Tqvcobank s;
-        s.show();
-        QApplication::processEvents();
-        const auto line = [&s](const char* name) { return s.findChild<QLineEdit*>(QString::fromLatin1(name)); };
-        const auto box = [&s](const char* name) { return s.findChild<QComboBox*>(QString::fromLatin1(name)); };
-        for (const char* name : {"edtsenderid", "edtacno", "edtbsenderid", "edtbacno"}) ASSERT_NE(line(name), nullptr) << name;
-        for (const char* name : {"cmbcurr1", "cmbcurr2", "cmbsecond"}) ASSERT_NE(box(name), nullptr) << name;
-        s.chooseSet(1);
-        ASSERT_TRUE(s.chooseBank(cbz));
-        ASSERT_TRUE(s.chooseBranch(1));
-        line("edtsenderid")->setText(QStringLiteral("CBZSND"));
-        line("edtacno")->setText(QStringLiteral("1111"));
-        box("cmbcurr1")->setCurrentText(QStringLiteral("No"));
-        box("cmbsecond")->setCurrentText(QStringLiteral("Yes"));
-        s.chooseSet(2);
-        ASSERT_TRUE(s.chooseBank(stanbic));
-        ASSERT_TRUE(s.chooseBranch(1));
-        line("edtbsenderid")->setText(QStringLiteral("STBSND"));
-        line("edtbacno")->setText(QStringLiteral("2222"));
-        box("cmbcurr2")->setCurrentText(QStringLiteral("Yes"));
-        ASSERT_TRUE(s.save()) << dialogs->texts().join('|').toStdString();
-    }
-    dm().ibquorin.commit();
-    ASSERT_EQ(scalar(QStringLiteral("select b4curr1 || '|' || trim(b4acnt) || '|' || b4curr2 || '|' || trim(b4bacnt) from qvcobank "
-                                    "where b4comp = 'ABC'")).toString(),
-              QStringLiteral("N|1111|Y|2222"));
+    qvtest::typeTwoPayingAccounts(*dialogs, cbz, stanbic);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(a003startup());
     const QVariantList period{ctx().c2taxyear, ctx().c2period};
     const QString folder = QDir(qv::filesFolder()).filePath(QStringLiteral("twoaccountdiscs"));

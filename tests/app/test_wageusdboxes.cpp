@@ -7,6 +7,7 @@
 #include "support/payruncompany.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -98,6 +99,26 @@ TEST_F(WageUsdBoxes, AUsdSalaryTypedForAnEmployeeWithNoneIsStored)
     dialogs->clear();
     s->findChild<QPushButton*>(QStringLiteral("btnupdate2"))->click();
     EXPECT_EQ(cents(money("qvmaster", "m1", number, "m1nstsal")), 70000) << dialogs->texts().join('|').toStdString();
+}
+
+// With "Additional US$ Salary" off on Currency Flags the boxes are not offered, and the screen says
+// why, naming the switch; with it on nothing is said.
+TEST_F(WageUsdBoxes, WithoutTheAdditionalUsdSalaryTheScreenSaysWhy)
+{
+    const auto label = [](QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("lblnousdsal")); };
+    {
+        auto s = open(QStringLiteral("00004"));
+        ASSERT_NE(label(s.get()), nullptr);
+        EXPECT_FALSE(label(s.get())->isVisibleTo(s.get()));
+        s->close();
+    }
+    setCurrencyMode(QStringLiteral("E"), false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(ctx().q1flag25, QStringLiteral("N"));
+    auto s = open(QStringLiteral("00004"));
+    EXPECT_FALSE(box(s.get(), "edtusdsal")->isVisibleTo(s.get()));
+    ASSERT_TRUE(label(s.get())->isVisibleTo(s.get()));
+    EXPECT_TRUE(label(s.get())->text().contains(QStringLiteral("\"Additional US$ Salary\" is off on Currency Flags"))) << label(s.get())->text().toStdString();
 }
 
 } // namespace

@@ -37,15 +37,16 @@ TEST_F(CurrencyRules, TheModeTextsAndTheirLetters)
     struct Case {
         const char* text;
         const char* mode;
-    } cases[] = {{"ZWG", "N"}, {"US$", "A"}, {"Both Currencies", "E"}, {"%age of Gross", "C"}, {"Split US$ Salary", "E"}};
+        const char* split;   // the split US$ salary switch q1flag57 the choice leaves
+    } cases[] = {{"ZWG", "N", "N"}, {"US$", "A", "N"}, {"Both Currencies", "E", "N"}, {"%age of Gross", "C", "N"}, {"Split US$ Salary", "E", "Y"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
         qv::CurrencyTexts t = company("N", "Oth");
         t[QStringLiteral("cmbusd")] = QString::fromLatin1(k.text);
         qv::evaluateCurrency(t);
         EXPECT_EQ(ctx().p7flag122, QString::fromLatin1(k.mode));
-        // The companion switch of the split salary is not kept, as the company parameters' save keeps it.
-        EXPECT_EQ(ctx().q1flag57, QStringLiteral("N"));
+        // The companion switch of the split salary follows the box.
+        EXPECT_EQ(ctx().q1flag57, QString::fromLatin1(k.split));
     }
     EXPECT_EQ(qv::currencyModeText(QStringLiteral("E"), QStringLiteral("Y"), QStringLiteral("N")), QStringLiteral("Split US$ Salary"));
     EXPECT_EQ(qv::currencyModeText(QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("Y")), QStringLiteral("%age of Net"));

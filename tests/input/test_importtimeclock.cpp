@@ -85,10 +85,14 @@ TEST_F(TimeClockTest, EziTimeDaysShortTimeAndUnits)
 {
     qv::Context& c = qv::ctx();
     c.c2timehd = QStringLiteral("D");   // normal time in days, the clock in hours, 8 hours a day
-    const auto r = clockRun(ezi("1", clock(36, 0)) + ezi("2", clock(40, 0)));
+    const auto r = clockRun(ezi("1", clock(36, 0)) + ezi("2", clock(40, 0)) + ezi("123", clock(44, 0)));
     ASSERT_TRUE(r.committed) << r.message.toStdString();
     EXPECT_EQ(state("    1"), "5.0000|0.5000|N|5.0000|N");   // 36 hours are 4.5 days of 5
     EXPECT_EQ(state("    2"), "5.0000|0.0000|N|5.0000|N");
+    // 44 hours are 5.5 days: the half day above the normal time is no short time (a negative one
+    // would be paid as a negative deduction), and it is no overtime either.
+    EXPECT_EQ(state("  123"), "5.0000|0.0000|N|5.0000|N");
+    EXPECT_EQ(earnings("  123"), QStringList());
     EXPECT_EQ(state("    1", "XYZ"), "26.0000|9.0000|N|0.0000|N");
     EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "N");
     EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'XYZ'"), "Y");
@@ -171,6 +175,10 @@ TEST_F(TimeClockTest, BadClockFilesChangeNothing)
         {"no free line", ClockLayout::EziTime, ezi("1", clock(8, 0), clock(1, 0)) + ezi("3", clock(8, 0), clock(1, 0)), "H", 8},
         {"Baztech days not a number", ClockLayout::Baztech, "h\na,1,M,T,four,0,0,0,0\n", "H", 8},
         {"Baztech number too long", ClockLayout::Baztech, "h\na,123456,M,T,4,0,0,0,0\n", "H", 8},
+        // Negative time would become negative overtime lines or a short time longer than the period.
+        {"Baztech negative overtime", ClockLayout::Baztech, "h\na,1,M,T,20,-2,0,0,0\n", "H", 8},
+        {"Baztech negative days", ClockLayout::Baztech, "h\na,1,M,T,-20,0,0,0,0\n", "H", 8},
+        {"Baztech negative short time", ClockLayout::Baztech, "h\na,1,M,T,20,0,0,0,-1.5\n", "H", 8},
     };
     for (const auto& c : cases) {
         qv::ctx().c2otimehd = QString::fromLatin1(c.otime);
@@ -207,11 +215,13 @@ TEST_F(TimeClockTest, TimeLinkShortTimeAgainstStoredDaysAndOvertime)
     earn("    1", 3, 2, 70);
     earn("    2", 4, 0, 5);
     commit();
-    const auto r = linkRun("1,Moyo,x,20,3,1.25\n  999,Clock,x,1,1,1\n2,Moyo,x,21.5,,\n", true);
+    const auto r = linkRun("1,Moyo,x,20,3,1.25\n  999,Clock,x,1,1,1\n2,Moyo,x,21.5,,\n123,Sibanda,x,23.5,,\n", true);
     ASSERT_TRUE(r.committed) << r.message.toStdString();
-    // A listed employee keeps his stored days; his short time is those less the days clocked.
+    // A listed employee keeps his stored days; his short time is those less the days clocked, and
+    // none when he clocked more than them.
     EXPECT_EQ(state("    1"), "22.0000|2.0000|N|0.0000|N");
     EXPECT_EQ(state("    2"), "22.0000|0.5000|N|0.0000|N");
+    EXPECT_EQ(state("  123"), "22.0000|0.0000|N|0.0000|N");
     EXPECT_EQ(earnings("    1"), QStringList({"1:1:3:10.8", "2:7:0:60", "3:2:1.25:6"}));
     EXPECT_EQ(earnings("    2"), QStringList());   // zero figures: the old line goes, no new one
     // Not in the file: absent with no days (the marking of the button).
@@ -237,10 +247,14 @@ TEST_F(TimeClockTest, BadTimeLinkFilesChangeNothing)
         {"three decimals", "1,M,x,20.125,0,0\n"},
         {"not a number", "1,M,x,20,1..5,0\n"},
         {"no free line", "1,M,x,20,1,0\n3,M,x,20,1,0\n"},
+        {"negative overtime", "1,M,x,20,0,-1.5\n"},
+        {"negative days", "1,M,x,-2,0,0\n"},
     };
     for (const auto& c : cases) {
         const auto r = linkRun(c.body, true);
         EXPECT_FALSE(r.committed) << c.name;
+        if (QByteArray(c.name).startsWith("negative"))
+            EXPECT_TRUE(r.message.contains(QStringLiteral("is negative: a clock gives no time below nought"))) << r.message.toStdString();
         EXPECT_EQ(snapshot(), before) << c.name;
     }
     qv::ctx().c2otimehd = QStringLiteral("D");

@@ -507,7 +507,8 @@ TEST_F(TransferDisc, RecordsByteForByteWithTheirLengths)
     const QByteArray tail = "ZWG   20250124 0002" + sp(27) + sp(22) + "Salaries" + sp(22) + "Salaries000000";
     const QByteArray pay1 = "PAY001810100000000012345678901" "02" "ZWG" + sp(24) + "51  18101" "00000000001111222233" "01" "ZWG" +
                             sp(24) + "   63-111111A07" + sp(19) + "Tendai Moyo" "000000000000000000123450" + tail;
-    const QByteArray pay2 = "PAY002400000000000123456789012" "01" "ZWG" + sp(24) + "51  24000" "00000000001111222233" "01" "ZWG" +
+    // The originator is the paying side, the company's sort code, whatever the payee's branch.
+    const QByteArray pay2 = "PAY002400000000000123456789012" "01" "ZWG" + sp(24) + "51  18101" "00000000001111222233" "01" "ZWG" +
                             sp(24) + sp(15) + sp(22) + "Zo\xeb Dube" "000000000000000000050000" + tail;
     const QByteArray trailer = "UTLZWG000000000000000000000000000000000000000000173450000000000002000000000000000000";
     EXPECT_EQ(header.size(), 143);
@@ -625,8 +626,9 @@ TEST_F(TransferDisc, PayPointAccountsPayFromThePayPointsBank)
     ASSERT_EQ(ls.size(), 4);
     EXPECT_TRUE(ls[0].startsWith("UHL20250124      PP1CAB01    000042")) << ls[0].toStdString();
     EXPECT_EQ(ls[0].mid(83), sp(26) + "CABS" + sp(24) + "Quorin\r");
-    // The originator sort code stays the row's; the paying account is the pay point's as stored.
-    EXPECT_EQ(ls[1].mid(61, 27), "  18101" + sp(14) + "PPT123");
+    // The originator sort code is the pay point's paying branch's; the paying account the pay
+    // point's as stored.
+    EXPECT_EQ(ls[1].mid(61, 27), "  24000" + sp(14) + "PPT123");
 }
 
 TEST_F(TransferDisc, RowsOfZeroOrBelowAreLeftOutNamedAndUnmarked)
@@ -659,7 +661,7 @@ TEST_F(TransferDisc, LineFilesOfTheBankTransfersScreen)
                                   "Net Amount,Currency,Refer",
                                   "25/01/2025,Acme  Ltd,CBZ Head,1111222233,18101,18101,'1234567890123456,Moyo,Tendai,1234.50,ZWG,"
                                   "January Salary",
-                                  "25/01/2025,Acme  Ltd,CBZ Head,1111222233,24000,24000,123456789012,Dube,Zo\xeb,500.00,ZWG,"
+                                  "25/01/2025,Acme  Ltd,CBZ Head,1111222233,18101,24000,123456789012,Dube,Zo\xeb,500.00,ZWG,"
                                   "January Salary"})) << fileBytes().toStdString();
     r.mode = 11;
     ASSERT_TRUE(qv::writeTransferDisc(r).written);
@@ -676,6 +678,55 @@ TEST_F(TransferDisc, LineFilesOfTheBankTransfersScreen)
     EXPECT_FALSE(res.written);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_DOUBLE_EQ(trfamt(), 7.0);   // only the disc stores the transfer total
+}
+
+// A run of which no payment is left to pay writes no file, as the disc writes none: a file of its
+// header alone would go to the bank as the period's salaries. The rows read keep their marks.
+TEST_F(TransferDisc, LineFilesAndTheDiscWithNoPaymentWriteNothing)
+{
+    const struct {
+        int mode;
+        const char* pmethod;
+        const char* early;
+        bool nonets;   // every row's net 0: read, left out
+        const char* message;
+    } cases[] = {
+        {5, "E", "A", false, "No transfer of this disc's choice (ZWG, All): the disc was not written"},
+        {9, "E", "A", false, "No transfer of this file's choice (ZWG, All): the file was not written"},
+        {10, "B", "E", false, "No transfer of this file's choice (ZWG, All): the file was not written"},
+        {11, "B", "A", true, "No transfer of this file's choice (ZWG, All): the file was not written"},
+        {9, "B", "A", true, "No transfer of this file's choice (ZWG, All): the file was not written"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.mode) + k.pmethod + k.early);
+        if (k.nonets) exec("update qvbtransfer set b7net = 0 where b7comp = 'ABC'");
+        qv::DiscRun r = disc();
+        r.mode = k.mode;
+        r.pmethod = k.pmethod;
+        r.early = k.early;
+        r.reference = "January Salary";
+        r.path = dir.filePath(QStringLiteral("empty %1.csv").arg(k.mode));
+        const qv::DiscResult res = qv::writeTransferDisc(r);
+        EXPECT_FALSE(res.written);
+        EXPECT_EQ(res.message, QString::fromLatin1(k.message));
+        EXPECT_EQ(res.records, 0);
+        if (k.nonets) EXPECT_EQ(res.leftout, QStringList({"1 Tendai Moyo 0.00", "2 Zo\u00eb Dube 0.00"}));
+        EXPECT_FALSE(QFile::exists(r.path));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(prints(), QStringList({"1:-", "2:-", "3:-", "99999:-"}));
+        EXPECT_DOUBLE_EQ(trfamt(), 7.0);
+        if (k.nonets) exec("update qvbtransfer set b7net = 10 where b7comp = 'ABC'");
+    }
+    // The same runs with payments to make write their files.
+    for (int mode : {9, 10, 11}) {
+        qv::DiscRun r = disc();
+        r.mode = mode;
+        r.reference = "January Salary";
+        r.path = dir.filePath(QStringLiteral("paid %1.csv").arg(mode));
+        const qv::DiscResult res = qv::writeTransferDisc(r);
+        EXPECT_TRUE(res.written) << mode << res.message.toStdString();
+        EXPECT_EQ(res.records, 2) << mode;
+    }
 }
 
 TEST_F(TransferDisc, EarlierPeriodPaysOnlyWhatItsHistoryHolds)

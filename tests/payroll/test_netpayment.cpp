@@ -318,17 +318,23 @@ TEST_F(Settlement, EmployeePaidInBothCurrenciesByTransferKeepsBothAmounts)
     EXPECT_DOUBLE_EQ(t[1].net, 220.50);
     EXPECT_TRUE(paygen().failures.isEmpty());
 
-    // Through a US$ account of its own when the salary is split.
-    exec("delete from qvbtransfer");
-    ctx().q1flag57 = "Y";
-    payemp().m1nstacnt = "2222";
-    payemp().m1nstbank = 7;
-    payemp().m1nstbranch = 1;
-    qv::paymentanalysis();
-    t = transfers();
-    ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t[1].acnt, "2222");
-    EXPECT_DOUBLE_EQ(t[1].net, 220.50);
+    // Into a US$ account of his own whenever he has one, the salary split or not: a US$ amount is
+    // never credited to his ZWG account.
+    for (const char* split : {"N", "Y"}) {
+        SCOPED_TRACE(split);
+        exec("delete from qvbtransfer");
+        ctx().q1flag57 = split;
+        ctx().m1nstpmethod = "B";
+        payemp().m1nstacnt = "2222";
+        payemp().m1nstbank = 7;
+        payemp().m1nstbranch = 1;
+        qv::paymentanalysis();
+        t = transfers();
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[0].acnt, "1111");
+        EXPECT_EQ(t[1].acnt, "2222");
+        EXPECT_DOUBLE_EQ(t[1].net, 220.50);
+    }
 }
 
 TEST_F(Settlement, BothCurrenciesNeverShareOneRowUnderTheOldKey)

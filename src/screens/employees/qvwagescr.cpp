@@ -373,6 +373,8 @@ void Tqvwage::buildScreen()
     pair(QStringLiteral("lblnstrate"), QStringLiteral("US$ Rate/Day"), QStringLiteral("edtnstrate"), 2);
     pair(QStringLiteral("lblnstsal"), QStringLiteral("US$ Portion"), QStringLiteral("edtnstsal"), 4);
     pair(QStringLiteral("lblbaserate"), QStringLiteral("US$ Base"), QStringLiteral("edtbaserate"), 6);
+    // Where the US$ salary boxes are not offered in a company paying both currencies, the reason.
+    form->addWidget(label(this, QStringLiteral("lblnousdsal"), QString()), r, 0, 1, 4);
     ++r;
     pair(QStringLiteral("lblequiv"), QStringLiteral("US$ Equivalent"), QStringLiteral("edtequiv"), 0, true);
     pair(QStringLiteral("lblnststamt"), QStringLiteral("US$ Short Time"), QStringLiteral("edtnststamt"), 2, true);
@@ -1409,6 +1411,9 @@ void Tqvwage::showBasic()
                                                                              : e(QString::fromLatin1(n));
         w->setVisible(usdPart);
     }
+    const bool bothCurrencies = c.bothmode || c.p7flag122 == QLatin1String("E");
+    l(QStringLiteral("lblnousdsal"))->setText(bothCurrencies && !usdPart ? kNoUsdSalaryBox : QString());
+    l(QStringLiteral("lblnousdsal"))->setVisible(bothCurrencies && !usdPart);
     const bool base = c.q1flag57 == kY || c.q1flag60 == kY
                       || (c.p7flag122 == QLatin1String("E") && c.q1flag25 == kY && m.minwage == kN && !agricultural(c.p7sector));
     for (QWidget* w : std::initializer_list<QWidget*>{l(QStringLiteral("lblbaserate")), e(QStringLiteral("edtbaserate")),

@@ -55,6 +55,9 @@ inline const QString kWageInvalidAllowance = QStringLiteral("Invalid Allowance "
 inline const QString kWageInvalidValue = QStringLiteral("Invalid Value");
 inline const QString kWageNonNumeric = QStringLiteral("Non Numeric Field");
 inline const QString kWageRunFailed = QStringLiteral("The net pay of the employee was not worked out");
+// Why a company paying both currencies shows no US$ salary boxes.
+inline const QString kNoUsdSalaryBox =
+    QStringLiteral("No US$ Salary here: \"Additional US$ Salary\" is off on Currency Flags (Set Up Files > Company Set Up > Currency Flags)");
 
 // The employee's allowance line (line store entry) and deduction line.
 struct WageLine {
