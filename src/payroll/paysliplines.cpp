@@ -67,6 +67,8 @@ void writepayline()
 
     const QString kind = r.payslipkind;
     const double overflow = r.dednoverflow;
+    // "Paid By" of every layout that prints these lines, the payroll analysis among them.
+    f.emplace_back(QStringLiteral("P7PAYMETHOD"), e.zwgpaytext.left(8));
     if (is(kind, "N")) {
         f.emplace_back(QStringLiteral("P7DAMT6"), damt[6]);
         f.emplace_back(QStringLiteral("P7DDESC6"), ddesc[6]);
@@ -88,7 +90,6 @@ void writepayline()
         f.emplace_back(QStringLiteral("P7DAMT7"), damt[7] + overflow);
         f.emplace_back(QStringLiteral("P7DDESC7"), overflow == 0 ? ddesc[7] : kOtherDedns);
     }
-    f.emplace_back(QStringLiteral("P7PAYMETHOD"), e.zwgpaytext.left(8));
     for (int i : {1, 2, 3, 4, 5, 8, 9, 10}) {
         f.emplace_back(QStringLiteral("P7DAMT") + n(i), damt[size_t(i)]);
         f.emplace_back(QStringLiteral("P7DDESC") + n(i), ddesc[size_t(i)]);
