@@ -94,7 +94,14 @@ Tqvoldpaygen::Tqvoldpaygen(QWidget* parent) : QDialog(parent)
         edtytdemp->setText(QString::number(r.readcount));
         if (r.staffindb > 0)
             edtytd->setText(QString::number(r.staffindb));
-        edtnumber->setText(ctx().m1number);
+        // The employee in hand: his number, and his first name, surname and ID number once the
+        // run has read his record (the walks that only count employees read no names).
+        const Context& c = ctx();
+        const bool read = !c.m1number.isEmpty() && c.m1number == r.printnumber;
+        edtnumber->setText(c.m1number);
+        edtfirst->setText(read ? r.printfirst.trimmed() : QString());
+        edtname->setText(read ? r.printsurname.trimmed() : QString());
+        edtidno->setText(read ? c.m1idno.trimmed() : QString());
         edtppt->setText(ctx().m1ppt);
         edtpdesc->setText(r.pptindex > 0 && r.pptindex < r.pptnames.size() ? r.pptnames.at(r.pptindex).trimmed() : QString());
         edthere->setText(r.statustext);
