@@ -120,8 +120,8 @@ TEST_F(ScreenFit, EveryScreenFitsTheDisplayWithItsButtonsInView)
     EXPECT_GE(measured, 10) << "the registry's screens were built";
 }
 
-// The two largest screens keep their fields in a page that scrolls, with the fields' tab order as
-// it was made: number, then placement and pay, then the lines, then the summary.
+// The largest screens keep their fields in a page that scrolls, with the fields' tab order as it
+// was made: number, then names, placement and pay, then the lines or the personal details.
 TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
 {
     ASSERT_FALSE(HasFatalFailure());
@@ -130,7 +130,8 @@ TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
         std::vector<const char*> order;   // fields in tab order
     };
     const Case cases[] = {{"Tqvwage", {"edtempno", "edtppt", "edtsalary", "edtpensione", "edtcd1", "edtded1", "edtnetpay"}},
-                          {"Tqvfinancial", {"edtempno", "edtbank", "edtacno", "edttaxamt", "edtdept"}}};
+                          {"Tqvfinancial", {"edtempno", "edtbank", "edtacno", "edttaxamt", "edtdept"}},
+                          {"Tqvmtmaster", {"edtempno", "edtname", "edtidno", "edtppt", "edtsalary", "edtbank", "edtacnt", "edtkin", "edtcell"}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.screen);
         std::unique_ptr<QDialog> screen(qv::screens().create(QString::fromLatin1(k.screen), nullptr));
