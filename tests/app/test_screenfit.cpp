@@ -132,7 +132,9 @@ TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
     const Case cases[] = {{"Tqvwage", {"edtempno", "edtppt", "edtsalary", "edtpensione", "edtcd1", "edtded1", "edtnetpay"}},
                           {"Tqvfinancial", {"edtempno", "edtbank", "edtacno", "edttaxamt", "edtdept"}},
                           {"Tqvmtmaster", {"edtempno", "edtname", "edtidno", "edtppt", "edtsalary", "edtbank", "edtacnt", "edtkin", "edtcell"}},
-                          {"Tqveytdreport", {"edtrepno", "edtscryear", "edtfromperiod", "edtfilename", "edtfromppt", "edtpfolder"}}};
+                          {"Tqveytdreport", {"edtrepno", "edtscryear", "edtfromperiod", "edtfilename", "edtfromppt", "edtpfolder"}},
+                          {"Tqvfdsdisc", {"edtscryear", "edtfromppt", "edtfromperiod", "edttinnumber", "edtcontact", "edtfilename", "edtpaye1"}},
+                          {"Tqvbfboth", {"edtscryear", "edtempno", "edtname", "edtfirst"}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.screen);
         std::unique_ptr<QDialog> screen(qv::screens().create(QString::fromLatin1(k.screen), nullptr));
