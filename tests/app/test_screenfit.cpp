@@ -134,7 +134,9 @@ TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
                           {"Tqvmtmaster", {"edtempno", "edtname", "edtidno", "edtppt", "edtsalary", "edtbank", "edtacnt", "edtkin", "edtcell"}},
                           {"Tqveytdreport", {"edtrepno", "edtscryear", "edtfromperiod", "edtfilename", "edtfromppt", "edtpfolder"}},
                           {"Tqvfdsdisc", {"edtscryear", "edtfromppt", "edtfromperiod", "edttinnumber", "edtcontact", "edtfilename", "edtpaye1"}},
-                          {"Tqvbfboth", {"edtscryear", "edtempno", "edtname", "edtfirst"}}};
+                          {"Tqvbfboth", {"edtscryear", "edtempno", "edtname", "edtfirst"}},
+                          {"Tqvqgnssa", {"edtscryear", "edtfromperiod", "edtfromdate", "edtfromppt", "edtfrommanno"}},
+                          {"Tqvoldpaygen", {"edtcompany", "edtfirstperiod", "edtnumber", "edtname", "edtidno"}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.screen);
         std::unique_ptr<QDialog> screen(qv::screens().create(QString::fromLatin1(k.screen), nullptr));

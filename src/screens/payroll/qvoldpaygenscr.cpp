@@ -1,5 +1,7 @@
 #include "screens/payroll/qvoldpaygenscr.h"
 
+#include "screens/common/screenfit.h"
+
 #include "codes/defaultrecords.h"
 #include "codes/gradecategories.h"
 #include "common/codereads.h"
@@ -112,6 +114,9 @@ Tqvoldpaygen::Tqvoldpaygen(QWidget* parent) : QDialog(parent)
 
 void Tqvoldpaygen::buildForm()
 {
+    // The settings, the run's progress and its captions stand on a page that scrolls on a small
+    // display, made before them so that they keep their tab order on it; the buttons stay below.
+    auto* page = new QWidget(this);
     auto* grid = new QGridLayout;
     int row = 0;
     auto edit = [this](const char* name) {
@@ -287,12 +292,13 @@ void Tqvoldpaygen::buildForm()
     buttons->addStretch();
     buttons->addWidget(imgexit);
     buttons->addWidget(btnexit);
-    auto* columns = new QHBoxLayout;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addLayout(grid);
     columns->addLayout(progressGrid);
     columns->addLayout(labels);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(columns);
+    outer->addWidget(scrollingPage(page), 1);
     outer->addLayout(buttons);
 
     connect(btngen, &QPushButton::clicked, this, &Tqvoldpaygen::btngenClick);
