@@ -312,18 +312,19 @@ void paylinerecord()
             f.emplace_back(nm.damt[size_t(k)], double(lines[size_t(k)].amount));
             f.emplace_back(nm.ddesc[size_t(k)], lines[size_t(k)].text);
         }
-        const Payee payee = payeeOf();
-        if (payee.named) {
-            const bool bank = is(payee.method, "B") || is(payee.method, "Z");
-            f.emplace_back(QStringLiteral("P7BANK"), bank ? payee.bank : 0);
-            f.emplace_back(QStringLiteral("P7BRANCH"), bank ? payee.branch : 0);
-            f.emplace_back(QStringLiteral("P7ACNT"), bank ? payee.account : QString());
-        } else {
-            f.emplace_back(QStringLiteral("P7ACNT"), c.m1bank > 0 ? c.m1acnt : QString());
-            const bool bank = is(c.m1pmethod, "B") || is(c.m1pmethod, "Z");
-            f.emplace_back(QStringLiteral("P7BANK"), bank ? c.m1bank : 0);
-            f.emplace_back(QStringLiteral("P7BRANCH"), bank ? c.m1branch : 0);
-        }
+    }
+    // The bank of every layout that prints these lines, the payroll analysis among them.
+    const Payee payee = payeeOf();
+    if (payee.named) {
+        const bool bank = is(payee.method, "B") || is(payee.method, "Z");
+        f.emplace_back(QStringLiteral("P7BANK"), bank ? payee.bank : 0);
+        f.emplace_back(QStringLiteral("P7BRANCH"), bank ? payee.branch : 0);
+        f.emplace_back(QStringLiteral("P7ACNT"), bank ? payee.account : QString());
+    } else {
+        f.emplace_back(QStringLiteral("P7ACNT"), c.m1bank > 0 ? c.m1acnt : QString());
+        const bool bank = is(c.m1pmethod, "B") || is(c.m1pmethod, "Z");
+        f.emplace_back(QStringLiteral("P7BANK"), bank ? c.m1bank : 0);
+        f.emplace_back(QStringLiteral("P7BRANCH"), bank ? c.m1branch : 0);
     }
     writeRow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), f, &dm().qvpaylinetbl, kPaylinePostError);
 }
