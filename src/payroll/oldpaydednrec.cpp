@@ -260,7 +260,12 @@ void paylinerecord()
         writeRow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), f, &dm().qvpaylinetbl, kPaylinePostError);
         return;
     }
-    if (layout != QLatin1String("Y") && layout != QLatin1String("M") && layout != QLatin1String("N"))
+    // The mini, small and analysis layouts print the condensed lines of every employee they
+    // select, the bordered kind among them (an employee with a US$ salary beside his local pay),
+    // as pay generation writes them.
+    const bool condensed = layout == QLatin1String("Y") || layout == QLatin1String("M") || layout == QLatin1String("N");
+    const bool borderedInSmall = layout == QLatin1String("B") && (is(c.p7flag68, "Y") || is(c.p7flag68, "M") || is(c.p7flag68, "N"));
+    if (!condensed && !borderedInSmall)
         return;
     std::array<DednLine, 21> lines = w.dedn.line;
     if (is(c.p7flag68, "N"))
@@ -282,6 +287,8 @@ void paylinerecord()
     f.emplace_back(QStringLiteral("P7ADESC6"), sundryallow == (long double)six.amount ? slotShort(6) : QStringLiteral("Sundry"));
     f.emplace_back(QStringLiteral("P7QTY6"), six.quantity);
     const long double sundry = w.dedn.sundry;
+    // "Paid By" of every layout that prints these lines, the payroll analysis among them.
+    f.emplace_back(QStringLiteral("P7PAYMETHOD"), w.paytext);
     if (layout == QLatin1String("N")) {
         f.emplace_back(QStringLiteral("P7DAMT6"), double(lines[6].amount));
         f.emplace_back(QStringLiteral("P7DDESC6"), lines[6].text);
@@ -301,23 +308,23 @@ void paylinerecord()
             f.emplace_back(QStringLiteral("P7DAMT7"), double(lines[7].amount + sundry));
             f.emplace_back(QStringLiteral("P7DDESC7"), sundry != 0 ? other : lines[7].text);
         }
-        f.emplace_back(QStringLiteral("P7PAYMETHOD"), w.paytext);
         for (int k : {1, 2, 3, 4, 5, 8, 9, 10}) {
             f.emplace_back(nm.damt[size_t(k)], double(lines[size_t(k)].amount));
             f.emplace_back(nm.ddesc[size_t(k)], lines[size_t(k)].text);
         }
-        const Payee payee = payeeOf();
-        if (payee.named) {
-            const bool bank = is(payee.method, "B") || is(payee.method, "Z");
-            f.emplace_back(QStringLiteral("P7BANK"), bank ? payee.bank : 0);
-            f.emplace_back(QStringLiteral("P7BRANCH"), bank ? payee.branch : 0);
-            f.emplace_back(QStringLiteral("P7ACNT"), bank ? payee.account : QString());
-        } else {
-            f.emplace_back(QStringLiteral("P7ACNT"), c.m1bank > 0 ? c.m1acnt : QString());
-            const bool bank = is(c.m1pmethod, "B") || is(c.m1pmethod, "Z");
-            f.emplace_back(QStringLiteral("P7BANK"), bank ? c.m1bank : 0);
-            f.emplace_back(QStringLiteral("P7BRANCH"), bank ? c.m1branch : 0);
-        }
+    }
+    // The bank of every layout that prints these lines, the payroll analysis among them.
+    const Payee payee = payeeOf();
+    if (payee.named) {
+        const bool bank = is(payee.method, "B") || is(payee.method, "Z");
+        f.emplace_back(QStringLiteral("P7BANK"), bank ? payee.bank : 0);
+        f.emplace_back(QStringLiteral("P7BRANCH"), bank ? payee.branch : 0);
+        f.emplace_back(QStringLiteral("P7ACNT"), bank ? payee.account : QString());
+    } else {
+        f.emplace_back(QStringLiteral("P7ACNT"), c.m1bank > 0 ? c.m1acnt : QString());
+        const bool bank = is(c.m1pmethod, "B") || is(c.m1pmethod, "Z");
+        f.emplace_back(QStringLiteral("P7BANK"), bank ? c.m1bank : 0);
+        f.emplace_back(QStringLiteral("P7BRANCH"), bank ? c.m1branch : 0);
     }
     writeRow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), f, &dm().qvpaylinetbl, kPaylinePostError);
 }

@@ -262,10 +262,12 @@ void netpay()
         w.net.p2nstnet = w.net.m3net;
         w.net.m3nsttotdedns = w.net.p5totdedns;
     }
-    // The payment markers: paid in US$ with any US$ figure, else locally.
+    // The payment markers: paid in US$ with any US$ figure; locally without one, or in both
+    // currencies with any local pay beside it (as pay generation marks an employee with a local
+    // salary or line), whose local payslip and payments would otherwise leave him out.
     w.usdpayment = c.usdmode || w.t1nstgross > 0 || w.payesplit.nstpaye != 0 || w.net.p2nstnet > 0 || w.p2nstgr > 0
                    || (c.m1nstsal != 0 && !separate);
-    w.localpayment = !w.usdpayment;
+    w.localpayment = !w.usdpayment || (c.bothmode && (c.m1salary != 0 || w.net.m3gross != 0));
 }
 
 void prepaye()

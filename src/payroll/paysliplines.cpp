@@ -67,17 +67,16 @@ void writepayline()
 
     const QString kind = r.payslipkind;
     const double overflow = r.dednoverflow;
+    // "Paid By" and the bank of every layout that prints these lines, the payroll analysis among
+    // them.
+    f.emplace_back(QStringLiteral("P7PAYMETHOD"), e.zwgpaytext.left(8));
     if (is(kind, "N")) {
         f.emplace_back(QStringLiteral("P7DAMT6"), damt[6]);
         f.emplace_back(QStringLiteral("P7DDESC6"), ddesc[6]);
         f.emplace_back(QStringLiteral("P7DAMT7"), damt[7]);
         f.emplace_back(QStringLiteral("P7DDESC7"), ddesc[7]);
         f.emplace_back(QStringLiteral("P7DAMT11"), overflow);
-        post(f);
-        return;
-    }
-
-    if (e.m2negall < 0) {
+    } else if (e.m2negall < 0) {
         f.emplace_back(QStringLiteral("P7DAMT7"), e.m2negall);
         f.emplace_back(QStringLiteral("P7DDESC7"), kNegativePay);
         f.emplace_back(QStringLiteral("P7DAMT6"), damt[6] + overflow);
@@ -88,11 +87,11 @@ void writepayline()
         f.emplace_back(QStringLiteral("P7DAMT7"), damt[7] + overflow);
         f.emplace_back(QStringLiteral("P7DDESC7"), overflow == 0 ? ddesc[7] : kOtherDedns);
     }
-    f.emplace_back(QStringLiteral("P7PAYMETHOD"), e.zwgpaytext.left(8));
-    for (int i : {1, 2, 3, 4, 5, 8, 9, 10}) {
-        f.emplace_back(QStringLiteral("P7DAMT") + n(i), damt[size_t(i)]);
-        f.emplace_back(QStringLiteral("P7DDESC") + n(i), ddesc[size_t(i)]);
-    }
+    if (!is(kind, "N"))
+        for (int i : {1, 2, 3, 4, 5, 8, 9, 10}) {
+            f.emplace_back(QStringLiteral("P7DAMT") + n(i), damt[size_t(i)]);
+            f.emplace_back(QStringLiteral("P7DDESC") + n(i), ddesc[size_t(i)]);
+        }
 
     const PayReceiver rc = payreceiver();
     const bool transfer = is(c.m1pmethod, "B") || is(c.m1pmethod, "Z");

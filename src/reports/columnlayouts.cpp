@@ -111,6 +111,12 @@ rep::LayoutPtr sheetFrame(const QString& objectName, const QString& title)
     return l;
 }
 
+void addSheetTitleCell(rep::Layout& l, const QString& name, const QString& text)
+{
+    if (text.trimmed().isEmpty()) return;
+    l.band(QStringLiteral("tb")).add(Element::label(name, 8 * kSheetColumnWidth, 0, text, kSheetColumnWidth));
+}
+
 rep::Element& addSheetColumn(rep::Layout& l, int column, const QString& name, const QString& head, const QString& field,
                              const QString& mask, bool summed)
 {

@@ -48,5 +48,8 @@ rep::LayoutPtr sheetFrame(const QString& objectName, const QString& title);
 rep::Element& addSheetColumn(rep::Layout& l, int column, const QString& name, const QString& head, const QString& field,
                              const QString& mask, bool summed);
 void addSheetTotalsCaptions(rep::Layout& l);
+// A cell of its own at the end of a sheet's title line (after the frame's eight): the company's
+// NEC number of the council and union sheets, say. Nothing is added for an empty text.
+void addSheetTitleCell(rep::Layout& l, const QString& name, const QString& text);
 
 } // namespace qv

@@ -175,6 +175,8 @@ bool open(const QString& className, const QString& title, bool grade, const Layo
         form->QuickRep1->element(QStringLiteral("qrlcurrency")).caption = usd ? QStringLiteral("US$ Amounts") : QString();
     } else {
         form->QuickRep1->element(QStringLiteral("qrlnote")).caption = QStringLiteral("Comp NEC No ") + c.c2necno.trimmed();
+        if (!c.c2necno.trimmed().isEmpty())
+            addSheetTitleCell(*form->QuickRep2, QStringLiteral("qrenecno"), QStringLiteral("Comp NEC No ") + c.c2necno.trimmed());
         form->QuickRep1->element(QStringLiteral("qrlusd")).caption = necHeading();
     }
     r.headingmode = QStringLiteral("N");

@@ -238,6 +238,7 @@ bool printcurrnec()
     // The company's NEC number, when it has one.
     const QString necno = c.c2necno.trimmed();
     p->element(QStringLiteral("qrlnote")).caption = necno.isEmpty() ? QString() : QStringLiteral("Company NEC Number ") + necno;
+    if (!necno.isEmpty()) addSheetTitleCell(*forms.form->QuickRep2, QStringLiteral("qrenecno"), QStringLiteral("Company NEC Number ") + necno);
     if (!two)
         p->element(QStringLiteral("qrlcurrency")).caption = c.p7flag122 == QLatin1String("A") || r.printstaffnopaye == Y
                                                             ? (request().currencychoice == N ? QStringLiteral("All Amounts are in US$")
@@ -263,6 +264,8 @@ bool printunion()
     p->element(QStringLiteral("qrlnote")).caption =
         necOnlyCaption(run.boxes.boxes.cmbnec == QLatin1String("Yes"), necName(run.chosennec));
     p->element(QStringLiteral("qrlcurrency")).caption = unionCurrencyCaption(o);
+    if (!c.c2necno.trimmed().isEmpty())
+        addSheetTitleCell(*forms.form->QuickRep2, QStringLiteral("qrenecno"), QStringLiteral("Comp NEC No ") + c.c2necno.trimmed());
     const bool out = forms.form->out();
     forms.form.reset();
     return out;

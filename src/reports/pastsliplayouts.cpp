@@ -431,13 +431,16 @@ Tqvqbnstpast::Tqvqbnstpast() : LayoutForm(QStringLiteral("Tqvqbnstpast"))
         const QString m = r.value(QLatin1String(method)).toString().trimmed();
         return r.value(QLatin1String(bank)).toInt() != 0 && m != QLatin1String("C") && m != QLatin1String("Q");
     };
+    // A payment line for each currency he was paid a net in, none for one that paid him nothing.
     calcText(b, QStringLiteral("qrdpaidby"), 4, y, [byBank](const RowSource& r) {
+        if (num(r, "p7damt11") <= 0) return QVariant(QString());
         if (byBank(r, "m1pmethod", "m1bank"))
             return QVariant(QStringLiteral("ZWG Bank ") + str(r, "bankname") + QStringLiteral(" ") + str(r, "branchname") + QStringLiteral(" Acnt ")
                             + str(r, "m1acnt"));
         return QVariant(QStringLiteral("ZWG Cash "));
     }, 380);
     calcText(b, QStringLiteral("qrdusdpaidby"), 400, y, [byBank](const RowSource& r) {
+        if (num(r, "usdnet") <= 0) return QVariant(QString());
         if (byBank(r, "m1nstpmethod", "m1nstbank"))
             return QVariant(QStringLiteral("US$ Bank ") + str(r, "usdbankname") + QStringLiteral(" ") + str(r, "usdbranchname")
                             + QStringLiteral(" Acnt ") + str(r, "m1nstacnt"));

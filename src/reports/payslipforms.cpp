@@ -943,14 +943,17 @@ void Tqvqbnstborder::build()
     Band& b = l.addBand(QStringLiteral("dtbemployee"), BandKind::Detail, 470);
     frame(b, QStringLiteral("qrshape"), 0, 0, 786, 440);
     slipFormAddHeading(b, false, true);
-    // The payment lines of both currencies replace the single "Paid By".
+    // The payment lines of both currencies replace the single "Paid By": one for each currency
+    // he is paid a net in, none for a currency that pays him nothing.
     b.element(QStringLiteral("qrlpaidby")).enabled = false;
     b.element(QStringLiteral("qrdpaidby")).calc = [](const RowSource& r) {
+        if (num(r, "m3net") <= 0) return QVariant(QString());
         const QString zwg = r.value(QStringLiteral("p4bank")).toInt() != 0 ? QStringLiteral("ZWG Bank ") + str(r, "bankname") : QStringLiteral("ZWG Cash ");
         return QVariant(zwg);
     };
     b.element(QStringLiteral("qrdpaidby")).left = 4;
     calcText(b, QStringLiteral("qrdusdpaidby"), 400, 46, [](const RowSource& r) {
+        if (num(r, "m3nstnet") <= 0) return QVariant(QString());
         if (r.value(QStringLiteral("p4usdbank")).toInt() != 0)
             return QVariant(QStringLiteral("US$ Bank ") + str(r, "usdbankname") + QStringLiteral(" Acnt ") + str(r, "p4usdacnt"));
         return QVariant(QStringLiteral("US$ Cash "));

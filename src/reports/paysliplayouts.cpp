@@ -149,6 +149,13 @@ QString paidBy(const RowSource& r, const QString& px)
     const QString own = s(r, px, "p3paymethod");
     return own.isEmpty() ? s(r, px, "p7paymethod") : own;
 }
+// The payroll analysis reads it with the condensed lines, else with his allowance record (the
+// bordered kind, for which a run may write no condensed lines).
+QString linesPaidBy(const RowSource& r, const QString& px)
+{
+    const QString own = s(r, px, "p7paymethod");
+    return own.isEmpty() ? s(r, px, "p3paymethod") : own;
+}
 bool transfer(const RowSource& r, const QString& px) { return paidBy(r, px) == QLatin1String("Transfer"); }
 // The bank and branch names of his payment: his deduction record's (QVPAYDEDN), else those of
 // his condensed lines for the kinds without one.
@@ -1591,9 +1598,9 @@ Tqvqanalysisa::Tqvqanalysisa() : PayslipForm(QStringLiteral("Tqvqanalysisa"))
     p.amt("qrdmedexp", 486, y, "m3ymedexp", 50);
     y += kLine;
     p.lab("qrlpaidby", 0, y, QStringLiteral("Paid By"), 34);
-    p.fld("qrdpaidby", 36, y, "p7paymethod", 60);
-    p.text("qrdbank", 98, y, [](const RowSource& r, const QString&) {
-        return str(r, "m1pmethod") == QLatin1String("B") ? QStringLiteral("Bank ") + str(r, "bankname") + QStringLiteral("  Branch ") + str(r, "branchname")
+    p.text("qrdpaidby", 36, y, linesPaidBy, 60);
+    p.text("qrdbank", 98, y, [](const RowSource& r, const QString& px) {
+        return str(r, "m1pmethod") == QLatin1String("B") ? QStringLiteral("Bank ") + bankOf(r, px) + QStringLiteral("  Branch ") + branchOf(r, px)
                                                                + QStringLiteral("  Acnt No ") + str(r, "m1acnt")
                                                          : QString();
     }, 300);

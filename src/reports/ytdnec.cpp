@@ -176,6 +176,8 @@ bool printytdnecstd()
     p.element(QStringLiteral("qrlnote")).caption =
         QStringLiteral("Company ") + (c.neccaption.isEmpty() ? QStringLiteral("NEC") : c.neccaption) + QStringLiteral(" No ") + c.c2necno.trimmed();
     p.element(QStringLiteral("qrlcurrency")).caption = necHeading();
+    if (!c.c2necno.trimmed().isEmpty())
+        addSheetTitleCell(*forms.form->QuickRep2, QStringLiteral("qrenecno"), QStringLiteral("NEC Number ") + c.c2necno.trimmed());
     const bool out = forms.form->out();
     forms.form.reset();
     return out;
@@ -199,6 +201,8 @@ bool printytdneccon()
     p.element(QStringLiteral("qrlusd")).caption = r.convcaption;
     p.element(QStringLiteral("qrlnote")).caption =
         QStringLiteral("Company ") + (c.neccaption.isEmpty() ? QStringLiteral("NEC") : c.neccaption) + QStringLiteral(" No ") + c.c2necno.trimmed();
+    if (!c.c2necno.trimmed().isEmpty())
+        addSheetTitleCell(*forms.form->QuickRep2, QStringLiteral("qrenecno"), QStringLiteral("Company NEC No ") + c.c2necno.trimmed());
     // The approval block by the print-signature setting, the end line below it or the totals.
     rep::Band& s = p.band(QStringLiteral("sb"));
     const char* const block[][2] = {{"qrlsigname", "Name ............................"}, {"qrlsigdate", "Date ............................"},

@@ -208,6 +208,8 @@ bool printytdunion14()
     form->setRows(ytdUnionReadRows());
     prepconvcaption();
     form->QuickRep3->element(QStringLiteral("qrlusd")).caption = r.convcaption;
+    if (!c.c2necno.trimmed().isEmpty())
+        addSheetTitleCell(*form->QuickRep2, QStringLiteral("qrenecno"), QStringLiteral("Comp NEC No ") + c.c2necno.trimmed());
     r.headingmode = N;
     if (c.printmode == QLatin1String("E"))
         form->selectSpreadsheet(form->QuickRep2);

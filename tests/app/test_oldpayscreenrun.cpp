@@ -3,6 +3,7 @@
 // current staff, the employees in the file and the pay point, and a separate allowance run says so.
 #include "common/dates.h"
 #include "payroll/oldpaygen.h"
+#include "platform/progress.h"
 #include "screens/payroll/qvoldpaygenscr.h"
 #include "support/payruncompany.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 using namespace qv;
 
@@ -141,6 +143,37 @@ TEST_F(OldPayScreenRun, TheCountersAndTheSeparateRunCaption)
         EXPECT_EQ(screen.lblseparate->text(), QString::fromLatin1(k.caption));
         EXPECT_EQ(screen.lblseparate->isVisibleTo(&screen), *k.caption != 0);
     }
+}
+
+// During the run the employee boxes show the employee in hand: each one's number beside his own
+// first name, surname and ID number as his record keeps them once the run has read it, never
+// another's.
+TEST_F(OldPayScreenRun, TheEmployeeBoxesShowTheEmployeeInHand)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvmaster set m1first = 'Rudo', m1name = 'Moyo', m1idno = '63-111111A11' where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1first = 'Tinashe', m1name = 'Ncube', m1idno = '63-222222B22' where m1comp = 'ABC' and m1number = '00002'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    Tqvoldpaygen screen;
+    std::set<QString> shown;   // number|first|surname|ID, as the boxes showed them together
+    QObject watcher;
+    QObject::connect(&progress(), &Progress::changed, &watcher, [&] {
+        const QString number = screen.edtnumber->text().trimmed();
+        if (!number.isEmpty())
+            shown.insert(QStringList{number, screen.edtfirst->text(), screen.edtname->text(), screen.edtidno->text()}.join(QLatin1Char('|')));
+    });
+    runScreen(std::nullopt, screen);
+    ASSERT_EQ(oldpay::oldrun().runcompleted, QStringLiteral("Y")) << dialogs->texts().join('\n').toStdString();
+    const std::set<QString> expected{QStringLiteral("00001|Rudo|Moyo|63-111111A11"), QStringLiteral("00002|Tinashe|Ncube|63-222222B22")};
+    for (const QString& e : expected) EXPECT_EQ(shown.count(e), 1u) << e.toStdString();
+    for (const QString& s : shown) {
+        const QString number = s.section(QLatin1Char('|'), 0, 0);
+        // Before his record is read his number stands alone.
+        if ((number == QLatin1String("00001") || number == QLatin1String("00002")) && s != number + QStringLiteral("|||"))
+            EXPECT_EQ(expected.count(s), 1u) << "another's names beside " << s.toStdString();
+    }
+    EXPECT_TRUE(screen.edtfirst->isVisibleTo(&screen));
 }
 
 } // namespace

@@ -7,15 +7,19 @@
 // and the figures the row holds; opening marks the pay points that have rows.
 #include "common/startup.h"
 #include "common/outputnotices.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/returns/qvqpp6scr.h"
 #include "p6company.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -96,6 +100,40 @@ TEST_F(QsbP6ScreenRun, OpeningMarksThePayPoints)
               QStringLiteral("Y|200012"));
     EXPECT_EQ(scalar(QStringLiteral("select p1print || '|' || trim(p1bpno) from qvppt where p1comp = 'ABC' and p1ppt = '  2'")).toString(),
               QStringLiteral("N|555"));
+}
+
+} // namespace
+
+namespace {
+
+// A click in the PDF folder box opens the shared folder dialog for PDF files; the folder chosen
+// is shown and the certificates are written there.
+TEST_F(QsbP6ScreenRun, ThePdfFolderBoxChangesWhereTheCertificatesGo)
+{
+    QTemporaryDir chosen;
+    ASSERT_TRUE(chosen.isValid());
+    RangeDialogs& rd = rangeDialogs();
+    const auto before = rd.showexfolder;
+    QString askedFor;
+    rd.showexfolder = [&] {
+        askedFor = ctx().outfileext;
+        ctx().pdffolder = chosen.path();
+        return true;
+    };
+    auto s = open();
+    auto* folder = s->findChild<QLineEdit*>(QStringLiteral("edtpfolder"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->toolTip(), QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
+    EXPECT_NE(folder->text(), chosen.path());
+    QTest::mouseClick(folder, Qt::LeftButton);
+    rd.showexfolder = before;
+    EXPECT_EQ(askedFor, QStringLiteral("pdf"));
+    EXPECT_EQ(folder->text(), chosen.path());
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    s->findChild<QPushButton*>(QStringLiteral("btnpdf"))->click();
+    EXPECT_EQ(s->lastFile(), QDir(chosen.path()).filePath(QStringLiteral("ABC P6s %1.pdf").arg(historyYear)));
+    EXPECT_TRUE(QFile::exists(s->lastFile())) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

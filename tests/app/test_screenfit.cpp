@@ -1,8 +1,10 @@
-// Every screen of the registry fits a display of 1,280 x 720: built offscreen on a company made by
-// the take-on run, with two employees, each registered screen is shown; it can be made no larger
-// than 1,280 x 720, and its Save and Exit buttons lie inside the window, outside any part that
-// scrolls, so the operator can always reach them.
+// Every screen of the menu's registry fits the smallest display it is made for, 1,366 x 768 (the
+// ctest entry runs on an offscreen display of that size): built on a company made by the take-on
+// run, with two employees, each registered screen opens inside the display's free area, it can be
+// made no larger than 1,280 x 720, and its Save and Exit buttons lie inside the window, outside
+// any part that scrolls, so the operator can always reach them.
 #include "app/appscreens.h"
+#include "app/menuitems.h"
 #include "screens/codes/codescreens.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -20,6 +22,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <memory>
 
@@ -65,6 +68,13 @@ bool insideScrollingPart(const QWidget* w, const QWidget* screen)
 TEST_F(ScreenFit, EveryScreenFitsTheDisplayWithItsButtonsInView)
 {
     ASSERT_FALSE(HasFatalFailure());
+    const QScreen* display = QGuiApplication::primaryScreen();
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(display->size(), QSize(1366, 768)) << "run as the ctest entry app_screenfit, on its display";
+    const QRect free = display->availableGeometry();
+    // Every screen the menu opens by its name is in the registry, so measured here.
+    for (const qv::MenuItemDef& item : qv::menuItems())
+        if (item.opener == qv::Opener::Screen) EXPECT_TRUE(qv::screens().has(QString::fromLatin1(item.screen))) << item.path << " " << item.screen;
     const QSize fit = qv::kScreenFit;
     int measured = 0;
     for (const QString& name : qv::screens().names()) {
@@ -83,6 +93,11 @@ TEST_F(ScreenFit, EveryScreenFitsTheDisplayWithItsButtonsInView)
         const QSize least = screen->minimumSizeHint().expandedTo(screen->minimumSize());
         EXPECT_LE(least.width(), fit.width()) << "least width";
         EXPECT_LE(least.height(), fit.height()) << "least height";
+        // As it opens (maximised or not): the whole window, its frame too, on the display.
+        if (screen->isVisible())
+            EXPECT_TRUE(free.contains(screen->frameGeometry())) << "opens at " << screen->frameGeometry().width() << "x"
+                                                                << screen->frameGeometry().height() << " on a display of " << free.width() << "x"
+                                                                << free.height();
         // As on a display of that size: the window (maximised, or as large as it opened) no larger
         // than the display.
         screen->setWindowState(Qt::WindowNoState);
@@ -105,8 +120,8 @@ TEST_F(ScreenFit, EveryScreenFitsTheDisplayWithItsButtonsInView)
     EXPECT_GE(measured, 10) << "the registry's screens were built";
 }
 
-// The two largest screens keep their fields in a page that scrolls, with the fields' tab order as
-// it was made: number, then placement and pay, then the lines, then the summary.
+// The largest screens keep their fields in a page that scrolls, with the fields' tab order as it
+// was made: number, then names, placement and pay, then the lines or the personal details.
 TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
 {
     ASSERT_FALSE(HasFatalFailure());
@@ -115,7 +130,13 @@ TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
         std::vector<const char*> order;   // fields in tab order
     };
     const Case cases[] = {{"Tqvwage", {"edtempno", "edtppt", "edtsalary", "edtpensione", "edtcd1", "edtded1", "edtnetpay"}},
-                          {"Tqvfinancial", {"edtempno", "edtbank", "edtacno", "edttaxamt", "edtdept"}}};
+                          {"Tqvfinancial", {"edtempno", "edtbank", "edtacno", "edttaxamt", "edtdept"}},
+                          {"Tqvmtmaster", {"edtempno", "edtname", "edtidno", "edtppt", "edtsalary", "edtbank", "edtacnt", "edtkin", "edtcell"}},
+                          {"Tqveytdreport", {"edtrepno", "edtscryear", "edtfromperiod", "edtfilename", "edtfromppt", "edtpfolder"}},
+                          {"Tqvfdsdisc", {"edtscryear", "edtfromppt", "edtfromperiod", "edttinnumber", "edtcontact", "edtfilename", "edtpaye1"}},
+                          {"Tqvbfboth", {"edtscryear", "edtempno", "edtname", "edtfirst"}},
+                          {"Tqvqgnssa", {"edtscryear", "edtfromperiod", "edtfromdate", "edtfromppt", "edtfrommanno"}},
+                          {"Tqvoldpaygen", {"edtcompany", "edtfirstperiod", "edtnumber", "edtname", "edtidno"}}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.screen);
         std::unique_ptr<QDialog> screen(qv::screens().create(QString::fromLatin1(k.screen), nullptr));

@@ -75,15 +75,18 @@ TEST_F(PayslipLines, NegativePayTakesLineSevenAndTheOverflowMovesToSix)
     EXPECT_EQ(t("P7DDESC6"), QStringLiteral("Other Dedns"));
 }
 
-TEST_F(PayslipLines, KindNLeavesPaymentMethodAndBankAsTheyWere)
+// The analysis kind's row takes this run's payment method and bank, not those a row of an earlier
+// run held (the row stands here as an earlier run left it).
+TEST_F(PayslipLines, KindNWritesThisRunsPaymentMethodAndBank)
 {
     insertRow(QStringLiteral("QVPAYLINE"), {{"P7COMP", QStringLiteral("ABC")}, {"P7NUMBER", QStringLiteral("00001")},
                                             {"P7PAYMETHOD", QStringLiteral("Cash")}, {"P7BANK", 9}});
     linesregs().payslipkind = QStringLiteral("N");
     linesregs().dednoverflow = 5;
     writepayline();
-    EXPECT_EQ(t("P7PAYMETHOD"), QStringLiteral("Cash"));
-    EXPECT_EQ(stored("QVPAYLINE", "P7", "P7BANK").toInt(), 9);
+    EXPECT_EQ(t("P7PAYMETHOD"), QStringLiteral("Transfer"));
+    EXPECT_EQ(stored("QVPAYLINE", "P7", "P7BANK").toInt(), 3);
+    EXPECT_EQ(t("P7ACNT"), QStringLiteral("4455667788"));
     EXPECT_DOUBLE_EQ(v("P7DAMT6"), 6);
     EXPECT_DOUBLE_EQ(v("P7DAMT7"), 7);
     EXPECT_DOUBLE_EQ(v("P7DAMT11"), 5);

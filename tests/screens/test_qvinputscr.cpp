@@ -13,9 +13,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -401,6 +404,135 @@ TEST_F(InputScreen, TheNewNumberOfAnOldOneIsShown)
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtnewnumber")->text(), "2");
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtnumber")->text(), "2");
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtamt")->text(), "01/02/2025");
+}
+
+} // namespace
+
+namespace {
+
+void doubleClick(QWidget* w)
+{
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dbl);
+    QApplication::processEvents();
+}
+
+// A double-click steps the type list to its next entry (after the last, the first), each step
+// mapping the type again (its header count); the option boxes take their other value or next
+// entry; a click in the header count makes it 1.
+TEST_F(InputScreen, DoubleClicksStepTheBoxesAndAClickMakesTheHeaderCountOne)
+{
+    auto s = open();
+    auto* type = child<QComboBox>(s.get(), "cmbad");
+    auto* lines = child<QLineEdit>(s.get(), "edtlines");
+    ASSERT_EQ(type->currentText(), "Allowance");
+    const std::pair<const char*, const char*> steps[] = {{"Days Worked", "1"}, {"Deduction", "1"}, {"Salary", "2"}, {"Allowance", "1"}};
+    for (const auto& [entry, header] : steps) {
+        doubleClick(type);
+        EXPECT_EQ(type->currentText(), entry);
+        EXPECT_EQ(lines->text(), header) << entry;
+    }
+    lines->setText("7");
+    QTest::mouseClick(lines, Qt::LeftButton);
+    EXPECT_EQ(lines->text(), "1");
+
+    auto* specific = child<QComboBox>(s.get(), "cmbspecific");
+    auto* ppt = child<QLineEdit>(s.get(), "edtfromppt");
+    ASSERT_EQ(specific->currentText(), "No");
+    EXPECT_FALSE(ppt->isVisible());
+    doubleClick(specific);
+    EXPECT_EQ(specific->currentText(), "Yes");
+    EXPECT_TRUE(ppt->isVisible());
+    doubleClick(specific);
+    EXPECT_EQ(specific->currentText(), "No");
+    EXPECT_FALSE(ppt->isVisible());
+    auto* remove = child<QComboBox>(s.get(), "cmbremove");
+    ASSERT_EQ(remove->currentText(), "Yes");
+    doubleClick(remove);
+    EXPECT_EQ(remove->currentText(), "No");
+    EXPECT_FALSE(s->options().remove);
+
+    auto* trans = child<QComboBox>(s.get(), "cmbtrans");
+    for (const char* t : {"YTD", "None", "All"}) {
+        doubleClick(trans);
+        EXPECT_EQ(trans->currentText(), t);
+    }
+    auto* uniform = child<QComboBox>(s.get(), "cmbuniform");
+    ASSERT_EQ(uniform->currentText(), "Overalls");
+    doubleClick(uniform);
+    EXPECT_EQ(uniform->currentText(), "Hat");
+    uniform->setCurrentText("Coat");
+    doubleClick(uniform);
+    EXPECT_EQ(uniform->currentText(), "Shoes");
+}
+
+// "Specific Pay Point": a click in its boxes opens the pay-point range dialog; the first pay
+// point chosen is shown and is the last one too, and the run is asked for that pay point alone.
+TEST_F(InputScreen, ThePayPointBoxTakesTheFirstPayPointChosen)
+{
+    qv::RangeDialogs& rd = qv::rangeDialogs();
+    const auto before = rd.showpprange;
+    rd.showpprange = [] {
+        ctx().fromppt = "  2";
+        ctx().fromppttext = "Bulawayo";
+        ctx().toppt = "  9";
+        ctx().toppttext = "Mutare";
+        return true;
+    };
+    auto s = open();
+    doubleClick(child<QComboBox>(s.get(), "cmbspecific"));
+    auto* ppt = child<QLineEdit>(s.get(), "edtfromppt");
+    ASSERT_TRUE(ppt->isVisible());
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtfrompptdesc"), Qt::LeftButton);
+    rd.showpprange = before;
+    EXPECT_EQ(ppt->text(), "  2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfrompptdesc")->text(), "Bulawayo");
+    EXPECT_EQ(ctx().toppt, "  2");
+    EXPECT_EQ(ctx().toppttext, "Bulawayo");
+    const qv::import::ImportOptions o = s->options();
+    EXPECT_TRUE(o.specificPpt);
+    EXPECT_EQ(o.ppt, "  2");
+}
+
+// The file list: every file of the folder, newest first, with the date and the time it was last
+// written in columns of their own; the file chosen shows its date beside "Last Modified", which
+// is hidden while the file named does not exist.
+TEST_F(InputScreen, TheFileListShowsEachFilesDateAndTime)
+{
+    auto s = open();
+    const QString older = folder.filePath("ABC salary.csv");
+    QFile f(older);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("No,Salary,Name\n1,100,Moyo\n");
+    f.close();
+    const QDateTime then(QDate(2026, 3, 4), QTime(7, 5));
+    const QDateTime now(QDate(2026, 11, 30), QTime(16, 42));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(then, QFileDevice::FileModificationTime));
+    f.close();
+    QFile g(path);
+    ASSERT_TRUE(g.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(g.setFileTime(now, QFileDevice::FileModificationTime));
+    g.close();
+    s->fillFileList();
+    auto* list = child<QTreeWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->headerItem()->text(0), "FileName");
+    EXPECT_EQ(list->headerItem()->text(1), "Date");
+    const QStringList first{list->topLevelItem(0)->text(0), list->topLevelItem(0)->text(1), list->topLevelItem(0)->text(2)};
+    const QStringList second{list->topLevelItem(1)->text(0), list->topLevelItem(1)->text(1), list->topLevelItem(1)->text(2)};
+    EXPECT_EQ(first, (QStringList{"ABC overtime.csv", "30/11/2026", "16:42"}));
+    EXPECT_EQ(second, (QStringList{"ABC salary.csv", "04/03/2026", "07:05"}));
+
+    auto* modified = child<QLineEdit>(s.get(), "edtmodified");
+    auto* caption = child<QLabel>(s.get(), "lblmodified");
+    EXPECT_FALSE(QFileInfo::exists(child<QLineEdit>(s.get(), "edtfilename")->text()));
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_FALSE(modified->isVisible());
+    clickFile(s.get());
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), path);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(modified->text(), "30/11/2026 16:42");
 }
 
 } // namespace

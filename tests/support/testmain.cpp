@@ -7,6 +7,7 @@
 #include "db/dbsession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,7 +98,23 @@ std::string takeTestFile(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen display: the platform's own unless QUORIN_TEST_DISPLAY gives its size
+    // ("1366x768"), as the screen-fit test asks for the smallest display the screens are made for.
+    QTemporaryDir displayFolder;
+    const QByteArray display = qgetenv("QUORIN_TEST_DISPLAY");
+    const QList<QByteArray> wh = display.split('x');
+    if (wh.size() == 2 && wh[0].toInt() > 0 && wh[1].toInt() > 0 && displayFolder.isValid()) {
+        const QString config = QDir(displayFolder.path()).filePath(QStringLiteral("display.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write("{\"screens\": [{\"name\": \"display\", \"x\": 0, \"y\": 0, \"width\": " + wh[0] + ", \"height\": " + wh[1]
+                    + ", \"logicalDpi\": 96, \"dpr\": 1}]}\n");
+            f.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+        }
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // The embedded engine keeps its lock tables in one folder for every process of the machine
     // unless told otherwise: a test program killed while it held one of them (a timeout, a
     // developer's ^C) would leave every later test waiting on it for good. Each test program, and

@@ -23,4 +23,10 @@ inline constexpr QSize kScreenFit{1280, 720};
 // it is larger; a field that takes the focus is scrolled into view.
 QScrollArea* scrollingPage(QWidget* page);
 
+// Keeps a screen's window on its display: once it is shown, and whenever it grows, a window
+// larger than the display's free area (a panel shown and hidden again as the screen opened, a
+// long text wrapped in a narrow window) is brought back to that area, never below the least size
+// its layout needs. The registry does this for every screen it makes.
+void fitToDisplay(QWidget* window);
+
 } // namespace qv

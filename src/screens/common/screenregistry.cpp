@@ -1,5 +1,6 @@
 // The registry of screens opened by the main menu.
 #include "screens/common/screenregistry.h"
+#include "screens/common/screenfit.h"
 
 #include "screens/common/imagebuttons.h"
 
@@ -73,6 +74,7 @@ QDialog* ScreenRegistry::create(const QString& screenName, QWidget* parent) cons
         if (e.name.compare(screenName, Qt::CaseInsensitive) == 0 && e.factory) {
             QDialog* screen = e.factory(parent);
             dressImageButtons(screen);
+            fitToDisplay(screen);
             return screen;
         }
     }

@@ -1,6 +1,8 @@
 // "Detailed Employee Takeon".
 #include "screens/employees/qvmtmasterscr.h"
 
+#include "screens/common/screenfit.h"
+
 #include "codes/costcentres.h"
 #include "codes/defaultrecords.h"
 #include "codes/gradecategories.h"
@@ -330,8 +332,12 @@ void Tqvmtmaster::buildScreen()
     }
     outer->addLayout(top);
 
-    auto* body = new QHBoxLayout;
-    outer->addLayout(body, 1);
+    // The list and the fields stand on a page that scrolls on a small display; the buttons stay
+    // in view below it. The page is made before its fields, which keep their tab order on it.
+    auto* page = new QWidget(this);
+    auto* body = new QHBoxLayout(page);
+    body->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollingPage(page), 1);
 
     // The employee list and the look-up grids.
     auto* listSide = new QVBoxLayout;

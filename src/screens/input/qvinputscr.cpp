@@ -10,6 +10,8 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
@@ -201,8 +203,10 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {edtallow, edtdedn, edtlines}) e->installEventFilter(new NumericKeys(this));
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setHeaderLabels({QStringLiteral("FileName"), QStringLiteral("Date")});
+    // The file's name, the date and the time it was last written.
+    ListView1->setHeaderLabels({QStringLiteral("FileName"), QStringLiteral("Date"), QString()});
     ListView1->setColumnWidth(0, 250);
+    ListView1->setColumnWidth(1, 150);
     ListView1->setRootIsDecorated(false);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
@@ -249,7 +253,8 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     add(new QLabel(QStringLiteral("New Employee Number"), this), edtnewnumber);
     add(new QLabel(QStringLiteral("Excel Folder"), this), edtfolder);
     add(new QLabel(QStringLiteral("Excel File Name"), this), edtfilename);
-    add(new QLabel(QStringLiteral("Last Modified"), this), edtmodified);
+    lblmodified = label("lblmodified", QStringLiteral("Last Modified"));
+    add(lblmodified, edtmodified);
     form->addWidget(ListView1, row++, 0, 1, 2);
     body->addLayout(form, 1);
     auto* grids = new QVBoxLayout;
@@ -309,6 +314,22 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     });
     connect(cmbppt, &QComboBox::currentTextChanged, this, [this] { showLayoutHelp(); });
     onClick(edtfolder, [this] { changeFolder(); });
+    // A click in the header count makes it 1.
+    onClick(edtlines, [this] { edtlines->setText(QStringLiteral("1")); });
+    // A double-click on the type list steps to its next entry (after the last, the first).
+    ComboHandlers step;
+    step.dblclick = [this](TextField& f) {
+        QStringList entries;
+        for (int i = 0; i < cmbad->count(); ++i) entries << cmbad->itemText(i);
+        stepInList(f, entries);
+    };
+    wireCombo(cmbad, std::move(step));
+    // The option boxes take their other value, or their next entry, on a double-click.
+    for (QComboBox* box : {cmball, cmbremove, cmbppt, cmbnegative, cmbspecific}) stepOnDoubleClick(box, {kYes, kNo});
+    stepOnDoubleClick(cmbtrans, {QStringLiteral("All"), QStringLiteral("YTD"), QStringLiteral("None")});
+    QStringList garments;
+    for (int i = 0; i < cmbuniform->count(); ++i) garments << cmbuniform->itemText(i);
+    stepOnDoubleClick(cmbuniform, garments);
     for (QLineEdit* e : {edtallow, edtadesc})
         onClick(e, [this] {
             dbgallow->show();
@@ -361,8 +382,7 @@ void Tqvinput::activate()
     allOptions_ = true;
     toggleOptions();   // opens with the short list, "Allowance" chosen
     edtfolder->setText(c.csvfolder);
-    path_ = joinPath(c.csvfolder, c.c2comp + QStringLiteral(" input"));
-    edtfilename->setText(path_);
+    chooseFile(joinPath(c.csvfolder, c.c2comp + QStringLiteral(" input")));
     fillFileList();
 }
 
@@ -486,9 +506,7 @@ void Tqvinput::changeFolder()
 {
     if (!pickExcelFolder(edtfolder)) return;
     const Context& c = ctx();
-    path_ = joinPath(edtfolder->text(), c.c2comp + QStringLiteral(" input"));
-    edtfilename->setText(path_);
-    edtmodified->clear();
+    chooseFile(joinPath(edtfolder->text(), c.c2comp + QStringLiteral(" input")));
     fillFileList();
 }
 
@@ -658,7 +676,9 @@ void Tqvinput::fillFileList()
     for (const QFileInfo& f : files) {
         auto* item = new QTreeWidgetItem(ListView1);
         item->setText(0, f.fileName());
-        item->setText(1, f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        const QDateTime at = f.lastModified();
+        item->setText(1, at.isValid() ? at.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Unknown"));
+        item->setText(2, at.isValid() ? at.toString(QStringLiteral("hh:mm")) : QStringLiteral("Unknown"));
         item->setData(0, Qt::UserRole, f.absoluteFilePath());
     }
 }
@@ -669,6 +689,9 @@ void Tqvinput::chooseFile(const QString& path)
     edtfilename->setText(path);
     const QFileInfo f(path);
     edtmodified->setText(f.exists() ? f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString());
+    // The date and its caption only for a file that is there.
+    edtmodified->setVisible(f.exists());
+    lblmodified->setVisible(f.exists());
 }
 
 import::ImportOptions Tqvinput::options() const

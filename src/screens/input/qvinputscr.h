@@ -59,6 +59,7 @@ private:
     QTableWidget *dbgallow, *dbgdedn;
     QLineEdit *edttoperiod, *edttodate;
     QLabel* lbltoperiod;
+    QLabel* lblmodified;                    // "Last Modified", beside edtmodified
     QComboBox* cmbtrans = nullptr;   // loan transactions cleared first: "All", "YTD", "None"
     QLineEdit *edtallow, *edtadesc, *edtdedn, *edtddesc;   // the code chosen in the grid, or typed
     QLabel *lblallow, *lbldedn;

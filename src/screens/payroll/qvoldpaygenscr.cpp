@@ -1,5 +1,7 @@
 #include "screens/payroll/qvoldpaygenscr.h"
 
+#include "screens/common/screenfit.h"
+
 #include "codes/defaultrecords.h"
 #include "codes/gradecategories.h"
 #include "common/codereads.h"
@@ -94,7 +96,14 @@ Tqvoldpaygen::Tqvoldpaygen(QWidget* parent) : QDialog(parent)
         edtytdemp->setText(QString::number(r.readcount));
         if (r.staffindb > 0)
             edtytd->setText(QString::number(r.staffindb));
-        edtnumber->setText(ctx().m1number);
+        // The employee in hand: his number, and his first name, surname and ID number once the
+        // run has read his record (the walks that only count employees read no names).
+        const Context& c = ctx();
+        const bool read = !c.m1number.isEmpty() && c.m1number == r.printnumber;
+        edtnumber->setText(c.m1number);
+        edtfirst->setText(read ? r.printfirst.trimmed() : QString());
+        edtname->setText(read ? r.printsurname.trimmed() : QString());
+        edtidno->setText(read ? c.m1idno.trimmed() : QString());
         edtppt->setText(ctx().m1ppt);
         edtpdesc->setText(r.pptindex > 0 && r.pptindex < r.pptnames.size() ? r.pptnames.at(r.pptindex).trimmed() : QString());
         edthere->setText(r.statustext);
@@ -105,6 +114,9 @@ Tqvoldpaygen::Tqvoldpaygen(QWidget* parent) : QDialog(parent)
 
 void Tqvoldpaygen::buildForm()
 {
+    // The settings, the run's progress and its captions stand on a page that scrolls on a small
+    // display, made before them so that they keep their tab order on it; the buttons stay below.
+    auto* page = new QWidget(this);
     auto* grid = new QGridLayout;
     int row = 0;
     auto edit = [this](const char* name) {
@@ -280,12 +292,13 @@ void Tqvoldpaygen::buildForm()
     buttons->addStretch();
     buttons->addWidget(imgexit);
     buttons->addWidget(btnexit);
-    auto* columns = new QHBoxLayout;
+    auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addLayout(grid);
     columns->addLayout(progressGrid);
     columns->addLayout(labels);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(columns);
+    outer->addWidget(scrollingPage(page), 1);
     outer->addLayout(buttons);
 
     connect(btngen, &QPushButton::clicked, this, &Tqvoldpaygen::btngenClick);

@@ -1,4 +1,5 @@
 #include "screens/periods/qvbfwdscr.h"
+#include "screens/common/screenfit.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -69,6 +70,9 @@ TakeOnScreen::TakeOnScreen(const QString& name, QWidget* parent) : QDialog(paren
 
 void TakeOnScreen::buildForm()
 {
+    // The fields and the employee list stand on a page that scrolls on a small display, made
+    // before them so that they keep their tab order on it; the buttons stay in view below.
+    auto* page = new QWidget(this);
     auto edit = [this](const char* name, bool ro = true) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
@@ -130,14 +134,15 @@ void TakeOnScreen::buildForm()
     for (QWidget* w : std::initializer_list<QWidget*>{btnnext, btnprior, btnupdate, btndelete, btnexit, imgupdate, imgdelete, imgexit})
         buttons->addWidget(w);
 
-    auto* body = new QHBoxLayout;
+    auto* body = new QHBoxLayout(page);
+    body->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     left->addLayout(head);
     left->addLayout(amounts);
     body->addLayout(left);
     body->addWidget(dbgpmaster);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(body);
+    outer->addWidget(scrollingPage(page), 1);
     outer->addLayout(buttons);
 
     connect(btnupdate, &QPushButton::clicked, this, &TakeOnScreen::btnupdateClick);

@@ -1,5 +1,7 @@
 #include "screens/returns/qveytdreportscr.h"
 
+#include "screens/common/screenfit.h"
+
 #include "common/paypointrange.h"
 #include "common/calendar.h"
 #include "common/connect.h"
@@ -90,6 +92,11 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qveytdreport"));
     setWindowTitle(QStringLiteral("YTD Reports"));
     auto* top = new QVBoxLayout(this);
+    // The status and the options stand on a page that scrolls on a small display, made before
+    // its fields so that they keep their tab order on it.
+    auto* page = new QWidget(this);
+    auto* fields = new QVBoxLayout(page);
+    fields->setContentsMargins(0, 0, 0, 0);
 
     auto* head = new QGridLayout;
     edtcompany = readOnly(this, "edtcompany");
@@ -115,7 +122,7 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     head->addWidget(edtrepno, 3, 1);
     head->addWidget(new QLabel(QStringLiteral("Report Name"), this), 3, 2);
     head->addWidget(edtrepname, 3, 3, 1, 2);
-    top->addLayout(head);
+    fields->addLayout(head);
 
     auto* opts = new QGridLayout;
     edtscryear = readOnly(this, "edtscryear");
@@ -184,7 +191,8 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     opts->addWidget(edtfilename, row++, 1);
     opts->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), row, 0);
     opts->addWidget(edtfolder, row++, 1);
-    top->addLayout(opts);
+    fields->addLayout(opts);
+    top->addWidget(scrollingPage(page), 1);
     btnfaq = new QPushButton(QStringLiteral("Frequently Asked Questions"), this);
     btnfaq->setObjectName(QStringLiteral("btnfaq"));
     btnfaq->setAutoDefault(false);

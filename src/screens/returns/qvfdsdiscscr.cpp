@@ -1,5 +1,7 @@
 #include "screens/returns/qvfdsdiscscr.h"
 
+#include "screens/common/screenfit.h"
+
 #include "common/paypointrange.h"
 #include "common/connect.h"
 #include "common/context.h"
@@ -80,7 +82,11 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvfdsdisc"));
     setWindowTitle(QStringLiteral("Create ITF16 Files"));
     auto* top = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
+    // The fields stand on a page that scrolls on a small display, made before them so that they
+    // keep their tab order on it; the buttons stay in view below.
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w, int col = 0) {
         grid->addWidget(new QLabel(caption, this), row, col);
@@ -194,7 +200,7 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
         add(QString::fromLatin1(caption), one);
         grid->addWidget(two, row++, 3);
     }
-    top->addLayout(grid);
+    top->addWidget(scrollingPage(page), 1);
 
     auto* buttons = new QHBoxLayout;
     btncreate = hintedButton(this, "btncreate", QStringLiteral("&Create ITF16  (F5)"),

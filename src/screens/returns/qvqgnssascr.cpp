@@ -1,5 +1,7 @@
 #include "screens/returns/qvqgnssascr.h"
 
+#include "screens/common/screenfit.h"
+
 #include "common/captions.h"
 #include "common/boxkey.h"
 #include "common/connect.h"
@@ -38,7 +40,11 @@ Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqgnssa"));
     setWindowTitle(QStringLiteral("NSSA Report  by Period"));
     auto* top = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
+    // The fields stand on a page that scrolls on a small display, made before them so that they
+    // keep their tab order on it; the buttons stay in view below.
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
     edtcompany = box(this, "edtcompany");
     edtcompanyname = box(this, "edtcompanyname");
     edtscryear = box(this, "edtscryear");
@@ -85,7 +91,7 @@ Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 0);
         grid->addWidget(w, r++, 1);
     }
-    top->addLayout(grid);
+    top->addWidget(scrollingPage(page), 1);
     auto* buttons = new QHBoxLayout;
     btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
     btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));

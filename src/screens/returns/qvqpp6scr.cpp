@@ -65,6 +65,7 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     edtfilename = box(this, "edtfilename", false);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
     edtpfolder = box(this, "edtpfolder");
+    edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},          {"", edtcompanyname},          {"Tax Year", edtscryear},
         {"Semester", cmbsem},             {"Just ZWL/ Both Currency Periods", cmbnstflag},
@@ -96,6 +97,7 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {edtfromppt, edttoppt})
         connect(e, &QLineEdit::editingFinished, this, &Tqvqpp6::rangeChanged);
     edtscryear->installEventFilter(this);
+    edtpfolder->installEventFilter(this);
     edtscryear->setToolTip(QStringLiteral("Click here to choose another tax year"));
 }
 
@@ -103,6 +105,10 @@ bool Tqvqpp6::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edtscryear && event->type() == QEvent::MouseButtonPress) {
         edtscryearClick();
+        return true;
+    }
+    if (watched == edtpfolder && event->type() == QEvent::MouseButtonPress) {
+        edtpfolderClick();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -119,6 +125,20 @@ void Tqvqpp6::edtscryearClick()
         takeYear();
     }
     edtscryear->setText(QString::number(year_));
+}
+
+// The shared folder dialog for PDF files; the folder chosen is the company's PDF folder, where
+// the certificates are written.
+void Tqvqpp6::edtpfolderClick()
+{
+    Context& c = ctx();
+    c.outfileext = QStringLiteral("pdf");
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    rangeDialogs().showexfolder();
+    edtpfolder->setText(c.pdffolder);
 }
 
 // The year's semester and currency choices (the final-FDS-ready mark of the settings row), then

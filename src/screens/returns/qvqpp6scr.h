@@ -26,6 +26,7 @@ public:
     void btnexitClick();
     void cmbsemChange();
     void edtscryearClick();   // the year choice: another year's certificates
+    void edtpfolderClick();   // the PDF folder box: the folder dialog
     void rangeChanged();      // a pay-point box left: the employee range of one pay point
 
     QString lastFile() const { return lastfile_; }
