@@ -157,6 +157,29 @@ TEST_F(StarterCredits, TheOldRunGivesTheStarterHisCreditsAndCountsHimSo)
     EXPECT_EQ(december.otherJob, 0) << "he has no other job";
 }
 
+// Each run counts "Other Job" by the employees' own switch: a tax override taxes the employee on
+// the period alone ("Normal PAYE") but gives him no other job. His override as Financial Details
+// keeps it ("Temporary Tax Override").
+TEST_F(StarterCredits, ATaxOverrideIsNormalPayeAndNoOtherJobInBothRuns)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvmaster set m1taxind = 'D' where m1comp = 'ABC' and m1number = ?"), {kStarter});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "the old pay generation" : "pay generation");
+        if (old)
+            ASSERT_EQ(generateByTheOldRun(), oldpay::Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        else
+            generatePeriod();
+        ASSERT_FALSE(HasFatalFailure());
+        const Month m = stored();
+        EXPECT_EQ(m.normal, 1);
+        EXPECT_EQ(m.fds, 0);
+        EXPECT_EQ(m.otherJob, 0);
+    }
+}
+
 // The TaRMS return of 2026 parts the FDS staff, employed before 1 February of the return's own
 // year, from the Non-FDS staff employed from that day, whatever year it is: his start date as
 // Personal Details keeps it, December paid and closed, the year's return of each kind.
