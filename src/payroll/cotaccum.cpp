@@ -15,6 +15,7 @@
 #include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
 #include "payroll/runendposting.h"
+#include "payroll/statutory.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -292,19 +293,21 @@ void countstatistics()
 
     // The blind, disabled and elderly persons' credits themselves are worked whole by the
     // medical-aid step of the pass (p2taxcredits from the credits of the period); only the counts
-    // are kept here.
-    if (trimmedIs(g.forecastpay, "Y")) {
+    // of those who have them are kept here.
+    if (periodcreditsdue()) {
         if (trimmedIs(c.m1blind, "Y")) ++p[c7blind];
         if (trimmedIs(c.m1disabled, "Y")) ++p[c7disabled];
         if (vars().yearendage > 55) ++p[c7aged];
     }
 
-    if (trimmedIs(g.forecastpay, "N")) {
-        ++p[c7otherjob];
+    // Tax on the period alone ("Normal PAYE": a starter, another job, a tax override) or on the
+    // year's forecast (FDS); "Other Job" counts the staff with another job.
+    if (trimmedIs(g.forecastpay, "N"))
         ++p[c7normal];
-    } else {
+    else
         ++p[c7fds];
-    }
+    if (trimmedIs(c.m1otherjob, "Y"))
+        ++p[c7otherjob];
     if (trimmedOneOf(c.m1taxind, {"B", "C", "D", "E"}))
         ++p[c7taxdir];
 }

@@ -128,13 +128,14 @@ void countcategories()
         ++p[c7aged];
         k.taxcredits += e.agenowcredit;
     }
-    // 5. Other job or FDS.
-    if (is(r.forecastyear, "N")) {
-        ++p[c7otherjob];
+    // 5. Tax on the period alone ("Normal PAYE") or on the year's forecast (FDS); "Other Job"
+    // counts the staff with another job.
+    if (is(r.forecastyear, "N"))
         ++p[c7normal];
-    } else {
+    else
         ++p[c7fds];
-    }
+    if (is(c.m1otherjob, "Y"))
+        ++p[c7otherjob];
     // 6. Tax directive.
     if (oneOf(c.m1taxind, {"B", "C", "D", "E"}))
         ++p[c7taxdir];

@@ -428,6 +428,7 @@ void clearEmployeeRun()
     g.forecastpay = fresh.forecastpay;
     g.otherjobflag = fresh.otherjobflag;
     g.lateyear = fresh.lateyear;
+    g.starter = fresh.starter;
     g.usdpaye = fresh.usdpaye;
     g.paycurrency = fresh.paycurrency;
     g.linecurrency = fresh.linecurrency;
@@ -900,6 +901,7 @@ void setstatus()
         g.otherjobflag = kY;
     if (c.partyear)
         g.forecastpay = kN;
+    g.starter = c.partyear && c.m1otherjob != kY ? kY : kN;
 
     if (g.otherjobflag == kY && c.c3finalfds == kY)
         c.m1current = kN;

@@ -67,6 +67,9 @@ struct PayGen {
     QString nameok = QStringLiteral("Y"), datesok = QStringLiteral("Y");
     QString currentpay = QStringLiteral("N"), forecastpay = QStringLiteral("Y");
     QString otherjobflag = QStringLiteral("N"), lateyear = QStringLiteral("N");
+    // "Y": he started in the tax year after January (and holds no other job): his tax is worked on
+    // the period alone, with the credits of the period he is paid in.
+    QString starter = QStringLiteral("N");
     QString usdpaye = QStringLiteral("N"), paycurrency = QStringLiteral("Z");
     QString linecurrency = QStringLiteral("Z"), twocurrlines = QStringLiteral("N");
     QString usdslip = QStringLiteral("N"), zwgslip = QStringLiteral("N");

@@ -18,6 +18,7 @@
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/slots.h"
+#include "payroll/statutory.h"
 #include "payroll/zimrafigures.h"
 #include "payroll/runrows.h"
 
@@ -183,7 +184,9 @@ void calcdeductions()
     callPassStep(kStepAlwaysContribution);
     e.p2exppension = is(g.forecastpay, "Y") ? e.p2pension + e.p2extrapension : e.p2extrapension;
     severance();
-    if (!c.partyear)
+    // A starter's medical aid and credits are those of the period he is paid in; another job's
+    // tax has none.
+    if (!c.partyear || periodcreditsdue())
         callPassStep(kStepMedicalAid);
     callPassStep(kStepYtdGross);
 }

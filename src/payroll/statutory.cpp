@@ -261,6 +261,16 @@ void funeral()
     }
 }
 
+bool periodcreditsdue()
+{
+    const PayGen& g = paygen();
+    if (g.forecastpay == QLatin1String("Y"))
+        return true;
+    const Context& c = ctx();
+    return g.starter == QLatin1String("Y") && g.otherjobflag != QLatin1String("Y") && !trimmedIs(c.m1otherjob, "Y")
+           && !trimmedIs(c.m1taxind, "C") && !trimmedIs(c.m1taxind, "D") && !trimmedIs(c.c3finalfds, "Y");
+}
+
 void medicalaidforecast()
 {
     const Context& c = ctx();
@@ -296,22 +306,24 @@ void medicalaidforecast()
 
     medicalaidcredit();
 
-    // The tax credits of the persons entitled to them, for staff taxed on a forecast of the year:
-    // the elderly credit over 55 at the end of the year, the blind and the disabled persons' credits
-    // by the master's marks. Everyone else has none.
+    // The tax credits of the persons entitled to them: the elderly credit over 55 at the end of
+    // the year, the blind and the disabled persons' credits by the master's marks, for staff taxed
+    // on a forecast of the year with the credits of the year's earlier periods, for a starter (his
+    // tax worked on the period alone) the period's own. Everyone else has none.
     e.p2taxcredits = e.p2ytaxcredits = 0;
-    if (g.forecastpay == QLatin1String("Y")) {
+    if (periodcreditsdue()) {
+        const bool year = g.forecastpay == QLatin1String("Y");
         if (vars().yearendage > 55) {
             e.p2taxcredits += e.agenowcredit;
-            e.p2ytaxcredits += c.ageytdcredit;
+            e.p2ytaxcredits += year ? c.ageytdcredit : 0;
         }
         if (trimmedIs(c.m1blind, "Y")) {
             e.p2taxcredits += e.blindnowcredit;
-            e.p2ytaxcredits += c.blindytdcredit;
+            e.p2ytaxcredits += year ? c.blindytdcredit : 0;
         }
         if (trimmedIs(c.m1disabled, "Y")) {
             e.p2taxcredits += e.disablednowcredit;
-            e.p2ytaxcredits += c.disabledytdcredit;
+            e.p2ytaxcredits += year ? c.disabledytdcredit : 0;
         }
     }
     e.credittotal = e.p2taxcredits + e.p2medaidcredit;
@@ -339,14 +351,19 @@ void medicalaidcredit()
     PayEmployee& e = payemp();
     const int month = paymonth();
     e.p2medaidcredit = e.p2ymedaidcredit = 0;
-    if (paygen().forecastpay != QLatin1String("Y") || month < 1 || month > 12)
+    if (!periodcreditsdue() || month < 1 || month > 12)
         return;
     // The months of the year to date as read, with this period's employee medical aid in its month
-    // (worked here, not stored, so a second pass does not count the period twice).
+    // (worked here, not stored, so a second pass does not count the period twice). A starter's
+    // tax is worked on the period alone: his year is his month.
     auto monthtotal = [&e, month](int m) { return e.monthmedaid[size_t(m)] + (m == month ? e.medcreditbase : 0.0L); };
+    e.p2medaidcredit = monthmedcredit(monthtotal(month));
+    if (paygen().forecastpay != QLatin1String("Y")) {
+        e.p2ymedaidcredit = e.p2medaidcredit;
+        return;
+    }
     for (int m = 1; m <= month; ++m)
         e.p2ymedaidcredit += monthmedcredit(monthtotal(m));
-    e.p2medaidcredit = monthmedcredit(monthtotal(month));
 }
 
 } // namespace qv

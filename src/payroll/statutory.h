@@ -37,6 +37,11 @@ void necstep();
 void subsandnec();
 // Funeral insurance of the employee and the employer.
 void funeral();
+// Whether the employee in hand has the tax credits (the medical-aid credit and the elderly, blind
+// and disabled persons' credits) in this period: staff taxed on a forecast of the year, and a
+// starter taxed on the period alone, who has the credits of each month he is paid in. Staff with
+// another job or a tax override have none.
+bool periodcreditsdue();
 // The year's medical aid, its forecast, the medical-aid credit and the credits with their AIDS levy.
 void medicalaidforecast();
 // The medical-aid credit of the period and of the year.

@@ -13,6 +13,7 @@
 #include "common/paystate.h"
 #include "common/release.h"
 #include "common/sharedvars.h"
+#include "common/ytdvalues.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "payroll/linecurrency.h"
@@ -200,7 +201,8 @@ YtdLines readYtdLines(const QString& comp, const QString& number, int year)
     const QHash<int, CototsRow> cotots = cototsOf(comp, year);
     const QHash<int, QString> paydates = paydatesOf(comp, year);
     QSqlQuery a = dm().ibquorin.exec(
-        QStringLiteral("select y.y1period, y.y1seq, y.y1allow, y.y1qty, y.y1amt, y.y1sem, y.y1money, a.a1desc, a.a1reg, a.a1nstflag, "
+        QStringLiteral("select y.y1period, y.y1seq, y.y1allow, y.y1qty, ") + ytdAllowValue(QStringLiteral("y.")) +
+        QStringLiteral(", y.y1sem, y.y1money, a.a1desc, a.a1reg, a.a1nstflag, "
                        "a.a1backpaycode from qvytdallow y left join qvallow a on a.a1comp = y.y1comp and a.a1allow = y.y1allow "
                        "where y.y1comp = ? and y.y1number = ? and y.y1year = ? order by y.y1period, y.y1seq"),
         {comp, number, year});

@@ -9,6 +9,7 @@
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "employees/currentemployee.h"
+#include "input/adgen.h"
 #include "payroll/nssa.h"
 #include "payroll/payrun.h"
 #include "platform/spreadsheet.h"
@@ -843,6 +844,78 @@ TEST_F(PayRunNssaP4Weekly, MonthToDateColumnsOfAWeeklyPayroll)
         EXPECT_EQ(cells.mid(17), (QStringList{nssa::p4Amount(k.salary), nssa::p4Amount(k.allowances), nssa::p4Amount(k.insurable)}))
             << lines[k.line].constData();
     }
+}
+
+// A regular transport line of two days for everyone by the allowance generation (which stores the
+// days and no amount) in a weekly payroll's first week: pay generation values it at the code's
+// rate of 5.00 a day into its local amount and keeps the amount 0. The month-to-date columns of the return take the line at that
+// value, as the employee was paid it; read by its amount alone it adds nothing.
+class PayRunNssaP4WeeklyDays : public qvtest::PayRunCompany<> {
+protected:
+    const QString smith = QStringLiteral("    1");
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany(QStringLiteral("W"));
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("N"));
+        if (HasFatalFailure())
+            return;
+        // Transport as regular pay at 5.00 a day, as the Allowance Codes screen keeps it.
+        exec(QStringLiteral("update qvallow set a1reg = 'Y', a1bigrate = 5 where a1comp = 'ABC' and a1allow = 6"));
+        createEmployee(smith, ppt, QStringLiteral("John"), QStringLiteral("M"), QStringLiteral("Smith"));
+        setSalary(smith, 100, 0, QStringLiteral("m1pmethod = 'C', m1nssano = 'N123'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        AdgenRequest gen;
+        gen.option = 1;
+        gen.code = 6;
+        gen.amount = 2;
+        const AdgenOutcome out = runAdgen(gen);
+        ASSERT_TRUE(out.ran) << out.failure.toStdString() << dialogs->texts().join('|').toStdString();
+        dm().ibquorin.commit();
+        payHistory(1);
+        if (HasFatalFailure())
+            return;
+        a126nssapcent();
+    }
+};
+
+TEST_F(PayRunNssaP4WeeklyDays, MonthToDateColumnsValueALineStoredByItsDays)
+{
+    ASSERT_EQ(closedPeriods, (std::vector<int>{1}));
+    const QString line = QStringLiteral("select coalesce(sum(%1), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and y1year = ? "
+                                        "and y1period = 1 and y1allow = 6");
+    ASSERT_EQ(p4Cents(num(line.arg(QStringLiteral("y1amt")), {smith, historyYear})), 0) << "the line keeps amount 0";
+    const double valued = num(line.arg(QStringLiteral("y1rtgsamt")), {smith, historyYear});
+    ASSERT_GT(valued, 0) << "valued by the run";
+    nssa::P4Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyMode = QStringLiteral("N");
+    o.year = historyYear;
+    o.current = false;
+    o.currentPeriod = ctx().c2period;
+    o.fromPeriod = o.toPeriod = 1;
+    o.currency = QStringLiteral("B");
+    o.monthly = false;
+    o.exportMtd = true;
+    o.employeePercent = payrun().nssaepcent;
+    o.employerPercent = payrun().nssacpcent;
+    o.companyNssaNumber = QStringLiteral("12 345 678");
+    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4 days.csv"));
+    const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QList<QByteArray> lines = r.text.split('\n');
+    ASSERT_GE(lines.size(), 2) << r.text.constData();
+    const QStringList cells = p4Cells(lines[1]);
+    ASSERT_EQ(cells.size(), 20) << lines[1].constData();
+    EXPECT_EQ(cells.value(6), QStringLiteral("Smith"));
+    const double salary = num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? and "
+                                             "y1year = ? and y1period = 1 and y1allow = 0"),
+                              {smith, historyYear});
+    EXPECT_EQ(cells.value(17), nssa::p4Amount(salary)) << lines[1].constData();
+    EXPECT_EQ(cells.value(18), nssa::p4Amount(valued)) << lines[1].constData();
 }
 
 } // namespace

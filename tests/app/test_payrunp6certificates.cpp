@@ -62,7 +62,6 @@ protected:
         o.comp = QStringLiteral("ABC");
         o.year = historyYear;
         o.yearCode = yearCode;
-        o.companyAsEmployer = true;
         o.runDate = QStringLiteral("15/12/2026");
         o.runTime = QStringLiteral("10:00");
         return o;
@@ -130,7 +129,7 @@ TEST_F(Rt2P6Run, RangesAndTheEmployerOfAPayPoint)
     ASSERT_FALSE(HasFatalFailure());
     P6Options o = options();
     o.fromPpt = o.toPpt = second;
-    o.companyAsEmployer = false;
+    o.payPointAsEmployer = true;
     const P6Result r = buildP6Certificates(dm().ibquorin, o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_EQ(r.certificates, 1);

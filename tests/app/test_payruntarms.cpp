@@ -306,9 +306,21 @@ TEST_P(PayRunTarms, EachPairIsTheStoredFiguresByItsPeriodsMode)
     const QList<QByteArray> lines = t.split('\n');
     ASSERT_EQ(lines.size(), 4) << t.constData();   // headings, Moyo, Banda, the empty end
     EXPECT_EQ(lines[0] + '\n', zimra::tarmsHeadingLine(false, false));
-    const QByteArray currency = o.companyMode == QLatin1String("A") ? "USD" : o.companyMode == QLatin1String("N") ? "ZWG" : " ";
-    EXPECT_TRUE(lines[1].startsWith("2000111111,Tendai  J Moyo," + currency + ',')) << lines[1].constData();
-    EXPECT_TRUE(lines[2].startsWith("2000222222,Chipo Banda," + currency + ',')) << lines[2].constData();
+    // The currency: the company's one, or for a company of both that of the line's amounts.
+    const auto currency = [&](const QString& number) -> QByteArray {
+        if (o.companyMode == QLatin1String("A"))
+            return "USD";
+        if (o.companyMode == QLatin1String("N"))
+            return "ZWG";
+        bool found = false, usd = false, zwg = false;
+        for (const TrmPair& p : expected(number, 1, 2, &found)) {
+            usd = usd || cents(p.usd) != 0;
+            zwg = zwg || cents(p.zwg) != 0;
+        }
+        return usd == zwg ? "USD/ZWG" : usd ? "USD" : "ZWG";
+    };
+    EXPECT_TRUE(lines[1].startsWith("2000111111,Tendai  J Moyo," + currency(kTrmMoyo) + ',')) << lines[1].constData();
+    EXPECT_TRUE(lines[2].startsWith("2000222222,Chipo Banda," + currency(kTrmBanda) + ',')) << lines[2].constData();
     for (const auto& [number, tin] : {std::pair{kTrmMoyo, QByteArray("2000111111")}, std::pair{kTrmBanda, QByteArray("2000222222")}}) {
         SCOPED_TRACE(number.toStdString());
         bool found = false;

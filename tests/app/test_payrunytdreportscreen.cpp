@@ -688,7 +688,8 @@ TEST_F(PscYtdScreenRun, TinNumbersImportFromTheChosenFile)
 }
 
 // A new installation has none of ZIMRA's templates: the upload version is still made, its
-// workbook headed by the program's own headings, and the run says it is complete.
+// workbook headed by the program's own headings, and the run says it is complete and that the
+// template is not installed.
 TEST_F(PscTarmsScreenRun, WithoutZimrasTemplatesTheReturnKeepsItsOwnHeadings)
 {
     for (const char* name : {"paye_template_2.xlsx", "paye_template_3.xlsx"})
@@ -701,8 +702,12 @@ TEST_F(PscTarmsScreenRun, WithoutZimrasTemplatesTheReturnKeepsItsOwnHeadings)
         child<QComboBox>(s.get(), "cmbtemplate")->setCurrentText(QString::fromLatin1(ids));
         dialogs->answer(Answer::Yes);
         child<QPushButton>(s.get(), "btnexcel")->click();
+        const QString templ = QDir::toNativeSeparators(QDir(progFolder()).filePath(
+            QLatin1String(ids) == QLatin1String("Yes") ? QStringLiteral("paye_template_3.xlsx") : QStringLiteral("paye_template_2.xlsx")));
         EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?",
-                                                 "Tarms Export Complete!\n" + writtenNotice(s->lastFile())}));
+                                                 "Tarms Export Complete!\nThe template " + templ +
+                                                     " is not installed: the workbook has the program's own headings\n" +
+                                                     writtenNotice(s->lastFile())}));
         Workbook book;
         ASSERT_TRUE(readXlsx(s->lastFile(), book));
         const Worksheet& sheet = book.sheets.at(0);

@@ -229,12 +229,13 @@ TEST_F(PeriodReports, TheControlTotalsOfARunAndOfTheSameRunRepeatedPrintTheStore
         EXPECT_EQ(after(QStringLiteral("Lve Allow Val")), rep::displayText(company("c7leaveval"), QStringLiteral("##,###,###,##0.00")).trimmed())
             << all.toStdString();
         // Counted as the run counts them: taxed on a forecast of the year, or on the period (the
-        // employee with another job), as each employee's PAYE record says.
+        // employee with another job), as each employee's PAYE record says; "Other Job" the staff
+        // whose master says so.
         const auto taxedOn = [&](const char* fds) {
             return num(QStringLiteral("select count(*) from qvpaye where p2comp = 'ABC' and p2fds = ?"), {QString::fromLatin1(fds)});
         };
         EXPECT_EQ(taxedOn("N"), 1);
-        EXPECT_EQ(company("c7otherjob"), taxedOn("N"));
+        EXPECT_EQ(company("c7otherjob"), num(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1otherjob = 'Y'")));
         EXPECT_EQ(company("c7normal"), taxedOn("N"));
         EXPECT_EQ(company("c7fds"), taxedOn("Y"));
         EXPECT_EQ(after(QStringLiteral("Other Job")), QStringLiteral("1")) << all.toStdString();

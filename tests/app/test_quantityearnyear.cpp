@@ -15,6 +15,7 @@
 #include "reports/reportheads.h"
 #include "returns/zimra/zimratarms.h"
 #include "reports/pastslips.h"
+#include "reports/ytdallowenq.h"
 #include "reports/ytdcodesummary.h"
 #include "support/payruncompany.h"
 
@@ -124,7 +125,7 @@ TEST_F(QuantityEarnYear, AQuantityLineReachesTheYearTotalsOfItsCode)
 
 // The year-to-date readers that take one figure a line carry the quantity line's value (its
 // amount is 0): the allowances summary (112), the payslips of the closed period rebuilt from
-// the history, the listing of all allowances of the period, the NSSA earnings summary (67), whose
+// the history, the listing of all allowances of the period, the YTD allowance enquiry, the NSSA earnings summary (67), whose
 // allowances the year-to-date NSSA recomputation totals, and the TaRMS return. Read by its amount alone the overtime is 0 or the line is missing.
 TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
 {
@@ -231,6 +232,14 @@ TEST_F(QuantityEarnYear, YearToDateReportsCarryTheValueOfAQuantityLine)
                      return QLocale(QLocale::English).toDouble(cells.value(cells.size() - 2)) - others;
                  }
              ADD_FAILURE() << "no line of 00001:\n" << lines.join('\n').toStdString();
+             return -1.0;
+         }},
+        {"YTD allowance enquiry",
+         [&] {
+             for (const ytdenq::YtdLine& l : ytdenq::readYtdLines(QStringLiteral("ABC"), QStringLiteral("00001"), year).allows)
+                 if (l.code == 1 && l.period == period)
+                     return l.amt;
+             ADD_FAILURE() << "no overtime line in the enquiry";
              return -1.0;
          }},
         {"TaRMS return of the closed period",

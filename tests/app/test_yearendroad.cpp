@@ -11,6 +11,7 @@
 #include "app/qvmenuscr.h"
 #include "common/text.h"
 #include "periods/payupdate.h"
+#include "platform/folders.h"
 #include "platform/spreadsheet.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
@@ -193,22 +194,45 @@ TEST_F(YearEndRoad, CompleteYtdTotalsOfLastYearAfterTheRoll)
 
 TEST_F(YearEndRoad, TheYtdTarmsExportIsLastYearsAndTheCurrentOneStaysInTheNewYear)
 {
-    QString workbook;
+    QString workbook, templ;
     openFromMenu(QStringLiteral("Ye&ar End|YTD TaRMS Export"), [&](Tqveytdreport* s) {
         EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2025"));
         EXPECT_EQ(box(s, "edttoperiod"), QString::number(december));
+        child<QComboBox>(s, "cmbempno")->setCurrentText(QStringLiteral("No"));
+        templ = child<QComboBox>(s, "cmbtemplate")->currentText() == QLatin1String("Yes") ? QStringLiteral("paye_template_3.xlsx")
+                                                                                      : QStringLiteral("paye_template_2.xlsx");
         dialogs->clear();
         dialogs->answer(Answer::Yes);
         child<QPushButton>(s, "btnexcel")->click();
         workbook = s->lastFile();
     });
-    EXPECT_TRUE(dialogs->saw(QStringLiteral("Tarms Export Complete!\n") + qv::writtenNotice(workbook))) << dialogs->texts().join('|').toStdString();
+    // No template of ZIMRA's is installed here: the operator is told the headings are the program's.
+    templ = QDir::toNativeSeparators(QDir(progFolder()).filePath(templ));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Tarms Export Complete!\nThe template ") + templ +
+                             QStringLiteral(" is not installed: the workbook has the program's own headings\n") + qv::writtenNotice(workbook)))
+        << dialogs->texts().join('|').toStdString();
     Workbook book;
     ASSERT_TRUE(readXlsx(workbook, book)) << workbook.toStdString();
     const Worksheet& sheet = book.sheets.at(0);
     ASSERT_EQ(sheet.rowCount(), 3) << "the heading and 2025's two employees";
     for (int row = 2; row <= 3; ++row)
         EXPECT_TRUE(cellText(sheet.cell(row, 1)).startsWith(QStringLiteral("20001111"))) << row;
+
+    // The Non-FDS return of 2025 holds no one (both were employed before February 2025): the
+    // closing words say so.
+    QString empty;
+    openFromMenu(QStringLiteral("Ye&ar End|YTD TaRMS Export"), [&](Tqveytdreport* s) {
+        child<QComboBox>(s, "cmbnonfds")->setCurrentText(QStringLiteral("Non-FDS"));
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        child<QPushButton>(s, "btnexcel")->click();
+        empty = s->lastFile();
+    });
+    EXPECT_TRUE(QFile::exists(empty)) << "the empty return's workbook is still written";
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QStringLiteral(
+        "Tarms Export Complete!\nThe return holds no employee: nobody employed from 01/02/2025 (Non-FDS) of the chosen pay points was "
+        "paid in period")))
+        << dialogs->texts().join('|').toStdString();
 
     openFromMenu(QStringLiteral("&Pay Run|TaRMS Earnings Export"), [&](Tqveytdreport* s) {
         EXPECT_EQ(box(s, "edtscryear"), QStringLiteral("2026")) << "the current period's export keeps the new year";
@@ -323,6 +347,14 @@ TEST_F(YearEndRoad, LastYearsItf16AndP6sAfterTheRoll)
     QDir(box(&p6, "edtpfolder")).removeRecursively();
     child<QPushButton>(&p6, "btnpdf")->click();
     EXPECT_EQ(qvtest::pdfPageCount(p6.lastFile()), 3) << "2025's two certificates and the totals";
+    // The employer of a company's return is the company, whatever the pay point is called.
+    const QString point = scalar(QStringLiteral("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = ?"), {ppt}).toString().trimmed();
+    ASSERT_NE(point, QStringLiteral("Acme Trading"));
+    for (int page : {0, 1}) {
+        const QStringList lines = qvtest::pdfPageLines(p6.lastFile(), page);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Employer's Name Acme Trading"))) << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.join('\n').contains(point)) << point.toStdString();
+    }
 }
 
 // Last year's NSSA P4 after the roll, from the Year End menu: the year box chooses 2025 and the

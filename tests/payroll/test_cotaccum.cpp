@@ -107,13 +107,16 @@ TEST_F(CotAccumTest, StatisticsCountTheEmployeeAtHisPayPoint)
         const char* what;
         const char *sex, *forecast, *taxind, *blind;
         int age;
+        const char* otherjob = "N";
     };
     const Case cases[] = {
         {"male on a forecast aged 35", "M", "Y", "A", "N", 35},
         {"female on the period aged 29 with a directive", "F", "N", "D", "N", 29},
         {"blind on a forecast aged 55", "M", "Y", "B", "Y", 55},
+        {"male on the period aged 45 with another job", "M", "N", "A", "N", 45, "Y"},
     };
     for (const Case& k : cases) {
+        c.m1otherjob = k.otherjob;
         c.m1sex = k.sex;
         c.m1taxind = k.taxind;
         c.m1blind = k.blind;
@@ -123,18 +126,18 @@ TEST_F(CotAccumTest, StatisticsCountTheEmployeeAtHisPayPoint)
         startcounts();
     }
     const CototsAccum& p = at(2);
-    EXPECT_EQ(p[c7male], 2);
+    EXPECT_EQ(p[c7male], 3);
     EXPECT_EQ(p[c7female], 1);
     EXPECT_EQ(p[c7age1], 1);
     EXPECT_EQ(p[c7age2], 1);
-    EXPECT_EQ(p[c7age3], 0) << "55 falls in no band";
+    EXPECT_EQ(p[c7age3], 1) << "45; 55 falls in no band";
     EXPECT_EQ(p[c7fds], 2);
-    EXPECT_EQ(p[c7normal], 1);
-    EXPECT_EQ(p[c7otherjob], 1) << "taxed on the period counts in both";
+    EXPECT_EQ(p[c7normal], 2) << "taxed on the period";
+    EXPECT_EQ(p[c7otherjob], 1) << "only the one with another job: a directive is none";
     EXPECT_EQ(p[c7blind], 1);
     EXPECT_EQ(p[c7aged], 1) << "credit age above 55";
     EXPECT_EQ(p[c7taxdir], 2) << "indicators B and D";
-    EXPECT_EQ(p[c7nprint], 3) << "payslip kind Y";
+    EXPECT_EQ(p[c7nprint], 4) << "payslip kind Y";
     EXPECT_EQ(at(1)[c7male], 0);
     EXPECT_EQ(at(4)[c7male], 0) << "the company sums come from the pay points";
 }

@@ -59,7 +59,7 @@ TEST(ZimraTarms, PeriodWithoutCompanyTotalsTakesTheCompanysMode)
         QByteArray middle;
         for (int c = 2; c <= 23; ++c)
             middle += zeros;
-        EXPECT_EQ(text.split('\n').value(1), "2000111111,Tendai Moyo," + QByteArray(mode == QByteArray("A") ? "USD" : " ") + ",10.00,1000.00" + middle + ","
+        EXPECT_EQ(text.split('\n').value(1), "2000111111,Tendai Moyo," + QByteArray(mode == QByteArray("A") ? "USD" : "USD/ZWG") + ",10.00,1000.00" + middle + ","
                                                  + cumulative + "\r");
     }
 }

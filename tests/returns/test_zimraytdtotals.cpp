@@ -28,25 +28,24 @@ TEST(ZimraYtdTotals, BucketRules)
     struct Case {
         const char *view, *letter, *flag, *type;
         int code;
-        bool allowance, empUsd, periodUsd;
+        bool allowance;
         const char *q91, *q93;
         double amount, rate;
         Buckets expected;
     } cases[] = {
-        {"A", "A", "Y", "A", 5, true, true, true, "N", "N", 50, 1, {50, 0, 0, 0}},         // one currency: bucket 1
-        {"B", "N", "N", "A", 5, true, false, false, "N", "N", 80, 1, {80, 0, 0, 0}},       // ZWG-only period
-        {"B", "A", "N", "A", 5, true, false, false, "Y", "N", 70, 1, {70, 0, 0, 0}},       // US$ period, q1flag91 "Y"
-        {"B", "A", "N", "A", 5, true, false, false, "N", "N", 70, 1, {0, 0, 0, 70}},       // US$ period: bucket 4
-        {"B", "E", "N", "A", 0, true, true, true, "N", "N", 1000, 10, {0, 1000, 100, 0}},  // salary converted
-        {"B", "E", "N", "A", 5, true, false, false, "N", "Y", 500, 4, {0, 500, 125, 0}},   // local-only rule
-        {"B", "E", "N", "A", 5, true, false, false, "N", "N", 500, 4, {0, 500, 500, 0}},   // not divided
-        {"B", "E", "Y", "A", 5, true, true, true, "N", "N", 60, 10, {0, 0, 0, 60}},        // US$ line
-        {"B", "E", "N", "A", 221, true, true, true, "N", "N", 60, 10, {0, 0, 0, 60}},      // above the US$ boundary
-        {"B", "C", "J", "A", 5, true, true, true, "N", "N", 60, 10, {0, 0, 0, 60}},        // "J" in a "C" period
-        {"B", "E", "N", "A", 100, true, false, false, "N", "N", 60, 10, {0, 0, 0, 60}},    // code 100
-        {"B", "E", "N", "", 100, false, false, true, "N", "N", 50, 10, {0, 50, 5, 0}},     // deduction, US$ period
-        {"B", "E", "N", "", 100, false, false, false, "N", "N", 50, 10, {0, 50, 50, 0}},   // deduction, local period
-        {"B", "E", "Y", "", 111, false, true, true, "N", "N", 30, 10, {0, 0, 0, 30}},      // US$ deduction
+        {"A", "A", "Y", "A", 5, true, "N", "N", 50, 1, {50, 0, 0, 0}},         // one currency: bucket 1
+        {"B", "N", "N", "A", 5, true, "N", "N", 80, 1, {80, 0, 0, 0}},       // ZWG-only period
+        {"B", "A", "N", "A", 5, true, "Y", "N", 70, 1, {70, 0, 0, 0}},       // US$ period, q1flag91 "Y"
+        {"B", "A", "N", "A", 5, true, "N", "N", 70, 1, {0, 0, 0, 70}},       // US$ period: bucket 4
+        {"B", "E", "N", "A", 0, true, "N", "N", 1000, 10, {0, 1000, 100, 0}},  // salary converted
+        {"B", "E", "N", "A", 5, true, "N", "Y", 500, 4, {0, 500, 125, 0}},   // local-only rule
+        {"B", "E", "N", "A", 5, true, "N", "N", 500, 4, {0, 500, 125, 0}},   // a local line at the period's rate
+        {"B", "E", "Y", "A", 5, true, "N", "N", 60, 10, {0, 0, 0, 60}},        // US$ line
+        {"B", "E", "N", "A", 221, true, "N", "N", 60, 10, {0, 0, 0, 60}},      // above the US$ boundary
+        {"B", "C", "J", "A", 5, true, "N", "N", 60, 10, {0, 0, 0, 60}},        // "J" in a "C" period
+        {"B", "E", "N", "A", 100, true, "N", "N", 60, 10, {0, 0, 0, 60}},    // code 100
+        {"B", "E", "N", "", 100, false, "N", "N", 50, 10, {0, 50, 5, 0}},    // local deduction at the period's rate
+        {"B", "E", "Y", "", 111, false, "N", "N", 30, 10, {0, 0, 0, 30}},      // US$ deduction
     };
     for (const auto& c : cases) {
         BucketInput in;
@@ -56,8 +55,6 @@ TEST(ZimraYtdTotals, BucketRules)
         in.type = c.type;
         in.code = c.code;
         in.allowance = c.allowance;
-        in.employeeUsd = c.empUsd;
-        in.employeePeriodUsd = c.periodUsd;
         in.q1flag91 = c.q91;
         in.q1flag93 = c.q93;
         in.amount = c.amount;

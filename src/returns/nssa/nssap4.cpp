@@ -507,7 +507,7 @@ void P4Run::readYtd()
             shortTime[code] = usd;
     }
     const int year = o_.year == 2009 ? 3009 : o_.year;
-    QSqlQuery yq = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1rtgsamt, y1money from qvytdallow "
+    QSqlQuery yq = db_.exec(QStringLiteral("select y1number, y1period, y1allow, ") + ytdAllowValue() + QStringLiteral(", y1rtgsamt, y1money from qvytdallow "
                                            "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ?"),
                             {o_.comp, year, o_.fromPeriod, o_.toPeriod});
     while (yq.next()) {
@@ -560,7 +560,7 @@ void P4Run::readMtd(const QString& payDay, int lastPeriod, long double rate)
     if (weeks.empty())
         return;
     const int year = o_.year == 2009 ? 3009 : o_.year;
-    QSqlQuery q = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1money from qvytdallow "
+    QSqlQuery q = db_.exec(QStringLiteral("select y1number, y1period, y1allow, ") + ytdAllowValue() + QStringLiteral(", y1money from qvytdallow "
                                           "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ?"),
                            {o_.comp, year, weeks.front(), weeks.back()});
     auto times = [rate](long double x) { return b10cents(x * rate); };

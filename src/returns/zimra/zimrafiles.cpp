@@ -4,6 +4,7 @@
 #include "reports/reportoutput.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -43,24 +44,30 @@ bool fitsCp1252(const QString& text)
 }
 
 QString deliverWorkbook(const QByteArray& text, const QString& csvPath, const QString& templatePath,
-                        QString* workbookPath)
+                        QString* workbookPath, QString* notice)
 {
     // ZIMRA's template only dresses the heading row: one that is not installed (a new
     // installation has none) or cannot be read leaves the text's own headings, and the return
-    // goes on.
+    // goes on; the operator is told why the headings are the program's.
     Workbook templ;
     bool withTemplate = false;
+    QString told;
     if (!templatePath.isEmpty()) {
         QString error;
         if (!QFileInfo::exists(templatePath))
-            qWarning().noquote() << "The template" << templatePath << "is not installed: the workbook keeps its own headings";
+            told = QStringLiteral("The template ") + QDir::toNativeSeparators(templatePath)
+                   + QStringLiteral(" is not installed: the workbook has the program's own headings");
         else if (!readXlsx(templatePath, templ, &error) || templ.sheets.empty())
-            qWarning().noquote() << "The template" << templatePath << "could not be read ("
-                                 << (error.isEmpty() ? QStringLiteral("it has no sheet") : error)
-                                 << "): the workbook keeps its own headings";
+            told = QStringLiteral("The template ") + QDir::toNativeSeparators(templatePath) + QStringLiteral(" could not be read (")
+                   + (error.isEmpty() ? QStringLiteral("it has no sheet") : error)
+                   + QStringLiteral("): the workbook has the program's own headings");
         else
             withTemplate = true;
     }
+    if (!told.isEmpty())
+        qWarning().noquote() << told;
+    if (notice)
+        *notice = told;
     const QString xlsx = changeFileExt(csvPath, QStringLiteral(".xlsx"));
     QSaveFile f(csvPath);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())

@@ -16,10 +16,10 @@ bool fitsCp1252(const QString& text);
 
 // Writes the text to csvPath, makes the workbook beside it (".xlsx") and, with a template, copies
 // the first row of the template's first sheet over the workbook's first row. A template that is
-// not installed or cannot be read is told on the console only and the workbook keeps the text's
-// own heading row. The text is deleted only once the workbook is in place; on a failure neither
+// not installed or cannot be read leaves the workbook the text's own heading row; the reason goes
+// into `notice` (for the operator's message) and to the console. The text is deleted only once the workbook is in place; on a failure neither
 // file is kept and the reason is returned ("" when all went well).
 QString deliverWorkbook(const QByteArray& text, const QString& csvPath, const QString& templatePath,
-                        QString* workbookPath = nullptr);
+                        QString* workbookPath = nullptr, QString* notice = nullptr);
 
 } // namespace qv::zimra

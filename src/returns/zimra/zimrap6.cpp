@@ -187,7 +187,7 @@ P6Result buildP6Certificates(Database& db, const P6Options& o)
         while (q.next()) {
             PageWriter w(r.document);
             heading(w, ++page, q.value(2).toString());
-            w.line(QStringLiteral("Employer's Name   ") + (o.companyAsEmployer ? companyName : padded(q.value(15))));
+            w.line(QStringLiteral("Employer's Name   ") + (o.payPointAsEmployer ? padded(q.value(15)) : companyName));
             w.line(QStringLiteral("Employer's Address"), o.address1);
             w.line(QString(), o.address2);
             w.line(QString(), o.address3);

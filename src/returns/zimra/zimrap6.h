@@ -24,7 +24,10 @@ struct P6Options {
     int yearCode = 0;
     QString fromPpt, toPpt;        // empty: every pay point
     QString fromEmployee, toEmployee;  // for one pay point (empty: all its employees)
-    bool companyAsEmployer = false;    // p7flag84 "Y": the company's name, else the pay point's description
+    // The employer named on each certificate: the company, whose return it is; a separate return
+    // of one pay point (its own TIN and address) names the pay point by its description when the
+    // company prints pay-point names in its report headings (p7flag84 "Y").
+    bool payPointAsEmployer = false;
     QString address1, address2, address3;  // the employer's address
     QString yearEndCaption = QStringLiteral("31st December");
     QString semesterCaption;       // "Semester n" or empty

@@ -84,6 +84,22 @@ struct AllowCode {
 
 using returns::is;
 
+// The line's "Currency": a company paying one currency gives its own; one paying both gives the
+// currency of the line's amounts, "USD/ZWG" when it holds both (or none).
+QString lineCurrency(const QString& companyMode, const Amounts& a)
+{
+    if (is(companyMode, "A"))
+        return QStringLiteral("USD");
+    if (is(companyMode, "N"))
+        return QStringLiteral("ZWG");
+    bool usd = false, zwg = false;
+    for (int c = 1; c <= kCategories; ++c) {
+        usd = usd || b10cents(a[size_t(c)].usd) != 0;
+        zwg = zwg || b10cents(a[size_t(c)].zwg) != 0;
+    }
+    return usd == zwg ? QStringLiteral("USD/ZWG") : usd ? QStringLiteral("USD") : QStringLiteral("ZWG");
+}
+
 QString modeOf(const QString& letter)
 {
     if (is(letter, "A"))
@@ -205,7 +221,8 @@ QByteArray TarmsRun::text(TarmsResult& result)
     readCodes();
     const bool currentPath = o_.paysMonthly && o_.fromPeriod == o_.currentPeriod;
     const bool rangeIsCurrent = currentPath && o_.toPeriod == o_.currentPeriod;
-    const QDate fdsStart(2025, 2, 1);
+    // FDS staff are those employed before the year's February (the screen's "started after 31st Jan").
+    const QDate fdsStart(o_.year, 2, 1);
 
     QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1tinno, m.m1idno, m.m1first, m.m1name, m.m1blind, "
                                  "m.m1disabled, d.d3birth, d.d3start from qvmaster m left join qvdates d on "
@@ -234,9 +251,6 @@ QByteArray TarmsRun::text(TarmsResult& result)
     }
 
     QByteArray out = tarmsHeadingLine(o_.withIds, o_.checkVersion);
-    const QString currency = is(o_.companyMode, "A") ? QStringLiteral("USD")
-                             : is(o_.companyMode, "N") ? QStringLiteral("ZWG")
-                                                       : QStringLiteral(" ");
     for (const Emp& e : emps) {
         if (progress_)
             progress_->breathe();
@@ -443,7 +457,7 @@ QByteArray TarmsRun::text(TarmsResult& result)
         QList<QByteArray> cells{cell(e.tin)};
         if (o_.withIds)
             cells << cell(e.id);
-        cells << cell(name) << cell(currency);
+        cells << cell(name) << cell(lineCurrency(o_.companyMode, a));
         if (o_.checkVersion)
             cells << cell(e.number) << cell(e.ppt);
         for (int c = 1; c <= kCategories; ++c)
@@ -646,7 +660,8 @@ TarmsResult runTarms(Database& db, const TarmsOptions& options, Progress* progre
     TarmsResult r = tarmsText(db, options, text, progress);
     if (!r.ok)
         return r;
-    r.failure = deliverWorkbook(text, options.csvPath, options.checkVersion ? QString() : options.templatePath, &r.workbook);
+    r.failure = deliverWorkbook(text, options.csvPath, options.checkVersion ? QString() : options.templatePath, &r.workbook,
+                                &r.notice);
     r.ok = r.failure.isEmpty();
     return r;
 }

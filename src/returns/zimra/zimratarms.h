@@ -1,6 +1,6 @@
 #pragma once
 // The TaRMS PAYE return (report 10 of the YTD Reports screen): one line per employee with his TIN,
-// name, a currency text and 24 ZIMRA categories, each a pair of amounts (US$, then ZWG), over the
+// name, its currency and 24 ZIMRA categories, each a pair of amounts (US$, then ZWG), over the
 // chosen periods of the tax year. Every amount is taken by the currency mode of its own period
 // ("A" US$ only, "N" read as "Z" ZWG only, any other "U" both, split by its stored US$ and ZWG
 // parts): the period figures of QVTRAN (or, for the current month of a monthly company, QVMTD
@@ -33,7 +33,7 @@ struct TarmsOptions {
     QString viewMode;            // the viewed period's mode (periodmode)
     bool withIds = false;        // "Template with ID No"
     bool checkVersion = false;   // "Produce Test/Check Version of Report": number and pay point, own headings
-    bool fds = true;             // "FDS": staff who started before 01/02/2025; false "Non-FDS"
+    bool fds = true;             // "FDS": staff who started before 1 February of the tax year; false "Non-FDS"
     QString fromPpt, toPpt;      // pay-point range (empty: all)
     QString csvPath;             // the text file; the workbook goes beside it as ".xlsx"
     QString templatePath;        // ZIMRA's template workbook (its first row is the heading row)
@@ -44,6 +44,7 @@ struct TarmsResult {
     QString failure;
     int lines = 0;               // employee lines written
     QString workbook;            // the .xlsx made
+    QString notice;              // what the operator is told beside the file (a template not installed)
 };
 
 // The run: the text, then its workbook. Nothing is written to the database.

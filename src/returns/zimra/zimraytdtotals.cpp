@@ -122,8 +122,7 @@ private:
     }
     void stepEmployee(const QString& number, const QString& ppt, const QString& surname, const QString& first);
     void addAllowance(const AllowRow& r, const QString& flag, Sides& emp, Sides& ppt);
-    void addDeduction(int code, int period, long double amount, const QString& flag, bool usdPeriod, Sides& emp,
-                      Sides& ppt);
+    void addDeduction(int code, int period, long double amount, const QString& flag, Sides& emp, Sides& ppt);
     void writeEmployeeLines(const QString& number, const QString& ppt, const Sides& emp);
     void writeTotalsLine(const QString& number, const QString& ppt, int seq, int acode, const Buckets& a, int dcode,
                          const Buckets& d, long double depAmount);
@@ -150,8 +149,8 @@ private:
     QByteArray csv_;
 
     // The employee in hand.
-    bool employeeUsd_ = false;
     std::array<bool, kYtdPeriods> usdPeriod_{};
+    std::array<bool, kYtdPeriods> paidPeriod_{};  // the chosen periods he has earnings rows of
     std::map<int, long double> deps_;  // the dependants' amounts taken out of codes 93 and 83
     PeriodCounts counts_;
 };
@@ -180,21 +179,21 @@ Buckets bucketsOf(const BucketInput& in)
     const bool singleView = is(in.viewMode, "A") || is(in.viewMode, "N");
     const bool localOnly = is(in.q1flag91, "N") && is(in.q1flag93, "Y") && is(L, "E") && is(f, "N");
 
-    // The converted amount (bucket 3): the local amount of a mixed period in US$.
+    // The converted amount (bucket 3): the local amount of a mixed period in US$. Every local
+    // amount of such a period is converted, whether or not the employee himself was paid any US$
+    // that year: an employee paid in ZWG alone has his salary, his other earnings, his NSSA, his
+    // PAYE and his deductions all at the period's rate, so that his record (and the trailer of the
+    // returns built from it) holds one currency.
     long double converted = in.amount;
     if (is(L, "A") || is(L, "N")) {
         converted = 0;
     } else if (in.allowance) {
-        const bool divide = (!in.employeeUsd && localOnly) || (in.employeeUsd && is(f, "N")) || in.code == 0
-                            || (is(L, "C") && is(f, "Y"))
+        const bool divide = is(f, "N") || in.code == 0 || (is(L, "C") && is(f, "Y"))
                             || (is(in.type, "O") && is(f, "B") && in.code <= in.usdAllowFrom);
         if (divide)
             converted = b05frate(in.amount, in.rate);
     } else {
-        if (is(f, "Y"))
-            converted = 0;
-        else if (in.employeePeriodUsd || localOnly)
-            converted = b05frate(in.amount, in.rate);
+        converted = is(f, "Y") ? 0 : b05frate(in.amount, in.rate);
     }
 
     // A period of one currency (or a local-only period) keeps the whole amount in bucket 1; a
@@ -366,7 +365,8 @@ void YtdTotalsRun::readControlFlags()
 }
 
 // The tax credits of an employee over 55 at 31 December of the tax year, blind or disabled: one
-// credit for each of the three that applies. Local credits go to bucket 1 and US$ credits to
+// credit for each of the three that applies, for the periods he was paid in (as the pay run gives
+// them: a starter has none before he started). Local credits go to bucket 1 and US$ credits to
 // bucket 4; a single-currency view keeps its own currency's credits in bucket 1.
 //  - Before 2024: the run's credits once (37,500 local and 75 US$).
 //  - From 2024, over the whole year so far (period 1 to the last updated period) or for a company
@@ -401,7 +401,9 @@ Buckets YtdTotalsRun::ytdCredits(const QString& number) const
         usd = kUsdCredit;
     } else if ((!o_.semesterFilter && o_.fromPeriod <= 1 && o_.toPeriod >= lastUpdated_) || !o_.paysMonthly) {
         std::vector<int> months;
-        for (int p = 1; p <= lastUpdated_ && p < kYtdPeriods; ++p) {
+        for (int p = 1; p < kYtdPeriods; ++p) {
+            if (!paidPeriod_[size_t(p)])
+                continue;
             const YtdPeriodInfo& per = periods_[size_t(p)];
             if (!o_.paysMonthly) {
                 if (std::find(months.begin(), months.end(), per.month) != months.end())
@@ -418,7 +420,7 @@ Buckets YtdTotalsRun::ytdCredits(const QString& number) const
     } else {
         for (int p = 1; p < kYtdPeriods; ++p) {
             const YtdPeriodInfo& per = periods_[size_t(p)];
-            if (o_.semesterFilter ? per.sem != o_.semester : (p < o_.fromPeriod || p > o_.toPeriod))
+            if (!paidPeriod_[size_t(p)] || (o_.semesterFilter ? per.sem != o_.semester : (p < o_.fromPeriod || p > o_.toPeriod)))
                 continue;
             if (o_.semester == 1)
                 local += kLocalCredit;
@@ -483,7 +485,6 @@ void YtdTotalsRun::addAllowance(const AllowRow& r, const QString& flag, Sides& e
     in.type = info.type;
     in.code = r.code;
     in.allowance = true;
-    in.employeeUsd = employeeUsd_;
     in.q1flag91 = o_.q1flag91;
     in.q1flag93 = o_.q1flag93;
     in.usdAllowFrom = usdAllowFrom_;
@@ -508,8 +509,7 @@ void YtdTotalsRun::addAllowance(const AllowRow& r, const QString& flag, Sides& e
     }
 }
 
-void YtdTotalsRun::addDeduction(int code, int period, long double amount, const QString& flag, bool usdPeriod,
-                                Sides& emp, Sides& ppt)
+void YtdTotalsRun::addDeduction(int code, int period, long double amount, const QString& flag, Sides& emp, Sides& ppt)
 {
     if (amount == 0)
         return;
@@ -522,7 +522,6 @@ void YtdTotalsRun::addDeduction(int code, int period, long double amount, const 
     in.flag = flag;
     in.code = code;
     in.allowance = false;
-    in.employeePeriodUsd = usdPeriod;
     in.q1flag91 = o_.q1flag91;
     in.q1flag93 = o_.q1flag93;
     in.amount = inZig(period, false, QString(), code, flag, amount);
@@ -676,7 +675,6 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
     };
     usdPeriod_.fill(false);
     std::array<bool, kYtdPeriods> anyRow{};
-    employeeUsd_ = false;
     for (const auto& r : allows) {
         if (!chosen(r.period, r.sem))
             continue;
@@ -692,12 +690,12 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
             continue;
         if (usdPeriod_[size_t(p)]) {
             ++usdPeriods;
-            employeeUsd_ = true;
         } else {
             ++zwgPeriods;
         }
     }
     counts_ = periodCounts(result_.viewMode, zwgPeriods, usdPeriods, o_.paysMonthly);
+    paidPeriod_ = anyRow;
 
     bool anyBooked = false;
     for (const auto& r : allows) {
@@ -716,11 +714,11 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
         if ((r.code == 93 || r.code == 83) && r.meddep != 0) {
             amount -= r.meddep;
             deps_[r.code] += r.meddep;
-            addDeduction(kMedDeps, r.period, r.meddep, flag, usdPeriod_[size_t(r.period)], emp, pptSides);
+            addDeduction(kMedDeps, r.period, r.meddep, flag, emp, pptSides);
         }
         if (amount != 0 && !((r.code == 96 || r.code == 116) && !o_.printShortTime))
             anyBooked = true;
-        addDeduction(r.code, r.period, amount, flag, usdPeriod_[size_t(r.period)], emp, pptSides);
+        addDeduction(r.code, r.period, amount, flag, emp, pptSides);
     }
 
     // Medical expenses of the range, each by the currency mode of its own period.

@@ -67,8 +67,6 @@ struct BucketInput {
     QString type;          // allowance type letter
     int code = 0;
     bool allowance = true;
-    bool employeeUsd = false;        // the employee's US$-use mark (year level for allowances)
-    bool employeePeriodUsd = false;  // his US$ use in the row's period (deductions)
     QString q1flag91 = QStringLiteral("N"), q1flag93 = QStringLiteral("N");
     int usdAllowFrom = 220;
     long double amount = 0, rate = 1;

@@ -1008,7 +1008,20 @@ bool Tqveytdreport::runtarms()
         return false;
     }
     lastfile_ = r.workbook;
-    reportDoneAndWritten(original ? QStringLiteral("Zimra Export Upload Complete!") : QStringLiteral("Tarms Export Complete!"), r.workbook);
+    QString done = original ? QStringLiteral("Zimra Export Upload Complete!") : QStringLiteral("Tarms Export Complete!");
+    if (r.lines == 0) {
+        const QString feb = QStringLiteral("01/02/") + QString::number(o.year);
+        done += QStringLiteral("\nThe return holds no employee: nobody ") +
+                (o.fds ? QStringLiteral("employed before ") + feb : QStringLiteral("employed from ") + feb) +
+                QStringLiteral(" (") + (o.fds ? QStringLiteral("FDS") : QStringLiteral("Non-FDS")) +
+                QStringLiteral(") of the chosen pay points was paid in ") +
+                (o.fromPeriod == o.toPeriod ? QStringLiteral("period ") + QString::number(o.fromPeriod)
+                                            : QStringLiteral("periods ") + QString::number(o.fromPeriod) + QStringLiteral(" to ") +
+                                                  QString::number(o.toPeriod));
+    }
+    if (!r.notice.isEmpty())
+        done += QLatin1Char('\n') + r.notice;
+    reportDoneAndWritten(done, r.workbook);
     return true;
 }
 

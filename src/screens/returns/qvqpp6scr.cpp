@@ -223,7 +223,7 @@ void Tqvqpp6::FormCreate()
             edttoppt->setText(trimmedText(p.value(1)));
             single_ = trimmedText(p.value(2)) == QLatin1String("Y");
             year_ = p.value(3).toInt();
-            companyAsEmployer_ = trimmedText(p.value(4)) == QLatin1String("Y");
+            payPointHeadings_ = trimmedText(p.value(4)) == QLatin1String("Y");
         }
         // The return's own year: the last ITF16 run's, else the company's.
         if (year_ <= 0)
@@ -273,7 +273,7 @@ bool Tqvqpp6::print(bool pdf)
     o.comp = c.c2comp;
     o.year = year_;
     o.yearCode = yearcode();
-    o.companyAsEmployer = companyAsEmployer_;
+    o.payPointAsEmployer = single_ && payPointHeadings_;
     const QString from = boxKey(edtfromppt->text(), KeyKind::PayPoint),
                   to = single_ ? from : boxKey(edttoppt->text(), KeyKind::PayPoint);
     o.fromPpt = from;

@@ -49,7 +49,7 @@ private:
     QPushButton *btnpreview, *btnpdf, *btnexit;
     bool created_ = false;
     int year_ = 0;
-    bool single_ = false, companyAsEmployer_ = false;
+    bool single_ = false, payPointHeadings_ = false;
     QString q1flag52_;
     QString lastfile_;
 };
