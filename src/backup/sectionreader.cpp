@@ -1376,12 +1376,38 @@ bool oneLineAnEmployee(const QString& section)
            || section == QLatin1String("start");
 }
 
+// The values a line holds: one more than the separators outside quoted values.
+int valueCount(const QString& line)
+{
+    Cutter c(line);
+    int n = 1;
+    for (;;) {
+        c.next();
+        if (c.missing() > 0) return n;
+        ++n;
+    }
+}
+
+// The employees a run may file lines under: those of its master file and, when the company is
+// not cleared first, those on file already. `masterFile` empty: the run reads no master file and
+// the sections' own rules deal with an employee not on file.
+struct KnownEmployees {
+    QString masterFile;
+    QSet<QString> inMaster;   // filled by the check of the master file
+    QSet<QString> onFile;     // empty when the company is cleared (but for 99999)
+};
+
 // Every line of a section's file checked as the run will read it, before anything is written: a
 // value read as an amount must be a number of a sane size, one read as a whole number a whole
 // number, an employee number at most 5 characters (a longer one would be cut to another
-// employee's), and a section of one line an employee names each employee once. Each refusal is
-// "<file>, line <n>: <why>".
-void checkSectionLines(const QString& section, const QStringList& ls, const QString& file, QStringList& refused)
+// employee's), and a section of one line an employee names each employee once. A file whose lines
+// stand in the writer's layout holds that many values on every line (a line with more or fewer is
+// damaged: its values would land in other fields); no line holds more values than the reader
+// takes (and the one after them); a line of the history, year-to-date and control-total files
+// holds at least one of its figures (a line of keys alone would write a row of empty figures);
+// and, when the run reads a master file, every employee another file names
+// is in it or on file. Each refusal is "<file>, line <n>: <why>".
+void checkSectionLines(const QString& section, const QStringList& ls, const QString& file, QStringList& refused, KnownEmployees& known)
 {
     struct Read {
         int position;
@@ -1408,11 +1434,34 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
     const int written = int(writerCaptions(section).size());
     const int positions = reads.empty() ? 0 : reads.back().position;
     const int mayMiss = written > 0 ? positions - (written - 1) : positions;
+    // The layout of the file: the count of values most of its lines hold (the writer's on a tie).
+    QHash<int, int> counts;
+    for (int i = 1; i < ls.size(); ++i)
+        if (!ls.at(i).trimmed().isEmpty()) ++counts[valueCount(ls.at(i))];
+    int layout = 0;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        if (layout == 0 || it.value() > counts.value(layout) || (it.value() == counts.value(layout) && it.key() == written)) layout = it.key();
+    const bool writersLayout = written > 0 && layout == written;
+    const int most = std::max(written, positions) + 1;
+    static const QStringList kFigureSections = {"tran", "tranlve", "ytdallow", "ytddedn", "ytdearn", "ytdless", "cotots"};
+    const bool figuresMayBeEmpty = !kFigureSections.contains(section);
+    const bool namesEmployees = !known.masterFile.isEmpty() && section != QLatin1String("master");
     QHash<QString, int> firstLine;   // employee -> the line that named him first
     for (int i = 1; i < ls.size(); ++i) {
         if (ls.at(i).trimmed().isEmpty()) continue;
         const int lineNo = i + 1;
         auto refuse = [&](const QString& why) { refused << QStringLiteral("%1, line %2: %3").arg(file).arg(lineNo).arg(why); };
+        if (section == QLatin1String("master")) {
+            // named in the master file, even on a line refused below: his lines elsewhere are not refused twice over
+            Cutter n(ls.at(i));
+            const QString v = n.field12();
+            if (!v.isEmpty() && v.size() <= 5) known.inMaster.insert(a22rightjustify(v, 5));
+        }
+        const int held = valueCount(ls.at(i));
+        if ((writersLayout && held > written) || held > most) {
+            refuse(QStringLiteral("the line holds %1 values where the lines of this file hold %2").arg(held).arg(writersLayout ? written : most));
+            continue;
+        }
         Cutter c(ls.at(i));
         int at = 1;
         std::vector<QString> values;
@@ -1428,6 +1477,20 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
             refuse(QStringLiteral("the line holds %1 of the %2 values of a line of this file (it is cut short)")
                        .arg(positions - c.missing())
                        .arg(written - 1));
+            continue;
+        }
+        if (writersLayout && held != written) {
+            refuse(QStringLiteral("the line holds %1 values where the lines of this file hold %2").arg(held).arg(written));
+            continue;
+        }
+        int figures = 0, figuresHeld = 0;
+        for (size_t k = 0; k < reads.size(); ++k) {
+            if (!reads[k].read || reads[k].number || reads[k].whole || !isAmountMask(reads[k].mask)) continue;
+            ++figures;
+            if (!values[k].isEmpty()) ++figuresHeld;
+        }
+        if (figures > 0 && figuresHeld == 0 && !figuresMayBeEmpty) {
+            refuse(QStringLiteral("the line holds none of its %1 figures (every amount is empty)").arg(figures));
             continue;
         }
         QString employee;
@@ -1451,6 +1514,9 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
                     refuse(QStringLiteral("%1 \"%2\" is too large to be an amount").arg(r.caption, v));
             }
         }
+        if (!employee.isEmpty() && namesEmployees && !known.inMaster.contains(employee) && !known.onFile.contains(employee))
+            refuse(QStringLiteral("employee %1 is not in %2%3")
+                       .arg(employee.trimmed(), known.masterFile, known.onFile.size() > 1 ? QStringLiteral(" nor on file") : QString()));
         if (!employee.isEmpty() && oneLineAnEmployee(section)) {
             const auto seen = firstLine.constFind(employee);
             if (seen != firstLine.constEnd())
@@ -1527,6 +1593,19 @@ ReadResult readSections(const ReaderOptions& o)
     // every file of the run read and checked first
     QHash<QString, QStringList> files;
     QStringList refusedLines;
+    KnownEmployees known;
+    if (runSteps(o).contains(QStringLiteral("master"))) {
+        known.masterFile = readerFileName(QStringLiteral("master"), o) + QStringLiteral(".csv");
+        known.onFile.insert(QStringLiteral("99999"));
+        if (!o.clear) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("SELECT M1NUMBER FROM QVMASTER WHERE M1COMP = ?"), {c.c2comp});
+            while (q.next()) {
+                QString n = q.value(0).toString();
+                while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
+                known.onFile.insert(n);
+            }
+        }
+    }
     for (const QString& step : runSteps(o)) {
         if (step == QLatin1String("costcentres") || step == QLatin1String("leavecleanup") || files.contains(step)) continue;
         const QString path = QDir(readerFolder(o)).filePath(readerFileName(step, o) + QStringLiteral(".csv"));
@@ -1545,7 +1624,7 @@ ReadResult readSections(const ReaderOptions& o)
                 return result;
             }
         }
-        checkSectionLines(step, lines, QFileInfo(path).fileName(), refusedLines);
+        checkSectionLines(step, lines, QFileInfo(path).fileName(), refusedLines, known);
         files.insert(step, lines);
     }
     if (!refusedLines.isEmpty()) {

@@ -214,8 +214,8 @@ TEST_F(SectionReaderTest, AMovedNumbersLaterSectionsFillTheNewEmployeeAndBothNum
     file("master", {masterLine(" 2345", "  1", "Imported"), masterLine("  500", "  1", "Twice")});
     QStringList dated = {" 2345", "  1", "12 Main Rd, Avondale"};
     while (dated.size() < 17) dated << QString();
-    dated << "01/02/1980" << "31/03/2024" << "01/03/2010";
-    file("personal", {line(dated), personalLine("  500", "  1", "Nowhere"), personalLine("  999", "  1", "Missing")});
+    dated << "01/02/1980" << "31/03/2024" << "01/03/2010" << QString();   // every line of the file as long as personalLine's
+    file("personal", {line(dated), personalLine("  500", "  1", "Nowhere")});
     file("tran", {tranLine("  1", " 2345", 5, 1000, 800, 150)});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
@@ -231,9 +231,8 @@ TEST_F(SectionReaderTest, AMovedNumbersLaterSectionsFillTheNewEmployeeAndBothNum
     EXPECT_EQ(scalar("select count(*) from qvtran where t1comp = 'ABC' and t1number = ' 2345'").toInt(), 0);
     // "  500" and "1500" both on file: the master line is skipped, its personal line goes to the one on file
     EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'ABC' and m1number = ' 1500'"), QStringLiteral("Fifteen"));
-    ASSERT_EQ(r.skipped.size(), 2) << r.skipped.join("\n").toStdString();
+    ASSERT_EQ(r.skipped.size(), 1) << r.skipped.join("\n").toStdString();
     EXPECT_TRUE(r.skipped[0].startsWith("XYZ master 2024.csv, line 3, number 500:")) << r.skipped[0].toStdString();
-    EXPECT_TRUE(r.skipped[1].startsWith("XYZ personal 2024.csv, line 4, number 999: the employee is not on file")) << r.skipped[1].toStdString();
     EXPECT_TRUE(dialogs->last().startsWith("These lines were not read:"));
 }
 
@@ -317,7 +316,7 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     file("medexp", {});
     file("currloan", {});
     file("currlntran", {});
-    file("cotots", {line({"  2", "2024", "5", "", "", "", "", "450", "", "", "", "", "360", ""})});
+    file("cotots", {line({"  2", "2024", "5", "", "", "", "", "450", "", "", "", "", "360"})});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     // T1AIDS is the levy held in the PAYE
@@ -538,8 +537,8 @@ TEST_F(SectionReaderTest, YearToDateCodesMoneyAndControlTotalEdgeCases)
     file("ytdearn", {line({"  123", "  1", "31", "Bonus", "2024", "0", "0", "x"})});
     file("ytdless", {line({"  123", "  1", "2024", "41", "Garnishee", "25", "x"}), line({"  123", "  1", "2024", "42", "Nothing", "0", "x"})});
     for (const char* s : {"medexp", "tranlve", "currltran", "currearn", "currdedn", "currloan", "currlntran", "money"}) file(QString::fromLatin1(s), {});
-    file("cotots", {line({"  1", "2024", "6", "", "", "", "", "0", "", "", "", "", "0", ""}), line({"  1", "2024", "7", "", "", "", "", "-10", "", "", "", "", "0", ""}),
-                    line({"", "2024", "8", "", "", "", "", "10", "", "", "", "", "5", ""})});
+    file("cotots", {line({"  1", "2024", "6", "", "", "", "", "0", "", "", "", "", "0"}), line({"  1", "2024", "7", "", "", "", "", "-10", "", "", "", "", "0"}),
+                    line({"", "2024", "8", "", "", "", "", "10", "", "", "", "", "5"})});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_DOUBLE_EQ(number("select y3gross from qvytdmoney where y3comp = 'ABC' and y3year = 2017"), 100);
@@ -618,10 +617,19 @@ TEST_F(SectionReaderTest, DamagedFilesAreRefusedByFileAndLineBeforeAnythingIsWri
          "XYZ currearn 2024.csv, line 2: Allowance \"5x\" is not a whole number"},
         {"a year that is not whole", "ytdallow", {line({"  123", "  1", "7", "Housing", "2O24", "5", "0", "150", "5", "     1", "End"})},
          "XYZ ytdallow 2024.csv, line 2: Year \"2O24\" is not a whole number"},
+        // the company is cleared first: an employee must be in the master file read
+        {"an employee in no master file", "personal", {personalLine("  999", "  1", "Missing")},
+         "XYZ personal 2024.csv, line 2: employee 999 is not in XYZ master 2024.csv"},
+        {"a year-to-date allowance line with a value beyond the reader's", "ytdallow",
+         {line({"  123", "  1", "7", "Housing", "2024", "5", "0", "150", "5", "     1", "End", "extra"})},
+         "XYZ ytdallow 2024.csv, line 2: the line holds 13 values where the lines of this file hold 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* s : {"master", "personal", "money", "currearn", "currdedn", "ytdallow"}) file(QString::fromLatin1(s), {});
+        // the employees the other files name, in the master file of the run
+        if (QLatin1String(c.section) != QLatin1String("master"))
+            file("master", {masterLine("  555", "  1", "New"), masterLine("  123", "  1", "Moyo")});
         file(QString::fromLatin1(c.section), c.lines);
         dialogs->clear();
         dialogs->setDefaultAnswer(qv::Answer::Yes);

@@ -1,0 +1,225 @@
+// Section files the program itself wrote (every section the writer knows, of a company made by the
+// take-on run, three employees paid and closed for two months by the real runs), damaged as a
+// file is damaged on its way, and read back into the company: each damage is refused before
+// anything is written, the message naming the file and the line, and every table of the company
+// stays as it was. The files as written read in whole.
+#include "backup/sectionlayouts.h"
+#include "backup/sectionreader.h"
+#include "backup/sectionwriter.h"
+#include "employees/employeefilters.h"
+#include "support/payruncompany.h"
+#include "support/tablerows.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <functional>
+
+using namespace qv;
+using namespace qv::sections;
+
+namespace {
+
+class SectionFileDamage : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure()) return;
+        const struct {
+            const char *number, *first;
+            double salary;
+        } staff[] = {{"    1", "Tendai", 18000}, {"    2", "Rudo", 7000}, {"    3", "Farai", 9500}};
+        for (const auto& s : staff) {
+            createEmployee(QString::fromLatin1(s.number), ppt, QString::fromLatin1(s.first));
+            setSalary(QString::fromLatin1(s.number), s.salary, 0, QStringLiteral("m1pmethod = 'C'"));
+        }
+        addEarning(QStringLiteral("    1"), 1, 14, 1250, 0, QStringLiteral("N"));
+        addDeduction(QStringLiteral("    2"), 1, 20, 300, QStringLiteral("N"));
+        for (int month = 0; month < 2; ++month) {
+            payAndClosePeriod();
+            if (HasFatalFailure()) return;
+            startNextPeriod();
+            if (HasFatalFailure()) return;
+        }
+        dm().ibquorin.commit();
+        writeAll();
+    }
+
+    // Every section the writer knows, of the company's tax year, all pay points, each file renamed to the name
+    // the reader looks for (the operator's step: the writer's date stamp taken off) in its folder.
+    void writeAll()
+    {
+        options.inputCompany = QStringLiteral("ABC");
+        options.allTables = true;
+        options.importYtd = true;
+        QDir().mkpath(readerFolder(options));
+        e27filterallmaster();
+        WriterChoice w;
+        w.folder = readerFolder(options);
+        w.viewyear = ctx().c2taxyear;
+        w.actyear = ctx().c2taxyear;
+        w.period = ctx().c2period - 1;
+        w.firstppt = w.fromppt = ppt;
+        w.lastppt = w.toppt = ppt;
+        const QStringList written = writeSections(writerSections(), w);
+        ASSERT_EQ(written.size(), writerSections().size()) << dialogs->texts().join('|').toStdString();
+        for (const QString& path : written) {
+            const QString section = QFileInfo(path).fileName().section(QLatin1Char(' '), 1, 1);
+            const QString to = filePath(section);
+            QFile::remove(to);
+            ASSERT_TRUE(QFile::rename(path, to)) << path.toStdString();
+            QFile f(to);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            files[section] = f.readAll();
+        }
+        // No writer section is the start dates; the all-tables run does not read them.
+        ASSERT_TRUE(files.contains(QStringLiteral("tran")) && files.contains(QStringLiteral("master")));
+    }
+    QString filePath(const QString& section) const
+    {
+        return QDir(readerFolder(options)).filePath(readerFileName(section, options) + QStringLiteral(".csv"));
+    }
+    QString fileName(const QString& section) const { return readerFileName(section, options) + QStringLiteral(".csv"); }
+    void put(const QString& section, const QByteArray& bytes) const
+    {
+        QFile f(filePath(section));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    void putBack() const
+    {
+        for (auto it = files.begin(); it != files.end(); ++it) put(it.key(), it.value());
+    }
+    static QList<QByteArray> linesOf(const QByteArray& bytes)
+    {
+        QList<QByteArray> l = bytes.split('\n');
+        if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+        return l;
+    }
+    static QByteArray joined(const QList<QByteArray>& lines)
+    {
+        QByteArray out;
+        for (const QByteArray& l : lines) out += l + '\n';
+        return out;
+    }
+
+    // Every row of every table of the database, by table.
+    static QStringList everyRow()
+    {
+        QStringList tables;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0) = 0 "
+                                                        "and rdb$view_blr is null order by 1"));
+        while (q.next()) tables << q.value(0).toString();
+        QStringList rows;
+        for (const QString& t : tables)
+            for (const QString& r : qvtest::tableRows(t, false)) rows << t + QLatin1Char(':') + r;
+        return rows;
+    }
+
+    ReaderOptions options;
+    QMap<QString, QByteArray> files;
+};
+
+TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
+{
+    if (HasFatalFailure()) return;
+    const QList<QByteArray> master = linesOf(files.value(QStringLiteral("master")));
+    const QList<QByteArray> tran = linesOf(files.value(QStringLiteral("tran")));
+    ASSERT_EQ(master.size(), 1 + 3) << "the caption line and three employees";
+    ASSERT_GE(tran.size(), 1 + 6) << "three employees paid twice";
+
+    struct Damage {
+        const char* what;
+        QString section;
+        std::function<QByteArray(QList<QByteArray>)> damaged;   // the file's lines (CR LF ends kept)
+        QString says;                                          // what the refusal says of it
+    };
+    const auto withExtra = [](QList<QByteArray> l, int at, const QByteArray& more) {
+        QByteArray& line = l[at];
+        const bool cr = line.endsWith('\r');
+        if (cr) line.chop(1);
+        line += more;
+        if (cr) line += '\r';
+        return joined(l);
+    };
+    const std::vector<Damage> damages = {
+        {"a master line with two more values", QStringLiteral("master"),
+         [&](QList<QByteArray> l) { return withExtra(l, 2, ",\"Y\",\"Y\""); },
+         fileName(QStringLiteral("master")) + QStringLiteral(", line 3: the line holds %1 values where the lines of this file hold %2")},
+        {"a history line with one more value", QStringLiteral("tran"),
+         [&](QList<QByteArray> l) { return withExtra(l, 3, ",\"1\""); },
+         fileName(QStringLiteral("tran")) + QStringLiteral(", line 4: the line holds %1 values where the lines of this file hold %2")},
+        {"a history file cut inside a line", QStringLiteral("tran"),
+         [&](QList<QByteArray> l) {
+             QByteArray b = joined(l.mid(0, 3));
+             return b + l[3].left(l[3].indexOf("\",\"", 30) + 1);
+         },
+         fileName(QStringLiteral("tran")) + QStringLiteral(", line 4: the line holds")},
+        {"a history file cut between two lines", QStringLiteral("tran"),
+         [&](QList<QByteArray> l) {
+             // the line break of the cut line is kept, the rest of the file lost
+             QByteArray b = joined(l.mid(0, 3));
+             return b + l[3].left(l[3].indexOf("\",\"", 30) + 1) + "\r\n";
+         },
+         fileName(QStringLiteral("tran")) + QStringLiteral(", line 4: the line holds")},
+        {"a history line with its figures emptied", QStringLiteral("tran"),
+         [&](QList<QByteArray> l) {
+             QByteArray& line = l[2];
+             line = QString::fromLatin1(line).replace(QRegularExpression(QStringLiteral("\"-?[0-9]*\\.[0-9]+\"")), QStringLiteral("\"\"")).toLatin1();
+             return joined(l);
+         },
+         fileName(QStringLiteral("tran")) + QStringLiteral(", line 3: ")},
+        {"a leave-allowance line of keys alone", QStringLiteral("tranlve"),
+         [](QList<QByteArray> l) {
+             l.append("\"    2\",\"2025\",\"1\",\"31/01/2025\",\"\",\"\"\r");
+             return joined(l);
+         },
+         fileName(QStringLiteral("tranlve")) + QStringLiteral(", line %1: the line holds none of its 2 figures (every amount is empty)")
+             .arg(linesOf(files.value(QStringLiteral("tranlve"))).size() + 1)},
+        {"an empty master file", QStringLiteral("master"), [](QList<QByteArray>) { return QByteArray(); },
+         fileName(QStringLiteral("personal")) + QStringLiteral(", line 2: employee")},
+        {"a master file of its caption line alone", QStringLiteral("master"), [](QList<QByteArray> l) { return joined(l.mid(0, 1)); },
+         fileName(QStringLiteral("personal")) + QStringLiteral(", line 2: employee")},
+        {"a master file without an employee the history names", QStringLiteral("master"),
+         [](QList<QByteArray> l) {
+             l.removeAt(3);
+             return joined(l);
+         },
+         QStringLiteral(" is not in ") + fileName(QStringLiteral("master"))},
+    };
+    options.clear = true;
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        putBack();
+        const QList<QByteArray> lines = linesOf(files.value(d.section));
+        put(d.section, d.damaged(lines));
+        const QStringList before = everyRow();
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        const ReadResult r = readSections(options);
+        EXPECT_FALSE(r.committed);
+        QString says = d.says;
+        if (says.contains(QLatin1String("%1"))) {
+            const int written = int(writerCaptions(d.section).size());
+            says = says.arg(d.section == QLatin1String("master") ? written + 2 : written + 1).arg(written);
+        }
+        EXPECT_TRUE(r.failure.startsWith(QStringLiteral("The files were not read: "))) << r.failure.toStdString();
+        EXPECT_TRUE(r.failure.contains(says)) << r.failure.toStdString() << "\nwanted: " << says.toStdString();
+        EXPECT_TRUE(r.failure.contains(QStringLiteral("Nothing has been changed."))) << r.failure.toStdString();
+        EXPECT_TRUE(dialogs->saw(r.failure)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(everyRow(), before);
+    }
+
+    // The files as the program wrote them read in whole, clearing the company first.
+    putBack();
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    const QString stored = qvtest::tableRows(QStringLiteral("qvtran"), true).join('\n');
+    const ReadResult r = readSections(options);
+    ASSERT_TRUE(r.committed) << r.failure.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1gross <> 0")).toInt(), 6) << stored.toStdString();
+}
+
+} // namespace
