@@ -206,6 +206,19 @@ struct CostAcc {
     }
 };
 
+// The employee numbers of this company's master file, as stored (five characters, no padding after).
+QSet<QString> numbersOnFile(Database& db, const QString& comp)
+{
+    QSet<QString> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT M1NUMBER FROM QVMASTER WHERE M1COMP = ?"), {comp});
+    while (q.next()) {
+        QString n = q.value(0).toString();
+        while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
+        out.insert(n);
+    }
+    return out;
+}
+
 class Run {
 public:
     explicit Run(const ReaderOptions& o) : o_(o), db_(dm().ibquorin), comp_(ctx().c2comp), taxyear_(ctx().c2taxyear) {}
@@ -1297,12 +1310,7 @@ void Run::medexp(const QStringList& ls)
 
 void Run::go(const QHash<QString, QStringList>& files)
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT M1NUMBER FROM QVMASTER WHERE M1COMP = ?"), {comp_});
-    while (q.next()) {
-        QString n = q.value(0).toString();
-        while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
-        staff_.insert(n);
-    }
+    staff_ = numbersOnFile(db_, comp_);
     if (o_.clear) {
         at_ = LineRef{QStringLiteral("clearing"), 0};
         clearTables();
@@ -1597,14 +1605,7 @@ ReadResult readSections(const ReaderOptions& o)
     if (runSteps(o).contains(QStringLiteral("master"))) {
         known.masterFile = readerFileName(QStringLiteral("master"), o) + QStringLiteral(".csv");
         known.onFile.insert(QStringLiteral("99999"));
-        if (!o.clear) {
-            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("SELECT M1NUMBER FROM QVMASTER WHERE M1COMP = ?"), {c.c2comp});
-            while (q.next()) {
-                QString n = q.value(0).toString();
-                while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
-                known.onFile.insert(n);
-            }
-        }
+        if (!o.clear) known.onFile.unite(numbersOnFile(dm().ibquorin, c.c2comp));
     }
     for (const QString& step : runSteps(o)) {
         if (step == QLatin1String("costcentres") || step == QLatin1String("leavecleanup") || files.contains(step)) continue;
