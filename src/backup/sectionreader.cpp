@@ -46,13 +46,15 @@ struct RunFailure {
 
 // The values of a line cut off its front one by one. A value runs to the next comma, blanks
 // trimmed and double quotes removed; a value that starts with a double quote runs to its closing
-// quote (a doubled quote inside is one quote), so a comma inside it stays in it. When no comma is
-// left the value is empty and the line is left as it is: the last value of a line is never read.
+// quote (a doubled quote inside is one quote), so a comma inside it stays in it. The text after
+// the last comma is the line's last value; once it is taken every further value asked for is
+// empty and counted as missing.
 class Cutter {
 public:
     explicit Cutter(const QString& line) : rest_(line) {}
     QString next()
     {
+        if (ended_) return none();
         int j = 0;
         while (j < rest_.size() && rest_.at(j) == QLatin1Char(' ')) ++j;
         if (j < rest_.size() && rest_.at(j) == QLatin1Char('"')) {
@@ -73,13 +75,13 @@ public:
                 value += rest_.at(k++);
             }
             const int comma = closed ? int(rest_.indexOf(QLatin1Char(','), k)) : -1;
-            if (comma < 0) return none();
+            if (comma < 0) return last(value + rest_.mid(k));
             value += rest_.mid(k, comma - k).remove(QLatin1Char('"'));
             rest_ = rest_.mid(comma + 1);
             return value.trimmed();
         }
         const int comma = int(rest_.indexOf(QLatin1Char(',')));
-        if (comma < 0) return none();
+        if (comma < 0) return last(rest_);
         QString value = rest_.left(comma);
         rest_ = rest_.mid(comma + 1);
         return value.remove(QLatin1Char('"')).trimmed();
@@ -88,8 +90,9 @@ public:
     QString field12()
     {
         if (ctx().p7flag109 != QLatin1String("B")) return next();
+        if (ended_) return none();
         const int blank = int(rest_.indexOf(QLatin1Char(' ')));
-        if (blank < 0) return none();
+        if (blank < 0) return last(QString(rest_).remove(QLatin1Char(',')));
         QString value = rest_.left(blank);
         rest_ = rest_.mid(blank + 1);
         return value.remove(QLatin1Char('"')).remove(QLatin1Char(',')).trimmed();
@@ -107,9 +110,19 @@ private:
         ++missing_;
         return {};
     }
+    // The line's last value: the rest of it, the line used up.
+    QString last(QString value)
+    {
+        ended_ = true;
+        rest_.clear();
+        return value.remove(QLatin1Char('"')).trimmed();
+    }
     QString rest_;
+    bool ended_ = false;
     int missing_ = 0;
 };
+
+int valueCount(const QString& line);
 
 long double amountOf(const QString& text)
 {
@@ -329,6 +342,7 @@ private:
             at_.line = i + 1;
             if (ls.at(i).trimmed().isEmpty()) continue;
             Cutter c(ls.at(i));
+            line_ = &ls.at(i);
             shown_.employeeMade = false;
             shown_.linesRead = i;
             handle(c);
@@ -343,6 +357,7 @@ private:
     QString comp_;
     int taxyear_;
     LineRef at_;
+    const QString* line_ = nullptr;        // the line being read
     QSet<QString> staff_;                  // employee numbers on file
     QSet<QString> refs_;                   // reference records known to exist
     QHash<QString, QString> pairs_;        // this run's old -> new numbers
@@ -487,10 +502,17 @@ void Run::master(const QStringList& ls)
     lines(QStringLiteral("master"), ls, [&](Cutter& cut) {
         const QString fileNumber = numberOf(cut);
         const QString ppt = pptOf(cut);
-        QStringList v;   // positions 3 to 43 as read
+        QStringList v;   // positions 3 to 44 as read
         for (int p = 3; p <= 44; ++p) v << cut.next();
         auto val = [&](int pos) { return v.at(pos - 3); };
         if (fileNumber.isEmpty()) return;
+        // A line of the writer's own layout (43 values) holds the pay-NEC flag at 39, the wife flag at
+        // 42 and the NEC flag at 43, each read into the field it was written from; a longer line
+        // stands in the reader's layout: the NEC flag at 42, the wife flag at 43, the pay-NEC flag at 44.
+        const bool writers = valueCount(*line_) == int(writerCaptions(QStringLiteral("master")).size());
+        const QString wife = writers ? val(42) : val(43);
+        const QString nec = writers ? val(43) : val(42);
+        const QString paynec = writers ? val(39) : val(44);
         QString number = fileNumber;
         if (o_.renumber) {
             number = a24rspacejustify(QString::number(nextNumber_), 5);
@@ -543,7 +565,7 @@ void Run::master(const QStringList& ls)
                                    double(b10cents(amountOf(val(8)))), val(9), val(10), val(12), val(13), val(14), deps, kids, val(17), cost, grade,
                                    bank, branch, val(22), val(23), val(24), val(25), val(26), val(27), val(28), val(30), val(31), val(32), val(33),
                                    val(34), val(35), val(36), val(37), val(38), val(39), val(40), val(41), QStringLiteral("N"),
-                                   double(amountOf(val(29))), val(43), val(42), val(44), endyr, enddm,
+                                   double(amountOf(val(29))), wife, nec, paynec, endyr, enddm,
                                    number != fileNumber ? QVariant(fileNumber) : QVariant()};
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
@@ -665,11 +687,12 @@ void Run::money(const QStringList& ls)
             skip(fileNumber, QStringLiteral("the employee is not on file"));
             return;
         }
+        // the periods the leave allowance covers go with it: the pay update multiplies the period's contributions by them
         upsert(QStringLiteral("QVMONEY"), {"M2COMP", "M2NUMBER"}, {comp_, number},
                {"M2MEDAIDC", "M2MEDAIDDEP", "M2MEDAIDE", "M2NECE", "M2NECC", "M2NEGBF", "M2NEGALL", "M2NSSAE", "M2NSSAC", "M2PENSIONE", "M2PENSIONC",
-                "M2ROUNDBF", "M2UNION", "M2SAVINGS", "M2LVEALLOW"},
+                "M2ROUNDBF", "M2UNION", "M2SAVINGS", "M2LVEALLOW", "M2LVEPERIODS"},
                {double(a[6]), double(a[7]), double(a[8] - a[7]), double(a[10]), double(a[9]), double(a[12]), double(a[11]), double(a[14]), double(a[13]),
-                double(a[16]), double(a[15]), double(a[17]), double(a[19]), double(a[18]), double(a[5])},
+                double(a[16]), double(a[15]), double(a[17]), double(a[19]), double(a[18]), double(a[5]), int(std::llround(double(a[4])))},
                QStringLiteral("Posting error qvmoney for Employee Number ") + number);
     });
 }
@@ -776,6 +799,8 @@ void Run::tran(const QStringList& ls)
         const long double stime = amt(), unionAmt = amt();
         int year = wholeOf(cut.next(), 0, at_, QStringLiteral("Year"));
         if (year == 0) year = taxyear_;
+        QString sem = cut.next();
+        if (sem.isEmpty()) sem = QStringLiteral("1");
         if (period <= 0 || fileNumber.isEmpty()) return;
         const QString number = translated(fileNumber);
         if (!payDates_.contains({year, period})) payDates_.insert({year, period}, paydate);
@@ -802,7 +827,7 @@ void Run::tran(const QStringList& ls)
                 double(nssac), double(nssai), double(insure), double(nece), double(necc), double(savings), double(unionAmt), double(t.allows),
                 double(t.ben), double(t.dedns), double(t.odedns), double(t.cdedns), double(days), double(t.salary), double(t.stamt), double(stime),
                 double(t.netsal), double(t.paye), double(a341aidspart(t.paye)), double(t.gross), double(t.net), ppt, cost, monthend,
-                double(nettime), double(loanamt), double(t.roundall), double(roundbf), taxyear_, QStringLiteral("1")},
+                double(nettime), double(loanamt), double(t.roundall), double(roundbf), taxyear_, sem.left(1)},
                QStringLiteral("Posting error qvtran for Employee Number %1 period %2 taxyear %3").arg(number).arg(period).arg(taxyear_));
         addCotots(ppt, year, period, t, 1);
         addCotots(QStringLiteral("999"), year, period, t, 1);
@@ -1157,7 +1182,7 @@ void Run::currloan(const QStringList& ls)
         const QString refer = cut.next(), acnt = cut.next();
         const long double repay = amountOf(cut.next());
         const int repaytime = wholeOr(cut.next(), 1);
-        cut.next();   // the interest amount: not stored
+        const long double intamt = amountOf(cut.next());
         const QString intperiod = cut.next();
         const QString comment = cut.next();
         if (fileNumber.isEmpty() || yearText.isEmpty()) return;
@@ -1182,9 +1207,9 @@ void Run::currloan(const QStringList& ls)
             return;
         }
         exec(QStringLiteral("INSERT INTO QVLOAN (L6COMP, L6LOANNO, L6NUMBER, L6DATE, L6TAXYEAR, L6PERIOD, L6TYPE, L6BAL, L6REFER, L6COMMENT, L6ACNT, L6AMT, "
-                            "L6REPAY, L6INTAMT, L6INTPERIOD, L6REPAYTIME) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            "L6REPAY, L6INTEREST, L6INTAMT, L6INTPERIOD, L6REPAYTIME) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {comp_, loanno, number, date.isEmpty() ? dateText : date, year, period, type, double(bal), refer, comment, acnt, double(amt), double(repay),
-              double(interest), intperiod, repaytime},
+              double(interest), double(intamt), intperiod, repaytime},
              QStringLiteral("Posting error qvloan for Employee Number %1 loan %2").arg(number, loanno));
     });
 }
@@ -1388,7 +1413,7 @@ bool oneLineAnEmployee(const QString& section)
 int valueCount(const QString& line)
 {
     Cutter c(line);
-    int n = 1;
+    int n = 0;
     for (;;) {
         c.next();
         if (c.missing() > 0) return n;
@@ -1437,11 +1462,11 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
                          QString::fromLatin1(*col.caption ? col.caption : col.field)});
     }
     std::sort(reads.begin(), reads.end(), [](const Read& a, const Read& b) { return a.position < b.position; });
-    // A whole line of the file holds every value the writer writes but the last, which ends the
-    // line: fewer is a line cut short, whose missing values would be read as empty.
+    // A whole line of the file holds every value the writer writes: fewer is a line cut short,
+    // whose missing values would be read as empty.
     const int written = int(writerCaptions(section).size());
     const int positions = reads.empty() ? 0 : reads.back().position;
-    const int mayMiss = written > 0 ? positions - (written - 1) : positions;
+    const int mayMiss = written > 0 ? std::max(0, positions - written) : positions;
     // The layout of the file: the count of values most of its lines hold (the writer's on a tie).
     QHash<int, int> counts;
     for (int i = 1; i < ls.size(); ++i)
@@ -1484,7 +1509,7 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
         if (c.missing() > mayMiss) {
             refuse(QStringLiteral("the line holds %1 of the %2 values of a line of this file (it is cut short)")
                        .arg(positions - c.missing())
-                       .arg(written - 1));
+                       .arg(written));
             continue;
         }
         if (writersLayout && held != written) {

@@ -55,7 +55,7 @@ protected:
         options.importYtd = true;
         QDir().mkpath(readerFolder(options));
         e27filterallmaster();
-        WriterChoice w;
+        WriterChoice& w = choice;
         w.folder = readerFolder(options);
         w.viewyear = ctx().c2taxyear;
         w.actyear = ctx().c2taxyear;
@@ -118,6 +118,7 @@ protected:
     }
 
     ReaderOptions options;
+    WriterChoice choice;
     QMap<QString, QByteArray> files;
 };
 
@@ -220,6 +221,40 @@ TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'")).toInt(), 4);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1gross <> 0")).toInt(), 6) << stored.toStdString();
+
+    // Written again from what was read, every value of every section comes back: a figure the
+    // file left empty comes back as nought, a cost centre in its stored, justified form. The
+    // all-tables run leaves the year-to-date allowances and deductions by period to their own
+    // run, which reads them here over the company just read. Left out on purpose: the master
+    // file's pay status, the run's own mark of the period that each pay update resets, and the
+    // money file's automatic-pension flag, which the pay run copies from the master file's.
+    options.allTables = false;
+    options.clear = false;
+    options.ytdallow = options.ytddedn = true;
+    const ReadResult byPeriod = readSections(options);
+    ASSERT_TRUE(byPeriod.committed) << byPeriod.failure.toStdString();
+    const QSet<QString> leftOut = {QStringLiteral("master Status"), QStringLiteral("money AutoPen")};
+    e27filterallmaster();
+    for (const QString& section : writerSections()) {
+        SCOPED_TRACE(section.toStdString());
+        const QList<QByteArray> was = linesOf(files.value(section)), now = linesOf(sectionBytes(section, choice));
+        ASSERT_EQ(now.size(), was.size());
+        const QStringList captions = writerCaptions(section);
+        for (int i = 1; i < was.size(); ++i) {
+            const QStringList a = QString::fromLatin1(was[i]).trimmed().split(QLatin1Char(',')), b = QString::fromLatin1(now[i]).trimmed().split(QLatin1Char(','));
+            ASSERT_EQ(a.size(), captions.size());
+            ASSERT_EQ(b.size(), a.size());
+            for (int k = 0; k < a.size(); ++k) {
+                if (leftOut.contains(section + QLatin1Char(' ') + captions[k])) continue;
+                auto plain = [](QString v) {
+                    v.remove(QLatin1Char('"'));
+                    v = v.trimmed();
+                    return (v == QLatin1String("0") || v == QLatin1String(".00")) ? QString() : v;
+                };
+                EXPECT_EQ(plain(b[k]), plain(a[k])) << "line " << i + 1 << ", " << captions[k].toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Section files of another company read into this one: the edge cases of the sections as tables,
 // moved and renumbered employees with their later sections, standing lines replaced, the writer's
-// own files read back with the losses the layouts give, whole-or-nothing (Clear then No, a missing
+// own files read back value for value, whole-or-nothing (Clear then No, a missing
 // file, a failed line), the totals built from the transactions and the control totals, and another
 // company with the same numbers untouched throughout.
 #include "backup/sectionreader.h"
@@ -50,7 +50,7 @@ QString personalLine(const QString& number, const QString& ppt, const QString& a
     return line(v);
 }
 
-// A master line as the writer writes it: no further value after the last, which is never read.
+// A master line without a further value after its last (position 44 here), which is read all the same.
 QString lastValueLine(const QString& number, const QString& ppt, const QString& surname, const QString& last)
 {
     QStringList q = {number, ppt, "N", surname};
@@ -176,7 +176,7 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
                     masterLine("  123", "  1", "Moyo", {{5, "Tendai"}, {6, ".50"}, {8, "21.666"}, {15, "2"}, {16, "0"}, {29, "-12.50"}, {42, "Y"}, {43, "N"}, {44, "Y"}}),
                     // a number on file: the "1"-prefixed one; a comma inside a quoted name stays in it
                     masterLine(" 2345", "  2", "Ncube, Jr", {{18, "7"}, {19, "G2"}, {20, "3"}, {21, "4"}}),
-                    // the last value of a line is never read (position 44, the pay-NEC flag, here)
+                    // the last value of a line is read (position 44, the pay-NEC flag, here)
                     lastValueLine("   77", "  1", "Last", "Y")});
     file("personal", {});
     const ReadResult r = read();
@@ -192,7 +192,7 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
     EXPECT_EQ(text("select n3number from qvnewno where n3comp = 'ABC' and n3oldno = ' 2345'"), QStringLiteral("12345"));
     EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'ABC' and m1number = ' 2345'"), QStringLiteral("Held"));
     EXPECT_EQ(text("select trim(m1name) || '|' || coalesce(trim(m1paynec), '') from qvmaster where m1comp = 'ABC' and m1number = '   77'"),
-              QStringLiteral("Last|"));   // the last value: not read
+              QStringLiteral("Last|Y"));   // the last value, read
     // reference records made when missing, "Barclays" only for a bank given
     EXPECT_EQ(text("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = '  2'"), QStringLiteral("Ppt   2"));
     EXPECT_EQ(scalar("select count(*) from qvgrade where g1comp = 'ABC' and g1grade = '  Wgr1'").toInt(), 1);
@@ -453,13 +453,30 @@ TEST_F(SectionReaderTest, LeaveCleanUpTouchesTheFilesEmployeesForTheFilesYearsOn
     EXPECT_DOUBLE_EQ(number("select t1cill from qvtran where t1comp = 'ABC' and t1number = '  123' and t1period = 3"), 2.25);
 }
 
-TEST_F(SectionReaderTest, TheWritersFilesReadBackWithTheLayoutsLosses)
+TEST_F(SectionReaderTest, TheWritersFilesReadBackEveryValueIntoItsOwnField)
 {
-    // this company's employees written, then read into the same company as another input code
+    // this company's employee written, then read into the same company (cleared first) as another input code
     exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'One')");
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1absent, m1name, m1first, m1wife, m1nec, m1paynec, m1necfl, m1endyr) values "
          "('ABC', '  123', '  1', 'N', 'Moyo', 'Tendai', 'Y', 'N', 'Y', 'N', 0)");
-    exec("insert into qvmoney (m2comp, m2number, m2medaiddep, m2medaide, m2union, m2nssae) values ('ABC', '  123', 10, 30, 4, 12.5)");
+    exec("insert into qvmoney (m2comp, m2number, m2medaiddep, m2medaide, m2union, m2nssae, m2lveallow, m2lveperiods) values "
+         "('ABC', '  123', 10, 30, 4, 12.5, 300, 2)");
+    // The rows of a paid period, a loan with its repayment, leave and a medical expense, bare: the backup
+    // tests link neither the pay runs nor the loan and leave screens; the paid company's whole set reads
+    // back in app_sectionfiledamage.
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1ppt, t1cost, t1paydate, t1gross, t1net, t1paye, t1cill, t1lveallow, t1sem) "
+         "values ('ABC', '  123', 2024, 5, 2024, '  1', '     1', '25/05/2024', 1000, 800, 100, 7.5, 2.25, '2')");
+    for (const char* ppt : {"  1", "999"})
+        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7payeamt) values ('ABC', ?, 2024, 5, 1000, 800, 100)",
+             {QString::fromLatin1(ppt)});
+    exec("insert into qvloan (l6comp, l6number, l6loanno, l6taxyear, l6period, l6date, l6type, l6bal, l6interest, l6intamt, l6comment) values "
+         "('ABC', '  123', 'L1', 2024, 1, '05/01/2024', 'A', 100, 3.5, 1.25, 'note')");
+    exec("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt, l5comment) values "
+         "('ABC', '  123', 'L1', '01/02/2024', 'R', 2024, 2, 10, 'paid')");
+    exec("insert into qvltran (l3comp, l3number, l3taxyear, l3actyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3comment) values "
+         "('ABC', '  123', 2024, 2024, 1, 'AN', 'T', '02/02/2024', 1, 'taken')");
+    exec("insert into qvmedexp (m5comp, m5number, m5year, m5actyear, m5period, m5date, m5refer, m5amt) values "
+         "('ABC', '  123', 2024, 2024, 3, '03/03/2024', 'R1', 45.5)");
     qv::e27filterallmaster();
     WriterChoice w;
     w.folder = readerFolder(options);
@@ -468,26 +485,44 @@ TEST_F(SectionReaderTest, TheWritersFilesReadBackWithTheLayoutsLosses)
     w.period = 5;
     w.firstppt = w.fromppt = w.lastppt = w.toppt = "  1";
     // the writer's names carry a date stamp: the operator renames them for the reader
-    for (const char* s : {"master", "money"}) {
-        const QStringList written = writeSections({QString::fromLatin1(s)}, w);
+    const QStringList sections = {"master", "money", "tran", "medexp", "currloan", "currlntran", "cotots", "currltran", "tranlve"};
+    for (const QString& s : sections) {
+        const QStringList written = writeSections({s}, w);
         ASSERT_EQ(written.size(), 1);
-        QFile::rename(written.first(), QDir(readerFolder(options)).filePath(readerFileName(QString::fromLatin1(s), options) + ".csv"));
+        QFile f(written.first());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_GE(f.readAll().count('\n'), 2) << s.toStdString() << ": the caption line and the employee's";
+        f.close();
+        QFile::rename(written.first(), QDir(readerFolder(options)).filePath(readerFileName(s, options) + ".csv"));
     }
     file("personal", {});
-    exec("delete from qvmaster where m1comp = 'ABC'");
-    exec("delete from qvmoney where m2comp = 'ABC'");
-    options.master = true;
-    options.money = true;
+    options.clear = true;
+    options.master = options.money = options.trans = options.other = options.leave = true;
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_EQ(text("select trim(m1name) || '|' || trim(m1first) from qvmaster where m1comp = 'ABC' and m1number = '  123'"), QStringLiteral("Moyo|Tendai"));
-    // the pay-NEC flag into M1NECFL, the wife flag into M1NEC; M1WIFE and M1PAYNEC empty
-    EXPECT_EQ(text("select trim(m1necfl) || '|' || trim(m1nec) || '|' || coalesce(trim(m1wife), '') || '|' || coalesce(trim(m1paynec), '') from qvmaster where m1comp = 'ABC' and m1number = '  123'"),
-              QStringLiteral("Y|Y||"));
-    // the employee's medical aid less the dependants'; the union (last on the line) lost
-    EXPECT_DOUBLE_EQ(number("select m2medaide from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 20);
-    EXPECT_DOUBLE_EQ(number("select m2nssae from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 12.5);
-    EXPECT_DOUBLE_EQ(number("select m2union from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 0);
+    // Each value the writer wrote, the last of its line among them, in the field it was written from.
+    const struct {
+        const char* what;
+        const char* sql;   // of employee 123 of this company
+        QString read;
+    } back[] = {
+        // the writer's layout: the pay-NEC flag into M1PAYNEC (and M1NECFL), the wife and NEC flags each into their own
+        {"master flags", "select trim(m1necfl) || '|' || trim(m1nec) || '|' || coalesce(trim(m1wife), '') || '|' || coalesce(trim(m1paynec), '') "
+                         "from qvmaster where m1comp = 'ABC' and m1number = '  123'", "Y|N|Y|Y"},
+        // the employee's medical aid less the dependants'; the union last on the line; the leave allowance's periods
+        {"money", "select cast(m2medaide as numeric(15, 2)) || '|' || cast(m2nssae as numeric(15, 2)) || '|' || cast(m2union as numeric(15, 2)) || '|' || cast(m2lveallow as numeric(15, 2)) || '|' || m2lveperiods from qvmoney "
+                  "where m2comp = 'ABC' and m2number = '  123'", "20.00|12.50|4.00|300.00|2"},
+        {"history semester", "select t1sem from qvtran where t1comp = 'ABC' and t1number = '  123' and t1period = 5", "2"},
+        {"leave allowance and CILL", "select cast(t1lveallow as numeric(15, 2)) || '|' || cast(t1cill as numeric(15, 2)) from qvtran where t1comp = 'ABC' and t1number = '  123' and t1period = 5", "2.25|7.50"},
+        {"control net", "select cast(c7gross as numeric(15, 2)) || '|' || cast(c7net as numeric(15, 2)) from qvcotots where c7comp = 'ABC' and c7ppt = '  1' and c7period = 5", "1000.00|800.00"},
+        {"loan interest, interest amount and comment", "select cast(l6interest as numeric(15, 2)) || '|' || cast(l6intamt as numeric(15, 2)) || '|' || trim(l6comment) from qvloan "
+                                                       "where l6comp = 'ABC' and l6number = '  123'", "3.50|1.25|note"},
+        {"loan transaction comment", "select trim(l5comment) from qvlntran where l5comp = 'ABC' and l5number = '  123'", "paid"},
+        {"leave comment", "select trim(l3comment) from qvltran where l3comp = 'ABC' and l3number = '  123'", "taken"},
+        {"medical expense", "select trim(m5refer) || '|' || cast(m5amt as numeric(15, 2)) from qvmedexp where m5comp = 'ABC' and m5number = '  123'", "R1|45.50"},
+    };
+    for (const auto& b : back) EXPECT_EQ(text(QString::fromLatin1(b.sql)), b.read) << b.what;
 }
 
 TEST_F(SectionReaderTest, ReplacedYearToDateRowsTakeTheirOldAmountsOutOfTheCompanyTotals)
@@ -610,9 +645,9 @@ TEST_F(SectionReaderTest, DamagedFilesAreRefusedByFileAndLineBeforeAnythingIsWri
         {"an employee twice", "master", {masterLine("  555", "  1", "New"), masterLine("555", "  1", "Again")},
          "XYZ master 2024.csv, line 3: employee 555 is on line 2 already"},
         {"a master line cut short", "master", {"\"  555\",\"  1\",\"N\",\"Cut\""},
-         "XYZ master 2024.csv, line 2: the line holds 3 of the 42 values of a line of this file (it is cut short)"},
-        {"a money line three values short", "money", {line(money.mid(0, 16))},
-         "XYZ money 2024.csv, line 2: the line holds 16 of the 18 values of a line of this file (it is cut short)"},
+         "XYZ master 2024.csv, line 2: the line holds 4 of the 43 values of a line of this file (it is cut short)"},
+        {"a money line two values short", "money", {line(money.mid(0, 16))},
+         "XYZ money 2024.csv, line 2: the line holds 17 of the 19 values of a line of this file (it is cut short)"},
         {"a code that is not whole", "currearn", {line({"  123", "  1", "5x", "Bonus", "1", "10", "1"})},
          "XYZ currearn 2024.csv, line 2: Allowance \"5x\" is not a whole number"},
         {"a year that is not whole", "ytdallow", {line({"  123", "  1", "7", "Housing", "2O24", "5", "0", "150", "5", "     1", "End"})},
