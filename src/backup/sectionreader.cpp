@@ -1570,6 +1570,128 @@ QString refusedLinesText(const QStringList& refused)
     return text;
 }
 
+// A history file cut at a line break holds whole lines only, each in its layout: what tells is the
+// control-totals file. For every control line the run posts (gross or net above zero; the company
+// row "999" aside, which the writer writes whatever pay points are chosen), the history's lines of
+// that pay point, year and period, one line an employee and period as the run reads them (the
+// last one), add to its gross, net and PAYE to the cent. A pay point and period without a control
+// line is not refused: a company's history may hold periods its control totals do not (and the
+// run then builds them from the history). Each disagreement is one text naming both files.
+QStringList historyAgainstControls(const QStringList& tran, const QString& tranFile, const QStringList& cotots, const QString& cototsFile, int taxyear)
+{
+    struct Sums {
+        long double gross = 0, net = 0, paye = 0;
+    };
+    using Key = std::tuple<QString, int, int>;   // pay point, year, period
+    std::map<Key, Sums> held;
+    for (int i = 1; i < cotots.size(); ++i) {
+        if (cotots.at(i).trimmed().isEmpty()) continue;
+        Cutter c(cotots.at(i));
+        const QString ppt = c.next();
+        const int year = wholeOr(c.next(), taxyear), period = wholeOr(c.next(), 1);
+        c.skip(4);
+        Sums t;
+        t.gross = amountOf(c.next());
+        c.skip(1);
+        t.paye = amountOf(c.next());
+        c.skip(2);
+        t.net = amountOf(c.next());
+        if (ppt.isEmpty() || a22rightjustify(ppt, 3) == QLatin1String("999")) continue;
+        if (!(t.gross > 0 || t.net > 0)) continue;   // a line the run does not post
+        held[{a22rightjustify(ppt, 3), year, period}] = t;
+    }
+    if (held.empty()) return {};
+    std::map<std::tuple<QString, int, int>, std::pair<QString, Sums>> lines;   // employee, year, period -> pay point, figures
+    for (int i = 1; i < tran.size(); ++i) {
+        if (tran.at(i).trimmed().isEmpty()) continue;
+        Cutter c(tran.at(i));
+        const QString ppt = a22rightjustify(c.field12(), 3);
+        const QString number = c.field12();
+        c.skip(8);
+        Sums t;
+        t.gross = amountOf(c.next());
+        c.skip(9);
+        t.net = amountOf(c.next());
+        c.skip(7);
+        t.paye = amountOf(c.next());
+        c.skip(2);
+        const int period = wholeOr(c.next(), 0);
+        c.skip(7);
+        int year = wholeOr(c.next(), 0);
+        if (year == 0) year = taxyear;
+        if (number.isEmpty() || period <= 0) continue;
+        lines[{a22rightjustify(number, 5), year, period}] = {ppt, t};
+    }
+    std::map<Key, Sums> added;
+    for (const auto& [key, line] : lines) {
+        Sums& a = added[{line.first, std::get<1>(key), std::get<2>(key)}];
+        a.gross += line.second.gross;
+        a.net += line.second.net;
+        a.paye += line.second.paye;
+    }
+    auto cents = [](long double v) { return std::llround(double(v) * 100.0); };
+    auto figures = [](const Sums& t) {
+        return QStringLiteral("gross %1, net %2, PAYE %3").arg(formatAmount(double(t.gross)), formatAmount(double(t.net)), formatAmount(double(t.paye)));
+    };
+    QStringList out;
+    auto differs = [&](const Key& k, const Sums& history, const Sums& control) {
+        const auto& [ppt, year, period] = k;
+        out << QStringLiteral("%1: the lines of pay point %2, period %3 of %4 add to %5, where %6 holds %7 (a file of the set is not whole)")
+                   .arg(tranFile, ppt.trimmed())
+                   .arg(period)
+                   .arg(year)
+                   .arg(figures(history), cototsFile, figures(control));
+    };
+    for (const auto& [key, control] : held) {
+        const auto it = added.find(key);
+        const Sums history = it == added.end() ? Sums{} : it->second;
+        if (cents(history.gross) != cents(control.gross) || cents(history.net) != cents(control.net) || cents(history.paye) != cents(control.paye))
+            differs(key, history, control);
+    }
+    return out;
+}
+
+// The employees of a file's lines, as the run reads them (right-justified to five), in file order.
+QStringList employeesOf(const QStringList& ls)
+{
+    QStringList out;
+    for (int i = 1; i < ls.size(); ++i) {
+        if (ls.at(i).trimmed().isEmpty()) continue;
+        Cutter c(ls.at(i));
+        const QString v = c.field12();
+        if (!v.isEmpty()) out << a22rightjustify(v, 5);
+    }
+    return out;
+}
+
+// The personal, money and year-to-date money files hold one line for every employee of the
+// master file they were written with, and none for another: when the run reads a master file of
+// employees and one of them holds lines, an employee of one without a line in the other is a file cut at a
+// line break. Each disagreement is one text naming the file short of the employee.
+QStringList employeesAgainstMaster(const QHash<QString, QStringList>& files, const ReaderOptions& o)
+{
+    QStringList out;
+    if (!files.contains(QStringLiteral("master"))) return out;
+    const QString masterFile = readerFileName(QStringLiteral("master"), o) + QStringLiteral(".csv");
+    const QStringList master = employeesOf(files.value(QStringLiteral("master")));
+    if (master.isEmpty()) return out;   // no employee's master read: the files update employees on file
+    const QSet<QString> inMaster(master.cbegin(), master.cend());
+    for (const char* section : {"personal", "money", "ytdmoney"}) {
+        if (!files.contains(QLatin1String(section))) continue;
+        const QStringList named = employeesOf(files.value(QLatin1String(section)));
+        if (named.isEmpty()) continue;
+        const QString file = readerFileName(QLatin1String(section), o) + QStringLiteral(".csv");
+        const QSet<QString> inFile(named.cbegin(), named.cend());
+        for (const QString& n : master)
+            if (!inFile.contains(n))
+                out << QStringLiteral("%1 has no line of employee %2 of %3 (a file of the set is not whole)").arg(file, n.trimmed(), masterFile);
+        for (const QString& n : inFile)
+            if (!inMaster.contains(n) && n != QLatin1String("99999"))
+                out << QStringLiteral("%1 has no line of employee %2 of %3 (a file of the set is not whole)").arg(masterFile, n.trimmed(), file);
+    }
+    return out;
+}
+
 } // namespace
 
 bool isCompanyCode(const QString& code)
@@ -1655,6 +1777,19 @@ ReadResult readSections(const ReaderOptions& o)
     }
     if (!refusedLines.isEmpty()) {
         result.failure = refusedLinesText(refusedLines);
+        dialogs().error(result.failure);
+        return result;
+    }
+    // a file cut at a line break: what the set carries of the lines its other files hold
+    QStringList differ = employeesAgainstMaster(files, o);
+    if (files.contains(QStringLiteral("tran")) && files.contains(QStringLiteral("cotots")))
+        differ << historyAgainstControls(files.value(QStringLiteral("tran")), readerFileName(QStringLiteral("tran"), o) + QStringLiteral(".csv"),
+                                         files.value(QStringLiteral("cotots")), readerFileName(QStringLiteral("cotots"), o) + QStringLiteral(".csv"),
+                                         c.c2taxyear);
+    if (!differ.isEmpty()) {
+        result.failure = QStringLiteral("The files were not read: the files of the set do not agree. Nothing has been changed.");
+        for (int i = 0; i < differ.size() && i < kListedRefusals; ++i) result.failure += QStringLiteral("\r\n") + differ.at(i);
+        if (differ.size() > kListedRefusals) result.failure += QStringLiteral("\r\n... and %1 more.").arg(differ.size() - kListedRefusals);
         dialogs().error(result.failure);
         return result;
     }

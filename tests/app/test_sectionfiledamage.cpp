@@ -1,8 +1,10 @@
 // Section files the program itself wrote (every section the writer knows, of a company made by the
 // take-on run, three employees paid and closed for two months by the real runs), damaged as a
 // file is damaged on its way, and read back into the company: each damage is refused before
-// anything is written, the message naming the file and the line, and every table of the company
-// stays as it was. The files as written read in whole.
+// anything is written, the message naming the file and the line (or, for a file cut at a line
+// break, the file and what the set's other files hold that it lacks), and every table of the
+// company stays as it was. The files as written read in whole, and written again from what was
+// read they give back every value.
 #include "backup/sectionlayouts.h"
 #include "backup/sectionreader.h"
 #include "backup/sectionwriter.h"
@@ -164,6 +166,28 @@ TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
              return b + l[3].left(l[3].indexOf("\",\"", 30) + 1) + "\r\n";
          },
          fileName(QStringLiteral("tran")) + QStringLiteral(", line 4: the line holds")},
+        {"a history file cut exactly at a line break", QStringLiteral("tran"),
+         [](QList<QByteArray> l) { return joined(l.mid(0, l.size() - 1)); },
+         fileName(QStringLiteral("tran")) + QStringLiteral(": the lines of pay point 1, period 2 of %1 add to ").arg(ctx().c2taxyear)},
+        {"a history file of whole lines, two of them lost", QStringLiteral("tran"),
+         [](QList<QByteArray> l) {
+             l.removeAt(1);
+             l.removeAt(1);
+             return joined(l);
+         },
+         QStringLiteral(" (a file of the set is not whole)")},
+        {"a personal file cut exactly at a line break", QStringLiteral("personal"),
+         [](QList<QByteArray> l) { return joined(l.mid(0, l.size() - 1)); },
+         fileName(QStringLiteral("personal")) + QStringLiteral(" has no line of employee 3 of ") + fileName(QStringLiteral("master"))},
+        {"a money file cut exactly at a line break", QStringLiteral("money"),
+         [](QList<QByteArray> l) { return joined(l.mid(0, l.size() - 1)); },
+         fileName(QStringLiteral("money")) + QStringLiteral(" has no line of employee 3 of ") + fileName(QStringLiteral("master"))},
+        {"a year-to-date money file of whole lines, one lost", QStringLiteral("ytdmoney"),
+         [](QList<QByteArray> l) {
+             l.removeAt(1);
+             return joined(l);
+         },
+         fileName(QStringLiteral("ytdmoney")) + QStringLiteral(" has no line of employee 1 of ") + fileName(QStringLiteral("master"))},
         {"a history line with its figures emptied", QStringLiteral("tran"),
          [&](QList<QByteArray> l) {
              QByteArray& line = l[2];

@@ -244,7 +244,8 @@ TEST_F(SectionReaderTest, RenumberingFollowsThisRunsPairsNotAStalePair)
     exec("insert into qvnewno (n3comp, n3oldno, n3number) values ('ABC', ' 2345', ' 9000')");
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', ' 9000', '  1', 'Stale')");
     file("master", {masterLine(" 2345", "  1", "First"), masterLine("  123", "  1", "Second"), masterLine("   77", "  1", "Third")});
-    file("personal", {personalLine("  123", "  1", "Second's address")});
+    file("personal", {personalLine(" 2345", "  1", "First's address"), personalLine("  123", "  1", "Second's address"),
+                      personalLine("   77", "  1", "Third's address")});
     file("tran", {tranLine("  1", " 2345", 5, 1000, 800, 103)});
     for (const char* s : {"ytdmoney", "ytdearn", "ytdless", "medexp", "tranlve", "currltran", "currearn", "currdedn", "currloan", "currlntran", "money", "cotots"})
         file(QString::fromLatin1(s), {});
@@ -316,7 +317,8 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     file("medexp", {});
     file("currloan", {});
     file("currlntran", {});
-    file("cotots", {line({"  2", "2024", "5", "", "", "", "", "450", "", "", "", "", "360"})});
+    // the control line of pay point 2 agrees with its history line (gross, net, PAYE) and carries no net salary
+    file("cotots", {line({"  2", "2024", "5", "", "", "", "", "500", "", "51.50", "", "", "400"})});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     // T1AIDS is the levy held in the PAYE
@@ -325,9 +327,10 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     // pay point 1 from its rows (the repeated line counted once); pay point 2 from the control-totals line
     EXPECT_EQ(text("select c7gross || '/' || c7net || '/' || c7payeamt || '/' || c7count from qvcotots where c7comp = 'ABC' and c7ppt = '  1' and c7period = 5"),
               text("select cast(1100 as double precision) || '/' || cast(880 as double precision) || '/' || cast(206 as double precision) || '/1' from rdb$database"));
-    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '  2' and c7period = 5"), 450);
-    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 1100 + 450);
-    EXPECT_DOUBLE_EQ(number("select c7payeamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 206);
+    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '  2' and c7period = 5"), 500);
+    EXPECT_DOUBLE_EQ(number("select c7netsal from qvcotots where c7comp = 'ABC' and c7ppt = '  2' and c7period = 5"), 0);   // the line's
+    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 1100 + 500);
+    EXPECT_DOUBLE_EQ(number("select c7payeamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 206 + 51.5);
     EXPECT_DOUBLE_EQ(number("select c7count from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 2);
     EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = 2023 and c7period = 3"), 200);
     // control rows: pay point 1 the sums of its rows, pay point 2 the control-totals line's, "999" the sum of both
@@ -337,12 +340,13 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     };
     EXPECT_DOUBLE_EQ(control("  1", 100, "c6damt"), 206);
     EXPECT_DOUBLE_EQ(control("  1", 0, "c6aamt"), 880);
-    EXPECT_DOUBLE_EQ(control("  2", 100, "c6damt"), 0);   // the line carries no PAYE
-    EXPECT_DOUBLE_EQ(control("999", 100, "c6damt"), 206);
+    EXPECT_DOUBLE_EQ(control("  2", 100, "c6damt"), 51.5);
+    EXPECT_DOUBLE_EQ(control("  2", 0, "c6aamt"), 0);   // the line's net salary (none), not the history's 400
+    EXPECT_DOUBLE_EQ(control("999", 100, "c6damt"), 206 + 51.5);
     EXPECT_DOUBLE_EQ(control("999", 0, "c6aamt"), 880);
     // cost centres of the period (per-table run: built, not written) and "999999" from the control-totals line
     EXPECT_EQ(scalar("select count(*) from qvcntr where c8comp = 'ABC' and c8cost = 'zzzzzz'").toInt(), 0);
-    EXPECT_DOUBLE_EQ(number("select c8gross from qvcntr where c8comp = 'ABC' and c8cost = '999999' and c8period = 5"), 450);
+    EXPECT_DOUBLE_EQ(number("select c8gross from qvcntr where c8comp = 'ABC' and c8cost = '999999' and c8period = 5"), 500);
 }
 
 TEST_F(SectionReaderTest, CostCentreTotalsOfTheAllTablesRunAreTheSumsPerYearAndPeriod)
