@@ -75,13 +75,13 @@ public:
                 value += rest_.at(k++);
             }
             const int comma = closed ? int(rest_.indexOf(QLatin1Char(','), k)) : -1;
-            if (comma < 0) return last(value + rest_.mid(k));
+            if (comma < 0) return last(value + rest_.mid(k).remove(QLatin1Char('"')));
             value += rest_.mid(k, comma - k).remove(QLatin1Char('"'));
             rest_ = rest_.mid(comma + 1);
             return value.trimmed();
         }
         const int comma = int(rest_.indexOf(QLatin1Char(',')));
-        if (comma < 0) return last(rest_);
+        if (comma < 0) return last(QString(rest_).remove(QLatin1Char('"')));
         QString value = rest_.left(comma);
         rest_ = rest_.mid(comma + 1);
         return value.remove(QLatin1Char('"')).trimmed();
@@ -92,7 +92,7 @@ public:
         if (ctx().p7flag109 != QLatin1String("B")) return next();
         if (ended_) return none();
         const int blank = int(rest_.indexOf(QLatin1Char(' ')));
-        if (blank < 0) return last(QString(rest_).remove(QLatin1Char(',')));
+        if (blank < 0) return last(QString(rest_).remove(QLatin1Char('"')).remove(QLatin1Char(',')));
         QString value = rest_.left(blank);
         rest_ = rest_.mid(blank + 1);
         return value.remove(QLatin1Char('"')).remove(QLatin1Char(',')).trimmed();
@@ -110,12 +110,12 @@ private:
         ++missing_;
         return {};
     }
-    // The line's last value: the rest of it, the line used up.
-    QString last(QString value)
+    // The line's last value (its quotes taken off): the rest of it, the line used up.
+    QString last(const QString& value)
     {
         ended_ = true;
         rest_.clear();
-        return value.remove(QLatin1Char('"')).trimmed();
+        return value.trimmed();
     }
     QString rest_;
     bool ended_ = false;
