@@ -478,7 +478,7 @@ TEST_F(SectionReaderTest, TheWritersFilesReadBackEveryValueIntoItsOwnField)
     exec("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt, l5comment) values "
          "('ABC', '  123', 'L1', '01/02/2024', 'R', 2024, 2, 10, 'paid')");
     exec("insert into qvltran (l3comp, l3number, l3taxyear, l3actyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3comment) values "
-         "('ABC', '  123', 2024, 2024, 1, 'AN', 'T', '02/02/2024', 1, 'taken')");
+         "('ABC', '  123', 2024, 2024, 1, 'AN', 'T', '02/02/2024', 1, 'taken \"in full\"')");
     exec("insert into qvmedexp (m5comp, m5number, m5year, m5actyear, m5period, m5date, m5refer, m5amt) values "
          "('ABC', '  123', 2024, 2024, 3, '03/03/2024', 'R1', 45.5)");
     qv::e27filterallmaster();
@@ -523,7 +523,8 @@ TEST_F(SectionReaderTest, TheWritersFilesReadBackEveryValueIntoItsOwnField)
         {"loan interest, interest amount and comment", "select cast(l6interest as numeric(15, 2)) || '|' || cast(l6intamt as numeric(15, 2)) || '|' || trim(l6comment) from qvloan "
                                                        "where l6comp = 'ABC' and l6number = '  123'", "3.50|1.25|note"},
         {"loan transaction comment", "select trim(l5comment) from qvlntran where l5comp = 'ABC' and l5number = '  123'", "paid"},
-        {"leave comment", "select trim(l3comment) from qvltran where l3comp = 'ABC' and l3number = '  123'", "taken"},
+        // the last value of its line, quoted with its inner quotes doubled
+        {"leave comment", "select trim(l3comment) from qvltran where l3comp = 'ABC' and l3number = '  123'", "taken \"in full\""},
         {"medical expense", "select trim(m5refer) || '|' || cast(m5amt as numeric(15, 2)) from qvmedexp where m5comp = 'ABC' and m5number = '  123'", "R1|45.50"},
     };
     for (const auto& b : back) EXPECT_EQ(text(QString::fromLatin1(b.sql)), b.read) << b.what;
