@@ -32,6 +32,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace qv::sections {
 
@@ -1575,13 +1576,20 @@ QString refusedLinesText(const QStringList& refused)
 // row "999" aside, which the writer writes whatever pay points are chosen), the history's lines of
 // that pay point, year and period, one line an employee and period as the run reads them (the
 // last one), add to its gross, net and PAYE to the cent. A pay point and period without a control
-// line is not refused: a company's history may hold periods its control totals do not (and the
-// run then builds them from the history). Each disagreement is one text naming both files.
-QStringList historyAgainstControls(const QStringList& tran, const QString& tranFile, const QStringList& cotots, const QString& cototsFile, int taxyear)
+// line is not looked at: a company's history may hold periods its control totals do not (and the
+// run then builds them from the history). A set the program wrote whole can disagree too (an
+// employee who moved pay point in the year, history changed after its run), so a disagreement is
+// the operator's to weigh, not a refusal: each one is returned, in pay point, year and period order.
+struct Sums {
+    long double gross = 0, net = 0, paye = 0;
+};
+struct HistoryDiffers {
+    QString ppt;
+    int year = 0, period = 0;
+    Sums history, control;
+};
+std::vector<HistoryDiffers> historyAgainstControls(const QStringList& tran, const QStringList& cotots, int taxyear)
 {
-    struct Sums {
-        long double gross = 0, net = 0, paye = 0;
-    };
     using Key = std::tuple<QString, int, int>;   // pay point, year, period
     std::map<Key, Sums> held;
     for (int i = 1; i < cotots.size(); ++i) {
@@ -1630,25 +1638,32 @@ QStringList historyAgainstControls(const QStringList& tran, const QString& tranF
         a.paye += line.second.paye;
     }
     auto cents = [](long double v) { return std::llround(double(v) * 100.0); };
-    auto figures = [](const Sums& t) {
-        return QStringLiteral("gross %1, net %2, PAYE %3").arg(formatAmount(double(t.gross)), formatAmount(double(t.net)), formatAmount(double(t.paye)));
-    };
-    QStringList out;
-    auto differs = [&](const Key& k, const Sums& history, const Sums& control) {
-        const auto& [ppt, year, period] = k;
-        out << QStringLiteral("%1: the lines of pay point %2, period %3 of %4 add to %5, where %6 holds %7 (a file of the set is not whole)")
-                   .arg(tranFile, ppt.trimmed())
-                   .arg(period)
-                   .arg(year)
-                   .arg(figures(history), cototsFile, figures(control));
-    };
+    std::vector<HistoryDiffers> out;
     for (const auto& [key, control] : held) {
         const auto it = added.find(key);
         const Sums history = it == added.end() ? Sums{} : it->second;
         if (cents(history.gross) != cents(control.gross) || cents(history.net) != cents(control.net) || cents(history.paye) != cents(control.paye))
-            differs(key, history, control);
+            out.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), history, control});
     }
     return out;
+}
+
+// The question put when the history does not add up to the control totals: the first pay point
+// and period that differs with both sets of figures, and how many more differ.
+QString historyQuestion(const std::vector<HistoryDiffers>& differ, const QString& tranFile, const QString& cototsFile)
+{
+    auto figures = [](const Sums& t) {
+        return QStringLiteral("gross %1, net %2, PAYE %3").arg(formatAmount(double(t.gross)), formatAmount(double(t.net)), formatAmount(double(t.paye)));
+    };
+    const HistoryDiffers& d = differ.front();
+    QString text = QStringLiteral("The history file %1 does not add up to the control totals file %2 for pay point %3 period %4 of %5 (history %6; control %7).")
+                       .arg(tranFile, cototsFile, d.ppt.trimmed())
+                       .arg(d.period)
+                       .arg(d.year)
+                       .arg(figures(d.history), figures(d.control));
+    if (differ.size() == 2) text += QStringLiteral(" One other pay point and period does not add up either.");
+    if (differ.size() > 2) text += QStringLiteral(" %1 other pay points and periods do not add up either.").arg(differ.size() - 1);
+    return text + QStringLiteral(" A file of the set may have been cut short. Read the set anyway?");
 }
 
 // The employees of a file's lines, as the run reads them (right-justified to five), in file order.
@@ -1781,17 +1796,25 @@ ReadResult readSections(const ReaderOptions& o)
         return result;
     }
     // a file cut at a line break: what the set carries of the lines its other files hold
-    QStringList differ = employeesAgainstMaster(files, o);
-    if (files.contains(QStringLiteral("tran")) && files.contains(QStringLiteral("cotots")))
-        differ << historyAgainstControls(files.value(QStringLiteral("tran")), readerFileName(QStringLiteral("tran"), o) + QStringLiteral(".csv"),
-                                         files.value(QStringLiteral("cotots")), readerFileName(QStringLiteral("cotots"), o) + QStringLiteral(".csv"),
-                                         c.c2taxyear);
+    const QStringList differ = employeesAgainstMaster(files, o);
     if (!differ.isEmpty()) {
         result.failure = QStringLiteral("The files were not read: the files of the set do not agree. Nothing has been changed.");
         for (int i = 0; i < differ.size() && i < kListedRefusals; ++i) result.failure += QStringLiteral("\r\n") + differ.at(i);
         if (differ.size() > kListedRefusals) result.failure += QStringLiteral("\r\n... and %1 more.").arg(differ.size() - kListedRefusals);
         dialogs().error(result.failure);
         return result;
+    }
+    // the history against the control totals: asked once, No (the default) reads nothing
+    if (files.contains(QStringLiteral("tran")) && files.contains(QStringLiteral("cotots"))) {
+        const std::vector<HistoryDiffers> history = historyAgainstControls(files.value(QStringLiteral("tran")), files.value(QStringLiteral("cotots")), c.c2taxyear);
+        if (!history.empty()) {
+            const QString question = historyQuestion(history, readerFileName(QStringLiteral("tran"), o) + QStringLiteral(".csv"),
+                                                     readerFileName(QStringLiteral("cotots"), o) + QStringLiteral(".csv"));
+            if (!dialogs().confirm(question)) {
+                result.failure = QStringLiteral("The files were not read: the history does not add up to the control totals, and the set was not to be read. Nothing has been changed.");
+                return result;
+            }
+        }
     }
 
     const QString compfolder = c.compfolder;

@@ -28,6 +28,14 @@ protected:
         PayRunCompany::SetUp();
         takeOnCompany();
         if (HasFatalFailure()) return;
+        makeCompany();
+        if (HasFatalFailure()) return;
+        dm().ibquorin.commit();
+        writeAll();
+    }
+    // Three employees paid in the local currency, two months paid and closed.
+    virtual void makeCompany()
+    {
         const struct {
             const char *number, *first;
             double salary;
@@ -44,8 +52,6 @@ protected:
             startNextPeriod();
             if (HasFatalFailure()) return;
         }
-        dm().ibquorin.commit();
-        writeAll();
     }
 
     // Every section the writer knows, of the company's tax year, all pay points, each file renamed to the name
@@ -136,8 +142,12 @@ TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
         const char* what;
         QString section;
         std::function<QByteArray(QList<QByteArray>)> damaged;   // the file's lines (CR LF ends kept)
-        QString says;                                          // what the refusal says of it
+        QString says;                                          // what the refusal (or the question) says of it
+        bool asks = false;                                     // a question answered No, not a refusal
     };
+    const QString historyQuestion = QStringLiteral("The history file %1 does not add up to the control totals file %2 for pay point ")
+                                        .arg(fileName(QStringLiteral("tran")), fileName(QStringLiteral("cotots")));
+    const QString readAnyway = QStringLiteral(" A file of the set may have been cut short. Read the set anyway?");
     const auto withExtra = [](QList<QByteArray> l, int at, const QByteArray& more) {
         QByteArray& line = l[at];
         const bool cr = line.endsWith('\r');
@@ -168,14 +178,14 @@ TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
          fileName(QStringLiteral("tran")) + QStringLiteral(", line 4: the line holds")},
         {"a history file cut exactly at a line break", QStringLiteral("tran"),
          [](QList<QByteArray> l) { return joined(l.mid(0, l.size() - 1)); },
-         fileName(QStringLiteral("tran")) + QStringLiteral(": the lines of pay point 1, period 2 of %1 add to ").arg(ctx().c2taxyear)},
+         historyQuestion + QStringLiteral("1 period 2 of %1 (history gross ").arg(ctx().c2taxyear), true},
         {"a history file of whole lines, two of them lost", QStringLiteral("tran"),
          [](QList<QByteArray> l) {
              l.removeAt(1);
              l.removeAt(1);
              return joined(l);
          },
-         QStringLiteral(" (a file of the set is not whole)")},
+         historyQuestion + QStringLiteral("1 period "), true},
         {"a personal file cut exactly at a line break", QStringLiteral("personal"),
          [](QList<QByteArray> l) { return joined(l.mid(0, l.size() - 1)); },
          fileName(QStringLiteral("personal")) + QStringLiteral(" has no line of employee 3 of ") + fileName(QStringLiteral("master"))},
@@ -222,8 +232,24 @@ TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
         const QStringList before = everyRow();
         dialogs->clear();
         dialogs->setDefaultAnswer(Answer::Yes);
+        if (d.asks) {
+            // Yes to "Do you want to Input this information? ", No to the question
+            dialogs->answer(Answer::Yes);
+            dialogs->answer(Answer::No);
+        }
         const ReadResult r = readSections(options);
         EXPECT_FALSE(r.committed);
+        EXPECT_EQ(everyRow(), before);
+        if (d.asks) {
+            const QStringList asked = dialogs->texts(ScriptedDialogs::Kind::Confirm);
+            ASSERT_EQ(asked.size(), 2) << dialogs->texts().join('|').toStdString();
+            EXPECT_TRUE(asked[1].startsWith(d.says)) << asked[1].toStdString() << "\nwanted: " << d.says.toStdString();
+            EXPECT_TRUE(asked[1].contains(QStringLiteral("; control gross "))) << asked[1].toStdString();
+            EXPECT_TRUE(asked[1].endsWith(readAnyway)) << asked[1].toStdString();
+            EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
+            EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+            continue;
+        }
         QString says = d.says;
         if (says.contains(QLatin1String("%1"))) {
             const int written = int(writerCaptions(d.section).size());
@@ -233,16 +259,28 @@ TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
         EXPECT_TRUE(r.failure.contains(says)) << r.failure.toStdString() << "\nwanted: " << says.toStdString();
         EXPECT_TRUE(r.failure.contains(QStringLiteral("Nothing has been changed."))) << r.failure.toStdString();
         EXPECT_TRUE(dialogs->saw(r.failure)) << dialogs->texts().join('|').toStdString();
-        EXPECT_EQ(everyRow(), before);
     }
 
-    // The files as the program wrote them read in whole, clearing the company first.
+    // The history cut at a line break, the question answered Yes: the set is read as it stands,
+    // the lost line with it.
+    putBack();
+    put(QStringLiteral("tran"), joined(tran.mid(0, tran.size() - 1)));
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::Yes);
+    const ReadResult anyway = readSections(options);
+    ASSERT_TRUE(anyway.committed) << anyway.failure.toStdString();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1gross <> 0")).toInt(), 5);
+
+    // The files as the program wrote them read in whole, clearing the company first, asking
+    // nothing past the run's own question.
     putBack();
     dialogs->clear();
     dialogs->setDefaultAnswer(Answer::Yes);
     const QString stored = qvtest::tableRows(QStringLiteral("qvtran"), true).join('\n');
     const ReadResult r = readSections(options);
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{QStringLiteral("Do you want to Input this information? ")});
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'")).toInt(), 4);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1gross <> 0")).toInt(), 6) << stored.toStdString();
 
@@ -279,6 +317,50 @@ TEST_F(SectionFileDamage, EachDamageIsRefusedByFileAndLineAndNothingIsWritten)
             }
         }
     }
+}
+
+
+// A company paying in both currencies (Currency Flags at Both Currencies with the additional US$
+// salary), employees paid in US$ only, the local currency only and both, two months paid and
+// closed: its set as the program writes it reads back without a question, the history's local
+// gross whole. (The files carry no US$ column of the history.)
+class TwoCurrencySectionFiles : public SectionFileDamage {
+protected:
+    void makeCompany() override
+    {
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure()) return;
+        const struct {
+            const char *number, *first;
+            double zwg, usd;
+        } staff[] = {{"    1", "Usdonly", 0, 1600}, {"    2", "Zwgonly", 22000, 0}, {"    3", "Bothpay", 11000, 500}};
+        for (const auto& s : staff) {
+            createEmployee(QString::fromLatin1(s.number), ppt, QString::fromLatin1(s.first));
+            setSalary(QString::fromLatin1(s.number), s.zwg, s.usd, QStringLiteral("m1pmethod = 'C'"));
+        }
+        for (int month = 0; month < 2; ++month) {
+            payAndClosePeriod();
+            if (HasFatalFailure()) return;
+            startNextPeriod();
+            if (HasFatalFailure()) return;
+        }
+    }
+};
+
+TEST_F(TwoCurrencySectionFiles, TheProgramsOwnSetReadsBackAskingNothing)
+{
+    if (HasFatalFailure()) return;
+    ASSERT_GT(num(QStringLiteral("select sum(t1nstgross) from qvtran where t1comp = 'ABC'")), 0) << "the history holds US$ pay";
+    ASSERT_GT(linesOf(files.value(QStringLiteral("cotots"))).size(), 1) << "control lines to hold the history against";
+    const long long grossBefore = cents(num(QStringLiteral("select sum(t1gross) from qvtran where t1comp = 'ABC'")));
+    options.clear = true;
+    dialogs->clear();
+    dialogs->setDefaultAnswer(Answer::No);
+    dialogs->answer(Answer::Yes);   // "Do you want to Input this information? "
+    const ReadResult r = readSections(options);
+    ASSERT_TRUE(r.committed) << r.failure.toStdString() << '\n' << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{QStringLiteral("Do you want to Input this information? ")});
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1gross) from qvtran where t1comp = 'ABC'"))), grossBefore);
 }
 
 } // namespace
