@@ -3,8 +3,9 @@
 // file is damaged on its way, and read back into the company: each damage is refused before
 // anything is written, the message naming the file and the line (or, for a file cut at a line
 // break, the file and what the set's other files hold that it lacks), and every table of the
-// company stays as it was. The files as written read in whole, and written again from what was
-// read they give back every value.
+// company stays as it was. A history that does not add up to the control totals is a question
+// instead: No reads nothing, Yes reads the set as it stands. The files as written read in whole
+// asking nothing, and written again from what was read they give back every value.
 #include "backup/sectionlayouts.h"
 #include "backup/sectionreader.h"
 #include "backup/sectionwriter.h"
@@ -361,6 +362,19 @@ TEST_F(TwoCurrencySectionFiles, TheProgramsOwnSetReadsBackAskingNothing)
     ASSERT_TRUE(r.committed) << r.failure.toStdString() << '\n' << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{QStringLiteral("Do you want to Input this information? ")});
     EXPECT_EQ(cents(num(QStringLiteral("select sum(t1gross) from qvtran where t1comp = 'ABC'"))), grossBefore);
+
+    // The same history cut at a line break is asked about, and No reads nothing.
+    const QList<QByteArray> tran = linesOf(files.value(QStringLiteral("tran")));
+    put(QStringLiteral("tran"), joined(tran.mid(0, tran.size() - 1)));
+    const QStringList before = everyRow();
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    const ReadResult cut = readSections(options);
+    EXPECT_FALSE(cut.committed);
+    const QStringList asked = dialogs->texts(ScriptedDialogs::Kind::Confirm);
+    ASSERT_EQ(asked.size(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("The history file ") + fileName(QStringLiteral("tran")))) << asked[1].toStdString();
+    EXPECT_EQ(everyRow(), before);
 }
 
 } // namespace
