@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <utility>
 #include <memory>
 #include <cerrno>
 #include <cstring>
@@ -262,6 +263,30 @@ QString entryBeyondBound(const zip_stat_t& st, const QString& folder)
     return {};
 }
 
+// The first bytes of a database file of this engine: the header page, whose page header begins
+// with the page type (1, the header page), followed at byte 16 by the page size and the on-disk
+// structure version (little-endian; the high bit marks Firebird's own structures, 12 is that of
+// Firebird 3). Enough to refuse a file that is no database before a byte more of it is written.
+constexpr int kHeaderBytes = 20;
+
+QString notADatabase(const QByteArray& head)
+{
+    const auto refused = [](const QString& found) {
+        return QStringLiteral("The backup's database is not a database of this program's engine (Firebird 3, on-disk structure 12)") + found +
+               QStringLiteral(": the backup file is damaged or not a backup of this program");
+    };
+    if (head.size() < kHeaderBytes)
+        return refused({});
+    const auto byte = [&](int i) { return uint(uchar(head.at(i))); };
+    const uint pageSize = byte(16) | (byte(17) << 8);
+    const uint ods = byte(18) | (byte(19) << 8);
+    if (byte(0) != 1 || !(pageSize == 4096 || pageSize == 8192 || pageSize == 16384 || pageSize == 32768) || (ods & 0x8000u) == 0)
+        return refused({});
+    if ((ods & 0x7fffu) != 12)
+        return refused(QStringLiteral(" (its structure is %1)").arg(ods & 0x7fffu));
+    return {};
+}
+
 // Opens the working file on an attachment of our own and keeps it open in `guard`, when no other
 // attachment has the file: another program on this computer (the file is then in use) or another
 // connection of this program (the monitoring tables list it). Every commit such an attachment
@@ -295,26 +320,48 @@ bool holdWorkingFileAlone(const QString& file, const QString& user, const QStrin
 }
 
 // Reads an entry of an open archive whole into `out` (a file; empty: the bytes are only checked),
-// checking its size and CRC.
-bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QString& out, QString& error)
+// checking its size and CRC. With `database`, the entry's first bytes must be a database's header
+// (notADatabase) before anything is written.
+bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QString& out, QString& error, bool database = false)
 {
-    QFile f(out);
-    const bool keep = !out.isEmpty();
-    if (keep && !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QStringLiteral("Cannot write ") + out;
-        return false;
-    }
     zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(index), 0);
     if (!zf) {
         error = QStringLiteral("The backup file is damaged: ") + QString::fromLocal8Bit(zip_strerror(za));
         return false;
     }
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    // The head of the entry, read before the file is made.
+    zip_int64_t held = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(zf, buf.data() + held, zip_uint64_t(buf.size() - held));
+        if (got < 0) {
+            error = QStringLiteral("The backup file is damaged: ") + QString::fromLocal8Bit(zip_file_strerror(zf));
+            zip_fclose(zf);
+            return false;
+        }
+        held += got;
+        if (got == 0 || held >= kHeaderBytes)
+            break;
+    }
+    if (database) {
+        error = notADatabase(QByteArray::fromRawData(buf.constData(), int(held)));
+        if (!error.isEmpty()) {
+            zip_fclose(zf);
+            return false;
+        }
+    }
+    QFile f(out);
+    const bool keep = !out.isEmpty();
+    if (keep && !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("Cannot write ") + out;
+        zip_fclose(zf);
+        return false;
+    }
     uLong c = crc32(0L, Z_NULL, 0);
     quint64 total = 0;
-    QByteArray buf(1 << 20, Qt::Uninitialized);
     bool ok = true;
     for (;;) {
-        const zip_int64_t got = zip_fread(zf, buf.data(), zip_uint64_t(buf.size()));
+        const zip_int64_t got = held > 0 ? std::exchange(held, 0) : zip_fread(zf, buf.data(), zip_uint64_t(buf.size()));
         if (got < 0) {
             error = QStringLiteral("The backup file is damaged: ") + QString::fromLocal8Bit(zip_file_strerror(zf));
             ok = false;
@@ -443,6 +490,12 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
     const QString gbak = rq.gbak.isEmpty() ? findGbak() : rq.gbak;
     if (gbak.isEmpty()) {
         out.error = QStringLiteral("The database backup tool (gbak) was not found");
+        return out;
+    }
+    // A file another process holds (a stopped backup's gbak still at work, another window of
+    // the program) is refused by name before gbak meets it with the engine's own text.
+    if (!isServerDatabase(rq.database) && !processesHoldingFile(rq.database).empty()) {
+        out.error = inUseElsewhereText(rq.database);
         return out;
     }
     const QString workParent = workFolderOf(rq);
@@ -612,7 +665,7 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
             // stops where the entry runs past it.
             why = entryBeyondBound(st, QFileInfo(staging).absolutePath());
             if (why.isEmpty())
-                extractEntry(za, chosen, st, staging, why);
+                extractEntry(za, chosen, st, staging, why, true);
         }
         zip_discard(za);
         if (!why.isEmpty())
@@ -621,7 +674,11 @@ BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
             return fail(QStringLiteral("Cannot write ") + staging);
     } else {
         QString why;
-        if (!copyWhole(rq.source, staging, why))
+        QFile source(rq.source);
+        if (source.open(QIODevice::ReadOnly))
+            why = notADatabase(source.read(kHeaderBytes));
+        source.close();
+        if (!why.isEmpty() || !copyWhole(rq.source, staging, why))
             return fail(why);
     }
     pass(rq.checkpoint, "staged");

@@ -8,8 +8,10 @@
 //    part is synced, read back whole (name, size, CRC) and only then renamed over the old zip. A
 //    failure anywhere leaves the old zip as it was.
 //  - a staged restore: the database of a zip (its entry "vavarod.iru" or "<code> vavarod.iru")
-//    or of a copied-out file goes to "vavarod.iru.restoring" beside the working file; it must
-//    pass gfix -v -full, open, hold the company's QVCOMPANY row and a version not above ours.
+//    or of a copied-out file goes to "vavarod.iru.restoring" beside the working file; its first
+//    bytes must be the header page of a database of this engine (checked before the rest is
+//    written), and the whole must then pass gfix -v -full, open, hold the company's QVCOMPANY
+//    row and a version not above ours.
 //    Then the working file is kept as "vavarod.iru.before-restore" and the new one renamed over
 //    it in one step, so the working name always holds a whole database.
 // Credentials reach gbak and gfix through their environment, never their command line.

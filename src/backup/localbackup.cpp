@@ -177,7 +177,12 @@ bool a24newzip()
     try {
         dm().ibquorin.open();
     } catch (const DbError& e) {
-        dialogs().error(QStringLiteral("Cannot change to Company folder ") + e.message());
+        // One message: the backup's own failure, when there is one, says why (the same holder).
+        if (!made.ok)
+            dialogs().error(QStringLiteral("The backup was not made, the earlier backup is kept: ") + made.error +
+                            QStringLiteral("\nCannot change to Company folder"));
+        else
+            dialogs().error(QStringLiteral("Cannot change to Company folder ") + e.message());
         return false;
     }
     if (!made.ok) {

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace qv::sections {
 
@@ -46,13 +47,15 @@ struct RunFailure {
 
 // The values of a line cut off its front one by one. A value runs to the next comma, blanks
 // trimmed and double quotes removed; a value that starts with a double quote runs to its closing
-// quote (a doubled quote inside is one quote), so a comma inside it stays in it. When no comma is
-// left the value is empty and the line is left as it is: the last value of a line is never read.
+// quote (a doubled quote inside is one quote), so a comma inside it stays in it. The text after
+// the last comma is the line's last value; once it is taken every further value asked for is
+// empty and counted as missing.
 class Cutter {
 public:
     explicit Cutter(const QString& line) : rest_(line) {}
     QString next()
     {
+        if (ended_) return none();
         int j = 0;
         while (j < rest_.size() && rest_.at(j) == QLatin1Char(' ')) ++j;
         if (j < rest_.size() && rest_.at(j) == QLatin1Char('"')) {
@@ -73,13 +76,13 @@ public:
                 value += rest_.at(k++);
             }
             const int comma = closed ? int(rest_.indexOf(QLatin1Char(','), k)) : -1;
-            if (comma < 0) return none();
+            if (comma < 0) return last(value + rest_.mid(k).remove(QLatin1Char('"')));
             value += rest_.mid(k, comma - k).remove(QLatin1Char('"'));
             rest_ = rest_.mid(comma + 1);
             return value.trimmed();
         }
         const int comma = int(rest_.indexOf(QLatin1Char(',')));
-        if (comma < 0) return none();
+        if (comma < 0) return last(QString(rest_).remove(QLatin1Char('"')));
         QString value = rest_.left(comma);
         rest_ = rest_.mid(comma + 1);
         return value.remove(QLatin1Char('"')).trimmed();
@@ -88,8 +91,9 @@ public:
     QString field12()
     {
         if (ctx().p7flag109 != QLatin1String("B")) return next();
+        if (ended_) return none();
         const int blank = int(rest_.indexOf(QLatin1Char(' ')));
-        if (blank < 0) return none();
+        if (blank < 0) return last(QString(rest_).remove(QLatin1Char('"')).remove(QLatin1Char(',')));
         QString value = rest_.left(blank);
         rest_ = rest_.mid(blank + 1);
         return value.remove(QLatin1Char('"')).remove(QLatin1Char(',')).trimmed();
@@ -107,9 +111,19 @@ private:
         ++missing_;
         return {};
     }
+    // The line's last value (its quotes taken off): the rest of it, the line used up.
+    QString last(const QString& value)
+    {
+        ended_ = true;
+        rest_.clear();
+        return value.trimmed();
+    }
     QString rest_;
+    bool ended_ = false;
     int missing_ = 0;
 };
+
+int valueCount(const QString& line);
 
 long double amountOf(const QString& text)
 {
@@ -205,6 +219,19 @@ struct CostAcc {
         loanamt += sign * t.loanamt;
     }
 };
+
+// The employee numbers of this company's master file, as stored (five characters, no padding after).
+QSet<QString> numbersOnFile(Database& db, const QString& comp)
+{
+    QSet<QString> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT M1NUMBER FROM QVMASTER WHERE M1COMP = ?"), {comp});
+    while (q.next()) {
+        QString n = q.value(0).toString();
+        while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
+        out.insert(n);
+    }
+    return out;
+}
 
 class Run {
 public:
@@ -316,6 +343,7 @@ private:
             at_.line = i + 1;
             if (ls.at(i).trimmed().isEmpty()) continue;
             Cutter c(ls.at(i));
+            line_ = &ls.at(i);
             shown_.employeeMade = false;
             shown_.linesRead = i;
             handle(c);
@@ -330,6 +358,7 @@ private:
     QString comp_;
     int taxyear_;
     LineRef at_;
+    const QString* line_ = nullptr;        // the line being read
     QSet<QString> staff_;                  // employee numbers on file
     QSet<QString> refs_;                   // reference records known to exist
     QHash<QString, QString> pairs_;        // this run's old -> new numbers
@@ -474,10 +503,17 @@ void Run::master(const QStringList& ls)
     lines(QStringLiteral("master"), ls, [&](Cutter& cut) {
         const QString fileNumber = numberOf(cut);
         const QString ppt = pptOf(cut);
-        QStringList v;   // positions 3 to 43 as read
+        QStringList v;   // positions 3 to 44 as read
         for (int p = 3; p <= 44; ++p) v << cut.next();
         auto val = [&](int pos) { return v.at(pos - 3); };
         if (fileNumber.isEmpty()) return;
+        // A line of the writer's own layout (43 values) holds the pay-NEC flag at 39, the wife flag at
+        // 42 and the NEC flag at 43, each read into the field it was written from; a longer line
+        // stands in the reader's layout: the NEC flag at 42, the wife flag at 43, the pay-NEC flag at 44.
+        const bool writers = valueCount(*line_) == int(writerCaptions(QStringLiteral("master")).size());
+        const QString wife = writers ? val(42) : val(43);
+        const QString nec = writers ? val(43) : val(42);
+        const QString paynec = writers ? val(39) : val(44);
         QString number = fileNumber;
         if (o_.renumber) {
             number = a24rspacejustify(QString::number(nextNumber_), 5);
@@ -530,7 +566,7 @@ void Run::master(const QStringList& ls)
                                    double(b10cents(amountOf(val(8)))), val(9), val(10), val(12), val(13), val(14), deps, kids, val(17), cost, grade,
                                    bank, branch, val(22), val(23), val(24), val(25), val(26), val(27), val(28), val(30), val(31), val(32), val(33),
                                    val(34), val(35), val(36), val(37), val(38), val(39), val(40), val(41), QStringLiteral("N"),
-                                   double(amountOf(val(29))), val(43), val(42), val(44), endyr, enddm,
+                                   double(amountOf(val(29))), wife, nec, paynec, endyr, enddm,
                                    number != fileNumber ? QVariant(fileNumber) : QVariant()};
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
@@ -652,11 +688,12 @@ void Run::money(const QStringList& ls)
             skip(fileNumber, QStringLiteral("the employee is not on file"));
             return;
         }
+        // the periods the leave allowance covers go with it: the pay update multiplies the period's contributions by them
         upsert(QStringLiteral("QVMONEY"), {"M2COMP", "M2NUMBER"}, {comp_, number},
                {"M2MEDAIDC", "M2MEDAIDDEP", "M2MEDAIDE", "M2NECE", "M2NECC", "M2NEGBF", "M2NEGALL", "M2NSSAE", "M2NSSAC", "M2PENSIONE", "M2PENSIONC",
-                "M2ROUNDBF", "M2UNION", "M2SAVINGS", "M2LVEALLOW"},
+                "M2ROUNDBF", "M2UNION", "M2SAVINGS", "M2LVEALLOW", "M2LVEPERIODS"},
                {double(a[6]), double(a[7]), double(a[8] - a[7]), double(a[10]), double(a[9]), double(a[12]), double(a[11]), double(a[14]), double(a[13]),
-                double(a[16]), double(a[15]), double(a[17]), double(a[19]), double(a[18]), double(a[5])},
+                double(a[16]), double(a[15]), double(a[17]), double(a[19]), double(a[18]), double(a[5]), int(std::llround(double(a[4])))},
                QStringLiteral("Posting error qvmoney for Employee Number ") + number);
     });
 }
@@ -763,6 +800,8 @@ void Run::tran(const QStringList& ls)
         const long double stime = amt(), unionAmt = amt();
         int year = wholeOf(cut.next(), 0, at_, QStringLiteral("Year"));
         if (year == 0) year = taxyear_;
+        QString sem = cut.next();
+        if (sem.isEmpty()) sem = QStringLiteral("1");
         if (period <= 0 || fileNumber.isEmpty()) return;
         const QString number = translated(fileNumber);
         if (!payDates_.contains({year, period})) payDates_.insert({year, period}, paydate);
@@ -789,7 +828,7 @@ void Run::tran(const QStringList& ls)
                 double(nssac), double(nssai), double(insure), double(nece), double(necc), double(savings), double(unionAmt), double(t.allows),
                 double(t.ben), double(t.dedns), double(t.odedns), double(t.cdedns), double(days), double(t.salary), double(t.stamt), double(stime),
                 double(t.netsal), double(t.paye), double(a341aidspart(t.paye)), double(t.gross), double(t.net), ppt, cost, monthend,
-                double(nettime), double(loanamt), double(t.roundall), double(roundbf), taxyear_, QStringLiteral("1")},
+                double(nettime), double(loanamt), double(t.roundall), double(roundbf), taxyear_, sem.left(1)},
                QStringLiteral("Posting error qvtran for Employee Number %1 period %2 taxyear %3").arg(number).arg(period).arg(taxyear_));
         addCotots(ppt, year, period, t, 1);
         addCotots(QStringLiteral("999"), year, period, t, 1);
@@ -1144,7 +1183,7 @@ void Run::currloan(const QStringList& ls)
         const QString refer = cut.next(), acnt = cut.next();
         const long double repay = amountOf(cut.next());
         const int repaytime = wholeOr(cut.next(), 1);
-        cut.next();   // the interest amount: not stored
+        const long double intamt = amountOf(cut.next());
         const QString intperiod = cut.next();
         const QString comment = cut.next();
         if (fileNumber.isEmpty() || yearText.isEmpty()) return;
@@ -1169,9 +1208,9 @@ void Run::currloan(const QStringList& ls)
             return;
         }
         exec(QStringLiteral("INSERT INTO QVLOAN (L6COMP, L6LOANNO, L6NUMBER, L6DATE, L6TAXYEAR, L6PERIOD, L6TYPE, L6BAL, L6REFER, L6COMMENT, L6ACNT, L6AMT, "
-                            "L6REPAY, L6INTAMT, L6INTPERIOD, L6REPAYTIME) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            "L6REPAY, L6INTEREST, L6INTAMT, L6INTPERIOD, L6REPAYTIME) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {comp_, loanno, number, date.isEmpty() ? dateText : date, year, period, type, double(bal), refer, comment, acnt, double(amt), double(repay),
-              double(interest), intperiod, repaytime},
+              double(interest), double(intamt), intperiod, repaytime},
              QStringLiteral("Posting error qvloan for Employee Number %1 loan %2").arg(number, loanno));
     });
 }
@@ -1297,12 +1336,7 @@ void Run::medexp(const QStringList& ls)
 
 void Run::go(const QHash<QString, QStringList>& files)
 {
-    QSqlQuery q = db_.exec(QStringLiteral("SELECT M1NUMBER FROM QVMASTER WHERE M1COMP = ?"), {comp_});
-    while (q.next()) {
-        QString n = q.value(0).toString();
-        while (n.size() > 5 && n.endsWith(QLatin1Char(' '))) n.chop(1);
-        staff_.insert(n);
-    }
+    staff_ = numbersOnFile(db_, comp_);
     if (o_.clear) {
         at_ = LineRef{QStringLiteral("clearing"), 0};
         clearTables();
@@ -1376,12 +1410,38 @@ bool oneLineAnEmployee(const QString& section)
            || section == QLatin1String("start");
 }
 
+// The values a line holds: one more than the separators outside quoted values.
+int valueCount(const QString& line)
+{
+    Cutter c(line);
+    int n = 0;
+    for (;;) {
+        c.next();
+        if (c.missing() > 0) return n;
+        ++n;
+    }
+}
+
+// The employees a run may file lines under: those of its master file and, when the company is
+// not cleared first, those on file already. `masterFile` empty: the run reads no master file and
+// the sections' own rules deal with an employee not on file.
+struct KnownEmployees {
+    QString masterFile;
+    QSet<QString> inMaster;   // filled by the check of the master file
+    QSet<QString> onFile;     // empty when the company is cleared (but for 99999)
+};
+
 // Every line of a section's file checked as the run will read it, before anything is written: a
 // value read as an amount must be a number of a sane size, one read as a whole number a whole
 // number, an employee number at most 5 characters (a longer one would be cut to another
-// employee's), and a section of one line an employee names each employee once. Each refusal is
-// "<file>, line <n>: <why>".
-void checkSectionLines(const QString& section, const QStringList& ls, const QString& file, QStringList& refused)
+// employee's), and a section of one line an employee names each employee once. A file whose lines
+// stand in the writer's layout holds that many values on every line (a line with more or fewer is
+// damaged: its values would land in other fields); no line holds more values than the reader
+// takes (and the one after them); a line of the history, year-to-date and control-total files
+// holds at least one of its figures (a line of keys alone would write a row of empty figures);
+// and, when the run reads a master file, every employee another file names
+// is in it or on file. Each refusal is "<file>, line <n>: <why>".
+void checkSectionLines(const QString& section, const QStringList& ls, const QString& file, QStringList& refused, KnownEmployees& known)
 {
     struct Read {
         int position;
@@ -1403,16 +1463,39 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
                          QString::fromLatin1(*col.caption ? col.caption : col.field)});
     }
     std::sort(reads.begin(), reads.end(), [](const Read& a, const Read& b) { return a.position < b.position; });
-    // A whole line of the file holds every value the writer writes but the last, which ends the
-    // line: fewer is a line cut short, whose missing values would be read as empty.
+    // A whole line of the file holds every value the writer writes: fewer is a line cut short,
+    // whose missing values would be read as empty.
     const int written = int(writerCaptions(section).size());
     const int positions = reads.empty() ? 0 : reads.back().position;
-    const int mayMiss = written > 0 ? positions - (written - 1) : positions;
+    const int mayMiss = written > 0 ? std::max(0, positions - written) : positions;
+    // The layout of the file: the count of values most of its lines hold (the writer's on a tie).
+    QHash<int, int> counts;
+    for (int i = 1; i < ls.size(); ++i)
+        if (!ls.at(i).trimmed().isEmpty()) ++counts[valueCount(ls.at(i))];
+    int layout = 0;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        if (layout == 0 || it.value() > counts.value(layout) || (it.value() == counts.value(layout) && it.key() == written)) layout = it.key();
+    const bool writersLayout = written > 0 && layout == written;
+    const int most = std::max(written, positions) + 1;
+    static const QStringList kFigureSections = {"tran", "tranlve", "ytdallow", "ytddedn", "ytdearn", "ytdless", "cotots"};
+    const bool figuresMayBeEmpty = !kFigureSections.contains(section);
+    const bool namesEmployees = !known.masterFile.isEmpty() && section != QLatin1String("master");
     QHash<QString, int> firstLine;   // employee -> the line that named him first
     for (int i = 1; i < ls.size(); ++i) {
         if (ls.at(i).trimmed().isEmpty()) continue;
         const int lineNo = i + 1;
         auto refuse = [&](const QString& why) { refused << QStringLiteral("%1, line %2: %3").arg(file).arg(lineNo).arg(why); };
+        if (section == QLatin1String("master")) {
+            // named in the master file, even on a line refused below: his lines elsewhere are not refused twice over
+            Cutter n(ls.at(i));
+            const QString v = n.field12();
+            if (!v.isEmpty() && v.size() <= 5) known.inMaster.insert(a22rightjustify(v, 5));
+        }
+        const int held = valueCount(ls.at(i));
+        if ((writersLayout && held > written) || held > most) {
+            refuse(QStringLiteral("the line holds %1 values where the lines of this file hold %2").arg(held).arg(writersLayout ? written : most));
+            continue;
+        }
         Cutter c(ls.at(i));
         int at = 1;
         std::vector<QString> values;
@@ -1427,7 +1510,21 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
         if (c.missing() > mayMiss) {
             refuse(QStringLiteral("the line holds %1 of the %2 values of a line of this file (it is cut short)")
                        .arg(positions - c.missing())
-                       .arg(written - 1));
+                       .arg(written));
+            continue;
+        }
+        if (writersLayout && held != written) {
+            refuse(QStringLiteral("the line holds %1 values where the lines of this file hold %2").arg(held).arg(written));
+            continue;
+        }
+        int figures = 0, figuresHeld = 0;
+        for (size_t k = 0; k < reads.size(); ++k) {
+            if (!reads[k].read || reads[k].number || reads[k].whole || !isAmountMask(reads[k].mask)) continue;
+            ++figures;
+            if (!values[k].isEmpty()) ++figuresHeld;
+        }
+        if (figures > 0 && figuresHeld == 0 && !figuresMayBeEmpty) {
+            refuse(QStringLiteral("the line holds none of its %1 figures (every amount is empty)").arg(figures));
             continue;
         }
         QString employee;
@@ -1451,6 +1548,9 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
                     refuse(QStringLiteral("%1 \"%2\" is too large to be an amount").arg(r.caption, v));
             }
         }
+        if (!employee.isEmpty() && namesEmployees && !known.inMaster.contains(employee) && !known.onFile.contains(employee))
+            refuse(QStringLiteral("employee %1 is not in %2%3")
+                       .arg(employee.trimmed(), known.masterFile, known.onFile.size() > 1 ? QStringLiteral(" nor on file") : QString()));
         if (!employee.isEmpty() && oneLineAnEmployee(section)) {
             const auto seen = firstLine.constFind(employee);
             if (seen != firstLine.constEnd())
@@ -1469,6 +1569,142 @@ QString refusedLinesText(const QStringList& refused)
     if (refused.size() > kListedRefusals)
         text += QStringLiteral("\r\n... and %1 more line(s), %2 in all.").arg(refused.size() - kListedRefusals).arg(refused.size());
     return text;
+}
+
+// A history file cut at a line break holds whole lines only, each in its layout: what tells is the
+// control-totals file. For every control line the run posts (gross or net above zero; the company
+// row "999" aside, which the writer writes whatever pay points are chosen), the history's lines of
+// that pay point, year and period, one line an employee and period as the run reads them (the
+// last one), add to its gross, net and PAYE to the cent. A pay point and period without a control
+// line is not looked at: a company's history may hold periods its control totals do not (and the
+// run then builds them from the history). A set the program wrote whole can disagree too (an
+// employee who moved pay point in the year, history changed after its run), so a disagreement is
+// the operator's to weigh, not a refusal: each one is returned, in pay point, year and period order.
+struct Sums {
+    long double gross = 0, net = 0, paye = 0;
+};
+struct HistoryDiffers {
+    QString ppt;
+    int year = 0, period = 0;
+    Sums history, control;
+};
+std::vector<HistoryDiffers> historyAgainstControls(const QStringList& tran, const QStringList& cotots, int taxyear)
+{
+    using Key = std::tuple<QString, int, int>;   // pay point, year, period
+    std::map<Key, Sums> held;
+    for (int i = 1; i < cotots.size(); ++i) {
+        if (cotots.at(i).trimmed().isEmpty()) continue;
+        Cutter c(cotots.at(i));
+        const QString ppt = c.next();
+        const int year = wholeOr(c.next(), taxyear), period = wholeOr(c.next(), 1);
+        c.skip(4);
+        Sums t;
+        t.gross = amountOf(c.next());
+        c.skip(1);
+        t.paye = amountOf(c.next());
+        c.skip(2);
+        t.net = amountOf(c.next());
+        if (ppt.isEmpty() || a22rightjustify(ppt, 3) == QLatin1String("999")) continue;
+        if (!(t.gross > 0 || t.net > 0)) continue;   // a line the run does not post
+        held[{a22rightjustify(ppt, 3), year, period}] = t;
+    }
+    if (held.empty()) return {};
+    std::map<std::tuple<QString, int, int>, std::pair<QString, Sums>> lines;   // employee, year, period -> pay point, figures
+    for (int i = 1; i < tran.size(); ++i) {
+        if (tran.at(i).trimmed().isEmpty()) continue;
+        Cutter c(tran.at(i));
+        const QString ppt = a22rightjustify(c.field12(), 3);
+        const QString number = c.field12();
+        c.skip(8);
+        Sums t;
+        t.gross = amountOf(c.next());
+        c.skip(9);
+        t.net = amountOf(c.next());
+        c.skip(7);
+        t.paye = amountOf(c.next());
+        c.skip(2);
+        const int period = wholeOr(c.next(), 0);
+        c.skip(7);
+        int year = wholeOr(c.next(), 0);
+        if (year == 0) year = taxyear;
+        if (number.isEmpty() || period <= 0) continue;
+        lines[{a22rightjustify(number, 5), year, period}] = {ppt, t};
+    }
+    std::map<Key, Sums> added;
+    for (const auto& [key, line] : lines) {
+        Sums& a = added[{line.first, std::get<1>(key), std::get<2>(key)}];
+        a.gross += line.second.gross;
+        a.net += line.second.net;
+        a.paye += line.second.paye;
+    }
+    auto cents = [](long double v) { return std::llround(double(v) * 100.0); };
+    std::vector<HistoryDiffers> out;
+    for (const auto& [key, control] : held) {
+        const auto it = added.find(key);
+        const Sums history = it == added.end() ? Sums{} : it->second;
+        if (cents(history.gross) != cents(control.gross) || cents(history.net) != cents(control.net) || cents(history.paye) != cents(control.paye))
+            out.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), history, control});
+    }
+    return out;
+}
+
+// The question put when the history does not add up to the control totals: the first pay point
+// and period that differs with both sets of figures, and how many more differ.
+QString historyQuestion(const std::vector<HistoryDiffers>& differ, const QString& tranFile, const QString& cototsFile)
+{
+    auto figures = [](const Sums& t) {
+        return QStringLiteral("gross %1, net %2, PAYE %3").arg(formatAmount(double(t.gross)), formatAmount(double(t.net)), formatAmount(double(t.paye)));
+    };
+    const HistoryDiffers& d = differ.front();
+    QString text = QStringLiteral("The history file %1 does not add up to the control totals file %2 for pay point %3 period %4 of %5 (history %6; control %7).")
+                       .arg(tranFile, cototsFile, d.ppt.trimmed())
+                       .arg(d.period)
+                       .arg(d.year)
+                       .arg(figures(d.history), figures(d.control));
+    if (differ.size() == 2) text += QStringLiteral(" One other pay point and period does not add up either.");
+    if (differ.size() > 2) text += QStringLiteral(" %1 other pay points and periods do not add up either.").arg(differ.size() - 1);
+    return text + QStringLiteral(" A file of the set may have been cut short. Read the set anyway?");
+}
+
+// The employees of a file's lines, as the run reads them (right-justified to five), in file order.
+QStringList employeesOf(const QStringList& ls)
+{
+    QStringList out;
+    for (int i = 1; i < ls.size(); ++i) {
+        if (ls.at(i).trimmed().isEmpty()) continue;
+        Cutter c(ls.at(i));
+        const QString v = c.field12();
+        if (!v.isEmpty()) out << a22rightjustify(v, 5);
+    }
+    return out;
+}
+
+// The personal, money and year-to-date money files hold one line for every employee of the
+// master file they were written with, and none for another: when the run reads a master file of
+// employees and one of them holds lines, an employee of one without a line in the other is a file cut at a
+// line break. Each disagreement is one text naming the file short of the employee.
+QStringList employeesAgainstMaster(const QHash<QString, QStringList>& files, const ReaderOptions& o)
+{
+    QStringList out;
+    if (!files.contains(QStringLiteral("master"))) return out;
+    const QString masterFile = readerFileName(QStringLiteral("master"), o) + QStringLiteral(".csv");
+    const QStringList master = employeesOf(files.value(QStringLiteral("master")));
+    if (master.isEmpty()) return out;   // no employee's master read: the files update employees on file
+    const QSet<QString> inMaster(master.cbegin(), master.cend());
+    for (const char* section : {"personal", "money", "ytdmoney"}) {
+        if (!files.contains(QLatin1String(section))) continue;
+        const QStringList named = employeesOf(files.value(QLatin1String(section)));
+        if (named.isEmpty()) continue;
+        const QString file = readerFileName(QLatin1String(section), o) + QStringLiteral(".csv");
+        const QSet<QString> inFile(named.cbegin(), named.cend());
+        for (const QString& n : master)
+            if (!inFile.contains(n))
+                out << QStringLiteral("%1 has no line of employee %2 of %3 (a file of the set is not whole)").arg(file, n.trimmed(), masterFile);
+        for (const QString& n : inFile)
+            if (!inMaster.contains(n) && n != QLatin1String("99999"))
+                out << QStringLiteral("%1 has no line of employee %2 of %3 (a file of the set is not whole)").arg(masterFile, n.trimmed(), file);
+    }
+    return out;
 }
 
 } // namespace
@@ -1527,6 +1763,12 @@ ReadResult readSections(const ReaderOptions& o)
     // every file of the run read and checked first
     QHash<QString, QStringList> files;
     QStringList refusedLines;
+    KnownEmployees known;
+    if (runSteps(o).contains(QStringLiteral("master"))) {
+        known.masterFile = readerFileName(QStringLiteral("master"), o) + QStringLiteral(".csv");
+        known.onFile.insert(QStringLiteral("99999"));
+        if (!o.clear) known.onFile.unite(numbersOnFile(dm().ibquorin, c.c2comp));
+    }
     for (const QString& step : runSteps(o)) {
         if (step == QLatin1String("costcentres") || step == QLatin1String("leavecleanup") || files.contains(step)) continue;
         const QString path = QDir(readerFolder(o)).filePath(readerFileName(step, o) + QStringLiteral(".csv"));
@@ -1545,13 +1787,34 @@ ReadResult readSections(const ReaderOptions& o)
                 return result;
             }
         }
-        checkSectionLines(step, lines, QFileInfo(path).fileName(), refusedLines);
+        checkSectionLines(step, lines, QFileInfo(path).fileName(), refusedLines, known);
         files.insert(step, lines);
     }
     if (!refusedLines.isEmpty()) {
         result.failure = refusedLinesText(refusedLines);
         dialogs().error(result.failure);
         return result;
+    }
+    // a file cut at a line break: what the set carries of the lines its other files hold
+    const QStringList differ = employeesAgainstMaster(files, o);
+    if (!differ.isEmpty()) {
+        result.failure = QStringLiteral("The files were not read: the files of the set do not agree. Nothing has been changed.");
+        for (int i = 0; i < differ.size() && i < kListedRefusals; ++i) result.failure += QStringLiteral("\r\n") + differ.at(i);
+        if (differ.size() > kListedRefusals) result.failure += QStringLiteral("\r\n... and %1 more.").arg(differ.size() - kListedRefusals);
+        dialogs().error(result.failure);
+        return result;
+    }
+    // the history against the control totals: asked once, No (the default) reads nothing
+    if (files.contains(QStringLiteral("tran")) && files.contains(QStringLiteral("cotots"))) {
+        const std::vector<HistoryDiffers> history = historyAgainstControls(files.value(QStringLiteral("tran")), files.value(QStringLiteral("cotots")), c.c2taxyear);
+        if (!history.empty()) {
+            const QString question = historyQuestion(history, readerFileName(QStringLiteral("tran"), o) + QStringLiteral(".csv"),
+                                                     readerFileName(QStringLiteral("cotots"), o) + QStringLiteral(".csv"));
+            if (!dialogs().confirm(question)) {
+                result.failure = QStringLiteral("The files were not read: the history does not add up to the control totals, and the set was not to be read. Nothing has been changed.");
+                return result;
+            }
+        }
     }
 
     const QString compfolder = c.compfolder;

@@ -10,7 +10,12 @@
 // holds a value the run cannot read as it stands (an amount
 // that is no number or no sane amount, a whole number that is none, an employee number longer
 // than five characters, an employee twice in the master, personal, money or start file: every
-// such line named by file and line, the first hundred listed); then the clearing, the company-totals employee and every section are one
+// such line named by file and line, the first hundred listed), or when a file of the set lacks
+// whole lines its other files tell of (an employee of the master file without his personal,
+// money or year-to-date money line, or one of those without a master line). When the history's
+// lines of a pay point and period do not add to the gross, net and PAYE of their control line, it
+// asks once, naming both files, the first such pay point and period and both figures, whether to
+// read the set anyway (No, the default, reads nothing). Then the clearing, the company-totals employee and every section are one
 // run transaction: the first failed post rolls everything back and is reported with its file and
 // line. Every statement carries this company. A line whose employee is not on file (or whose two
 // numbers both exist) is skipped and listed at the end. Later sections follow this run's number

@@ -5,6 +5,7 @@
 #include "db/readaheadholders.h"
 
 #include "platform/keyring.h"
+#include "platform/process.h"
 
 #include "db/table.h"
 #include "platform/settings.h"
@@ -37,9 +38,26 @@ QString lockConflictText()
 
 QString inUseElsewhereText(const QString& path)
 {
-    return QStringLiteral("The company is in use: another Quorin program on this computer has its database %1 open. "
+    const std::vector<FileHolder> holders = processesHoldingFile(path);
+    if (holders.empty())
+        return QStringLiteral("The company is in use: another Quorin program on this computer has its database %1 open. "
+                              "Close the company in that program, then try again.")
+            .arg(path);
+    QStringList tools, programs;
+    for (const FileHolder& h : holders) {
+        const QString named = QStringLiteral("%1 (process %2)").arg(h.program.isEmpty() ? QStringLiteral("a program") : h.program).arg(h.pid);
+        // The engine's own tools, which a backup or restore runs and a stopped one may leave running.
+        const bool tool = h.program == QLatin1String("gbak") || h.program == QLatin1String("gfix");
+        (tool ? tools : programs) << named;
+    }
+    if (programs.isEmpty())
+        return QStringLiteral("The company is in use: the database tool %1 on this computer has its database %2 open, left running "
+                              "by a backup or restore that was stopped or still at work. Let it finish or end that process, then try again.")
+            .arg(tools.join(QStringLiteral(", ")), path);
+    programs << tools;
+    return QStringLiteral("The company is in use: %1 on this computer has its database %2 open. "
                           "Close the company in that program, then try again.")
-        .arg(path);
+        .arg(programs.join(QStringLiteral(", ")), path);
 }
 
 static bool isLockError(const QSqlError& e) { return isLockConflictCode(e.nativeErrorCode()); }

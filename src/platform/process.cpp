@@ -1,9 +1,15 @@
 #include "platform/process.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv {
 
@@ -107,6 +113,48 @@ PipeResult runPipe(const QString& firstProgram, const QStringList& firstArgument
     if (!r.second.timedOut)
         r.second.exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     return r;
+}
+
+std::vector<FileHolder> processesHoldingFile(const QString& path)
+{
+    std::vector<FileHolder> out;
+    struct stat target {};
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+        return out;
+    const qint64 self = qint64(::getpid());
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : pids) {
+        bool numeric = false;
+        const qint64 pid = name.toLongLong(&numeric);
+        if (!numeric || pid == self)
+            continue;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+        bool holds = false;
+        for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            // stat follows the descriptor to the file it has open, renamed or not.
+            if (::stat(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), &st) == 0 && st.st_dev == target.st_dev &&
+                st.st_ino == target.st_ino) {
+                holds = true;
+                break;
+            }
+        }
+        if (!holds)
+            continue;
+        FileHolder h;
+        h.pid = pid;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly))
+            h.program = QFileInfo(QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0))).fileName();
+        if (h.program.isEmpty()) {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            if (comm.open(QIODevice::ReadOnly))
+                h.program = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        }
+        out.push_back(h);
+    }
+    std::sort(out.begin(), out.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
+    return out;
 }
 
 } // namespace qv

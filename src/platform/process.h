@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace qv {
 
@@ -35,5 +36,14 @@ struct PipeResult {
 };
 PipeResult runPipe(const QString& firstProgram, const QStringList& firstArguments, const QString& secondProgram,
                    const QStringList& secondArguments, const ProcessOptions& options = {});
+
+// A process of this computer that holds a file open: its id and its program's name (the file name
+// of its first argument). Only the processes this user may look into are seen.
+struct FileHolder {
+    qint64 pid = 0;
+    QString program;
+};
+// The other processes holding `path` open (this one is left out), by process id.
+std::vector<FileHolder> processesHoldingFile(const QString& path);
 
 } // namespace qv

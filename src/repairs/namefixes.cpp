@@ -85,7 +85,8 @@ RepairOutcome fixnames(const NameFixOptions& o, NameFixResult* result, const Nam
         const bool nickname = c.p7flag74 == QLatin1String("Y");
         run.progress().start(0);
         QSqlQuery q = db.exec(QStringLiteral("select m1number, m1ppt, m1name, m1first, m1nickname, m1job from qvmaster "
-                                             "where m1comp = ? and m1ppt >= ? and m1ppt <= ? order by m1idno, m1number"),
+                                             "where m1comp = ? and m1number <> '99999' and m1ppt >= ? and m1ppt <= ? "
+                                             "order by m1idno, m1number"),
                               {c.c2comp, o.fromppt, o.toppt});
         while (q.next()) {
             const QString number = q.value(0).toString(), ppt = q.value(1).toString();
@@ -143,8 +144,8 @@ RepairOutcome lastpaydates(bool setEnd, int terminationYear, LastPayResult* resu
         Database& db = dm().ibquorin;
         const QString comp = ctx().c2comp;
         run.progress().start(0);
-        QSqlQuery q = db.exec(QStringLiteral("select t1number, max(t1year) from qvtran where t1comp = ? and t1year is not null "
-                                             "group by t1number order by t1number"),
+        QSqlQuery q = db.exec(QStringLiteral("select t1number, max(t1year) from qvtran where t1comp = ? and t1number <> '99999' "
+                                             "and t1year is not null group by t1number order by t1number"),
                               {comp});
         while (q.next()) {
             const QString number = q.value(0).toString();

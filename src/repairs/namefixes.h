@@ -2,6 +2,8 @@
 // "Split / Swap / Adjust Surname" and "Work out Last Pay Date", each one repair run of the open
 // company (lock, one transaction, "Are you sure you want to " and the run's text first).
 //
+// Both touch employees only: the company-totals row 99999 keeps its name and dates.
+//
 // Name fixes, for the employees of a pay-point range in ID-number order: split the surname at its
 // first blank (the rest becomes the first name; with useSurname false the two fields are exchanged
 // first), upper or lower case (upper wins; both start from the stored fields, lower case also

@@ -5,6 +5,7 @@
 // order, written to the end date (with the master end fields) only before the termination year.
 #include "app/qvmenuscr.h"
 #include "common/session.h"
+#include "company/takeonrecords.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/recordrepairscreens.h"
@@ -199,6 +200,36 @@ TEST_F(NameFixes, TheLastPayDateIsThatOfTheHighestPeriodOfTheLatestYear)
     EXPECT_EQ(dates("ABC", "    3"), "|") << "no pay date: unchanged";
     EXPECT_EQ(dates("XYZ", "    2"), "|") << "the other company is read apart and not written";
     EXPECT_EQ(dates("ABC", "    4"), "|");
+}
+
+// The company-totals row the take-on writes is no employee: no name fix or last-pay run renames,
+// re-cases, splits or dates it, whatever the options.
+TEST_F(NameFixes, TheCompanyTotalsRowIsLeftAsTheTakeOnWroteIt)
+{
+    ctx().c2comp = QStringLiteral("ABC");
+    qv::writetotalsemployee();
+    pay("ABC", "99999", 2023, 5, "31/05/2023");   // no run files history under 99999: it must stay unread if one did
+    const auto totals = [this] {
+        return names("ABC", "99999") + "/" + pmaster("ABC", "99999") + "/" + dates("ABC", "99999") + "/" +
+               text("select coalesce(trim(m1job), '') from qvmaster where m1comp = 'ABC' and m1number = '99999'");
+    };
+    const QString before = totals();
+    ASSERT_TRUE(before.startsWith("Company Totals||/Company Totals")) << before.toStdString();
+    const struct {
+        const char* item;
+        QStringList boxes;
+    } runs[] = {{kNamesItem, {"cmbsurname"}},       {kNamesItem, {"cmbcase"}},   {kNamesItem, {"cmbupper"}},
+                {kNamesItem, {"cmbswap"}},          {kNamesItem, {"cmbinits"}},
+                {kNamesItem, {"cmbcase", "cmbsurname"}}, {kLastPayItem, {"cmbenddate"}}};
+    for (const auto& r : runs) {
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        run(r.item, r.boxes);
+        const QString what = QString::fromLatin1(r.item) + " " + r.boxes.join(',');
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << what.toStdString();
+        EXPECT_EQ(totals(), before) << what.toStdString();
+    }
+    EXPECT_EQ(names("ABC", "    2"), "Tendai|Moyo|M") << "the employees were fixed all the same";
 }
 
 // A write refused part way fails the run whole: every name and date as before, one message.

@@ -8,6 +8,7 @@
 
 #include "support/childrun.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/stat.h>
@@ -208,6 +209,55 @@ TEST_F(BackupTest, AFailedBackupKeepsTheOldZipAndTheStampAndIsReported)
     stale.close();
     ASSERT_TRUE(screenBackup(into));
     EXPECT_FALSE(QFileInfo::exists(part));
+}
+
+// A stopped backup's gbak still at work holds the company's file: the next backup is refused in one
+// message that names that process, the old zip and the stamp kept; once it has ended the backup goes.
+TEST_F(BackupTest, ABackupMeetingALeftGbakNamesThatProcess)
+{
+    const QString into = root.file(QStringLiteral("backups"));
+    QDir().mkpath(into);
+    const QString zip = qv::joinPath(into, QStringLiteral("ABC quorinm.zip"));
+    ASSERT_TRUE(screenBackup(into));
+    const QByteArray oldZip = qvtest::fileHash(zip);
+    const QString stampBefore = stamp();
+    const QString gbak = qv::findGbak();
+    ASSERT_FALSE(gbak.isEmpty());
+    // Its copy goes into a pipe nobody reads: once the pipe is full it waits there, the database open.
+    const QString pipe = root.file(QStringLiteral("unread.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    qv::dm().ibquorin.close();
+    QProcess left;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), qv::dbAdminUser());
+    env.insert(QStringLiteral("ISC_PASSWORD"), qv::dbAdminPassword());
+    left.setProcessEnvironment(env);
+    left.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" -b -g \"$1\" stdout 1<>\"$2\""), gbak, dbfile, pipe});
+    ASSERT_TRUE(left.waitForStarted());
+    const auto holds = [&] {
+        for (const qv::FileHolder& h : qv::processesHoldingFile(dbfile))
+            if (h.pid == left.processId()) return h.program == QLatin1String("gbak");
+        return false;
+    };
+    while (!holds() && left.state() == QProcess::Running) left.waitForFinished(50);
+    ASSERT_TRUE(holds()) << "gbak ended: " << left.readAllStandardError().toStdString();
+    EXPECT_THROW(qv::dm().ibquorin.open(), qv::DbError) << "the file is gbak's";
+    dialogs->clear();
+    EXPECT_FALSE(screenBackup(into));
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('\n').toStdString();
+    const QString named = QStringLiteral("gbak (process %1)").arg(left.processId());
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The backup was not made, the earlier backup is kept: The company is in use: "
+                                                          "the database tool ") + named))
+        << dialogs->last().toStdString();
+    EXPECT_FALSE(dialogs->last().contains(QStringLiteral("another Quorin program"))) << dialogs->last().toStdString();
+    EXPECT_EQ(qvtest::fileHash(zip), oldZip);
+
+    ::kill(pid_t(left.processId()), SIGKILL);
+    left.waitForFinished();
+    qv::dm().ibquorin.open();
+    EXPECT_EQ(stamp(), stampBefore);
+    dialogs->clear();
+    EXPECT_TRUE(screenBackup(into)) << dialogs->texts().join('\n').toStdString();
 }
 
 // The log step's backup: the database is opened again whatever breaks the zip on its way (here

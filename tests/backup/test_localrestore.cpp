@@ -151,7 +151,7 @@ TEST_F(RestoreTest, RefusedBackupsLeaveTheWorkingFileByteForByte)
         {"another company's backup", {{QStringLiteral("vavarod.iru"), qvtest::readAll(xyzFile)}}, {},
          "The backup is not a backup of company ABC"},
         {"no database", {{QStringLiteral("notes.txt"), "hello"}}, {}, "The backup file holds no database (vavarod.iru)"},
-        {"not a database", {{QStringLiteral("vavarod.iru"), QByteArray(40000, 'x')}}, {}, "The backup's database does not pass validation"},
+        {"not a database", {{QStringLiteral("vavarod.iru"), QByteArray(40000, 'x')}}, {}, "The backup's database is not a database of this"},
         {"newer version", {{QStringLiteral("vavarod.iru"), qvtest::readAll(newerFile)}}, {}, "The backup was made by a newer version"},
         {"not a zip", {}, "PK but not really", "The backup file cannot be read"},
     };
@@ -297,6 +297,73 @@ TEST_F(RestoreTest, AnEntryLargerThanTheBoundIsRefusedBeforeItIsWritten)
     EXPECT_EQ(qvtest::fileHash(dbfile), before);
     EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
     qv::dm().ibquorin.open();
+    EXPECT_EQ(markers(), 3);
+}
+
+// An entry under the size bound that is no database of this engine is refused on its first bytes
+// (the header page's type, page size and on-disk structure), before the rest is written out and
+// before the validation tool is started; a copied-out file likewise. The working file stays.
+TEST_F(RestoreTest, AnEntryThatIsNoDatabaseIsRefusedOnItsHeader)
+{
+    addMarkers(1, 3);
+    const QByteArray db = databaseOf(backupNow());
+    addMarkers(4, 5);
+    ASSERT_EQ(db.at(0), char(1));
+    const auto changed = [&](int at, std::initializer_list<int> bytes) {
+        QByteArray b = db;
+        for (int v : bytes) b[at++] = char(v);
+        return b;
+    };
+    const QString refused = QStringLiteral("The backup's database is not a database of this program's engine (Firebird 3, on-disk structure 12)");
+    const struct {
+        const char* what;
+        QByteArray entry;
+        QString says;
+    } cases[] = {
+        {"32 MB of zeros", QByteArray(32 * 1024 * 1024, '\0'), refused},
+        {"a text file", QByteArray("vavarod.iru\r\n"), refused},
+        {"no bytes", QByteArray(), refused},
+        {"a data page where the header belongs", changed(0, {5}), refused},
+        {"a page size the engine never writes", changed(16, {0x34, 0x12}), refused},
+        {"another engine's structure", changed(18, {0x0d, 0x80}), refused + QStringLiteral(" (its structure is 13)")},
+        {"no Firebird structure", changed(18, {0x0c, 0x00}), refused},
+    };
+    const QString zip = root.file(QStringLiteral("nodb.zip"));
+    const QString copy = root.file(QStringLiteral("nodb.fdb"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qvtest::writeZip(zip, {{QStringLiteral("vavarod.iru"), c.entry}}));
+        {
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.entry);
+        }
+        qv::dm().ibquorin.close();
+        const QByteArray before = qvtest::fileHash(dbfile);
+        for (const auto& [kind, source] : {std::pair{qv::RestoreKind::Zip, zip}, std::pair{qv::RestoreKind::DatabaseCopy, copy}}) {
+            std::vector<std::string> points;
+            qv::StagedRestoreRequest rq;
+            rq.kind = kind;
+            rq.source = source;
+            rq.company = QStringLiteral("ABC");
+            rq.workingFile = dbfile;
+            rq.ourVersion = qv::upgrade::kCurrentVersion;
+            rq.gfix = root.file(QStringLiteral("no-such-gfix"));   // reached, it would fail otherwise
+            rq.checkpoint = [&](const char* at) { points.emplace_back(at); };
+            const qv::BackupOutcome out = qv::restoreStaged(rq);
+            EXPECT_FALSE(out.ok);
+            EXPECT_EQ(out.error, c.says + QStringLiteral(": the backup file is damaged or not a backup of this program"));
+            EXPECT_TRUE(points.empty()) << "nothing was staged";
+            EXPECT_FALSE(QFileInfo::exists(qv::stagingFileOf(dbfile)));
+            EXPECT_EQ(qvtest::fileHash(dbfile), before);
+        }
+        qv::dm().ibquorin.open();
+        EXPECT_EQ(markers(), 5);
+    }
+    // The untouched database passes the same check and is restored.
+    ASSERT_TRUE(qvtest::writeZip(zip, {{QStringLiteral("vavarod.iru"), db}}));
+    dialogs->clear();
+    EXPECT_TRUE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip)) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(markers(), 3);
 }
 

@@ -1,6 +1,6 @@
 // Section files of another company read into this one: the edge cases of the sections as tables,
 // moved and renumbered employees with their later sections, standing lines replaced, the writer's
-// own files read back with the losses the layouts give, whole-or-nothing (Clear then No, a missing
+// own files read back value for value, whole-or-nothing (Clear then No, a missing
 // file, a failed line), the totals built from the transactions and the control totals, and another
 // company with the same numbers untouched throughout.
 #include "backup/sectionreader.h"
@@ -50,7 +50,7 @@ QString personalLine(const QString& number, const QString& ppt, const QString& a
     return line(v);
 }
 
-// A master line as the writer writes it: no further value after the last, which is never read.
+// A master line without a further value after its last (position 44 here), which is read all the same.
 QString lastValueLine(const QString& number, const QString& ppt, const QString& surname, const QString& last)
 {
     QStringList q = {number, ppt, "N", surname};
@@ -176,7 +176,7 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
                     masterLine("  123", "  1", "Moyo", {{5, "Tendai"}, {6, ".50"}, {8, "21.666"}, {15, "2"}, {16, "0"}, {29, "-12.50"}, {42, "Y"}, {43, "N"}, {44, "Y"}}),
                     // a number on file: the "1"-prefixed one; a comma inside a quoted name stays in it
                     masterLine(" 2345", "  2", "Ncube, Jr", {{18, "7"}, {19, "G2"}, {20, "3"}, {21, "4"}}),
-                    // the last value of a line is never read (position 44, the pay-NEC flag, here)
+                    // the last value of a line is read (position 44, the pay-NEC flag, here)
                     lastValueLine("   77", "  1", "Last", "Y")});
     file("personal", {});
     const ReadResult r = read();
@@ -192,7 +192,7 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
     EXPECT_EQ(text("select n3number from qvnewno where n3comp = 'ABC' and n3oldno = ' 2345'"), QStringLiteral("12345"));
     EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'ABC' and m1number = ' 2345'"), QStringLiteral("Held"));
     EXPECT_EQ(text("select trim(m1name) || '|' || coalesce(trim(m1paynec), '') from qvmaster where m1comp = 'ABC' and m1number = '   77'"),
-              QStringLiteral("Last|"));   // the last value: not read
+              QStringLiteral("Last|Y"));   // the last value, read
     // reference records made when missing, "Barclays" only for a bank given
     EXPECT_EQ(text("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = '  2'"), QStringLiteral("Ppt   2"));
     EXPECT_EQ(scalar("select count(*) from qvgrade where g1comp = 'ABC' and g1grade = '  Wgr1'").toInt(), 1);
@@ -214,8 +214,8 @@ TEST_F(SectionReaderTest, AMovedNumbersLaterSectionsFillTheNewEmployeeAndBothNum
     file("master", {masterLine(" 2345", "  1", "Imported"), masterLine("  500", "  1", "Twice")});
     QStringList dated = {" 2345", "  1", "12 Main Rd, Avondale"};
     while (dated.size() < 17) dated << QString();
-    dated << "01/02/1980" << "31/03/2024" << "01/03/2010";
-    file("personal", {line(dated), personalLine("  500", "  1", "Nowhere"), personalLine("  999", "  1", "Missing")});
+    dated << "01/02/1980" << "31/03/2024" << "01/03/2010" << QString();   // every line of the file as long as personalLine's
+    file("personal", {line(dated), personalLine("  500", "  1", "Nowhere")});
     file("tran", {tranLine("  1", " 2345", 5, 1000, 800, 150)});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
@@ -231,9 +231,8 @@ TEST_F(SectionReaderTest, AMovedNumbersLaterSectionsFillTheNewEmployeeAndBothNum
     EXPECT_EQ(scalar("select count(*) from qvtran where t1comp = 'ABC' and t1number = ' 2345'").toInt(), 0);
     // "  500" and "1500" both on file: the master line is skipped, its personal line goes to the one on file
     EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'ABC' and m1number = ' 1500'"), QStringLiteral("Fifteen"));
-    ASSERT_EQ(r.skipped.size(), 2) << r.skipped.join("\n").toStdString();
+    ASSERT_EQ(r.skipped.size(), 1) << r.skipped.join("\n").toStdString();
     EXPECT_TRUE(r.skipped[0].startsWith("XYZ master 2024.csv, line 3, number 500:")) << r.skipped[0].toStdString();
-    EXPECT_TRUE(r.skipped[1].startsWith("XYZ personal 2024.csv, line 4, number 999: the employee is not on file")) << r.skipped[1].toStdString();
     EXPECT_TRUE(dialogs->last().startsWith("These lines were not read:"));
 }
 
@@ -245,7 +244,8 @@ TEST_F(SectionReaderTest, RenumberingFollowsThisRunsPairsNotAStalePair)
     exec("insert into qvnewno (n3comp, n3oldno, n3number) values ('ABC', ' 2345', ' 9000')");
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name) values ('ABC', ' 9000', '  1', 'Stale')");
     file("master", {masterLine(" 2345", "  1", "First"), masterLine("  123", "  1", "Second"), masterLine("   77", "  1", "Third")});
-    file("personal", {personalLine("  123", "  1", "Second's address")});
+    file("personal", {personalLine(" 2345", "  1", "First's address"), personalLine("  123", "  1", "Second's address"),
+                      personalLine("   77", "  1", "Third's address")});
     file("tran", {tranLine("  1", " 2345", 5, 1000, 800, 103)});
     for (const char* s : {"ytdmoney", "ytdearn", "ytdless", "medexp", "tranlve", "currltran", "currearn", "currdedn", "currloan", "currlntran", "money", "cotots"})
         file(QString::fromLatin1(s), {});
@@ -317,7 +317,8 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     file("medexp", {});
     file("currloan", {});
     file("currlntran", {});
-    file("cotots", {line({"  2", "2024", "5", "", "", "", "", "450", "", "", "", "", "360", ""})});
+    // the control line of pay point 2 agrees with its history line (gross, net, PAYE) and carries no net salary
+    file("cotots", {line({"  2", "2024", "5", "", "", "", "", "500", "", "51.50", "", "", "400"})});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     // T1AIDS is the levy held in the PAYE
@@ -326,9 +327,10 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     // pay point 1 from its rows (the repeated line counted once); pay point 2 from the control-totals line
     EXPECT_EQ(text("select c7gross || '/' || c7net || '/' || c7payeamt || '/' || c7count from qvcotots where c7comp = 'ABC' and c7ppt = '  1' and c7period = 5"),
               text("select cast(1100 as double precision) || '/' || cast(880 as double precision) || '/' || cast(206 as double precision) || '/1' from rdb$database"));
-    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '  2' and c7period = 5"), 450);
-    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 1100 + 450);
-    EXPECT_DOUBLE_EQ(number("select c7payeamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 206);
+    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '  2' and c7period = 5"), 500);
+    EXPECT_DOUBLE_EQ(number("select c7netsal from qvcotots where c7comp = 'ABC' and c7ppt = '  2' and c7period = 5"), 0);   // the line's
+    EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 1100 + 500);
+    EXPECT_DOUBLE_EQ(number("select c7payeamt from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 206 + 51.5);
     EXPECT_DOUBLE_EQ(number("select c7count from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 5"), 2);
     EXPECT_DOUBLE_EQ(number("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = 2023 and c7period = 3"), 200);
     // control rows: pay point 1 the sums of its rows, pay point 2 the control-totals line's, "999" the sum of both
@@ -338,12 +340,13 @@ TEST_F(SectionReaderTest, TransactionsThenControlTotalsLeaveTotalsThatAreTheSums
     };
     EXPECT_DOUBLE_EQ(control("  1", 100, "c6damt"), 206);
     EXPECT_DOUBLE_EQ(control("  1", 0, "c6aamt"), 880);
-    EXPECT_DOUBLE_EQ(control("  2", 100, "c6damt"), 0);   // the line carries no PAYE
-    EXPECT_DOUBLE_EQ(control("999", 100, "c6damt"), 206);
+    EXPECT_DOUBLE_EQ(control("  2", 100, "c6damt"), 51.5);
+    EXPECT_DOUBLE_EQ(control("  2", 0, "c6aamt"), 0);   // the line's net salary (none), not the history's 400
+    EXPECT_DOUBLE_EQ(control("999", 100, "c6damt"), 206 + 51.5);
     EXPECT_DOUBLE_EQ(control("999", 0, "c6aamt"), 880);
     // cost centres of the period (per-table run: built, not written) and "999999" from the control-totals line
     EXPECT_EQ(scalar("select count(*) from qvcntr where c8comp = 'ABC' and c8cost = 'zzzzzz'").toInt(), 0);
-    EXPECT_DOUBLE_EQ(number("select c8gross from qvcntr where c8comp = 'ABC' and c8cost = '999999' and c8period = 5"), 450);
+    EXPECT_DOUBLE_EQ(number("select c8gross from qvcntr where c8comp = 'ABC' and c8cost = '999999' and c8period = 5"), 500);
 }
 
 TEST_F(SectionReaderTest, CostCentreTotalsOfTheAllTablesRunAreTheSumsPerYearAndPeriod)
@@ -454,13 +457,30 @@ TEST_F(SectionReaderTest, LeaveCleanUpTouchesTheFilesEmployeesForTheFilesYearsOn
     EXPECT_DOUBLE_EQ(number("select t1cill from qvtran where t1comp = 'ABC' and t1number = '  123' and t1period = 3"), 2.25);
 }
 
-TEST_F(SectionReaderTest, TheWritersFilesReadBackWithTheLayoutsLosses)
+TEST_F(SectionReaderTest, TheWritersFilesReadBackEveryValueIntoItsOwnField)
 {
-    // this company's employees written, then read into the same company as another input code
+    // this company's employee written, then read into the same company (cleared first) as another input code
     exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'One')");
     exec("insert into qvmaster (m1comp, m1number, m1ppt, m1absent, m1name, m1first, m1wife, m1nec, m1paynec, m1necfl, m1endyr) values "
          "('ABC', '  123', '  1', 'N', 'Moyo', 'Tendai', 'Y', 'N', 'Y', 'N', 0)");
-    exec("insert into qvmoney (m2comp, m2number, m2medaiddep, m2medaide, m2union, m2nssae) values ('ABC', '  123', 10, 30, 4, 12.5)");
+    exec("insert into qvmoney (m2comp, m2number, m2medaiddep, m2medaide, m2union, m2nssae, m2lveallow, m2lveperiods) values "
+         "('ABC', '  123', 10, 30, 4, 12.5, 300, 2)");
+    // The rows of a paid period, a loan with its repayment, leave and a medical expense, bare: the backup
+    // tests link neither the pay runs nor the loan and leave screens; the paid company's whole set reads
+    // back in app_sectionfiledamage.
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1ppt, t1cost, t1paydate, t1gross, t1net, t1paye, t1cill, t1lveallow, t1sem) "
+         "values ('ABC', '  123', 2024, 5, 2024, '  1', '     1', '25/05/2024', 1000, 800, 100, 7.5, 2.25, '2')");
+    for (const char* ppt : {"  1", "999"})
+        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross, c7net, c7payeamt) values ('ABC', ?, 2024, 5, 1000, 800, 100)",
+             {QString::fromLatin1(ppt)});
+    exec("insert into qvloan (l6comp, l6number, l6loanno, l6taxyear, l6period, l6date, l6type, l6bal, l6interest, l6intamt, l6comment) values "
+         "('ABC', '  123', 'L1', 2024, 1, '05/01/2024', 'A', 100, 3.5, 1.25, 'note')");
+    exec("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt, l5comment) values "
+         "('ABC', '  123', 'L1', '01/02/2024', 'R', 2024, 2, 10, 'paid')");
+    exec("insert into qvltran (l3comp, l3number, l3taxyear, l3actyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3comment) values "
+         "('ABC', '  123', 2024, 2024, 1, 'AN', 'T', '02/02/2024', 1, 'taken \"in full\"')");
+    exec("insert into qvmedexp (m5comp, m5number, m5year, m5actyear, m5period, m5date, m5refer, m5amt) values "
+         "('ABC', '  123', 2024, 2024, 3, '03/03/2024', 'R1', 45.5)");
     qv::e27filterallmaster();
     WriterChoice w;
     w.folder = readerFolder(options);
@@ -469,26 +489,45 @@ TEST_F(SectionReaderTest, TheWritersFilesReadBackWithTheLayoutsLosses)
     w.period = 5;
     w.firstppt = w.fromppt = w.lastppt = w.toppt = "  1";
     // the writer's names carry a date stamp: the operator renames them for the reader
-    for (const char* s : {"master", "money"}) {
-        const QStringList written = writeSections({QString::fromLatin1(s)}, w);
+    const QStringList sections = {"master", "money", "tran", "medexp", "currloan", "currlntran", "cotots", "currltran", "tranlve"};
+    for (const QString& s : sections) {
+        const QStringList written = writeSections({s}, w);
         ASSERT_EQ(written.size(), 1);
-        QFile::rename(written.first(), QDir(readerFolder(options)).filePath(readerFileName(QString::fromLatin1(s), options) + ".csv"));
+        QFile f(written.first());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_GE(f.readAll().count('\n'), 2) << s.toStdString() << ": the caption line and the employee's";
+        f.close();
+        QFile::rename(written.first(), QDir(readerFolder(options)).filePath(readerFileName(s, options) + ".csv"));
     }
     file("personal", {});
-    exec("delete from qvmaster where m1comp = 'ABC'");
-    exec("delete from qvmoney where m2comp = 'ABC'");
-    options.master = true;
-    options.money = true;
+    options.clear = true;
+    options.master = options.money = options.trans = options.other = options.leave = true;
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_EQ(text("select trim(m1name) || '|' || trim(m1first) from qvmaster where m1comp = 'ABC' and m1number = '  123'"), QStringLiteral("Moyo|Tendai"));
-    // the pay-NEC flag into M1NECFL, the wife flag into M1NEC; M1WIFE and M1PAYNEC empty
-    EXPECT_EQ(text("select trim(m1necfl) || '|' || trim(m1nec) || '|' || coalesce(trim(m1wife), '') || '|' || coalesce(trim(m1paynec), '') from qvmaster where m1comp = 'ABC' and m1number = '  123'"),
-              QStringLiteral("Y|Y||"));
-    // the employee's medical aid less the dependants'; the union (last on the line) lost
-    EXPECT_DOUBLE_EQ(number("select m2medaide from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 20);
-    EXPECT_DOUBLE_EQ(number("select m2nssae from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 12.5);
-    EXPECT_DOUBLE_EQ(number("select m2union from qvmoney where m2comp = 'ABC' and m2number = '  123'"), 0);
+    // Each value the writer wrote, the last of its line among them, in the field it was written from.
+    const struct {
+        const char* what;
+        const char* sql;   // of employee 123 of this company
+        QString read;
+    } back[] = {
+        // the writer's layout: the pay-NEC flag into M1PAYNEC (and M1NECFL), the wife and NEC flags each into their own
+        {"master flags", "select trim(m1necfl) || '|' || trim(m1nec) || '|' || coalesce(trim(m1wife), '') || '|' || coalesce(trim(m1paynec), '') "
+                         "from qvmaster where m1comp = 'ABC' and m1number = '  123'", "Y|N|Y|Y"},
+        // the employee's medical aid less the dependants'; the union last on the line; the leave allowance's periods
+        {"money", "select cast(m2medaide as numeric(15, 2)) || '|' || cast(m2nssae as numeric(15, 2)) || '|' || cast(m2union as numeric(15, 2)) || '|' || cast(m2lveallow as numeric(15, 2)) || '|' || m2lveperiods from qvmoney "
+                  "where m2comp = 'ABC' and m2number = '  123'", "20.00|12.50|4.00|300.00|2"},
+        {"history semester", "select t1sem from qvtran where t1comp = 'ABC' and t1number = '  123' and t1period = 5", "2"},
+        {"leave allowance and CILL", "select cast(t1lveallow as numeric(15, 2)) || '|' || cast(t1cill as numeric(15, 2)) from qvtran where t1comp = 'ABC' and t1number = '  123' and t1period = 5", "2.25|7.50"},
+        {"control net", "select cast(c7gross as numeric(15, 2)) || '|' || cast(c7net as numeric(15, 2)) from qvcotots where c7comp = 'ABC' and c7ppt = '  1' and c7period = 5", "1000.00|800.00"},
+        {"loan interest, interest amount and comment", "select cast(l6interest as numeric(15, 2)) || '|' || cast(l6intamt as numeric(15, 2)) || '|' || trim(l6comment) from qvloan "
+                                                       "where l6comp = 'ABC' and l6number = '  123'", "3.50|1.25|note"},
+        {"loan transaction comment", "select trim(l5comment) from qvlntran where l5comp = 'ABC' and l5number = '  123'", "paid"},
+        // the last value of its line, quoted with its inner quotes doubled
+        {"leave comment", "select trim(l3comment) from qvltran where l3comp = 'ABC' and l3number = '  123'", "taken \"in full\""},
+        {"medical expense", "select trim(m5refer) || '|' || cast(m5amt as numeric(15, 2)) from qvmedexp where m5comp = 'ABC' and m5number = '  123'", "R1|45.50"},
+    };
+    for (const auto& b : back) EXPECT_EQ(text(QString::fromLatin1(b.sql)), b.read) << b.what;
 }
 
 TEST_F(SectionReaderTest, ReplacedYearToDateRowsTakeTheirOldAmountsOutOfTheCompanyTotals)
@@ -538,8 +577,8 @@ TEST_F(SectionReaderTest, YearToDateCodesMoneyAndControlTotalEdgeCases)
     file("ytdearn", {line({"  123", "  1", "31", "Bonus", "2024", "0", "0", "x"})});
     file("ytdless", {line({"  123", "  1", "2024", "41", "Garnishee", "25", "x"}), line({"  123", "  1", "2024", "42", "Nothing", "0", "x"})});
     for (const char* s : {"medexp", "tranlve", "currltran", "currearn", "currdedn", "currloan", "currlntran", "money"}) file(QString::fromLatin1(s), {});
-    file("cotots", {line({"  1", "2024", "6", "", "", "", "", "0", "", "", "", "", "0", ""}), line({"  1", "2024", "7", "", "", "", "", "-10", "", "", "", "", "0", ""}),
-                    line({"", "2024", "8", "", "", "", "", "10", "", "", "", "", "5", ""})});
+    file("cotots", {line({"  1", "2024", "6", "", "", "", "", "0", "", "", "", "", "0"}), line({"  1", "2024", "7", "", "", "", "", "-10", "", "", "", "", "0"}),
+                    line({"", "2024", "8", "", "", "", "", "10", "", "", "", "", "5"})});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
     EXPECT_DOUBLE_EQ(number("select y3gross from qvytdmoney where y3comp = 'ABC' and y3year = 2017"), 100);
@@ -611,17 +650,26 @@ TEST_F(SectionReaderTest, DamagedFilesAreRefusedByFileAndLineBeforeAnythingIsWri
         {"an employee twice", "master", {masterLine("  555", "  1", "New"), masterLine("555", "  1", "Again")},
          "XYZ master 2024.csv, line 3: employee 555 is on line 2 already"},
         {"a master line cut short", "master", {"\"  555\",\"  1\",\"N\",\"Cut\""},
-         "XYZ master 2024.csv, line 2: the line holds 3 of the 42 values of a line of this file (it is cut short)"},
-        {"a money line three values short", "money", {line(money.mid(0, 16))},
-         "XYZ money 2024.csv, line 2: the line holds 16 of the 18 values of a line of this file (it is cut short)"},
+         "XYZ master 2024.csv, line 2: the line holds 4 of the 43 values of a line of this file (it is cut short)"},
+        {"a money line two values short", "money", {line(money.mid(0, 16))},
+         "XYZ money 2024.csv, line 2: the line holds 17 of the 19 values of a line of this file (it is cut short)"},
         {"a code that is not whole", "currearn", {line({"  123", "  1", "5x", "Bonus", "1", "10", "1"})},
          "XYZ currearn 2024.csv, line 2: Allowance \"5x\" is not a whole number"},
         {"a year that is not whole", "ytdallow", {line({"  123", "  1", "7", "Housing", "2O24", "5", "0", "150", "5", "     1", "End"})},
          "XYZ ytdallow 2024.csv, line 2: Year \"2O24\" is not a whole number"},
+        // the company is cleared first: an employee must be in the master file read
+        {"an employee in no master file", "personal", {personalLine("  999", "  1", "Missing")},
+         "XYZ personal 2024.csv, line 2: employee 999 is not in XYZ master 2024.csv"},
+        {"a year-to-date allowance line with a value beyond the reader's", "ytdallow",
+         {line({"  123", "  1", "7", "Housing", "2024", "5", "0", "150", "5", "     1", "End", "extra"})},
+         "XYZ ytdallow 2024.csv, line 2: the line holds 13 values where the lines of this file hold 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* s : {"master", "personal", "money", "currearn", "currdedn", "ytdallow"}) file(QString::fromLatin1(s), {});
+        // the employees the other files name, in the master file of the run
+        if (QLatin1String(c.section) != QLatin1String("master"))
+            file("master", {masterLine("  555", "  1", "New"), masterLine("  123", "  1", "Moyo")});
         file(QString::fromLatin1(c.section), c.lines);
         dialogs->clear();
         dialogs->setDefaultAnswer(qv::Answer::Yes);
