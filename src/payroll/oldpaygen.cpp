@@ -425,6 +425,10 @@ void loadrunlists()
     Context& c = ctx();
     PayGen& g = paygen();
     f77startnec();
+    // The allowance codes as pay generation loads them, inside the run: the built-in codes (the
+    // US$ salary, the roundings) are made when missing and every code's flags follow the company's
+    // currencies before the employees are read.
+    f48storeallows();
     loaddedncodes();
     e09startppt();
     loadpptlist();
