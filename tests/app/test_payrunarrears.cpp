@@ -14,6 +14,7 @@
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/periodlistings.h"
+#include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "support/payruncompany.h"
 
