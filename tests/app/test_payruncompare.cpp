@@ -1,0 +1,110 @@
+// The same month through both pay runs, case by case: a company made by the take-on run in one
+// currency mode, its employees made by their own routine with their salaries, lines, pensions,
+// medical aid and credits; pay generation and the old pay generation each pay the month on their
+// own copy of the company and the pay update closes it. Every figure of the month's rows, the
+// history and the year to date is the same in both, but for the figures a case pins.
+#include "app/payruncompare.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using qvtest::afterRun;
+using qvtest::afterUpdate;
+using qvtest::Pinned;
+
+namespace {
+
+// An earnings or deduction line: its line number, code, amount, quantity and currency ("Y" US$).
+struct QrcLine {
+    int seq, code;
+    double amt, qty;
+    const char* curr;
+};
+
+// An employee of the case: number as stored, local and US$ salary, further master fields (SQL
+// assignments, "" none) and money-record fields, his lines.
+struct QrcEmployee {
+    const char* number;
+    double local, usd;
+    const char* master;
+    const char* money;
+    std::vector<QrcLine> earnings, deductions;
+    const char* birth = "01/06/1985";
+};
+
+struct QrcCase {
+    const char* name;
+    int year;
+    const char* mode;      // "N", "A", "E", or "C" with the US$ share `percent`
+    const char* percent;
+    std::vector<QrcEmployee> staff;
+    // SQL run on the company after the employees are made (codes made US$ codes as their screens
+    // save them), "" none.
+    const char* codes;
+    std::vector<Pinned> pins;
+};
+
+void PrintTo(const QrcCase& k, std::ostream* os) { *os << k.name; }
+
+class QrcPayRunCompare : public qvtest::PayRunCompare<::testing::TestWithParam<QrcCase>> {
+protected:
+    void makeCompany()
+    {
+        const QrcCase& k = GetParam();
+        takeOnCompany(QStringLiteral("M"), k.year);
+        if (HasFatalFailure())
+            return;
+        const QString mode = QString::fromLatin1(k.mode);
+        if (mode == QLatin1String("C"))
+            percentOfGross(QString::fromLatin1(k.percent));
+        else
+            setCurrencyMode(mode);
+        if (HasFatalFailure())
+            return;
+        for (const QrcEmployee& e : k.staff) {
+            const QString n = QString::fromLatin1(e.number);
+            createEmployee(n, ppt);
+            QString more = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+            if (*e.master)
+                more += QStringLiteral(", ") + QString::fromLatin1(e.master);
+            setSalary(n, e.local, e.usd, more);
+            exec(QStringLiteral("update qvdates set d3birth = ? where d3comp = 'ABC' and d3number = ?"), {QString::fromLatin1(e.birth), n});
+            if (*e.money)
+                exec(QStringLiteral("update qvmoney set ") + QString::fromLatin1(e.money) + QStringLiteral(" where m2comp = 'ABC' and m2number = ?"),
+                     {n});
+            for (const QrcLine& l : e.earnings) addEarning(n, l.seq, l.code, l.amt, l.qty, QString::fromLatin1(l.curr));
+            for (const QrcLine& l : e.deductions) addDeduction(n, l.seq, l.code, l.amt, QString::fromLatin1(l.curr));
+        }
+        if (*k.codes)
+            for (const QString& s : QString::fromLatin1(k.codes).split(QLatin1Char(';'), Qt::SkipEmptyParts)) exec(s);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
+{
+    makeCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    payByBothRuns();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(byGeneration.empty());
+    EXPECT_EQ(differences(GetParam().pins), "");
+}
+
+const QrcCase kQrcCases[] = {
+    // Local currency only: a salary and a housing line.
+    {"LocalOnly", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}, {"    2", 9000, 0, "", "", {}, {}}}, "", {}},
+    // US$ only.
+    {"UsdOnly", 2025, "A", "", {{"    1", 3000, 0, "", "", {{1, 14, 200, 0, "N"}}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
+    // Both currencies, a US$ salary beside the local one.
+    {"BothCurrencies", 2025, "E", "", {{"    1", 16000, 640, "", "", {}, {}}, {"    2", 12000, 300, "", "", {}, {}}}, "", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QrcPayRunCompare, ::testing::ValuesIn(kQrcCases),
+                         [](const ::testing::TestParamInfo<QrcCase>& p) { return std::string(p.param.name); });
+
+} // namespace
