@@ -4,6 +4,7 @@
 // own copy of the company and the pay update closes it. Every figure of the month's rows, the
 // history and the year to date is the same in both, but for the figures a case pins.
 #include "app/payruncompare.h"
+#include "app/pensionsettings.h"
 
 #include <ostream>
 #include <string>
@@ -45,6 +46,9 @@ struct QrcCase {
     // save them), "" none.
     const char* codes;
     std::vector<Pinned> pins;
+    // The pension funds the run works out, saved on System Settings: the employee's percentage of
+    // the first fund and of the second (0: none; the company pays nothing to either).
+    double firstFund = 0, secondFund = 0;
 };
 
 void PrintTo(const QrcCase& k, std::ostream* os) { *os << k.name; }
@@ -64,6 +68,22 @@ protected:
             setCurrencyMode(mode);
         if (HasFatalFailure())
             return;
+        if (k.firstFund > 0) {
+            qvtest::saveSettings(*dialogs, [&](qv::SystemSettings& s) {
+                s.autopension = QStringLiteral("Y");
+                s.pense = k.firstFund;
+                s.pensc = 0;
+                if (k.secondFund > 0) {
+                    s.scalea = qv::thousandths(k.secondFund);
+                    s.scaleb = 0;
+                    s.flag72 = QStringLiteral("Y");
+                }
+            });
+            if (HasFatalFailure())
+                return;
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+        }
         for (const QrcEmployee& e : k.staff) {
             const QString n = QString::fromLatin1(e.number);
             createEmployee(n, ppt);
@@ -92,7 +112,8 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
-    EXPECT_EQ(differences(GetParam().pins), "");
+    const std::string found = differences(GetParam().pins);
+    EXPECT_TRUE(found.empty()) << found;
 }
 
 const QrcCase kQrcCases[] = {
@@ -102,6 +123,45 @@ const QrcCase kQrcCases[] = {
     {"UsdOnly", 2025, "A", "", {{"    1", 3000, 0, "", "", {{1, 14, 200, 0, "N"}}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
     // Both currencies, a US$ salary beside the local one.
     {"BothCurrencies", 2025, "E", "", {{"    1", 16000, 640, "", "", {}, {}}, {"    2", 12000, 300, "", "", {}, {}}}, "", {}},
+    // A share of the gross paid in US$.
+    {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
+    // US$ only, a pension far above the year's cap (US$ 450 a month from 2025).
+    {"UsdPensionAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 30},
+    // US$ only, the pension a deduction line of code 90.
+    {"UsdPensionLine", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {{1, 90, 900, 0, "N"}}}}, "", {}},
+    // US$ only, the second fund above the cap with the first.
+    {"UsdSecondFundAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 10, 12},
+    // Local only, a pension above the cap.
+    {"LocalPensionAboveCap", 2025, "N", "", {{"    1", 60000, 0, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // Both currencies, the local and the US$ pension, with a second fund, above the cap.
+    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // Both currencies from 2024, the US$ pension within the cap.
+    {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
+    // NSSA above its ceiling in each mode.
+    {"LocalNssaCeiling", 2025, "N", "", {{"    1", 250000, 0, "", "", {}, {}}}, "", {}},
+    {"UsdNssaCeiling", 2025, "A", "", {{"    1", 9000, 0, "", "", {}, {}}}, "", {}},
+    {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "", {}},
+    // Both currencies, a local housing line.
+    {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    // Medical aid in each currency, by amount.
+    {"LocalMedicalAid", 2025, "N", "",
+     {{"    1", 16000, 0, "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'", "m2medaide = 800, m2medaidc = 800", {}, {}}},
+     "", {}},
+    {"UsdMedicalAid", 2025, "A", "",
+     {{"    1", 2000, 0, "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'", "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}},
+     "", {}},
+    {"BothUsdMedicalAid", 2025, "E", "",
+     {{"    1", 16000, 640, "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'", "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}},
+     "", {}},
+    // The credits of the elderly, the blind and the disabled.
+    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
+    {"UsdDisabled", 2025, "A", "", {{"    1", 2000, 0, "m1disabled = 'Y'", "", {}, {}}}, "", {}},
+    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    // Tax years 2023 and 2025 in both currencies with a pension.
+    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
+    {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, QrcPayRunCompare, ::testing::ValuesIn(kQrcCases),
