@@ -101,7 +101,7 @@ inline void readFigures(const std::string& stage, const MoneyTable& money, Figur
     const QStringList ordered = key.mid(1);
     QStringList numbers;
     for (const qv::schema::Column& c : def.cols())
-        if (c.keyPosition == 0 && numericColumn(c) && (money.columns.isEmpty() || qEnvironmentVariableIsSet("QRC_ALL") || money.columns.contains(QString::fromLatin1(c.name))))
+        if (c.keyPosition == 0 && numericColumn(c) && (money.columns.isEmpty() || money.columns.contains(QString::fromLatin1(c.name))))
             numbers << QString::fromLatin1(c.name);
     QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select %1, %2 from %3 where %4 = 'ABC'")
                                              .arg(ordered.join(QLatin1Char(',')), numbers.join(QLatin1Char(',')), table, key.first()));
