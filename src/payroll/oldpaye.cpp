@@ -7,6 +7,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/sharedvars.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
@@ -297,6 +298,11 @@ void periodgross()
         w.p2gross = w.t1allows + e.zwgnetsal;
     } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
         w.p2gross = w.t1allows + e.m3salary;
+    } else if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y")) {
+        // Both currencies: his salary is taken in US$ terms (the local one at the period's rate with
+        // the US$ one), and so are his local lines, the irregular ones among them.
+        w.p2gross = b10cents((long double)w.t1allows / c.c3crossrate) + e.netsalary;
+        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate);
     } else {
         w.p2gross = w.t1allows + e.netsalary;
     }
@@ -341,6 +347,32 @@ void expectedgross()
     }
 }
 
+namespace {
+
+long double yearcredits(long double periodcredits)
+{
+    const Context& c = ctx();
+    if (periodcredits == 0)
+        return 0;
+    const bool forecast = forecasting();
+    // The pays the year's PAYE is spread over, as payeOf divides it.
+    int pays = forecast ? (c.zwgonly ? c.c2pdaysleft : oldwork().divisor) : c.c2pdaysleft;
+    if (pays < 1)
+        pays = 1;
+    long double earlier = 0;
+    if (forecast) {
+        if (vars().yearendage > 55)
+            earlier += c.ageytdcredit;
+        if (is(c.m1blind, "Y"))
+            earlier += c.blindytdcredit;
+        if (is(c.m1disabled, "Y"))
+            earlier += c.disabledytdcredit;
+    }
+    return earlier + periodcredits * pays;
+}
+
+} // namespace
+
 void paye()
 {
     const Context& c = ctx();
@@ -367,7 +399,9 @@ void paye()
     in.nstpendedn = w.cred.p2nstpendedn;
     in.expnec = w.cred.p2expnec;
     in.medaidcredit = w.cred.p2medaidcredit;
-    in.taxcredits = oldcategories().taxcredits;   // his blind, aged and disabled credits (countcategories)
+    // His blind, aged and disabled credits (countcategories) are the period's amounts: the year's
+    // PAYE takes those of the periods paid so far with this period's for each pay it is spread over.
+    in.taxcredits = yearcredits(oldcategories().taxcredits);
     in.ytaxfreeb = w.bonus.offTaxable();
     in.irreg = irreg;
     in.ytdpaye = w.ytdd.p2ytdpaye;
@@ -513,7 +547,8 @@ void grossanddeductions()
     in.pensione = e.m2pensione;
     in.pension2e = e.m2gratuity;
     in.nece = e.m2nece;
-    in.medaid = w.medaiddedn;
+    // Paid in US$ alone, his medical aid is the US$ one: it comes off his pay as the local one would.
+    in.medaid = w.medaiddedn + (c.usdmode ? w.usdmedaiddedn : 0);
     // The union dues with the second union's, in each currency.
     in.union1 = (long double)e.m2union + e.m2zunionb;
     in.union2 = (long double)e.m2usdunion + e.m2uunionb;
@@ -522,7 +557,7 @@ void grossanddeductions()
     in.usdpensionc = e.m2penuc;
     in.usdnecc = e.m2usdnecc;
     in.necc = e.m2necc;
-    in.medaidc = c.m2medaidc;
+    in.medaidc = (long double)c.m2medaidc + (c.usdmode ? (long double)c.m2nstmedaidc : 0);
     in.monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
     in.f2 = is(c.c2f2, "N");
     in.f3 = is(c.c2f3, "N");

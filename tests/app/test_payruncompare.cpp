@@ -4,6 +4,7 @@
 // own copy of the company and the pay update closes it. Every figure of the month's rows, the
 // history and the year to date is the same in both, but for the figures a case pins.
 #include "app/payruncompare.h"
+#include "app/pensionsettings.h"
 
 #include <ostream>
 #include <string>
@@ -45,6 +46,9 @@ struct QrcCase {
     // save them), "" none.
     const char* codes;
     std::vector<Pinned> pins;
+    // The pension funds the run works out, saved on System Settings: the employee's percentage of
+    // the first fund and of the second (0: none; the company pays nothing to either).
+    double firstFund = 0, secondFund = 0;
 };
 
 void PrintTo(const QrcCase& k, std::ostream* os) { *os << k.name; }
@@ -64,6 +68,22 @@ protected:
             setCurrencyMode(mode);
         if (HasFatalFailure())
             return;
+        if (k.firstFund > 0) {
+            qvtest::saveSettings(*dialogs, [&](qv::SystemSettings& s) {
+                s.autopension = QStringLiteral("Y");
+                s.pense = k.firstFund;
+                s.pensc = 0;
+                if (k.secondFund > 0) {
+                    s.scalea = qv::thousandths(k.secondFund);
+                    s.scaleb = 0;
+                    s.flag72 = QStringLiteral("Y");
+                }
+            });
+            if (HasFatalFailure())
+                return;
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+        }
         for (const QrcEmployee& e : k.staff) {
             const QString n = QString::fromLatin1(e.number);
             createEmployee(n, ppt);
@@ -92,8 +112,11 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
-    EXPECT_EQ(differences(GetParam().pins), "");
+    const std::string found = differences(GetParam().pins);
+    EXPECT_TRUE(found.empty()) << found;
 }
+
+const char* const kQrcMedicalAid = "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'";
 
 const QrcCase kQrcCases[] = {
     // Local currency only: a salary and a housing line.
@@ -102,9 +125,56 @@ const QrcCase kQrcCases[] = {
     {"UsdOnly", 2025, "A", "", {{"    1", 3000, 0, "", "", {{1, 14, 200, 0, "N"}}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
     // Both currencies, a US$ salary beside the local one.
     {"BothCurrencies", 2025, "E", "", {{"    1", 16000, 640, "", "", {}, {}}, {"    2", 12000, 300, "", "", {}, {}}}, "", {}},
+    // Local only, both pension funds worked out by the run, above the cap.
+    {"LocalPensionAboveCap", 2025, "N", "", {{"    1", 60000, 0, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // NSSA above its ceiling.
+    {"LocalNssaCeiling", 2025, "N", "", {{"    1", 250000, 0, "", "", {}, {}}}, "", {}},
+    {"UsdNssaCeiling", 2025, "A", "", {{"    1", 9000, 0, "", "", {}, {}}}, "", {}},
+    // Medical aid by amount: local, and US$ paid in US$ alone (off his pay as the local one is).
+    {"LocalMedicalAid", 2025, "N", "", {{"    1", 16000, 0, kQrcMedicalAid, "m2medaide = 800, m2medaidc = 800", {}, {}}}, "", {}},
+    {"UsdMedicalAid", 2025, "A", "", {{"    1", 2000, 0, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // The credits of the aged, the blind and the disabled: the period's amount off each period.
+    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
+    {"UsdDisabled", 2025, "A", "", {{"    1", 2000, 0, "m1disabled = 'Y'", "", {}, {}}}, "", {}},
+    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    // Tax years 2023 and 2025.
+    {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, QrcPayRunCompare, ::testing::ValuesIn(kQrcCases),
-                         [](const ::testing::TestParamInfo<QrcCase>& p) { return std::string(p.param.name); });
+// The months where the runs still pay different money, each with the figures it shows (pay
+// generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
+// above once both runs pay it alike.
+const QrcCase kQrcOpen[] = {
+    // 40 per cent in US$, 2025: the old run takes the whole PAYE off the US$ pay (US$ 85.34 and
+    // 3,200.00 against US$ 225.61 and nothing local).
+    {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
+    // US$ only, a US$ 900.00 pension line (code 90) above the cap: PAYE US$ 728.72 against 879.59
+    // (the old run leaves pension lines out of the deductible).
+    {"UsdPensionLine", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {{1, 90, 900, 0, "N"}}}}, "", {}},
+    // Both currencies, both funds above the cap: US$ PAYE 399.23 against 399.21, local 4,258.50
+    // against 4,259.00.
+    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // Both currencies in 2024 with a pension: US$ PAYE 145.08 against 145.09.
+    {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
+    // Both currencies above the NSSA ceiling: US$ PAYE 1,877.33 against 1,877.32, local 45,056.00
+    // against 45,056.25.
+    {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "", {}},
+    // Both currencies, a local housing line of 2,000.00: the old run now takes it at the period's
+    // rate (it took 39,360 a year for 16,320 and paid a local net of 0.00), but splits the PAYE
+    // otherwise: US$ 151.76 and 4,280.00 against US$ 151.98 and 4,274.25.
+    {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    // Both currencies, US$ medical aid of US$ 100.00: US$ PAYE 123.37 against 97.62.
+    {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // Both currencies in 2023 with a pension: US$ PAYE 145.08 and 3,627.25 against 54.07 and
+    // 1,351.87.
+    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
+};
+
+std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, QrcPayRunCompare, ::testing::ValuesIn(kQrcCases), qrcName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Open, QrcPayRunCompare, ::testing::ValuesIn(kQrcOpen), qrcName);
 
 } // namespace
