@@ -21,6 +21,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace qv {
+struct Context;
+}
+
 namespace qv::oldpay {
 
 struct OldPayRun {
@@ -1074,6 +1078,9 @@ void outstandingbalance();
 // rate, overtime), or by the rate of its code; its amount, quantity and US$ amount put back.
 void valueallowance(int slot);
 void valuebycoderate(int slot);
+// Whether a leave line valued at both leave rates keeps its US$ part in US$ (pay in both
+// currencies): the line's US$ twin then carries it to his US$ pay.
+bool bothLeaveParts(const qv::Context& c);
 // The band split of oldwork().taxamount over the bands in force (ctx().bandwidth, bandrate; the
 // year actyear; payemp().yfactor) into oldwork()'s band values, by the pay generation's walk
 // (payebands.h: fractions of a cent kept, the total the published tables' figure; its band

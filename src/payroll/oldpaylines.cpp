@@ -257,6 +257,8 @@ void outstandingbalance()
     w.broughtforward = f.arrears;
 }
 
+bool bothLeaveParts(const Context& c) { return c.bothmode && !c.pcentmode; }
+
 void valueallowance(int slot)
 {
     Context& c = ctx();
@@ -275,7 +277,10 @@ void valueallowance(int slot)
         amount = cents(qty * (is(c.q1flag34, "U") ? e.usdleaverate : c.m1lrate));
         if (c.usdcodes) {
             usd = cents(qty * e.usdleaverate);
-            if (c.c3crossrate > 0)
+            // Paid in both currencies, the line's US$ part stays in US$: it is paid with his US$
+            // pay under the line's US$ twin code, as pay generation pays it (a US$ amount divided
+            // by the cross rate into local pay would pay him a fraction of it).
+            if (!bothLeaveParts(c) && c.c3crossrate > 0)
                 amount += cents(usd / c.c3crossrate);
         }
         w.leavepay -= amount;
