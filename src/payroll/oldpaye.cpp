@@ -300,9 +300,10 @@ void periodgross()
         w.p2gross = w.t1allows + e.m3salary;
     } else if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y")) {
         // Both currencies: his salary is taken in US$ terms (the local one at the period's rate with
-        // the US$ one), and so are his local lines, the irregular ones among them.
-        w.p2gross = b10cents((long double)w.t1allows / c.c3crossrate) + e.netsalary;
-        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate);
+        // the US$ one), and so are his local lines, the irregular ones among them; his US$ lines,
+        // regular and irregular, are his pay beside them.
+        w.p2gross = b10cents((long double)w.t1allows / c.c3crossrate) + e.netsalary + w.t1nstearn + w.p2nstirreg;
+        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate) + w.p2nstirreg;
     } else {
         w.p2gross = w.t1allows + e.netsalary;
     }

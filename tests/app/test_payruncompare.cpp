@@ -4,6 +4,7 @@
 // own copy of the company and the pay update closes it. Every figure of the month's rows, the
 // history and the year to date is the same in both, but for the figures a case pins.
 #include "app/payruncompare.h"
+#include "company/currencyflags.h"
 #include "app/pensionsettings.h"
 
 #include <ostream>
@@ -49,12 +50,30 @@ struct QrcCase {
     // The pension funds the run works out, saved on System Settings: the employee's percentage of
     // the first fund and of the second (0: none; the company pays nothing to either).
     double firstFund = 0, secondFund = 0;
+    // The leave rate saved on Currency Flags ("Just ZWG", "Split ZWG/US$", "Just US$"), "" as the
+    // take-on leaves it.
+    const char* leaveRate = "";
 };
 
 void PrintTo(const QrcCase& k, std::ostream* os) { *os << k.name; }
 
 class QrcPayRunCompare : public qvtest::PayRunCompare<::testing::TestWithParam<QrcCase>> {
 protected:
+    // The leave rate chosen on Currency Flags and saved, the rest of the screen as it stands.
+    void leaveRateSaved(const QString& text)
+    {
+        const QString stored = ctx().p7flag122;
+        CurrencyTexts texts = currencyTextsFromContext();
+        evaluateCurrency(texts);
+        texts[QStringLiteral("cmbusdlrate")] = text;
+        evaluateCurrency(texts);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        ASSERT_EQ(saveCurrencyFlags(stored), CurrencySave::Written) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(currencyTextsFromContext()[QStringLiteral("cmbusdlrate")], text);
+    }
     void makeCompany()
     {
         const QrcCase& k = GetParam();
@@ -68,6 +87,11 @@ protected:
             setCurrencyMode(mode);
         if (HasFatalFailure())
             return;
+        if (*k.leaveRate) {
+            leaveRateSaved(QString::fromLatin1(k.leaveRate));
+            if (HasFatalFailure())
+                return;
+        }
         if (k.firstFund > 0) {
             qvtest::saveSettings(*dialogs, [&](qv::SystemSettings& s) {
                 s.autopension = QStringLiteral("Y");
@@ -167,6 +191,23 @@ const QrcCase kQrcOpen[] = {
     {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
     // Both currencies, US$ medical aid of US$ 100.00: US$ PAYE 123.37 against 97.62.
     {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
+    // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
+    // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
+    // the payslips, the US$ gross, the history and the year's taxable income agree; the PAYE does
+    // not: pay generation spreads the year's tax over the pays left, the old run taxes the days as
+    // irregular income at the margin on top of a year's income that holds them already (own rate:
+    // US$ 342.65 and 6,000.50 against US$ 345.29 and 7,704.00; the US$ rate, no local salary:
+    // US$ 301.23 against 337.19).
+    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just ZWG"},
+    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Split ZWG/US$"},
+    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just US$"},
+    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just US$"},
+    // Both currencies, a local salary and a US$ housing line, no US$ salary: both runs pay the line
+    // in US$ and tax him in US$ (PAYE US$ 198.58 against 198.59 in all), but share the PAYE
+    // otherwise: US$ 65.38 and 3,330.00 against US$ 63.37 and 3,380.50.
+    {"BothUsdLineWithoutUsdSalary", 2025, "E", "", {{"    1", 16000, 0, "", "", {{1, 14, 300, 0, "Y"}}, {}}},
+     "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14", {}},
     // Both currencies in 2023 with a pension: US$ PAYE 145.08 and 3,627.25 against 54.07 and
     // 1,351.87.
     {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
