@@ -208,6 +208,16 @@ const QrcCase kQrcOpen[] = {
     // otherwise: US$ 65.38 and 3,330.00 against US$ 63.37 and 3,380.50.
     {"BothUsdLineWithoutUsdSalary", 2025, "E", "", {{"    1", 16000, 0, "", "", {{1, 14, 300, 0, "Y"}}, {}}},
      "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14", {}},
+    // Two days of short time in each currency mode. The old run keeps no short time of its own
+    // (its short-time amounts are never set): local currency and US$ alone pay alike, but the pay
+    // update files no year's short-time line (code 96: 1,454.55 and US$ 90.91 by pay generation);
+    // in both currencies the old run pays the whole US$ salary (US$ 640.00 against 581.82) and
+    // takes the local short time off the gross (14,545.50 against 16,000.25); at 40 % of the
+    // gross in US$ it pays US$ 400.00 against 363.64 and no local PAYE (pay generation 2,849.00).
+    {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
+    {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
+    {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", {}},
+    {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
     // Both currencies in 2023 with a pension: US$ PAYE 145.08 and 3,627.25 against 54.07 and
     // 1,351.87.
     {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
