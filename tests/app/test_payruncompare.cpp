@@ -143,6 +143,8 @@ const QrcCase kQrcCases[] = {
     // Medical aid by amount: local, and US$ paid in US$ alone (off his pay as the local one is).
     {"LocalMedicalAid", 2025, "N", "", {{"    1", 16000, 0, kQrcMedicalAid, "m2medaide = 800, m2medaidc = 800", {}, {}}}, "", {}},
     {"UsdMedicalAid", 2025, "A", "", {{"    1", 2000, 0, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // Both currencies, US$ medical aid: its credit comes off the year's PAYE once, before the share.
+    {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // The credits of the aged, the blind and the disabled: the period's amount off each period.
     {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
     {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
@@ -156,8 +158,9 @@ const QrcCase kQrcCases[] = {
 // generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
 // above once both runs pay it alike.
 const QrcCase kQrcOpen[] = {
-    // 40 per cent in US$, 2025: the old run takes the whole PAYE off the US$ pay (US$ 85.34 and
-    // 3,200.00 against US$ 225.61 and nothing local).
+    // 40 per cent in US$, 2025: the old run now shares its PAYE by currency as his pay is (it took
+    // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
+    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73.
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
     // US$ only, a US$ 900.00 pension line (code 90) above the cap: PAYE US$ 728.72 against 879.59
     // (the old run leaves pension lines out of the deductible).
@@ -176,8 +179,6 @@ const QrcCase kQrcOpen[] = {
     // rate (it took 39,360 a year for 16,320 and paid a local net of 0.00), but splits the PAYE
     // otherwise: US$ 151.76 and 4,280.00 against US$ 151.98 and 4,274.25.
     {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
-    // Both currencies, US$ medical aid of US$ 100.00: US$ PAYE 123.37 against 97.62.
-    {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // Both currencies in 2025 with 5 per cent to the fund: US$ PAYE 146.75 and 3,292.75 against
     // 139.23 and 3,480.75.
     {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
