@@ -184,7 +184,8 @@ void extrapension()
     // is taxed in US$ and the salary is not split, with his local NSSA at the period's rate, as his
     // taxable income holds the local salary at that rate. From 2024 his whole pay is taxed in US$
     // terms: his US$ NSSA and US$ pension are taken with them.
-    const long double part = (long double)e.m2pensione + e.pension2e;
+    // His pension deduction lines (pension-type codes kept in local currency) count with the funds.
+    const long double part = (long double)e.m2pensione + e.pension2e + w.pensiontype;
     const bool usdterms = c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
     const bool conv = (c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms;
     const bool wholeusd = c.c2taxyear >= 2024 && usdterms;

@@ -137,6 +137,9 @@ const QrcCase kQrcCases[] = {
     {"UsdPensionAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 30},
     // US$ only, both funds above the cap.
     {"UsdSecondFundAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 10, 12},
+    // US$ only, a US$ 900.00 pension deduction line (code 90): in the deductible with the funds,
+    // within the cap.
+    {"UsdPensionLine", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {{1, 90, 900, 0, "N"}}}}, "", {}},
     // NSSA above its ceiling.
     {"LocalNssaCeiling", 2025, "N", "", {{"    1", 250000, 0, "", "", {}, {}}}, "", {}},
     {"UsdNssaCeiling", 2025, "A", "", {{"    1", 9000, 0, "", "", {}, {}}}, "", {}},
@@ -162,9 +165,6 @@ const QrcCase kQrcOpen[] = {
     // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
     // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73.
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
-    // US$ only, a US$ 900.00 pension line (code 90) above the cap: PAYE US$ 728.72 against 879.59
-    // (the old run leaves pension lines out of the deductible).
-    {"UsdPensionLine", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {{1, 90, 900, 0, "N"}}}}, "", {}},
     // Both currencies, 25 and 5 per cent to the funds, above the cap: the local pay does not cover
     // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
     // against 304.65 and 3,250.25.
