@@ -459,7 +459,13 @@ void paye()
         // From 2024 the share of the year's income is worked for pay in both currencies, whose US$
         // salary the period's US$ income holds; any other pay keeps the share as it stands.
         CurrencyShare share;
-        if (c.c2taxyear < 2024 || c.bothmode) {
+        if (c.c2taxyear >= 2024 && c.pcentmode && c.c3crossrate > 0) {
+            // A percentage of the gross in US$: the PAYE is shared as his pay is, his US$ salary and
+            // lines beside his local pay at the period's rate.
+            cs.periodusd = w.t1nstgross + (long double)c.m1nstsal - e.usdshortamt;
+            cs.periodlocal = std::max<long double>(b05frate(w.regincome, c.c3crossrate), 0);
+            share = currencyShareOf(cs);
+        } else if (c.c2taxyear < 2024 || c.bothmode) {
             share = currencyShareOf(cs);
         } else {
             share.nstprata = cs.nstprata;
@@ -478,8 +484,10 @@ void paye()
         m.expregpaye = c.pcentmode ? b05frate(w.tax.p2expregpaye, c.c3crossrate) : w.tax.p2expregpaye;
         m.nstprata = w.p2nstprata;
         m.forecast = forecasting();
-        m.zmedcred = w.cred.zmedcred;
-        m.umedcred = w.cred.umedcred;
+        // The medical-aid credit is already off the year's PAYE (payeOf): the split shares what is
+        // left, and takes no credit off either currency a second time.
+        m.zmedcred = 0;
+        m.umedcred = 0;
         m.zytdpaye = w.ytdd.p2zytdpaye;
         m.nytdpaye = w.ytdd.p2nytdpaye;
         m.lastpay = w.divisor <= 1;

@@ -286,8 +286,7 @@ struct PensionLimitInput {
     int taxyear = 0;
     bool fds = true, usdpaye = false;
     long double maxpension = 0, expgross = 0;
-    long double ytdusd = 0, ytdlocal = 0;        // the year's pension so far by currency
-    long double periodusd = 0, periodlocal = 0;  // this period's
+    long double periodlocal = 0;                 // this period's deductible pension
 };
 // The deductible pension cut to the year's limits: p2nstpendedn (and the local figures with it).
 void pensionLimitOf(const PensionLimitInput& in, Credits& out, long double& periodlocal);

@@ -136,6 +136,11 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
+    // A case with the funds worked out by the run pays into them.
+    if (GetParam().firstFund > 0) {
+        const qvtest::FigureKey local{"after the run", "QVMTD", "1", "M3PENSIONE"}, usd{"after the run", "QVMTD", "1", "M3PENUE"};
+        ASSERT_GT(byGeneration[local] + byGeneration[usd], 0);
+    }
     const std::string found = differences(GetParam().pins);
     EXPECT_TRUE(found.empty()) << found;
 }
@@ -150,38 +155,47 @@ const QrcCase kQrcCases[] = {
     // Both currencies, a US$ salary beside the local one.
     {"BothCurrencies", 2025, "E", "", {{"    1", 16000, 640, "", "", {}, {}}, {"    2", 12000, 300, "", "", {}, {}}}, "", {}},
     // Local only, both pension funds worked out by the run, above the cap.
-    {"LocalPensionAboveCap", 2025, "N", "", {{"    1", 60000, 0, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    {"LocalPensionAboveCap", 2025, "N", "", {{"    1", 60000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // US$ only, 30 per cent of US$ 3,000.00 to the fund, far above the year's cap (US$ 450 a
+    // month from 2025).
+    {"UsdPensionAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 30},
+    // US$ only, both funds above the cap.
+    {"UsdSecondFundAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 10, 12},
+    // US$ only, a US$ 900.00 pension deduction line (code 90): in the deductible with the funds,
+    // within the cap.
+    {"UsdPensionLine", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {{1, 90, 900, 0, "N"}}}}, "", {}},
     // NSSA above its ceiling.
     {"LocalNssaCeiling", 2025, "N", "", {{"    1", 250000, 0, "", "", {}, {}}}, "", {}},
     {"UsdNssaCeiling", 2025, "A", "", {{"    1", 9000, 0, "", "", {}, {}}}, "", {}},
     // Medical aid by amount: local, and US$ paid in US$ alone (off his pay as the local one is).
     {"LocalMedicalAid", 2025, "N", "", {{"    1", 16000, 0, kQrcMedicalAid, "m2medaide = 800, m2medaidc = 800", {}, {}}}, "", {}},
     {"UsdMedicalAid", 2025, "A", "", {{"    1", 2000, 0, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // Both currencies, US$ medical aid: its credit comes off the year's PAYE once, before the share.
+    {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // The credits of the aged, the blind and the disabled: the period's amount off each period.
     {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
     {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
     {"UsdDisabled", 2025, "A", "", {{"    1", 2000, 0, "m1disabled = 'Y'", "", {}, {}}}, "", {}},
     {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
-    // Tax years 2023 and 2025.
+    // Tax years 2023 and 2025 (both currencies in 2025: BothCurrencies).
     {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
-    {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
 // generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
 // above once both runs pay it alike.
 const QrcCase kQrcOpen[] = {
-    // 40 per cent in US$, 2025: the old run takes the whole PAYE off the US$ pay (US$ 85.34 and
-    // 3,200.00 against US$ 225.61 and nothing local).
+    // 40 per cent in US$, 2025: the old run now shares its PAYE by currency as his pay is (it took
+    // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
+    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73.
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
-    // US$ only, a US$ 900.00 pension line (code 90) above the cap: PAYE US$ 728.72 against 879.59
-    // (the old run leaves pension lines out of the deductible).
-    {"UsdPensionLine", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {{1, 90, 900, 0, "N"}}}}, "", {}},
-    // Both currencies, both funds above the cap: US$ PAYE 399.23 against 399.21, local 4,258.50
-    // against 4,259.00.
-    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 25, 5},
-    // Both currencies in 2024 with a pension: US$ PAYE 145.08 against 145.09.
-    {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
+    // Both currencies, 25 and 5 per cent to the funds, above the cap: the local pay does not cover
+    // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
+    // against 304.65 and 3,250.25.
+    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // Both currencies in 2024 with 5 per cent to the fund: US$ PAYE 142.67 and 3,193.25 against
+    // 135.20 and 3,380.00.
+    {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
     // Both currencies above the NSSA ceiling: US$ PAYE 1,877.33 against 1,877.32, local 45,056.00
     // against 45,056.25.
     {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "", {}},
@@ -189,8 +203,6 @@ const QrcCase kQrcOpen[] = {
     // rate (it took 39,360 a year for 16,320 and paid a local net of 0.00), but splits the PAYE
     // otherwise: US$ 151.76 and 4,280.00 against US$ 151.98 and 4,274.25.
     {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
-    // Both currencies, US$ medical aid of US$ 100.00: US$ PAYE 123.37 against 97.62.
-    {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
     // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
     // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
@@ -218,9 +230,13 @@ const QrcCase kQrcOpen[] = {
     {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
     {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", {}},
     {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
-    // Both currencies in 2023 with a pension: US$ PAYE 145.08 and 3,627.25 against 54.07 and
-    // 1,351.87.
-    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y'", "", {}, {}}}, "", {}, 5},
+    // Both currencies in 2025 with 5 per cent to the fund: US$ PAYE 146.75 and 3,292.75 against
+    // 139.23 and 3,480.75.
+    {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
+    // Both currencies in 2023 with 5 per cent to the fund: the local NSSA now in the deductible at
+    // the period's rate (US$ PAYE 54.07 and 1,351.87 before), the PAYE shared otherwise: US$ 142.67
+    // and 3,193.25 against 139.65 and 3,491.19.
+    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
