@@ -346,10 +346,11 @@ void earningslines()
                     allowancerate();
                     // A leave line is paid at the leave rate times its days, whatever amount it
                     // carried: the line kept for the period (which the pay update posts to the
-                    // history) holds what was paid. A line of both currencies keeps its amount:
-                    // its two parts go to the line's local and US$ amounts.
-                    if (leavePay(e.curtype) && (e.curusd == 0 || c.usdmode))
-                        s.amount = e.curamount;
+                    // history) holds what was paid, in its own currency: a line at the US$ leave
+                    // rate alone its US$ amount, a line of both currencies its local part (its US$
+                    // part goes to the line's US$ amount and the US$ twin code).
+                    if (leavePay(e.curtype))
+                        s.amount = (e.curusd == 0 || c.usdmode) ? e.curamount : (e.curzwg == 0 ? e.curusd : e.curzwg);
                 } else if (rate > 0 && !is(e.curtype, "F") && (code != c.q1gcola || is(c.q1flag26, "N"))) {
                     allowancerate();
                 } else if (code == 7) {

@@ -224,6 +224,16 @@ void b218writeloantran()
                e.loantrandesc, c.c2period, c.c2taxyear, c.c2taxyear, double(e.loanpcent), QString::number(c.semester)});
 }
 
+void dropinterestrows()
+{
+    const Context& c = ctx();
+    if (c.p7intdedncode <= 0) return;
+    Tqvdtm& d = dm();
+    d.ibquorin.exec(QStringLiteral("delete from qvless where l1comp = ? and l1number = ? and l1dedn = ?"),
+                    {c.c2comp, c.m1number, c.p7intdedncode});
+    if (d.qvlesstbl.isActive()) d.qvlesstbl.refresh();
+}
+
 void b217loanint()
 {
     const Context& c = ctx();

@@ -68,6 +68,10 @@ void b220loancode();
 // transactions, loan row, totals. A run of the same period again removes the period's generated
 // transactions first (p7flag106 "Y") and so gives the same balances, repayments and interest.
 void b215calculateinterest();
+// Removes the employee's deduction rows of the interest code (p7intdedncode): the rows an earlier
+// run of the period left, so that a run that finds no interest leaves none for the pay update to
+// file as a deduction.
+void dropinterestrows();
 // The interest-run walk of the loan in hand (loanno): loanbal := l6amt (loanamt) with every
 // transaction added or subtracted, rounded to cents, never below 0.
 void b213accloan();

@@ -382,8 +382,7 @@ void taxabledeductions()
     e.taxablededns = total;
 }
 
-long double pensionCapOf(int taxyear, const QString& taxcurrency, const QString& q1flag94, long double crossrate,
-                         const QString& frequency)
+long double pensionCapOf(int taxyear, const QString& taxcurrency, long double crossrate, const QString& frequency)
 {
     const bool usd = taxcurrency.trimmed() == QLatin1String("U");
     if (taxyear < 2020)
@@ -392,8 +391,10 @@ long double pensionCapOf(int taxyear, const QString& taxcurrency, const QString&
         return 240000;
     if (taxyear == 2022)
         return usd ? 3000 : 390000;
-    if (taxyear <= 2024 || q1flag94.trimmed() != QLatin1String("Y"))
+    if (taxyear <= 2024)
         return usd ? 3000 : 1500000;
+    // From 2025 the cap is US$ 450 a month whichever way the year's PAYE is shared (q1flag94): the
+    // 2023 figures would let 1,500,000 ZWG or US$ 3,000 of pension off tax each period.
     long double cap = monthlyUsdPensionCapIn(taxcurrency, crossrate);
     const QString f = frequency.trimmed();
     if (f == QLatin1String("W"))
@@ -413,7 +414,7 @@ long double monthlyUsdPensionCapIn(const QString& taxcurrency, long double cross
 void setpensioncap()
 {
     const Context& c = ctx();
-    payemp().pencapperiod = pensionCapOf(c.c2taxyear, c.taxcurrency, c.q1flag94, c.c3crossrate, c.c2paid);
+    payemp().pencapperiod = pensionCapOf(c.c2taxyear, c.taxcurrency, c.c3crossrate, c.c2paid);
     a300maxnssa();
 }
 

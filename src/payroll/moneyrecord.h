@@ -50,10 +50,9 @@ void taxabledeductions();
 // The deductible pension cap of the period (pencapperiod), then the NSSA ceiling again.
 void setpensioncap();
 
-// The cap per period for a tax year, the tax currency ("U" US$, else ZWG), settings switch
-// q1flag94, cross rate and pay frequency ("W", "F", else monthly).
-long double pensionCapOf(int taxyear, const QString& taxcurrency, const QString& q1flag94, long double crossrate,
-                         const QString& frequency);
+// The cap per period for a tax year, the tax currency ("U" US$, else ZWG), cross rate and pay
+// frequency ("W", "F", else monthly).
+long double pensionCapOf(int taxyear, const QString& taxcurrency, long double crossrate, const QString& frequency);
 // The US$ 450 monthly pension cap in the tax currency ("U" US$, else local at the cross rate, to
 // the cent; a rate not above 0 counts as 1).
 long double monthlyUsdPensionCapIn(const QString& taxcurrency, long double crossrate);

@@ -181,16 +181,17 @@ void extrapension()
     OldWork& w = oldwork();
     Credits& o = w.cred;
     // The period's pension (the first and second fund), in US$ for two currencies from 2020 when he
-    // is taxed in US$ and the salary is not split. From 2024 his whole pay is taxed in US$ terms:
-    // the local NSSA is taken at the period's rate with his US$ NSSA and US$ pension, as his
-    // taxable income holds the local salary at that rate.
-    const long double part = (long double)e.m2pensione + e.pension2e;
+    // is taxed in US$ and the salary is not split, with his local NSSA at the period's rate, as his
+    // taxable income holds the local salary at that rate. From 2024 his whole pay is taxed in US$
+    // terms: his US$ NSSA and US$ pension are taken with them.
+    // His pension deduction lines (pension-type codes kept in local currency) count with the funds.
+    const long double part = (long double)e.m2pensione + e.pension2e + w.pensiontype;
     const bool usdterms = c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
     const bool conv = (c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms;
     const bool wholeusd = c.c2taxyear >= 2024 && usdterms;
     const long double localpart = conv ? 0 : part;
     const long double convpart = conv ? toUsd(part) : 0;
-    o.p2pension = localpart + convpart + (wholeusd ? toUsd(e.m2nssae) + e.m2nssaue + e.m2penue : (long double)e.m2nssae);
+    o.p2pension = localpart + convpart + (conv ? toUsd(e.m2nssae) : (long double)e.m2nssae) + (wholeusd ? (long double)e.m2nssaue + e.m2penue : 0);
     if (is(c.c3finalfds, "Y"))
         return;
     const int left = c.c2pdaysleft;
@@ -224,14 +225,12 @@ void pensionLimitOf(const PensionLimitInput& in, Credits& o, long double& period
     if (in.taxyear < 2020 || o.p2nstpendedn <= 0)
         return;
     if (in.fds && in.usdpaye) {
-        const long double total = in.ytdusd + in.ytdlocal + in.periodusd + in.periodlocal;
-        if (total > in.maxpension && total > 0) {
-            const long double local = b10cents(in.maxpension / total * in.periodlocal);
-            const long double excess = total - in.maxpension;
-            o.p2nstpendedn -= excess;
-            if (o.p2nstpendedn < 0)
-                o.p2nstpendedn = 0;
-            periodlocal = local;
+        // The year's expected deductible (the year so far with this period's for each pay left, in
+        // both currencies once) against the year's cap; the period's part is limited in proportion.
+        const long double total = o.p2nstpendedn;
+        if (total > in.maxpension) {
+            periodlocal = b10cents(in.maxpension / total * in.periodlocal);
+            o.p2nstpendedn = in.maxpension;
         }
     } else if (o.p2nstpendedn > in.maxpension) {
         o.p2nstpendedn = in.maxpension;
@@ -249,9 +248,6 @@ void pensionlimit()
     in.usdpaye = is(c.taxcurrency, "U");
     in.maxpension = oldrun().maxpension;
     in.expgross = w.expgross;
-    in.ytdusd = w.ytdd.ytdusdpension;
-    in.ytdlocal = w.ytdd.ytdlocalpension;
-    in.periodusd = w.cred.extrausdpension;
     in.periodlocal = w.cred.p2pension;
     long double local = in.periodlocal;
     pensionLimitOf(in, w.cred, local);

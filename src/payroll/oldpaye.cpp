@@ -7,6 +7,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/sharedvars.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
@@ -297,6 +298,12 @@ void periodgross()
         w.p2gross = w.t1allows + e.zwgnetsal;
     } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
         w.p2gross = w.t1allows + e.m3salary;
+    } else if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y")) {
+        // Both currencies: his salary is taken in US$ terms (the local one at the period's rate with
+        // the US$ one), and so are his local lines, the irregular ones among them; his US$ lines,
+        // regular and irregular, are his pay beside them.
+        w.p2gross = b10cents((long double)w.t1allows / c.c3crossrate) + e.netsalary + w.t1nstearn + w.p2nstirreg;
+        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate) + w.p2nstirreg;
     } else {
         w.p2gross = w.t1allows + e.netsalary;
     }
@@ -341,6 +348,32 @@ void expectedgross()
     }
 }
 
+namespace {
+
+long double yearcredits(long double periodcredits)
+{
+    const Context& c = ctx();
+    if (periodcredits == 0)
+        return 0;
+    const bool forecast = forecasting();
+    // The pays the year's PAYE is spread over, as payeOf divides it.
+    int pays = forecast ? (c.zwgonly ? c.c2pdaysleft : oldwork().divisor) : c.c2pdaysleft;
+    if (pays < 1)
+        pays = 1;
+    long double earlier = 0;
+    if (forecast) {
+        if (vars().yearendage > 55)
+            earlier += c.ageytdcredit;
+        if (is(c.m1blind, "Y"))
+            earlier += c.blindytdcredit;
+        if (is(c.m1disabled, "Y"))
+            earlier += c.disabledytdcredit;
+    }
+    return earlier + periodcredits * pays;
+}
+
+} // namespace
+
 void paye()
 {
     const Context& c = ctx();
@@ -367,7 +400,9 @@ void paye()
     in.nstpendedn = w.cred.p2nstpendedn;
     in.expnec = w.cred.p2expnec;
     in.medaidcredit = w.cred.p2medaidcredit;
-    in.taxcredits = oldcategories().taxcredits;   // his blind, aged and disabled credits (countcategories)
+    // His blind, aged and disabled credits (countcategories) are the period's amounts: the year's
+    // PAYE takes those of the periods paid so far with this period's for each pay it is spread over.
+    in.taxcredits = yearcredits(oldcategories().taxcredits);
     in.ytaxfreeb = w.bonus.offTaxable();
     in.irreg = irreg;
     in.ytdpaye = w.ytdd.p2ytdpaye;
@@ -424,7 +459,13 @@ void paye()
         // From 2024 the share of the year's income is worked for pay in both currencies, whose US$
         // salary the period's US$ income holds; any other pay keeps the share as it stands.
         CurrencyShare share;
-        if (c.c2taxyear < 2024 || c.bothmode) {
+        if (c.c2taxyear >= 2024 && c.pcentmode && c.c3crossrate > 0) {
+            // A percentage of the gross in US$: the PAYE is shared as his pay is, his US$ salary and
+            // lines beside his local pay at the period's rate.
+            cs.periodusd = w.t1nstgross + (long double)c.m1nstsal - e.usdshortamt;
+            cs.periodlocal = std::max<long double>(b05frate(w.regincome, c.c3crossrate), 0);
+            share = currencyShareOf(cs);
+        } else if (c.c2taxyear < 2024 || c.bothmode) {
             share = currencyShareOf(cs);
         } else {
             share.nstprata = cs.nstprata;
@@ -443,8 +484,10 @@ void paye()
         m.expregpaye = c.pcentmode ? b05frate(w.tax.p2expregpaye, c.c3crossrate) : w.tax.p2expregpaye;
         m.nstprata = w.p2nstprata;
         m.forecast = forecasting();
-        m.zmedcred = w.cred.zmedcred;
-        m.umedcred = w.cred.umedcred;
+        // The medical-aid credit is already off the year's PAYE (payeOf): the split shares what is
+        // left, and takes no credit off either currency a second time.
+        m.zmedcred = 0;
+        m.umedcred = 0;
         m.zytdpaye = w.ytdd.p2zytdpaye;
         m.nytdpaye = w.ytdd.p2nytdpaye;
         m.lastpay = w.divisor <= 1;
@@ -513,7 +556,8 @@ void grossanddeductions()
     in.pensione = e.m2pensione;
     in.pension2e = e.m2gratuity;
     in.nece = e.m2nece;
-    in.medaid = w.medaiddedn;
+    // Paid in US$ alone, his medical aid is the US$ one: it comes off his pay as the local one would.
+    in.medaid = w.medaiddedn + (c.usdmode ? w.usdmedaiddedn : 0);
     // The union dues with the second union's, in each currency.
     in.union1 = (long double)e.m2union + e.m2zunionb;
     in.union2 = (long double)e.m2usdunion + e.m2uunionb;
@@ -522,7 +566,7 @@ void grossanddeductions()
     in.usdpensionc = e.m2penuc;
     in.usdnecc = e.m2usdnecc;
     in.necc = e.m2necc;
-    in.medaidc = c.m2medaidc;
+    in.medaidc = (long double)c.m2medaidc + (c.usdmode ? (long double)c.m2nstmedaidc : 0);
     in.monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
     in.f2 = is(c.c2f2, "N");
     in.f3 = is(c.c2f3, "N");

@@ -269,8 +269,10 @@ void splitslot(int slot)
     const bool regular = codeText(c.allowreg, code) != QLatin1String("N");
     const long double amount = s.amount;
     long double usd = 0, local = amount;
+    const bool bothparts = (kind == QLatin1String("O") && flag == QLatin1String("B"))
+                           || (kindIn(kind, "CL") && s.usdtwin != 0 && c.usdcodes && bothLeaveParts(c));
     if (!c.greyratepay) {
-        if (!(kind == QLatin1String("O") && flag == QLatin1String("B"))) {
+        if (!bothparts) {
             if (c.pcentmode) {
                 const PercentSplit p = percentSplitOf(double(amount), kind, flag, c.p7nstamt, c.c3crossrate, c.q1flag34);
                 usd = p.usd;
@@ -283,7 +285,8 @@ void splitslot(int slot)
             // Both parts carried: the US$ part as it stands, the local part its own.
             usd = s.usdtwin;
             local = amount;
-            w.rtgsallow += local;
+            if (kind == QLatin1String("O") || regular)
+                w.rtgsallow += local;
         }
     }
     w.linelocal = double(local);
@@ -406,7 +409,7 @@ void allowanceline(int slot)
     const bool twin = usd != 0 && code < 221
                       && (c.greyratepay || (c.bothmode && flag == QLatin1String("B"))
                           || (c.pcentmode && flag == QLatin1String("Y") && kind != QLatin1String("C"))
-                          || (c.pcentmode && is(c.q1flag34, "Y") && kindIn(kind, "CL")));
+                          || (is(c.q1flag34, "Y") && kindIn(kind, "CL") && (c.pcentmode || bothLeaveParts(c))));
     if (twin) {
         const int twincode = usdTwinCode(code);
         c.allowcode = twincode;

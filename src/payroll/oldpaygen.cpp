@@ -425,6 +425,10 @@ void loadrunlists()
     Context& c = ctx();
     PayGen& g = paygen();
     f77startnec();
+    // The allowance codes as pay generation loads them, inside the run: the built-in codes (the
+    // US$ salary, the roundings) are made when missing and every code's flags follow the company's
+    // currencies before the employees are read.
+    f48storeallows();
     loaddedncodes();
     e09startppt();
     loadpptlist();
@@ -1113,8 +1117,14 @@ void loadslots()
             splitcostpay();
         if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
             dailycostpay();
-        if (c.mixmode && c.m1nstsal > 0)
+        // Paid in US$: a US$ salary, or a US$ earnings line without one (the loaded lines' mark),
+        // as pay generation takes his PAYE in US$ for either.
+        if (c.mixmode && (c.m1nstsal > 0 || is(payemp().usdearn, "Y")))
             r.usdpaid = kY;
+        // A US$ earnings line is US$ pay of the period, with or without a US$ salary: he is not
+        // turned into an employee paid in local currency alone.
+        if (c.bothmode && is(payemp().usdearn, "Y"))
+            payemp().anyusdearn = kY;
     }
     if (!ordinary || r.forecastyear == kY || c.m1taxind == QLatin1String("C") || c.m1taxind == QLatin1String("D"))
         b31anyusd();

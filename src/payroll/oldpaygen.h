@@ -21,6 +21,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace qv {
+struct Context;
+}
+
 namespace qv::oldpay {
 
 struct OldPayRun {
@@ -282,8 +286,7 @@ struct PensionLimitInput {
     int taxyear = 0;
     bool fds = true, usdpaye = false;
     long double maxpension = 0, expgross = 0;
-    long double ytdusd = 0, ytdlocal = 0;        // the year's pension so far by currency
-    long double periodusd = 0, periodlocal = 0;  // this period's
+    long double periodlocal = 0;                 // this period's deductible pension
 };
 // The deductible pension cut to the year's limits: p2nstpendedn (and the local figures with it).
 void pensionLimitOf(const PensionLimitInput& in, Credits& out, long double& periodlocal);
@@ -1074,6 +1077,9 @@ void outstandingbalance();
 // rate, overtime), or by the rate of its code; its amount, quantity and US$ amount put back.
 void valueallowance(int slot);
 void valuebycoderate(int slot);
+// Whether a leave line valued at both leave rates keeps its US$ part in US$ (pay in both
+// currencies): the line's US$ twin then carries it to his US$ pay.
+bool bothLeaveParts(const qv::Context& c);
 // The band split of oldwork().taxamount over the bands in force (ctx().bandwidth, bandrate; the
 // year actyear; payemp().yfactor) into oldwork()'s band values, by the pay generation's walk
 // (payebands.h: fractions of a cent kept, the total the published tables' figure; its band

@@ -257,6 +257,8 @@ void outstandingbalance()
     w.broughtforward = f.arrears;
 }
 
+bool bothLeaveParts(const Context& c) { return c.bothmode && !c.pcentmode; }
+
 void valueallowance(int slot)
 {
     Context& c = ctx();
@@ -275,7 +277,10 @@ void valueallowance(int slot)
         amount = cents(qty * (is(c.q1flag34, "U") ? e.usdleaverate : c.m1lrate));
         if (c.usdcodes) {
             usd = cents(qty * e.usdleaverate);
-            if (c.c3crossrate > 0)
+            // Paid in both currencies, the line's US$ part stays in US$: it is paid with his US$
+            // pay under the line's US$ twin code, as pay generation pays it (a US$ amount divided
+            // by the cross rate into local pay would pay him a fraction of it).
+            if (!bothLeaveParts(c) && c.c3crossrate > 0)
                 amount += cents(usd / c.c3crossrate);
         }
         w.leavepay -= amount;
@@ -437,7 +442,7 @@ void oldinterestrow(int code, long double interest, long double usdtaken)
 {
     const Context& c = ctx();
     Tqvdtm& d = dm();
-    d.ibquorin.exec(QStringLiteral("delete from qvless where l1comp = ? and l1number = ? and l1dedn = ?"), {c.c2comp, c.m1number, code});
+    dropinterestrows();
     QSqlQuery q = d.ibquorin.exec(QStringLiteral("select l1seq from qvless where l1comp = ? and l1number = ? order by l1seq"),
                                   {c.c2comp, c.m1number});
     int line = 1;
@@ -467,6 +472,9 @@ void loanlines()
     // his US$ pay never clears, while the loan is credited with them.
     e.loansfromusdpay = ordinary && c.bothmode && c.m1salary == 0 && w.t1allows == 0 && (c.m1nstsal != 0 || w.t1nstgross != 0);
     b215calculateinterest();
+    // A run of the period again whose loans bear no interest now leaves no interest row behind.
+    if (ordinary && is(c.p7flag106, "Y") && c.p7intdedncode > 0 && e.loaninttotal <= 0)
+        dropinterestrows();
     if (is(c.p7flag106, "Y") && e.loaninttotal > 0 && c.p7intdedncode > 0) {
         const int code = c.p7intdedncode;
         const QString flag = payhelp::codeText(c.dednusd, code).trimmed();

@@ -175,6 +175,7 @@ void postpayallow()
         const bool leavemark = w.ytda.leavepaymark;
         const bool two = (c.pcentmode && !leaveKind(type) && letter != QLatin1String("N"))
                          || (c.pcentmode && is(c.q1flag34, "Y") && leaveKind(type))
+                         || (bothLeaveParts(c) && is(c.q1flag34, "Y") && leaveKind(type) && righthalf != 0)
                          || (c.pcentmode && code == 3 && is(c.p7flag62, "Y")) || (c.bothmode && code == 95)
                          || (c.bothmode && code == 3 && (is(c.p7flag62, "Y") || usdside) && is(c.q1flag25, "Y") && c.m1nstsal > 0)
                          || (is(c.q1flag25, "Y") && type == QLatin1String("O") && letter == QLatin1String("B") && c.bothmode)
@@ -188,8 +189,9 @@ void postpayallow()
         if (two) {
             in.way = AllowWay::TwoColumn;
         } else if (usdside) {
+            // Cash in lieu goes by the leave rate: at the US$ rate alone it is a US$ line.
             if (type == QLatin1String("C") && code == 8 && is(c.q1flag25, "Y"))
-                letter = c.q1flag34.trimmed();
+                letter = is(c.q1flag34, "U") ? QStringLiteral("Y") : QStringLiteral("N");
             in.way = letter == QLatin1String("Y") ? AllowWay::Usd : AllowWay::Local;
         } else {
             in.way = AllowWay::Plain;

@@ -951,6 +951,10 @@ void prepareemployee()
             paystep::dailycosts();
         if (c.bothmode && isNo(c.c2f6) && c.m1nstsal > 0)
             e.usdearn = kY;
+        // A US$ earnings line is US$ pay of the period, with or without a US$ salary: he is not
+        // turned into an employee paid in local currency alone.
+        if (c.bothmode && is(e.usdearn, "Y"))
+            e.anyusdearn = kY;
     }
     if (!ordinary || g.forecastpay == kY || c.m1taxind == QLatin1String("C") || c.m1taxind == QLatin1String("D"))
         b31anyusd();

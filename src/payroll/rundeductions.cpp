@@ -371,8 +371,12 @@ void loansandinterest()
     // The interest charged on those loans comes off the same US$ pay, at the same rate.
     e.loansfromusdpay = dednOrdinaryRun() && c.bothmode && is(e.usdearn, "Y") && !is(e.zwgearn, "Y");
     b215calculateinterest();
-    if (is(c.p7flag106, "Y") && e.loaninttotal > 0 && c.p7intdedncode > 0)
-        addinterestline();
+    if (is(c.p7flag106, "Y") && c.p7intdedncode > 0) {
+        if (e.loaninttotal > 0)
+            addinterestline();
+        else
+            dropinterestrows();   // a run of the period again whose loans bear no interest now
+    }
     e.loansfromusdpay = false;
     if (dednOrdinaryRun()) {
         e.m3odedns += e.loanrepaytotal + e.usdloanrepaytotal;

@@ -59,7 +59,7 @@ void alwayscontribution()
     PayEmployee& e = payemp();
     e.nssapenflag = QStringLiteral("N");
     if (e.pencapperiod == 0)
-        e.pencapperiod = pensionCapOf(c.c2taxyear, c.taxcurrency, c.q1flag94, c.c3crossrate, c.c2paid);
+        e.pencapperiod = pensionCapOf(c.c2taxyear, c.taxcurrency, c.c3crossrate, c.c2paid);
     pensioncap();
 }
 

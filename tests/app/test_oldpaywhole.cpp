@@ -581,7 +581,9 @@ TEST_F(OldPayWhole, LevyLinesCountTheEmployeesLevied)
 }
 
 // The blind, aged and disabled persons' credits of the period are the PAYE record's tax credits and
-// come off his tax: the same employee pays less PAYE once he is marked blind; nobody else has any.
+// come off his tax, the period's credit for each pay the year's tax is spread over (the first month
+// of the year: nothing earlier): the same employee pays less PAYE once he is marked blind; nobody
+// else has any.
 TEST_F(OldPayWhole, TaxCreditsOfTheBlindAgedAndDisabled)
 {
     makeCompany(QStringLiteral("N"));
@@ -600,7 +602,7 @@ TEST_F(OldPayWhole, TaxCreditsOfTheBlindAgedAndDisabled)
     ASSERT_EQ(runOld(), Outcome::Finished) << dialogs->texts().join('\n').toStdString();
     for (const char* n : {"00001", "00004"}) {
         EXPECT_GT(paye("p2taxcredits", n), 0.0) << n;
-        EXPECT_EQ(cents(paye("p2payeafter", n)), cents(paye("p2payebefore", n) - paye("p2taxcredits", n))) << n;
+        EXPECT_EQ(cents(paye("p2payeafter", n)), cents(paye("p2payebefore", n) - paye("p2taxcredits", n) * paye("p2pdaysleft", n))) << n;
     }
     EXPECT_EQ(paye("p2taxcredits", "00007"), 0.0) << "no credit for an employee entitled to none";
     EXPECT_LT(num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = '00001'")), before);

@@ -226,6 +226,51 @@ TEST_P(QlhLoanInterestHistory, TheHistoryHoldsTheUsdTakenNotTheLocalInterest)
     }
 }
 
+// The same month run twice by the run of the parameter (true: the old pay run): first with the
+// repayment of 100.00 (interest 23.00 charged, US$ 0.92 taken), then, the repayment changed on
+// Loan Capture to the whole 2,400.00, again. The loan is repaid in full (US$ 96.00) and bears no
+// interest; the second run leaves no interest row behind it, so the pay update files no interest
+// line: the month's lines of each currency add up to its deduction totals, and the year's row of
+// the interest code holds nothing.
+TEST_P(QlhLoanInterestHistory, ARunAgainWithoutInterestLeavesNoInterestRow)
+{
+    if (HasFatalFailure())
+        return;
+    const bool old = GetParam();
+    const int year = ctx().c2taxyear, period = ctx().c2period;
+    const auto interestRows = [] {
+        return scalar(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = ? and l1dedn = ?"),
+                      {kQliLoaner, kQliInterestCode})
+            .toInt();
+    };
+    ASSERT_TRUE(generateBy(old)) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(interestRows(), 1);
+    ASSERT_EQ(qliMtd("m3nstodedns"), qliUsd(kQliRepay) + qliUsd(23.00));
+    ASSERT_TRUE(qvtest::saveMonthlyLoan(kQliLoaner, kQliLent, kQliLent)) << dialogs->texts().join('|').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_TRUE(generateBy(old)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(interestRows(), 0);
+    EXPECT_EQ(qliMtd("m3nstodedns"), qliUsd(kQliLent));
+    const long long localTotal = qliMtd("m3totdedns"), usdTotal = qliMtd("m3nsttotdedns");
+    closeMonth();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(qliLoanSum("'I'", {year, period}, QStringLiteral(" and l5taxyear = ? and l5period = ?")), 0);
+    EXPECT_EQ(qliBalance(), 0);
+    long long local = 0, usd = 0;
+    for (const QlhLine& l : qlhPeriodLines(year, period)) {
+        (l.usd ? usd : local) += l.amt;
+        EXPECT_NE(l.code, kQliInterestCode) << "an interest line of " << l.amt << " never deducted";
+    }
+    EXPECT_EQ(local, localTotal);
+    EXPECT_EQ(usd, usdTotal);
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(y8amt), 0) from qvytdless where y8comp = 'ABC' and y8number = ? and y8year = ? "
+                                       "and y8dedn = ?"),
+                        {kQliLoaner, year, kQliInterestCode})),
+              0);
+}
+
 INSTANTIATE_TEST_SUITE_P(QlhRuns, QlhLoanInterestHistory, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "OldPayRun" : "PayGeneration"; });
 

@@ -1,13 +1,14 @@
 // The built-in allowance codes of a company that no one has opened a code screen for: a company made
 // by the take-on run, its currencies set through the Currency Flags routine, employees made by their
-// own routine, the period paid by pay generation. Pay generation loads the allowance codes as the
-// code screens do, so the built-in codes (80 and 93 to 111) are stored with the US$ marks of the
-// company's currencies, and the control totals name the lines the run writes under them.
+// own routine, the period paid by pay generation or by the old pay run. Each run loads the
+// allowance codes as the code screens do, so the built-in codes (80 and 93 to 111) are stored with
+// the US$ marks of the company's currencies, and the control totals name the lines the run writes
+// under them.
 #include "common/sharedvars.h"
 #include "reports/controltotals.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
-#include "support/payruncompany.h"
+#include "app/splitpayruns.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -32,11 +33,12 @@ bool inRunCodeSet(int code, const int (&set)[N])
     return std::find(std::begin(set), std::end(set), code) != std::end(set);
 }
 
-class RunBuiltInCodes : public qvtest::PayRunCompany<> {
+// The parameter: the old pay run (true) or pay generation.
+class RunBuiltInCodes : public qvtest::SplitPayRuns<::testing::TestWithParam<bool>> {
 protected:
     void SetUp() override
     {
-        PayRunCompany::SetUp();
+        SplitPayRuns::SetUp();
         takeOnCompany();
         if (HasFatalFailure())
             return;
@@ -90,26 +92,28 @@ protected:
 
 // Switched to Both Currencies before the first run: the run stores the built-in codes with their
 // US$ marks, and the control totals name the US$ salary and the local rounding lines.
-TEST_F(RunBuiltInCodes, TheFirstRunStoresTheBuiltInCodesAndTheSheetNamesThem)
+TEST_P(RunBuiltInCodes, TheFirstRunStoresTheBuiltInCodesAndTheSheetNamesThem)
 {
     setCurrencyMode(QStringLiteral("E"));
     ASSERT_FALSE(HasFatalFailure());
     staff(true);
-    generatePeriod();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(generateBy(GetParam())) << dialogs->texts().join('|').toStdString();
     expectCodes(true, "both currencies");
-    // The period's lines under 100 (the US$ salary) and 101 (the local rounding up).
+    // The period's lines under 100 (the US$ salary) and, by pay generation, 101 (the local rounding
+    // up): the old run counts its local rounding in the run's rounding totals and writes no line.
     ASSERT_GT(scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 100")).toInt(), 0);
-    ASSERT_GT(scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 101")).toInt(), 0);
-    expectNamedLines(2);
+    if (!GetParam())
+        ASSERT_GT(scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 101")).toInt(), 0);
+    expectNamedLines(GetParam() ? 1 : 2);
 }
 
 // Paid a period in local currency alone, then switched through Currency Flags: the next run books
 // the built-in US$ codes in US$ again before it reads them, with no code screen opened between.
-TEST_F(RunBuiltInCodes, ASwitchToBothCurrenciesReachesTheCodesAtTheNextRun)
+TEST_P(RunBuiltInCodes, ASwitchToBothCurrenciesReachesTheCodesAtTheNextRun)
 {
     staff(false);
-    payAndClosePeriod();
+    ASSERT_TRUE(generateBy(GetParam())) << dialogs->texts().join('|').toStdString();
+    closeMonth();
     ASSERT_FALSE(HasFatalFailure());
     expectCodes(false, "local currency");
     startNextPeriod();
@@ -117,10 +121,12 @@ TEST_F(RunBuiltInCodes, ASwitchToBothCurrenciesReachesTheCodesAtTheNextRun)
     setCurrencyMode(QStringLiteral("E"));
     ASSERT_FALSE(HasFatalFailure());
     setSalary(QStringLiteral("00002"), 11000, 700, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
-    generatePeriod();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(generateBy(GetParam())) << dialogs->texts().join('|').toStdString();
     expectCodes(true, "both currencies after the switch");
     expectNamedLines(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothRuns, RunBuiltInCodes, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? std::string("OldRun") : std::string("PayGeneration"); });
 
 } // namespace

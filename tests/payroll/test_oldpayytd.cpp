@@ -452,17 +452,22 @@ TEST(OldPayCredits, PensionLimits)
     in.maxpension = 5400;
     pensionLimitOf(in, o, local);
     EXPECT_EQ(centsOf(o.p2nstpendedn), 540000);
-    // Taxed in US$ on a forecast: the year's pension in both currencies against the maximum, the
-    // local part of the period scaled down and the excess off the US$ deduction.
+    // Taxed in US$ on a forecast: the year's expected pension in both currencies against the
+    // maximum, the period's part scaled down with it.
     o.p2nstpendedn = 6500;
     in.fds = true;
     in.usdpaye = true;
-    in.ytdusd = 3000;
-    in.ytdlocal = 2000;
-    in.periodusd = 500;
     in.periodlocal = 1000;
     local = 1000;
     pensionLimitOf(in, o, local);
     EXPECT_EQ(centsOf(o.p2nstpendedn), 540000);
     EXPECT_EQ(centsOf(local), 83077) << "5400 / 6500 x 1000";
+    // Within the maximum nothing is cut, however large the period's part (a year's expected
+    // pension, not the year so far with one period, is what the maximum limits).
+    o.p2nstpendedn = 5000;
+    local = 4500;
+    in.periodlocal = 4500;
+    pensionLimitOf(in, o, local);
+    EXPECT_EQ(centsOf(o.p2nstpendedn), 500000);
+    EXPECT_EQ(centsOf(local), 450000);
 }

@@ -477,31 +477,58 @@ TEST(PensionCap, ByYearCurrencyAndFrequency)
     struct Case {
         int year;
         const char* curr;
-        const char* flag94;
         double cross;
         const char* freq;
         long double cap;
     };
     const Case cases[] = {
-        {2019, "Z", "N", 0, "M", 3000},
-        {2019, "U", "N", 0, "W", 3000},
-        {2021, "Z", "N", 0, "M", 240000},
-        {2022, "Z", "N", 0, "M", 390000},
-        {2022, "U", "N", 0, "M", 3000},
-        {2024, "Z", "Y", 0, "M", 1500000},
-        {2024, "U", "Y", 0, "W", 3000},                    // 2024 keeps the monthly cap for weekly payrolls
-        {2025, "U", "Y", 26.5, "M", 450},
-        {2025, "U", "Y", 26.5, "W", 450.0L * 12 / 52},
-        {2025, "U", "Y", 26.5, "F", 450.0L * 12 / 26},
-        {2025, "Z", "Y", 26.5, "M", 11925},
-        {2025, "Z", "N", 26.5, "M", 1500000},
-        {2025, "U", "N", 26.5, "W", 3000},
+        {2019, "Z", 0, "M", 3000},
+        {2019, "U", 0, "W", 3000},
+        {2021, "Z", 0, "M", 240000},
+        {2022, "Z", 0, "M", 390000},
+        {2022, "U", 0, "M", 3000},
+        {2024, "Z", 0, "M", 1500000},
+        {2024, "U", 0, "W", 3000},                    // 2024 keeps the monthly cap for weekly payrolls
+        {2025, "U", 26.5, "M", 450},
+        {2025, "U", 26.5, "W", 450.0L * 12 / 52},
+        {2025, "U", 26.5, "F", 450.0L * 12 / 26},
+        {2025, "Z", 26.5, "M", 11925},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(k.year).arg(k.curr, k.flag94, k.freq).toStdString());
-        EXPECT_DOUBLE_EQ(double(pensionCapOf(k.year, QString::fromLatin1(k.curr), QString::fromLatin1(k.flag94), k.cross,
-                                             QString::fromLatin1(k.freq))),
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.year).arg(k.curr, k.freq).toStdString());
+        EXPECT_DOUBLE_EQ(double(pensionCapOf(k.year, QString::fromLatin1(k.curr), k.cross, QString::fromLatin1(k.freq))),
                          double(k.cap));
+    }
+}
+
+// From 2025 the run's cap is the US$ 450 rule whether or not the year's PAYE is shared between the
+// periods: a database whose switch q1flag94 is "N" used to get the 2023 cap of 1,500,000 ZWG or
+// US$ 3,000 a period.
+TEST_F(Statutory, PensionCapFrom2025IsTheSameWhateverTheSharingSwitch)
+{
+    struct Case {
+        const char* flag94;
+        const char* curr;
+        const char* freq;
+        long double cap;
+    };
+    const Case cases[] = {
+        {"Y", "Z", "M", 11925},
+        {"N", "Z", "M", 11925},
+        {"N", "U", "M", 450},
+        {"N", "U", "W", 450.0L * 12 / 52},
+        {" ", "U", "M", 450},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.flag94, k.curr, k.freq).toStdString());
+        Context& c = ctx();
+        c.q1flag94 = QString::fromLatin1(k.flag94);
+        c.taxcurrency = QString::fromLatin1(k.curr);
+        c.c2paid = QString::fromLatin1(k.freq);
+        c.c3crossrate = 26.5;
+        payemp().pencapperiod = 0;
+        setpensioncap();
+        EXPECT_DOUBLE_EQ(double(payemp().pencapperiod), double(k.cap));
     }
 }
 

@@ -1,0 +1,247 @@
+// The same month through both pay runs, case by case: a company made by the take-on run in one
+// currency mode, its employees made by their own routine with their salaries, lines, pensions,
+// medical aid and credits; pay generation and the old pay generation each pay the month on their
+// own copy of the company and the pay update closes it. Every figure of the month's rows, the
+// history and the year to date is the same in both, but for the figures a case pins.
+#include "app/payruncompare.h"
+#include "company/currencyflags.h"
+#include "app/pensionsettings.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using qvtest::afterRun;
+using qvtest::afterUpdate;
+using qvtest::Pinned;
+
+namespace {
+
+// An earnings or deduction line: its line number, code, amount, quantity and currency ("Y" US$).
+struct QrcLine {
+    int seq, code;
+    double amt, qty;
+    const char* curr;
+};
+
+// An employee of the case: number as stored, local and US$ salary, further master fields (SQL
+// assignments, "" none) and money-record fields, his lines.
+struct QrcEmployee {
+    const char* number;
+    double local, usd;
+    const char* master;
+    const char* money;
+    std::vector<QrcLine> earnings, deductions;
+    const char* birth = "01/06/1985";
+};
+
+struct QrcCase {
+    const char* name;
+    int year;
+    const char* mode;      // "N", "A", "E", or "C" with the US$ share `percent`
+    const char* percent;
+    std::vector<QrcEmployee> staff;
+    // SQL run on the company after the employees are made (codes made US$ codes as their screens
+    // save them), "" none.
+    const char* codes;
+    std::vector<Pinned> pins;
+    // The pension funds the run works out, saved on System Settings: the employee's percentage of
+    // the first fund and of the second (0: none; the company pays nothing to either).
+    double firstFund = 0, secondFund = 0;
+    // The leave rate saved on Currency Flags ("Just ZWG", "Split ZWG/US$", "Just US$"), "" as the
+    // take-on leaves it.
+    const char* leaveRate = "";
+};
+
+void PrintTo(const QrcCase& k, std::ostream* os) { *os << k.name; }
+
+class QrcPayRunCompare : public qvtest::PayRunCompare<::testing::TestWithParam<QrcCase>> {
+protected:
+    // The leave rate chosen on Currency Flags and saved, the rest of the screen as it stands.
+    void leaveRateSaved(const QString& text)
+    {
+        const QString stored = ctx().p7flag122;
+        CurrencyTexts texts = currencyTextsFromContext();
+        evaluateCurrency(texts);
+        texts[QStringLiteral("cmbusdlrate")] = text;
+        evaluateCurrency(texts);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(Answer::Yes);
+        ASSERT_EQ(saveCurrencyFlags(stored), CurrencySave::Written) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(currencyTextsFromContext()[QStringLiteral("cmbusdlrate")], text);
+    }
+    void makeCompany()
+    {
+        const QrcCase& k = GetParam();
+        takeOnCompany(QStringLiteral("M"), k.year);
+        if (HasFatalFailure())
+            return;
+        const QString mode = QString::fromLatin1(k.mode);
+        if (mode == QLatin1String("C"))
+            percentOfGross(QString::fromLatin1(k.percent));
+        else
+            setCurrencyMode(mode);
+        if (HasFatalFailure())
+            return;
+        if (*k.leaveRate) {
+            leaveRateSaved(QString::fromLatin1(k.leaveRate));
+            if (HasFatalFailure())
+                return;
+        }
+        if (k.firstFund > 0) {
+            qvtest::saveSettings(*dialogs, [&](qv::SystemSettings& s) {
+                s.autopension = QStringLiteral("Y");
+                s.pense = k.firstFund;
+                s.pensc = 0;
+                if (k.secondFund > 0) {
+                    s.scalea = qv::thousandths(k.secondFund);
+                    s.scaleb = 0;
+                    s.flag72 = QStringLiteral("Y");
+                }
+            });
+            if (HasFatalFailure())
+                return;
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+        }
+        for (const QrcEmployee& e : k.staff) {
+            const QString n = QString::fromLatin1(e.number);
+            createEmployee(n, ppt);
+            QString more = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+            if (*e.master)
+                more += QStringLiteral(", ") + QString::fromLatin1(e.master);
+            setSalary(n, e.local, e.usd, more);
+            exec(QStringLiteral("update qvdates set d3birth = ? where d3comp = 'ABC' and d3number = ?"), {QString::fromLatin1(e.birth), n});
+            if (*e.money)
+                exec(QStringLiteral("update qvmoney set ") + QString::fromLatin1(e.money) + QStringLiteral(" where m2comp = 'ABC' and m2number = ?"),
+                     {n});
+            for (const QrcLine& l : e.earnings) addEarning(n, l.seq, l.code, l.amt, l.qty, QString::fromLatin1(l.curr));
+            for (const QrcLine& l : e.deductions) addDeduction(n, l.seq, l.code, l.amt, QString::fromLatin1(l.curr));
+        }
+        if (*k.codes)
+            for (const QString& s : QString::fromLatin1(k.codes).split(QLatin1Char(';'), Qt::SkipEmptyParts)) exec(s);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+};
+
+TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
+{
+    makeCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    payByBothRuns();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(byGeneration.empty());
+    // A case with the funds worked out by the run pays into them.
+    if (GetParam().firstFund > 0) {
+        const qvtest::FigureKey local{"after the run", "QVMTD", "1", "M3PENSIONE"}, usd{"after the run", "QVMTD", "1", "M3PENUE"};
+        ASSERT_GT(byGeneration[local] + byGeneration[usd], 0);
+    }
+    const std::string found = differences(GetParam().pins);
+    EXPECT_TRUE(found.empty()) << found;
+}
+
+const char* const kQrcMedicalAid = "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'";
+
+const QrcCase kQrcCases[] = {
+    // Local currency only: a salary and a housing line.
+    {"LocalOnly", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}, {"    2", 9000, 0, "", "", {}, {}}}, "", {}},
+    // US$ only.
+    {"UsdOnly", 2025, "A", "", {{"    1", 3000, 0, "", "", {{1, 14, 200, 0, "N"}}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
+    // Both currencies, a US$ salary beside the local one.
+    {"BothCurrencies", 2025, "E", "", {{"    1", 16000, 640, "", "", {}, {}}, {"    2", 12000, 300, "", "", {}, {}}}, "", {}},
+    // Local only, both pension funds worked out by the run, above the cap.
+    {"LocalPensionAboveCap", 2025, "N", "", {{"    1", 60000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // US$ only, 30 per cent of US$ 3,000.00 to the fund, far above the year's cap (US$ 450 a
+    // month from 2025).
+    {"UsdPensionAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 30},
+    // US$ only, both funds above the cap.
+    {"UsdSecondFundAboveCap", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 10, 12},
+    // US$ only, a US$ 900.00 pension deduction line (code 90): in the deductible with the funds,
+    // within the cap.
+    {"UsdPensionLine", 2025, "A", "", {{"    1", 3000, 0, "m1penfl = 'Y'", "", {}, {{1, 90, 900, 0, "N"}}}}, "", {}},
+    // NSSA above its ceiling.
+    {"LocalNssaCeiling", 2025, "N", "", {{"    1", 250000, 0, "", "", {}, {}}}, "", {}},
+    {"UsdNssaCeiling", 2025, "A", "", {{"    1", 9000, 0, "", "", {}, {}}}, "", {}},
+    // Medical aid by amount: local, and US$ paid in US$ alone (off his pay as the local one is).
+    {"LocalMedicalAid", 2025, "N", "", {{"    1", 16000, 0, kQrcMedicalAid, "m2medaide = 800, m2medaidc = 800", {}, {}}}, "", {}},
+    {"UsdMedicalAid", 2025, "A", "", {{"    1", 2000, 0, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // Both currencies, US$ medical aid: its credit comes off the year's PAYE once, before the share.
+    {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // The credits of the aged, the blind and the disabled: the period's amount off each period.
+    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
+    {"UsdDisabled", 2025, "A", "", {{"    1", 2000, 0, "m1disabled = 'Y'", "", {}, {}}}, "", {}},
+    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    // Tax years 2023 and 2025 (both currencies in 2025: BothCurrencies).
+    {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+};
+
+// The months where the runs still pay different money, each with the figures it shows (pay
+// generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
+// above once both runs pay it alike.
+const QrcCase kQrcOpen[] = {
+    // 40 per cent in US$, 2025: the old run now shares its PAYE by currency as his pay is (it took
+    // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
+    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73.
+    {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
+    // Both currencies, 25 and 5 per cent to the funds, above the cap: the local pay does not cover
+    // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
+    // against 304.65 and 3,250.25.
+    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
+    // Both currencies in 2024 with 5 per cent to the fund: US$ PAYE 142.67 and 3,193.25 against
+    // 135.20 and 3,380.00.
+    {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
+    // Both currencies above the NSSA ceiling: US$ PAYE 1,877.33 against 1,877.32, local 45,056.00
+    // against 45,056.25.
+    {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "", {}},
+    // Both currencies, a local housing line of 2,000.00: the old run now takes it at the period's
+    // rate (it took 39,360 a year for 16,320 and paid a local net of 0.00), but splits the PAYE
+    // otherwise: US$ 151.76 and 4,280.00 against US$ 151.98 and 4,274.25.
+    {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
+    // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
+    // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
+    // the payslips, the US$ gross, the history and the year's taxable income agree; the PAYE does
+    // not: pay generation spreads the year's tax over the pays left, the old run taxes the days as
+    // irregular income at the margin on top of a year's income that holds them already (own rate:
+    // US$ 342.65 and 6,000.50 against US$ 345.29 and 7,704.00; the US$ rate, no local salary:
+    // US$ 301.23 against 337.19).
+    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just ZWG"},
+    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Split ZWG/US$"},
+    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just US$"},
+    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just US$"},
+    // Both currencies, a local salary and a US$ housing line, no US$ salary: both runs pay the line
+    // in US$ and tax him in US$ (PAYE US$ 198.58 against 198.59 in all), but share the PAYE
+    // otherwise: US$ 65.38 and 3,330.00 against US$ 63.37 and 3,380.50.
+    {"BothUsdLineWithoutUsdSalary", 2025, "E", "", {{"    1", 16000, 0, "", "", {{1, 14, 300, 0, "Y"}}, {}}},
+     "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14", {}},
+    // Two days of short time in each currency mode. The old run keeps no short time of its own
+    // (its short-time amounts are never set): local currency and US$ alone pay alike, but the pay
+    // update files no year's short-time line (code 96: 1,454.55 and US$ 90.91 by pay generation);
+    // in both currencies the old run pays the whole US$ salary (US$ 640.00 against 581.82) and
+    // takes the local short time off the gross (14,545.50 against 16,000.25); at 40 % of the
+    // gross in US$ it pays US$ 400.00 against 363.64 and no local PAYE (pay generation 2,849.00).
+    {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
+    {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
+    {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", {}},
+    {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
+    // Both currencies in 2025 with 5 per cent to the fund: US$ PAYE 146.75 and 3,292.75 against
+    // 139.23 and 3,480.75.
+    {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
+    // Both currencies in 2023 with 5 per cent to the fund: the local NSSA now in the deductible at
+    // the period's rate (US$ PAYE 54.07 and 1,351.87 before), the PAYE shared otherwise: US$ 142.67
+    // and 3,193.25 against 139.65 and 3,491.19.
+    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
+};
+
+std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, QrcPayRunCompare, ::testing::ValuesIn(kQrcCases), qrcName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Open, QrcPayRunCompare, ::testing::ValuesIn(kQrcOpen), qrcName);
+
+} // namespace
