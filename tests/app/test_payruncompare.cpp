@@ -155,6 +155,11 @@ const QrcCase kQrcCases[] = {
     {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
     // Tax years 2023 and 2025 (both currencies in 2025: BothCurrencies).
     {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    // Both currencies with the PAYE shared on the taxable income of each currency (the settings'
+    // income ratio "Taxable Income"; the settings screen keeps that box hidden, so the switch is set
+    // on the record): both runs share the year's PAYE net of the pension and NSSA of each currency.
+    {"BothTaxableRatio2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
+    {"BothTaxableRatioLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "update qvquest set q1flag66 = 'Y'", {}},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
@@ -186,6 +191,9 @@ const QrcCase kQrcOpen[] = {
     // the period's rate (US$ PAYE 54.07 and 1,351.87 before), the PAYE shared otherwise: US$ 142.67
     // and 3,193.25 against 139.65 and 3,491.19.
     {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
+    // The same in 2023 with the PAYE shared on the taxable income: US$ PAYE 142.67 and 3,193.25
+    // against 147.36 and 3,298.48.
+    {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
