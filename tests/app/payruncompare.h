@@ -190,8 +190,9 @@ protected:
     }
 
     // Every figure where the runs differ that the case does not pin, and every pinned figure a run
-    // does not hold, one a line.
-    std::string differences(const std::vector<Pinned>& pins) const
+    // does not hold, one a line. A figure `apart` names (one that follows figures the case pins) is
+    // left out of the comparison.
+    std::string differences(const std::vector<Pinned>& pins, const std::function<bool(const FigureKey&)>& apart = {}) const
     {
         std::map<FigureKey, const Pinned*> pinned;
         for (const Pinned& p : pins) pinned[p.key] = &p;
@@ -216,7 +217,7 @@ protected:
                 if (g != p->second->generated || o != p->second->old)
                     out << k.text() << ": pay generation " << money(g) << ", the old run " << money(o) << "; pinned "
                         << money(p->second->generated) << " and " << money(p->second->old) << " (" << p->second->why << ")\n";
-            } else if (g != o) {
+            } else if (g != o && !(apart && apart(k))) {
                 out << k.text() << ": pay generation " << money(g) << ", the old run " << money(o) << "\n";
             }
         }
