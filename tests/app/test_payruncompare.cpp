@@ -171,6 +171,19 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
 
 const char* const kQrcMedicalAid = "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'";
 
+// The NSSA insurable earnings of an employee past the NSSA age, who pays no NSSA: pay generation
+// stores none, the old run the insurable gross of his pay up to the ceiling, as its write-back
+// works it for everyone (cents).
+std::vector<Pinned> qrcInsurablePins(long long old)
+{
+    const char* why = "past the NSSA age: pay generation stores no insurable earnings, the old run its insurable gross";
+    return {{afterRun("QVMONEY", "1", "M2NSSAI"), 0, old, why},
+            {afterRun("QVMTD", "1", "M3NSSAI"), 0, old, why},
+            {afterUpdate("QVMONEY", "1", "M2NSSAI"), 0, old, why},
+            {afterUpdate("QVMTD", "1", "M3NSSAI"), 0, old, why},
+            {afterUpdate("QVTRAN", "1/2025/1", "T1NSSAI"), 0, old, why}};
+}
+
 const QrcCase kQrcCases[] = {
     // Local currency only: a salary and a housing line.
     {"LocalOnly", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}, {"    2", 9000, 0, "", "", {}, {}}}, "", {}},
@@ -197,10 +210,10 @@ const QrcCase kQrcCases[] = {
     // Both currencies, US$ medical aid: its credit comes off the year's PAYE once, before the share.
     {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // The credits of the aged, the blind and the disabled: the period's amount off each period.
-    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcInsurablePins(70000)},
     {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
     {"UsdDisabled", 2025, "A", "", {{"    1", 2000, 0, "m1disabled = 'Y'", "", {}, {}}}, "", {}},
-    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcInsurablePins(1750000)},
     // Tax years 2023 and 2025 (both currencies in 2025: BothCurrencies).
     {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
     // Both currencies with the PAYE shared on the taxable income of each currency (the settings'
