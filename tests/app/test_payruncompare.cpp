@@ -257,15 +257,16 @@ const QrcCase kQrcShared[] = {
 const QrcCase kQrcOpen[] = {
     // 40 per cent in US$, 2025: the old run now shares its PAYE by currency as his pay is (it took
     // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
-    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73.
+    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73. The NSSA insurable
+    // earnings agree (17,500.00).
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
     // Both currencies, 25 and 5 per cent to the funds, above the cap: the local pay does not cover
     // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
     // against 304.65 and 3,250.25.
     {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
     // Both currencies in 2023 with 5 per cent to the fund: the local NSSA now in the deductible at
-    // the period's rate (US$ PAYE 54.07 and 1,351.87 before), the PAYE shared otherwise: US$ 142.67
-    // and 3,193.25 against 139.65 and 3,491.19.
+    // the period's rate (US$ PAYE 54.07 and 1,351.87 before); the month's PAYE itself differs (US$
+    // 270.40 in all against 279.30): US$ 142.67 and 3,193.25 against 139.65 and 3,491.19.
     {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
     // The same in 2023 with the PAYE shared on the taxable income: US$ PAYE 142.67 and 3,193.25
     // against 147.36 and 3,298.48.
