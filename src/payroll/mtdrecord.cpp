@@ -253,10 +253,12 @@ void mtdlevies()
             stds = e.zwggross + zwgbenefits() - e.zwgstdedns;
             if (twocurrency()) {
                 const long double usdbase = e.usdgross + (long double)e.t1nstben - e.usdstdedns;
+                // "Stds Levy in Both Currencies": the US$ part a levy of its own, else taken into
+                // the local levy at the period's rate.
                 if (trimmedIs(c.q1flag63, "Y"))
-                    stds += mtdCents(b04nstamt(usdbase, rate));
-                else
                     usdstds = usdbase;
+                else
+                    stds += mtdCents(b04nstamt(usdbase, rate));
             }
         }
     }
@@ -278,8 +280,7 @@ void mtdlevies()
         r.pptmandev[size_t(slot)] += m.mandev;
         r.pptusdmandev[size_t(slot)] += m.usdmandev;
         r.pptstds[size_t(slot)] += m.stds;
-        if (!trimmedIs(c.q1flag63, "Y"))
-            r.pptusdstds[size_t(slot)] += m.usdstds;
+        r.pptusdstds[size_t(slot)] += m.usdstds;
     }
 
     ControlFigures& f = controls().emp;

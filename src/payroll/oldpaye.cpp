@@ -444,8 +444,19 @@ void paye()
         cs.periodlocal = std::max<long double>(w.regincome - cs.periodusd, 0);
         cs.paysleft = c.c2pdaysleft;
         cs.netofcredits = !is(c.q1flag66, "N");
-        cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
-        cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
+        if (forecasting() && !c.zwgonly) {
+            // The pension, NSSA, NEC and union deductions over the same pays as the income they come
+            // off (the period's over the pays left): the local ones at the period's rate.
+            const long double pays = std::max(c.c2pdaysleft, 1);
+            const long double usdcred = (long double)e.m2nssaue + e.m2penue + e.m2usdnece + e.m2usdunion + e.m2uunionb + w.othernec;
+            const long double localcred =
+                (long double)e.m2nece + w.localbeforetax + e.m2nssae + e.m2union + e.m2pensione + e.pension2e + w.pensiontype;
+            cs.upencred = b10cents(usdcred * pays);
+            cs.zpencred = b10cents(b10cents(c.c3crossrate > 0 ? localcred / c.c3crossrate : localcred) * pays);
+        } else {
+            cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
+            cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
+        }
         w.upencred = cs.upencred;
         w.zpencred = cs.zpencred;
         // Without a forecast the bonus's tax-free parts are divided afresh by this period's bonus.

@@ -107,8 +107,18 @@ void writeback()
     OldWork& w = oldwork();
     OldPayRun& r = oldrun();
     // 1. The insurable gross of the money record.
-    const long double ceiling = (long double)(e.m2lveperiods + 1) * payrun().nssamaxuse;
-    const long double pay = (long double)e.netsalary - w.t1stamt;
+    // The ceiling and the pay are taken in the one currency the NSSA is worked in: paid wholly in
+    // US$ the local ceiling at the period's rate; in both currencies, whose net salary is held in
+    // US$ terms (and a percentage split's, his whole pay in US$ terms), the pay in local currency
+    // at that rate.
+    long double ceiling = (long double)(e.m2lveperiods + 1) * payrun().nssamaxuse;
+    long double pay = (long double)e.netsalary - w.t1stamt;
+    if (c.c3crossrate > 0) {
+        if (c.usdmode && is(c.p7flag122, "A"))
+            ceiling = b10cents(ceiling / c.c3crossrate);
+        else if ((c.bothmode && c.yr2020on && !is(c.q1flag57, "Y")) || c.pcentmode)
+            pay = b10cents(pay * c.c3crossrate);
+    }
     w.insurable = ceiling > 0 && ceiling < pay ? ceiling : (e.netsalary < 0 ? 0 : pay);
     d90convertdate();
     const bool current = is(c.m1current, "Y");

@@ -42,13 +42,13 @@ inline const std::vector<MoneyTable>& runTables()
           "M3NSSAC",     "M3MEDAIDE",   "M3MEDAIDC",   "M3PAYE",     "M3DEDNS",     "M3ODEDNS",     "M3TOTDEDNS", "M3PENSION2E",
           "M3PENSION2C", "M3NSTMEDAIDE", "M3NSTMEDAIDC", "M3NSTSAL",  "M3NSTPAYE",   "M3NSTNET",     "M3NSTALLOW", "M3NSTGR",
           "M3NSTDEDNS",  "M3NSTODEDNS", "M3NSTTOTDEDNS", "M3PENUE",   "M3PENUC",     "M3USDNSSAE",   "M3USDNSSAC", "M3ROUNDALL",
-          "M3NSTROUNDALL", "M3UROUNDALL", "M3NEGALL",  "M3NSTNEGALL"}},
+          "M3NSTROUNDALL", "M3UROUNDALL", "M3NEGALL",  "M3NSTNEGALL", "M3NSSAI", "M3STDS", "M3USDSTDS"}},
         {"QVPAYE", {"P2NSTPAYE"}},
         {"QVMONEY",
          {"M2PENSIONE", "M2PENSIONC", "M2MEDAIDE",  "M2MEDAIDC",  "M2NSSAE",     "M2NSSAC",     "M2NSTMEDAIDE", "M2NSTMEDAIDC",
           "M2NSTGROSS", "M2NSTPAYE",  "M2NSTNET",   "M2NSTDEDNS", "M2NSTODEDNS", "M2PENUE",     "M2PENUC",      "M2NSSAUE",
           "M2NSSAUC",   "M2DEDNS",    "M2GRATUITY", "M2TAXABLE",  "M2NEGALL",    "M2NSTNEGALL", "M2ROUNDALL",   "M2NSTROUNDALL",
-          "M2UROUNDALL"}},
+          "M2UROUNDALL", "M2NSSAI"}},
         {"QVLESS", {}},
         {"QVEARN", {}},
         {"QVBTRANSFER", {}},
@@ -64,7 +64,7 @@ inline const std::vector<MoneyTable>& updateTables()
           "T1PENSIONE",   "T1PENSIONC",   "T1MEDAIDE",  "T1MEDAIDC",    "T1NSSAE",      "T1NSSAC",      "T1PENSION2E", "T1PENSION2C",
           "T1NSTPAYE",    "T1NSTNET",     "T1NSTGROSS", "T1NSTEARN",    "T1NSTDEDNS",   "T1NSTODEDNS",  "T1NSTMEDAIDE", "T1NSTMEDAIDC",
           "T1NSTSALARY",  "T1PENUE",      "T1PENUC",    "T1USDNSSAE",   "T1USDNSSAC",   "T1CREDITS",    "T1ROUNDALL", "T1NSTROUNDALL",
-          "T1UROUNDALL"}},
+          "T1UROUNDALL", "T1NSSAI"}},
         {"QVYTDMONEY", {}},
         {"QVYTDEARN", {}},
         {"QVYTDLESS", {}},
@@ -190,8 +190,9 @@ protected:
     }
 
     // Every figure where the runs differ that the case does not pin, and every pinned figure a run
-    // does not hold, one a line.
-    std::string differences(const std::vector<Pinned>& pins) const
+    // does not hold, one a line. A figure `apart` names (one that follows figures the case pins) is
+    // left out of the comparison.
+    std::string differences(const std::vector<Pinned>& pins, const std::function<bool(const FigureKey&)>& apart = {}) const
     {
         std::map<FigureKey, const Pinned*> pinned;
         for (const Pinned& p : pins) pinned[p.key] = &p;
@@ -216,7 +217,7 @@ protected:
                 if (g != p->second->generated || o != p->second->old)
                     out << k.text() << ": pay generation " << money(g) << ", the old run " << money(o) << "; pinned "
                         << money(p->second->generated) << " and " << money(p->second->old) << " (" << p->second->why << ")\n";
-            } else if (g != o) {
+            } else if (g != o && !(apart && apart(k))) {
                 out << k.text() << ": pay generation " << money(g) << ", the old run " << money(o) << "\n";
             }
         }

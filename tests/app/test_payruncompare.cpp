@@ -7,7 +7,9 @@
 #include "company/currencyflags.h"
 #include "app/pensionsettings.h"
 
+#include <cmath>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -50,10 +52,32 @@ struct QrcCase {
     // The pension funds the run works out, saved on System Settings: the employee's percentage of
     // the first fund and of the second (0: none; the company pays nothing to either).
     double firstFund = 0, secondFund = 0;
+    // The runs share the year's PAYE between the currencies by different rules on purpose (why),
+    // nullptr: they share it alike. The case then pins each currency's PAYE; the year's PAYE of
+    // each employee is the same in both runs to the US$ cent, and only the figures that follow the
+    // share (qrcFollowsThePayeShare) may differ beside the pinned ones.
+    const char* shareApart = nullptr;
     // The leave rate saved on Currency Flags ("Just ZWG", "Split ZWG/US$", "Just US$"), "" as the
     // take-on leaves it.
     const char* leaveRate = "";
 };
+
+// The figures that follow the PAYE of each currency: the PAYE itself, the nets and deduction
+// totals, the rounding of the net (the rounding allowance in the earnings and the gross), the
+// notes and coins or transfers it is paid by and the year's PAYE lines.
+bool qrcFollowsThePayeShare(const qvtest::FigureKey& k)
+{
+    static const std::set<std::string> columns{
+        "M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE",   "P2NSTPAYE",   "M3NET",         "M3NSTNET",      "M2NSTNET",
+        "M3TOTDEDNS", "M3NSTTOTDEDNS", "M3ROUNDALL",  "M3NSTROUNDALL", "M3UROUNDALL", "M2ROUNDALL",    "M2NSTROUNDALL",
+        "M2UROUNDALL", "M3EARNINGS",   "M3GROSS",     "T1PAYE",      "T1NSTPAYE",     "T1NET",         "T1NSTNET",
+        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",    "T1GROSS"};
+    if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
+        return true;
+    if (k.table == "QVYTDLESS")
+        return k.row.ends_with("/100") || k.row.ends_with("/111");
+    return columns.count(k.column) > 0;
+}
 
 void PrintTo(const QrcCase& k, std::ostream* os) { *os << k.name; }
 
@@ -141,11 +165,48 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
         const qvtest::FigureKey local{"after the run", "QVMTD", "1", "M3PENSIONE"}, usd{"after the run", "QVMTD", "1", "M3PENUE"};
         ASSERT_GT(byGeneration[local] + byGeneration[usd], 0);
     }
-    const std::string found = differences(GetParam().pins);
+    if (!GetParam().shareApart) {
+        const std::string found = differences(GetParam().pins);
+        EXPECT_TRUE(found.empty()) << found;
+        return;
+    }
+    const std::string found = differences(GetParam().pins, qrcFollowsThePayeShare);
     EXPECT_TRUE(found.empty()) << found;
+    // Shared apart, each employee's PAYE of the month in US$ is the same in both runs.
+    // The month paid is the year's first.
+    const double rate = qv::dm()
+                            .ibquorin
+                            .scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 1"),
+                                    {GetParam().year})
+                            .toDouble();
+    ASSERT_GT(rate, 0);
+    for (const QrcEmployee& e : GetParam().staff) {
+        const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
+        const auto usdTerms = [&](const qvtest::Figures& f) {
+            const auto at = [&](const char* column) {
+                const auto i = f.find(afterUpdate("QVMTD", row.c_str(), column));
+                return i == f.end() ? 0.0 : i->second / 100.0;
+            };
+            return at("M3NSTPAYE") + at("M3PAYE") / rate;
+        };
+        EXPECT_NEAR(usdTerms(byGeneration), usdTerms(byOldRun), 0.0101) << "employee " << row << ": " << GetParam().shareApart;
+    }
 }
 
 const char* const kQrcMedicalAid = "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'";
+
+// The NSSA insurable earnings of an employee past the NSSA age, who pays no NSSA: pay generation
+// stores none, the old run the insurable gross of his pay up to the ceiling, as its write-back
+// works it for everyone (cents).
+std::vector<Pinned> qrcInsurablePins(long long old)
+{
+    const char* why = "past the NSSA age: pay generation stores no insurable earnings, the old run its insurable gross";
+    return {{afterRun("QVMONEY", "1", "M2NSSAI"), 0, old, why},
+            {afterRun("QVMTD", "1", "M3NSSAI"), 0, old, why},
+            {afterUpdate("QVMONEY", "1", "M2NSSAI"), 0, old, why},
+            {afterUpdate("QVMTD", "1", "M3NSSAI"), 0, old, why},
+            {afterUpdate("QVTRAN", "1/2025/1", "T1NSSAI"), 0, old, why}};
+}
 
 const QrcCase kQrcCases[] = {
     // Local currency only: a salary and a housing line.
@@ -173,12 +234,45 @@ const QrcCase kQrcCases[] = {
     // Both currencies, US$ medical aid: its credit comes off the year's PAYE once, before the share.
     {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // The credits of the aged, the blind and the disabled: the period's amount off each period.
-    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcInsurablePins(70000)},
     {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
     {"UsdDisabled", 2025, "A", "", {{"    1", 2000, 0, "m1disabled = 'Y'", "", {}, {}}}, "", {}},
-    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", {}},
+    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcInsurablePins(1750000)},
     // Tax years 2023 and 2025 (both currencies in 2025: BothCurrencies).
     {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    // Both currencies with the PAYE shared on the taxable income of each currency (the settings'
+    // income ratio "Taxable Income"; the settings screen keeps that box hidden, so the switch is set
+    // on the record): both runs share the year's PAYE net of the pension and NSSA of each currency.
+    {"BothTaxableRatio2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
+    {"BothTaxableRatioLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "update qvquest set q1flag66 = 'Y'", {}},
+};
+
+const char* const kQrcGrossRatio =
+    "the old run shares the PAYE by each currency's actual gross, as the company's income ratio (\"Actual Gross\") "
+    "has it; pay generation shares it by each currency's taxable income, less its pension and NSSA, whatever "
+    "the ratio says";
+
+// The month's PAYE of employee "    1" in US$ and in local currency, as pay generation and as the
+// old run deduct it (cents), pinned for the reason given.
+std::vector<Pinned> qrcSharePins(long long usdG, long long usdO, long long localG, long long localO, const char* why)
+{
+    return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usdG, usdO, why}, {afterUpdate("QVMTD", "1", "M3PAYE"), localG, localO, why}};
+}
+
+// Both currencies, the company's income ratio as the take-on leaves it ("Actual Gross"): the runs
+// share the year's PAYE by different rules, each as its own rule says; the year's PAYE agrees.
+const QrcCase kQrcShared[] = {
+    {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(14267, 13520, 319325, 338000, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
+    {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(14675, 13923, 329275, 348075, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
+    // A local housing line of 2,000.00: a US$ cent of the year's PAYE falls either side of the
+    // local part's rounding.
+    {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "",
+     qrcSharePins(15176, 15198, 428000, 427425, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
+    // Above the NSSA ceiling in both currencies: the shares differ in the fifth decimal.
+    {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "",
+     qrcSharePins(187733, 187732, 4505600, 4505625, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
@@ -187,22 +281,13 @@ const QrcCase kQrcCases[] = {
 const QrcCase kQrcOpen[] = {
     // 40 per cent in US$, 2025: the old run now shares its PAYE by currency as his pay is (it took
     // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
-    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73.
+    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73. The NSSA insurable
+    // earnings agree (17,500.00).
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
     // Both currencies, 25 and 5 per cent to the funds, above the cap: the local pay does not cover
     // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
     // against 304.65 and 3,250.25.
     {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
-    // Both currencies in 2024 with 5 per cent to the fund: US$ PAYE 142.67 and 3,193.25 against
-    // 135.20 and 3,380.00.
-    {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
-    // Both currencies above the NSSA ceiling: US$ PAYE 1,877.33 against 1,877.32, local 45,056.00
-    // against 45,056.25.
-    {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "", {}},
-    // Both currencies, a local housing line of 2,000.00: the old run now takes it at the period's
-    // rate (it took 39,360 a year for 16,320 and paid a local net of 0.00), but splits the PAYE
-    // otherwise: US$ 151.76 and 4,280.00 against US$ 151.98 and 4,274.25.
-    {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
     // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
     // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
     // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
@@ -211,10 +296,10 @@ const QrcCase kQrcOpen[] = {
     // irregular income at the margin on top of a year's income that holds them already (own rate:
     // US$ 342.65 and 6,000.50 against US$ 345.29 and 7,704.00; the US$ rate, no local salary:
     // US$ 301.23 against 337.19).
-    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just ZWG"},
-    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Split ZWG/US$"},
-    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just US$"},
-    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, "Just US$"},
+    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just ZWG"},
+    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Split ZWG/US$"},
+    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
+    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
     // Both currencies, a local salary and a US$ housing line, no US$ salary: both runs pay the line
     // in US$ and tax him in US$ (PAYE US$ 198.58 against 198.59 in all), but share the PAYE
     // otherwise: US$ 65.38 and 3,330.00 against US$ 63.37 and 3,380.50.
@@ -230,18 +315,19 @@ const QrcCase kQrcOpen[] = {
     {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
     {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", {}},
     {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
-    // Both currencies in 2025 with 5 per cent to the fund: US$ PAYE 146.75 and 3,292.75 against
-    // 139.23 and 3,480.75.
-    {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
     // Both currencies in 2023 with 5 per cent to the fund: the local NSSA now in the deductible at
-    // the period's rate (US$ PAYE 54.07 and 1,351.87 before), the PAYE shared otherwise: US$ 142.67
-    // and 3,193.25 against 139.65 and 3,491.19.
+    // the period's rate (US$ PAYE 54.07 and 1,351.87 before); the month's PAYE itself differs (US$
+    // 270.40 in all against 279.30): US$ 142.67 and 3,193.25 against 139.65 and 3,491.19.
     {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
+    // The same in 2023 with the PAYE shared on the taxable income: US$ PAYE 142.67 and 3,193.25
+    // against 147.36 and 3,298.48.
+    {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QrcPayRunCompare, ::testing::ValuesIn(kQrcCases), qrcName);
+INSTANTIATE_TEST_SUITE_P(SharedApart, QrcPayRunCompare, ::testing::ValuesIn(kQrcShared), qrcName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Open, QrcPayRunCompare, ::testing::ValuesIn(kQrcOpen), qrcName);
 
 } // namespace

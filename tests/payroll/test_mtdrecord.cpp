@@ -157,21 +157,23 @@ TEST_F(MtdRecord, LevyBasesByCase)
              ctx().c2f5 = Y;
          },
          10.0, 5.0, 0, 0},
-        // Paid in both currencies: a US$ base of its own.
+        // Paid in both currencies, the standards levy in both: a US$ base of its own.
         {"two currencies",
          [] {
              ctx().zwgonly = false;
              ctx().bothmode = true;
+             ctx().q1flag63 = Y;
              payemp().zwggross = 600;
              payemp().usdgross = 400;
          },
          6.0, 3.0, 4.0, 2.0},
-        // q1flag63: the US$ standards base is converted and added to the local one.
+        // The standards levy not in both currencies: the US$ standards base is converted and added
+        // to the local one.
         {"two currencies, US$ standards converted",
          [] {
              ctx().zwgonly = false;
              ctx().bothmode = true;
-             ctx().q1flag63 = Y;
+             ctx().q1flag63 = N;
              payemp().zwggross = 600;
              payemp().usdgross = 40;
          },
