@@ -2,7 +2,7 @@
 // real modal loops: F7 and the take-on of a company in December 2026, Currency Flags at Both
 // Currencies with the additional US$ salary, five employees on Complete Staff Details (paid in US$
 // only, ZWG only, both, one aged 61 with a US$ medical aid, one in ZWG only in cash), the medical
-// aid, the salaries on Monetary Details; Start of Pay, Pay Generation and the Pay Update of
+// aid, the salaries on Monetary Details, a staff loan of the cash employee on Loan Capture; Start of Pay, Pay Generation and the Pay Update of
 // December; then the Year End menu: Complete YTD Totals, the ITF16, the P6 certificates and the
 // YTD TaRMS export of 2026; then January's Start of Pay and Pay Generation. What the returns hold
 // is compared with the stored year's figures, converted by hand at December's rate; the starter
@@ -171,7 +171,21 @@ void YearEndWalk::run()
         });
     }
     close(QStringLiteral("monetary details closed"), "qvwage");
-    thenMenu(QStringLiteral("Monetary Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("start1")); });
+    // Ann Banda, paid in cash, borrows ZWG 3,000 repaid 500 a month on a staff loan.
+    thenMenu(QStringLiteral("Monetary Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("loancapture")); });
+    at("loan capture", "qvleasyloan", [](QWidget* w) {
+        typeInto(walkChild<QLineEdit>(w, "edtempno"), QStringLiteral("5"));
+        walkChild<QPushButton>(w, "btntakeon")->click();
+        typeInto(walkChild<QLineEdit>(w, "edtnewloan"), QStringLiteral("1"));
+        typeInto(walkChild<QLineEdit>(w, "edtamt"), QStringLiteral("3,000"));
+        typeInto(walkChild<QLineEdit>(w, "edtrepay"), QStringLiteral("500"));
+        walkChild<QPushButton>(w, "btnupdate")->click();
+    });
+    close(QStringLiteral("loan capture closed"), "qvleasyloan");
+    thenMenu(QStringLiteral("Loan Capture"), [this](qv::Tqvmenu* m) {
+        stored[QStringLiteral("loanlent")] = rowsOf(QStringLiteral("select * from qvloan where l6comp = 'ABC' and l6number = '    5'"));
+        m->click(QStringLiteral("start1"));
+    });
     startOfPay(QStringLiteral("December"), QStringLiteral("25"));
     answer(QStringLiteral("Please enter a Valid Contact Name"), QMessageBox::Ok);
     startOfPay(QStringLiteral("December, contact given"), QStringLiteral("25"));
@@ -181,11 +195,18 @@ void YearEndWalk::run()
         stored[QStringLiteral("decpaye")] = rowsOf(QStringLiteral("select * from qvpaye where p2comp = 'ABC' order by p2number"));
         stored[QStringLiteral("deccotots")] = rowsOf(QStringLiteral(
             "select * from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = 2026 and c7period = 1"));
+        stored[QStringLiteral("decloaner")] = rowsOf(QStringLiteral("select * from qvmtd where m3comp = 'ABC' and m3number = '    5'"));
+        stored[QStringLiteral("loanbefore")] = rowsOf(QStringLiteral("select * from qvloan where l6comp = 'ABC' and l6number = '    5'"));
         m->click(QStringLiteral("PayUpdate1"));
     });
     at("pay update", "Tqvpayupdate", [](QWidget* w) { walkChild<QPushButton>(w, "btnupdate")->click(); });
     // The year end of 2026.
-    thenMenu(QStringLiteral("Pay Update"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("CompleteYTDTotals1")); });
+    thenMenu(QStringLiteral("Pay Update"), [this](qv::Tqvmenu* m) {
+        stored[QStringLiteral("loanafter")] = rowsOf(QStringLiteral("select * from qvloan where l6comp = 'ABC' and l6number = '    5'"));
+        stored[QStringLiteral("repayments")] = rowsOf(QStringLiteral(
+            "select l5taxyear, l5period, l5type, l5amt from qvlntran where l5comp = 'ABC' and l5number = '    5' and l5type = 'R'"));
+        m->click(QStringLiteral("CompleteYTDTotals1"));
+    });
     at("complete YTD totals", "qveytdreport", [](QWidget* w) { walkChild<QPushButton>(w, "btnpdf")->click(); });
     close(QStringLiteral("complete YTD totals closed"), "qveytdreport");
     thenMenu(QStringLiteral("Complete YTD Totals"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("fdsdisc")); });
@@ -246,6 +267,8 @@ void YearEndWalk::run()
     payGeneration(QStringLiteral("January"));
     thenMenu(QStringLiteral("Pay Generation of January"), [this](qv::Tqvmenu* m) {
         stored[QStringLiteral("janpaye")] = rowsOf(QStringLiteral("select * from qvpaye where p2comp = 'ABC' and p2taxyear = 2027 order by p2number"));
+        stored[QStringLiteral("janloaner")] = rowsOf(QStringLiteral("select * from qvmtd where m3comp = 'ABC' and m3number = '    5'"));
+        stored[QStringLiteral("janloan")] = rowsOf(QStringLiteral("select * from qvloan where l6comp = 'ABC' and l6number = '    5'"));
         stored[QStringLiteral("ytddedn")] = rowsOf(QStringLiteral(
             "select y2number, y2dedn, sum(y2amt) as amt from qvytddedn where y2comp = 'ABC' and y2year = 2026 group by y2number, y2dedn"));
         walkChild<QPushButton>(m, "btnexit")->click();
@@ -404,6 +427,69 @@ TEST(WalkYearEnd, TheTarmsReturnListsTheStartersWithTheirCurrency)
             found = true;
             EXPECT_EQ(walkCents(s.cell(row, elderly).toDouble()), walkCents(applied)) << "US$ column";
         }
+    EXPECT_TRUE(found);
+}
+
+// The cash employee's staff loan: December and January each take his repayment off his net, with
+// his PAYE and NSSA, the net rounded up to whole ZWG in cash (the rounding paid with his gross and
+// taken back the next month with his other deductions). The loan's stored balance is the one after
+// December's repayment from its capture in December to January's run, posted once by the update;
+// the year's deduction line of the loan holds the repayment, and his P6 row his December salary,
+// NSSA and PAYE at December's rate.
+TEST(WalkYearEnd, TheCashEmployeesLoanComesOffHisNetAndTheYear)
+{
+    const YearEndWalk& w = yearWalked();
+    ASSERT_TRUE(w.result == 0 && w.driver.done()) << w.story();
+    const double salary = 15000, repay = 500, lent = 3000;
+    auto only = [&](const char* which) {
+        const Rows& rows = w.stored.at(QString::fromLatin1(which));
+        EXPECT_EQ(rows.size(), 1u) << which;
+        return rows.empty() ? Row{} : rows.front();
+    };
+    const Row dec = only("decloaner"), jan = only("janloaner");
+    for (const Row* m : {&dec, &jan}) {
+        SCOPED_TRACE(m == &dec ? "December" : "January");
+        EXPECT_GT(numOf(*m, "m3paye"), 0);
+        EXPECT_GT(numOf(*m, "m3nssae"), 0);
+        EXPECT_GE(numOf(*m, "m3roundall"), 0);
+        EXPECT_LT(numOf(*m, "m3roundall"), 1);
+        EXPECT_EQ(walkCents(numOf(*m, "m3gross")), walkCents(salary + numOf(*m, "m3roundall")));
+        EXPECT_EQ(walkCents(numOf(*m, "m3dedns")), walkCents(numOf(*m, "m3nssae")));
+        EXPECT_EQ(walkCents(numOf(*m, "m3odedns")), walkCents(repay + numOf(*m, "m3roundbf")));
+        const double net = numOf(*m, "m3net");
+        EXPECT_EQ(walkCents(net), walkCents(salary - numOf(*m, "m3paye") - numOf(*m, "m3nssae") - repay + numOf(*m, "m3roundall") -
+                                            numOf(*m, "m3roundbf")));
+        EXPECT_EQ(walkCents(net) % 100, 0) << net;
+    }
+    EXPECT_EQ(walkCents(numOf(jan, "m3roundbf")), walkCents(numOf(dec, "m3roundall")));
+    for (const auto& [which, mtd] : {std::pair{"decpaye", &dec}, std::pair{"janpaye", &jan}})
+        for (const Row& r : w.stored.at(QString::fromLatin1(which)))
+            if (textOf(r, "p2number") == QLatin1String("5"))
+                EXPECT_EQ(walkCents(numOf(r, "p2net")), walkCents(numOf(*mtd, "m3net"))) << which;
+
+    for (const char* which : {"loanlent", "loanbefore", "loanafter", "janloan"})
+        EXPECT_EQ(walkCents(numOf(only(which), "l6bal")), walkCents(lent - repay)) << which;
+    const Rows& paid = w.stored.at(QStringLiteral("repayments"));
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(int(numOf(paid.front(), "l5taxyear")), 2026);
+    EXPECT_EQ(walkCents(std::fabs(numOf(paid.front(), "l5amt"))), walkCents(repay));
+
+    // The staff loan's deduction line (98) of the year.
+    double yearRepaid = 0;
+    for (const Row& r : w.stored.at(QStringLiteral("ytddedn")))
+        if (textOf(r, "y2number") == QLatin1String("5") && int(numOf(r, "y2dedn")) == 98)
+            yearRepaid += numOf(r, "amt");
+    EXPECT_EQ(walkCents(yearRepaid), walkCents(repay));
+
+    bool found = false;
+    for (const Row& p : w.stored.at(QStringLiteral("p6"))) {
+        if (int(numOf(p, "p8year")) != 2026 || textOf(p, "p8number") != QLatin1String("5"))
+            continue;
+        found = true;
+        EXPECT_LE(std::llabs(walkCents(numOf(p, "p8salary")) - walkCents(qv::b05frate(numOf(dec, "m3gross"), 25))), 1) << numOf(p, "p8salary");
+        EXPECT_LE(std::llabs(walkCents(numOf(p, "p8nssa")) - walkCents(qv::b05frate(numOf(dec, "m3nssae"), 25))), 1) << numOf(p, "p8nssa");
+        EXPECT_LE(std::llabs(walkCents(numOf(p, "p8paye")) - walkCents(qv::b05frate(numOf(dec, "m3paye"), 25))), 1) << numOf(p, "p8paye");
+    }
     EXPECT_TRUE(found);
 }
 
