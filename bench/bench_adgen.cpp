@@ -1,7 +1,8 @@
 // Changes to many employees at once over 10,000 employees: a standard allowance for everyone
 // (allowance generation, option 1) and a 10 % salary increase, each one run under the major-run
 // lock, against writing the same rows with prepared bound statements in one transaction.
-// Prints the times and, last, "ratio <x>" (target: the runs within 3x).
+// Prints the times and, last, "ratio <x>" (target: the runs within 3x). Fails when a run fails or
+// leaves another allowance or salary than it was asked for on any employee.
 //   bench_adgen [employees]
 #include "benchfixture.h"
 #include "common/context.h"
@@ -55,9 +56,23 @@ int main(int argc, char** argv)
     allowance.option = 1;
     allowance.code = 41;
     allowance.amount = 75;
+    bool failed = false;
+    // The employees whose stored rows hold what `sql` counts, against all of them.
+    auto expect = [&](const char* what, const char* sql) {
+        const int n = db.scalar(QString::fromLatin1(sql)).toInt();
+        db.commit();
+        if (n != employees) {
+            std::fprintf(stderr, "failed: %s on %d of %d employees\n", what, n, employees);
+            failed = true;
+        }
+    };
     const double adgen = timeIt([&] {
-        if (!qv::runAdgen(allowance).ran) std::printf("allowance run failed\n");
+        if (!qv::runAdgen(allowance).ran) {
+            std::printf("allowance run failed\n");
+            failed = true;
+        }
     });
+    expect("the allowance", "select count(*) from QVEARN where E2COMP = 'ABC' and E2ALLOW = 41 and E2AMT = 75");
     const double plainAllowance = timeIt([&] {
         QSqlQuery& del = db.prepared(QStringLiteral("delete from QVEARN where E2COMP = 'ABC' and E2NUMBER = ? and E2ALLOW = 41"));
         QSqlQuery& ins = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values "
@@ -75,8 +90,13 @@ int main(int argc, char** argv)
     qv::IncrRequest increase;
     increase.value = 10;
     const double incr = timeIt([&] {
-        if (!qv::runIncrease(increase).ran) std::printf("increase run failed\n");
+        if (!qv::runIncrease(increase).ran) {
+            std::printf("increase run failed\n");
+            failed = true;
+        }
     });
+    expect("the increased salary", "select count(*) from QVMASTER m join QVPMASTER p on p.P5COMP = m.M1COMP and p.P5NUMBER = m.M1NUMBER "
+                                   "where m.M1COMP = 'ABC' and m.M1SALARY = 1100 and p.P5SALARY = 1100");
     const double plainIncrease = timeIt([&] {
         QSqlQuery& m = db.prepared(QStringLiteral("update QVMASTER set M1SALARY = ?, M1RATE = ? where M1COMP = 'ABC' and M1NUMBER = ?"));
         QSqlQuery& p = db.prepared(QStringLiteral("update QVPMASTER set P5SALARY = ?, P5RATE = ? where P5COMP = 'ABC' and "
@@ -97,5 +117,5 @@ int main(int argc, char** argv)
     std::printf("allowance: run %.1f ms, plain %.1f ms\n", adgen, plainAllowance);
     std::printf("increase:  run %.1f ms, plain %.1f ms\n", incr, plainIncrease);
     std::printf("ratio %.2f\n", (adgen + incr) / (plainAllowance + plainIncrease));
-    return 0;
+    return failed ? 1 : 0;
 }

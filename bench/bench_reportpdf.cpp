@@ -1,12 +1,15 @@
 // A payroll summary of 10,000 employees in 20 pay points written as PDF through the report
 // engine (layout, paging, sums, QPainter on a QPdfWriter) against the same lines drawn straight
-// on a QPdfWriter by hand. Prints both times and the ratio (target: the engine within 2x).
+// on a QPdfWriter by hand. Prints both times and the ratio (target: the engine within 2x). Fails
+// when either PDF is not written or the engine prints no page.
+//   bench_reportpdf [employees]
 #include "common/formatting.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "reports/summaries.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -18,7 +21,7 @@
 
 namespace {
 
-constexpr int kEmployees = 10000;
+int kEmployees = 10000;
 constexpr int kPayPoints = 20;
 const char* const kAmounts[] = {"m3netsal", "m3earnings", "m3gross", "m3ben", "m3dedns", "m3odedns", "m3paye", "m3net"};
 
@@ -120,6 +123,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 1)
+        kEmployees = std::max(1, QString::fromLatin1(argv[1]).toInt());
     QTemporaryDir dir;
     auto data = rows();
 
@@ -139,5 +144,12 @@ int main(int argc, char** argv)
     const double straight = timeIt([&] { direct(dir.filePath(QStringLiteral("direct.pdf")), *data); });
     std::printf("summary of %d employees, %d pages: engine %.0f ms, straight QPdfWriter %.0f ms, ratio %.2f (target <= 2)\n",
                 kEmployees, pages, engine, straight, engine / straight);
-    return 0;
+    for (const char* pdf : {"engine.pdf", "direct.pdf"}) {
+        QFile f(dir.filePath(QString::fromLatin1(pdf)));
+        if (!f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-")) {
+            std::fprintf(stderr, "failed: %s not written\n", pdf);
+            return 1;
+        }
+    }
+    return pages > 0 ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // plain QSqlQuery statements. Prints the times and the ratio (target: the cursor within 1.5x).
 // Then "locate, else append" over a table of 10,000 rows: 10,000 keys in random order, half of
 // them there and half new, against a prepared SELECT by key and a prepared INSERT when it is
-// missing (target: the cursor within 2x).
+// missing (target: the cursor within 2x). Fails when the two ways leave other rows or days.
+//   bench_table [rows]
 #include "db/database.h"
 #include "db/table.h"
 #include "platform/settings.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kLookups = 2000;
-constexpr int kLocateOrAppend = 10000;
+int kRows = 10000;
+int kLookups = 2000;
+int kLocateOrAppend = 10000;
 
 double timeIt(const std::function<void()>& f)
 {
@@ -38,6 +39,10 @@ QString number(int i) { return QString::number(i).rightJustified(5, ' '); }
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1) {
+        kRows = kLocateOrAppend = std::max(2, QString::fromLatin1(argv[1]).toInt());
+        kLookups = std::max(1, kRows / 5);
+    }
     QTemporaryDir dir;
     const QString file = dir.filePath("bench.fdb");
     qv::Database::createDatabaseFile(file, qv::dbAdminUser(), qv::dbAdminPassword());
@@ -120,6 +125,11 @@ int main(int argc, char** argv)
             upd.exec();
         }
     });
+    // The cursor was opened before the plain updates and edits the days it read then: each way
+    // adds one day per lookup to the days the rows were made with.
+    long long daysMade = 0;
+    for (int i = 1; i <= kRows; ++i) daysMade += i % 31;
+    const long long daysSql = db.scalar("SELECT SUM(M1DAYS) FROM QVMASTER").toLongLong();
     double editTable = timeIt([&] {
         for (int k : keys) {
             if (!t.locate("M1COMP;M1NUMBER", {"ABC", number(k)})) continue;
@@ -203,5 +213,14 @@ int main(int argc, char** argv)
     std::printf("%-10s %12.1f %12.1f %8.2f   (target 2x; locate indexes built: %d)\n", "loc/append", appendSql,
                 appendTable, appendTable / appendSql, indexBuilds);
     std::printf("(checksum %.0f)\n", sink);
+    // Both ways appended the same missing keys.
+    const long long days = daysMade + kLookups;
+    const long long daysTable = db.scalar("SELECT SUM(M1DAYS) FROM QVMASTER").toLongLong();
+    const int missing = kLocateOrAppend - (kRows - kRows / 2);
+    if (daysSql != days || daysTable != days || appendedSql != missing || appendedTable != missing || rowsSql != kRows + missing || rowsTable != rowsSql) {
+        std::fprintf(stderr, "failed: days %lld and %lld (wanted %lld), appended %d and %d (wanted %d), rows %d and %d\n", daysSql, daysTable, days,
+                     appendedSql, appendedTable, missing, rowsSql, rowsTable);
+        return 1;
+    }
     return 0;
 }

@@ -1,7 +1,8 @@
 // The upgrade chain in two stretches, on a company database with the layout it had before the
-// chain (the first tables without any column that a step adds, a company and 200 employees):
+// chain (the first tables without any column that a step adds, a company and its employees, 200 without an argument):
 // from version 0 to 330, then from 331 to the current version; then the version check of the now
 // current database, which runs at every start. Prints the time of each.
+//   bench_upgradesteps [employees]
 #include "db/database.h"
 #include "db/qvdbver.h"
 #include "db/schema.h"
@@ -39,7 +40,7 @@ QHash<QString, QSet<QString>> columnsTheChainAdds()
     return out;
 }
 
-void makeOldLayout(qv::Database& db)
+void makeOldLayout(qv::Database& db, int employees)
 {
     const auto added = columnsTheChainAdds();
     for (const QString& name : qv::schema::tablesBeforeUpgrades()) {
@@ -52,7 +53,7 @@ void makeOldLayout(qv::Database& db)
     }
     db.commit();
     db.exec(QStringLiteral("INSERT INTO QVCOMPANY (C2COMP, C2NAME) VALUES ('ABC', 'Bench Company')"));
-    for (int i = 1; i <= 200; ++i)
+    for (int i = 1; i <= employees; ++i)
         db.exec(QStringLiteral("INSERT INTO QVMASTER (M1COMP, M1NUMBER, M1NAME) VALUES ('ABC', ?, ?)"),
                 {QString::number(i).rightJustified(5, QLatin1Char('0')), QStringLiteral("Employee %1").arg(i)});
     db.commit();
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
     qv::Database db(QStringLiteral("bench_upgradesteps"));
     db.setDatabaseName(file);
     db.open();
-    makeOldLayout(db);
+    makeOldLayout(db, argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 200);
 
     qv::UpgradeState state;
     qv::Tqvdbversion v(db, state);

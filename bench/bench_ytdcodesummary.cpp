@@ -2,12 +2,14 @@
 // periods 1 to 12 for 10,000 employees (reports/ytdcodesummary.h: the code columns from the
 // control totals, the employees' sums, one line per employee, the file put in place) against
 // grouped SELECTs of the same QVYTDALLOW and QVYTDDEDN rows, each the best of three runs. Prints
-// the times and, last, "ratio <x>" (target: within 3x).
+// the times and, last, "ratio <x>" (target: within 3x). Fails when a report leaves out an employee
+// or writes no file.
 //   bench_ytdcodesummary [employees]
 #include "benchfixture.h"
 #include "common/context.h"
 #include "reports/ytdcodesummary.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <cstdio>
@@ -105,5 +107,14 @@ int main(int argc, char** argv)
     std::printf("grouped SELECTs %.1f ms\n", plain);
     std::printf("reports 112 and 113 %.1f ms\n", summary);
     std::printf("ratio %.2f\n", plain > 0 ? summary / plain : 0.0);
+    // Each report lists every employee, in a file of its own.
+    bool written = true;
+    for (const QString& path : {allows.path, dedns.path})
+        written = written && QFileInfo(path).size() > 0;
+    if (printed != 2 * employees || !written) {
+        std::fprintf(stderr, "failed: %d employees, %d printed by the two reports (files written: %s)\n", employees, printed,
+                     written ? "yes" : "no");
+        return 1;
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 // runs' times and ratio are printed too, with the pages the server wrote for each first run). The
 // run never sleeps. Prints the times and, last, "ratio <x>" (target: within 3x).
 //   bench_ytdstddedns [employees] [--dump <folder>]
+// Fails when a run fails or posts other than every employee, or the plain read finds another count.
 // With --dump each run's work rows (the pay-master rows, the pay points and QVASTD of the company)
 // are written to <folder>/report<no>-<round>.txt, for comparing a change's results byte for byte.
 // Under `perf record --control` (perfcontrol.h) only the first runs are profiled.
@@ -124,10 +125,13 @@ int main(int argc, char** argv)
         return o;
     };
     int printed2 = 0, printed90 = 0;
+    bool failed = false;
     auto report = [&](int reportno) {
         qv::YtdStdResult r;
-        if (!qv::runYtdStdWorkTable(options(reportno), r))
+        if (!qv::runYtdStdWorkTable(options(reportno), r)) {
             std::printf("report %d failed\n", reportno);
+            failed = true;
+        }
         (reportno == 2 ? printed2 : printed90) = r.printcount;
     };
     int summed = 0;
@@ -215,5 +219,9 @@ int main(int argc, char** argv)
                 firstWrites.value(1), forcedWrites ? "on" : "off", firstCpuMs);
     std::printf("first runs ratio %.2f\n", plainMs > 0 ? firstMs / plainMs : 0.0);
     std::printf("ratio %.2f\n", plainMs > 0 ? reportMs / plainMs : 0.0);
+    if (failed || printed2 != employees || printed90 != employees || summed != employees) {
+        std::fprintf(stderr, "failed: %d employees, but %d and %d posted and %d read\n", employees, printed2, printed90, summed);
+        return 1;
+    }
     return 0;
 }

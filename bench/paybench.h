@@ -455,6 +455,11 @@ int measure(const Options& o, const std::function<bool()>& runIt)
 
     if (!o.dump.isEmpty() && !dumpRows(o.dump, written))
         std::fprintf(stderr, "could not write %s\n", qPrintable(o.dump));
+    // Every employee's pay is at least one row the run wrote.
+    if (total < o.employees) {
+        std::fprintf(stderr, "the run wrote %d rows for %d employees\n", total, o.employees);
+        return 1;
+    }
 
     // --- the same rows written again under the second company code, prepared and bound, one transaction
     cpu = cpuMs();

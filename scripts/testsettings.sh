@@ -1,7 +1,8 @@
 # The settings of the test script's build, read by scripts/test.sh and scripts/buildcost.sh.
 # Optimised as far as the pay runs need (-O1), without
 # debug information (a developer's own build may still be RelWithDebInfo), each library and test
-# program compiled in unity batches, the benchmarks left out. No precompiled headers: with unity
+# program compiled in unity batches, the benchmarks built too (each is a ctest entry at a small
+# size; together about three processor minutes of a cold build). No precompiled headers: with unity
 # batches they save about as much as they cost to build, and take 150 MB a library or program.
 QUORIN_TEST_CMAKE_ARGS=(
   -G Ninja
@@ -11,7 +12,7 @@ QUORIN_TEST_CMAKE_ARGS=(
   -DQUORIN_UNITY=ON
   -DQUORIN_PCH=OFF
   -DQUORIN_BUILD_TESTS=ON
-  -DQUORIN_BUILD_BENCH=OFF
+  -DQUORIN_BUILD_BENCH=ON
 )
 # The compiler cache (precompiled headers, where a build has them, through it too).
 source "$(dirname "${BASH_SOURCE[0]}")/cachesettings.sh"
