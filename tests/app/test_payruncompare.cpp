@@ -228,6 +228,10 @@ const char* const kQrcGrossRatio =
     "has it; pay generation shares it by each currency's taxable income, less its pension and NSSA, whatever "
     "the ratio says";
 
+const char* const kQrcFourDecimals =
+    "the old run shares the year's PAYE by the US$ part of the taxable income to four decimals; pay generation by "
+    "the part itself";
+
 // The month's PAYE of employee "    1" in US$ and in local currency, as pay generation and as the
 // old run deduct it (cents), pinned for the reason given.
 std::vector<Pinned> qrcSharePins(long long usdG, long long usdO, long long localG, long long localO, const char* why)
@@ -249,6 +253,14 @@ const QrcCase kQrcShared[] = {
     // Above the NSSA ceiling in both currencies: the shares differ in the fifth decimal.
     {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "",
      qrcSharePins(187733, 187732, 4505600, 4505625, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
+    // 2023, before the year taxed in US$ terms as a whole: his US$ NSSA is in the deductible with
+    // the local NSSA and pension at the period's rate (US$ PAYE 270.40 in all, taxable 1,158.40).
+    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(14267, 13520, 319325, 337996, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
+    // The same on the taxable income: both share by it, the old run at its share to four decimals
+    // (0.5276 of 0.52762...), so a US$ cent falls to the local part.
+    {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'",
+     qrcSharePins(14267, 14266, 319325, 319337, kQrcFourDecimals), 5, 0, kQrcFourDecimals},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
@@ -264,13 +276,6 @@ const QrcCase kQrcOpen[] = {
     // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
     // against 304.65 and 3,250.25.
     {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
-    // Both currencies in 2023 with 5 per cent to the fund: the local NSSA now in the deductible at
-    // the period's rate (US$ PAYE 54.07 and 1,351.87 before); the month's PAYE itself differs (US$
-    // 270.40 in all against 279.30): US$ 142.67 and 3,193.25 against 139.65 and 3,491.19.
-    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
-    // The same in 2023 with the PAYE shared on the taxable income: US$ PAYE 142.67 and 3,193.25
-    // against 147.36 and 3,298.48.
-    {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
