@@ -239,9 +239,30 @@ std::vector<Pinned> qrcSharePins(long long usdG, long long usdO, long long local
     return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usdG, usdO, why}, {afterUpdate("QVMTD", "1", "M3PAYE"), localG, localO, why}};
 }
 
+// Both currencies, the funds above the cap and beyond his local pay: pay generation puts the whole
+// PAYE on the US$ pay, the local pay carrying only what its deductions exceed it by; the old run's
+// local share of the PAYE adds to the local pay carried (cents).
+std::vector<Pinned> qrcCarriedPins()
+{
+    std::vector<Pinned> p = qrcSharePins(43466, 30465, 0, 325025, kQrcGrossRatio);
+    const char* why = "the local pay carried follows the local share of the PAYE";
+    for (const char* stage : {"after the run", "after the pay update"}) {
+        p.push_back({{stage, "QVMTD", "1", "M3DEDNS"}, 1600000, 1274975, why});
+        p.push_back({{stage, "QVMTD", "1", "M3NEGALL"}, -28550, -353575, why});
+    }
+    p.push_back({afterRun("QVMONEY", "1", "M2NEGALL"), -28550, -353575, why});
+    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1DEDNS"), 1600000, 1274975, why});
+    p.push_back({afterUpdate("QVYTDLESS", "1/2025/97", "Y8AMT"), -28550, -353575, why});
+    return p;
+}
+
 // Both currencies, the company's income ratio as the take-on leaves it ("Actual Gross"): the runs
 // share the year's PAYE by different rules, each as its own rule says; the year's PAYE agrees.
 const QrcCase kQrcShared[] = {
+    // 25 and 5 per cent to the funds, above the cap and above his local pay: the local credits
+    // exceed the local income, which has no share of the year's PAYE in pay generation.
+    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", qrcCarriedPins(), 25, 5,
+     kQrcGrossRatio},
     {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(14267, 13520, 319325, 338000, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
     {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
@@ -272,10 +293,6 @@ const QrcCase kQrcOpen[] = {
     // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73. The NSSA insurable
     // earnings agree (17,500.00).
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
-    // Both currencies, 25 and 5 per cent to the funds, above the cap: the local pay does not cover
-    // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
-    // against 304.65 and 3,250.25.
-    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
