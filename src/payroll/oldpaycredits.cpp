@@ -182,16 +182,15 @@ void extrapension()
     Credits& o = w.cred;
     // The period's pension (the first and second fund), in US$ for two currencies from 2020 when he
     // is taxed in US$ and the salary is not split, with his local NSSA at the period's rate, as his
-    // taxable income holds the local salary at that rate. From 2024 his whole pay is taxed in US$
-    // terms: his US$ NSSA and US$ pension are taken with them.
+    // taxable income holds the local salary at that rate, and his US$ NSSA and US$ pension with
+    // them: his taxable income holds his US$ pay as well.
     // His pension deduction lines (pension-type codes kept in local currency) count with the funds.
     const long double part = (long double)e.m2pensione + e.pension2e + w.pensiontype;
     const bool usdterms = c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
     const bool conv = (c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms;
-    const bool wholeusd = c.c2taxyear >= 2024 && usdterms;
     const long double localpart = conv ? 0 : part;
     const long double convpart = conv ? toUsd(part) : 0;
-    o.p2pension = localpart + convpart + (conv ? toUsd(e.m2nssae) : (long double)e.m2nssae) + (wholeusd ? (long double)e.m2nssaue + e.m2penue : 0);
+    o.p2pension = localpart + convpart + (conv ? toUsd(e.m2nssae) : (long double)e.m2nssae) + (conv ? (long double)e.m2nssaue + e.m2penue : 0);
     if (is(c.c3finalfds, "Y"))
         return;
     const int left = c.c2pdaysleft;

@@ -225,6 +225,10 @@ void usdshare()
         // regular, so its US$ stands among the US$ irregular earnings as well: taken from there.
         e.p2totusd = projusd + e.usdirregearn - e.usdirregsever + e.severanceother + e.usdbonus - e.p2upencred;
         e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.p2zpencred;
+        // A currency whose credits exceed its income has no share of the PAYE: a negative base
+        // would give the other currency more than the whole year's PAYE.
+        e.p2totusd = std::max<long double>(e.p2totusd, 0);
+        e.p2totrtgs = std::max<long double>(e.p2totrtgs, 0);
         const long double total = e.p2totusd + e.p2totrtgs;
         // Without income in either currency the PAYE stays in the currency it is worked in (US$).
         e.usdsharepaye = total != 0 ? e.p2totusd / total : 1;

@@ -252,6 +252,10 @@ const char* const kQrcGrossRatio =
     "has it; pay generation shares it by each currency's taxable income, less its pension and NSSA, whatever "
     "the ratio says";
 
+const char* const kQrcFourDecimals =
+    "the old run shares the year's PAYE by the US$ part of the taxable income to four decimals; pay generation by "
+    "the part itself";
+
 // The month's PAYE of employee "    1" in US$ and in local currency, as pay generation and as the
 // old run deduct it (cents), pinned for the reason given.
 std::vector<Pinned> qrcSharePins(long long usdG, long long usdO, long long localG, long long localO, const char* why)
@@ -259,9 +263,30 @@ std::vector<Pinned> qrcSharePins(long long usdG, long long usdO, long long local
     return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usdG, usdO, why}, {afterUpdate("QVMTD", "1", "M3PAYE"), localG, localO, why}};
 }
 
+// Both currencies, the funds above the cap and beyond his local pay: pay generation puts the whole
+// PAYE on the US$ pay, the local pay carrying only what its deductions exceed it by; the old run's
+// local share of the PAYE adds to the local pay carried (cents).
+std::vector<Pinned> qrcCarriedPins()
+{
+    std::vector<Pinned> p = qrcSharePins(43466, 30465, 0, 325025, kQrcGrossRatio);
+    const char* why = "the local pay carried follows the local share of the PAYE";
+    for (const char* stage : {"after the run", "after the pay update"}) {
+        p.push_back({{stage, "QVMTD", "1", "M3DEDNS"}, 1600000, 1274975, why});
+        p.push_back({{stage, "QVMTD", "1", "M3NEGALL"}, -28550, -353575, why});
+    }
+    p.push_back({afterRun("QVMONEY", "1", "M2NEGALL"), -28550, -353575, why});
+    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1DEDNS"), 1600000, 1274975, why});
+    p.push_back({afterUpdate("QVYTDLESS", "1/2025/97", "Y8AMT"), -28550, -353575, why});
+    return p;
+}
+
 // Both currencies, the company's income ratio as the take-on leaves it ("Actual Gross"): the runs
 // share the year's PAYE by different rules, each as its own rule says; the year's PAYE agrees.
 const QrcCase kQrcShared[] = {
+    // 25 and 5 per cent to the funds, above the cap and above his local pay: the local credits
+    // exceed the local income, which has no share of the year's PAYE in pay generation.
+    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", qrcCarriedPins(), 25, 5,
+     kQrcGrossRatio},
     {"BothPensions2024", 2024, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(14267, 13520, 319325, 338000, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
     {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
@@ -273,6 +298,14 @@ const QrcCase kQrcShared[] = {
     // Above the NSSA ceiling in both currencies: the shares differ in the fifth decimal.
     {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "",
      qrcSharePins(187733, 187732, 4505600, 4505625, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
+    // 2023, before the year taxed in US$ terms as a whole: his US$ NSSA is in the deductible with
+    // the local NSSA and pension at the period's rate (US$ PAYE 270.40 in all, taxable 1,158.40).
+    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(14267, 13520, 319325, 337996, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
+    // The same on the taxable income: both share by it, the old run at its share to four decimals
+    // (0.5276 of 0.52762...), so a US$ cent falls to the local part.
+    {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'",
+     qrcSharePins(14267, 14266, 319325, 319337, kQrcFourDecimals), 5, 0, kQrcFourDecimals},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
@@ -284,10 +317,6 @@ const QrcCase kQrcOpen[] = {
     // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73. The NSSA insurable
     // earnings agree (17,500.00).
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
-    // Both currencies, 25 and 5 per cent to the funds, above the cap: the local pay does not cover
-    // the local deductions (carried: -285.50 against -3,535.75), US$ PAYE 438.04 and nothing local
-    // against 304.65 and 3,250.25.
-    {"BothPensionsAboveCap", 2025, "E", "", {{"    1", 16000, 1500, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 25, 5},
     // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
     // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
     // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
@@ -315,13 +344,6 @@ const QrcCase kQrcOpen[] = {
     {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
     {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", {}},
     {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
-    // Both currencies in 2023 with 5 per cent to the fund: the local NSSA now in the deductible at
-    // the period's rate (US$ PAYE 54.07 and 1,351.87 before); the month's PAYE itself differs (US$
-    // 270.40 in all against 279.30): US$ 142.67 and 3,193.25 against 139.65 and 3,491.19.
-    {"Both2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5},
-    // The same in 2023 with the PAYE shared on the taxable income: US$ PAYE 142.67 and 3,193.25
-    // against 147.36 and 3,298.48.
-    {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
