@@ -47,9 +47,8 @@ protected:
         createEmployee(number, ppt, QStringLiteral("Rudo"));
         // His council as Financial Details saves it.
         setSalary(number, 20000, 0, QStringLiteral("m1pmethod = 'C', m1nec = '%1'").arg(council));
-        if (num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {number}) == 0)
-            // The money record Monetary Details makes on its first save.
-            exec(QStringLiteral("insert into qvmoney (m2comp, m2number) values ('ABC', ?)"), {number});
+        // His money record, as the employee's creation made it.
+        ASSERT_EQ(num(QStringLiteral("select count(*) from qvmoney where m2comp = 'ABC' and m2number = ?"), {number}), 1);
         // The levy typed on the money record, as Monetary Details saves it.
         exec(QStringLiteral("update qvmoney set m2nece = 8, m2necc = 16 where m2comp = 'ABC' and m2number = ?"), {number});
         payHistory(1);

@@ -567,6 +567,7 @@ TEST_F(Recapture, TheCaseOfANumbersLettersMakesNoOtherEmployee)
     storedEmployee("   A1");
     history("ABC", "   A1", 2025, 1, "  1");
     history("ABC", "   B7", 2025, 2, "  2");
+    // The pay-point index row his removal left in pay point 2, by hand for the reason `history` gives.
     sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5COST) values "
         "('ABC', '  2', '   B7', 'Ncube', 'Thabo', 'ADMIN')");
     qv::DeletedEmployee found;
