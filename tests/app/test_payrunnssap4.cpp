@@ -662,6 +662,26 @@ TEST_F(PayRunNssaP4Zwl, PeriodsPaidInZwlGoIntoZwgAtTheZigRate)
 // pay update posted (the history row of a period in one currency carries no regular allowances):
 // the net salary less the short-time deduction, with the regular allowance above it, gives the
 // WCIF earnings; an allowance that is not regular does not count.
+// The options of the P4 run of a local-currency company over the closed periods `from` to `to`
+// of `year` in `currency`, its file `file` in the company's files folder.
+nssa::P4Options localP4Options(int year, int from, int to, const QString& currency, const QString& file)
+{
+    nssa::P4Options o;
+    o.comp = QStringLiteral("ABC");
+    o.companyMode = QStringLiteral("N");
+    o.year = year;
+    o.current = false;
+    o.currentPeriod = ctx().c2period;
+    o.fromPeriod = from;
+    o.toPeriod = to;
+    o.currency = currency;
+    o.employeePercent = payrun().nssaepcent;
+    o.employerPercent = payrun().nssacpcent;
+    o.companyNssaNumber = QStringLiteral("12 345 678");
+    o.csvPath = QDir(qv::filesFolder()).filePath(file);
+    return o;
+}
+
 class PayRunNssaP4Allowances : public qvtest::PayRunCompany<> {
 protected:
     const QString number = QStringLiteral("    1");
@@ -720,19 +740,7 @@ TEST_F(PayRunNssaP4Allowances, RangeTakesEachPeriodsAllowancesAndShortTimeFromTh
          {number, historyYear, p});
     const long double local = netsal - shortTime;
     const long double wcif = regular > local ? local + regular : local;
-    nssa::P4Options o;
-    o.comp = QStringLiteral("ABC");
-    o.companyMode = QStringLiteral("N");
-    o.year = historyYear;
-    o.current = false;
-    o.currentPeriod = ctx().c2period;
-    o.fromPeriod = p;
-    o.toPeriod = p;
-    o.currency = QStringLiteral("Z");
-    o.employeePercent = payrun().nssaepcent;
-    o.employerPercent = payrun().nssacpcent;
-    o.companyNssaNumber = QStringLiteral("12 345 678");
-    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4 allowances.csv"));
+    nssa::P4Options o = localP4Options(historyYear, p, p, QStringLiteral("Z"), QStringLiteral("ABC NSSA P4 allowances.csv"));
     const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     const QStringList cells = p4Cells(r.text.split('\n').value(1));
@@ -788,21 +796,9 @@ TEST_F(PayRunNssaP4Weekly, MonthToDateColumnsOfAWeeklyPayroll)
               QStringLiteral("28/01/2025"));
     ASSERT_EQ(scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = ? and c3period = 6"), {historyYear}).toString().trimmed(),
               QStringLiteral("11/02/2025"));
-    nssa::P4Options o;
-    o.comp = QStringLiteral("ABC");
-    o.companyMode = QStringLiteral("N");
-    o.year = historyYear;
-    o.current = false;
-    o.currentPeriod = ctx().c2period;
-    o.fromPeriod = 4;
-    o.toPeriod = 6;
-    o.currency = QStringLiteral("B");
+    nssa::P4Options o = localP4Options(historyYear, 4, 6, QStringLiteral("B"), QStringLiteral("ABC NSSA P4 weekly.csv"));
     o.monthly = false;
     o.exportMtd = true;
-    o.employeePercent = payrun().nssaepcent;
-    o.employerPercent = payrun().nssacpcent;
-    o.companyNssaNumber = QStringLiteral("12 345 678");
-    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4 weekly.csv"));
     const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     const QList<QByteArray> lines = r.text.split('\n');
@@ -890,20 +886,9 @@ TEST_F(PayRunNssaP4WeeklyDays, MonthToDateColumnsValueALineStoredByItsDays)
     ASSERT_EQ(p4Cents(num(line.arg(QStringLiteral("y1amt")), {smith, historyYear})), 0) << "the line keeps amount 0";
     const double valued = num(line.arg(QStringLiteral("y1rtgsamt")), {smith, historyYear});
     ASSERT_GT(valued, 0) << "valued by the run";
-    nssa::P4Options o;
-    o.comp = QStringLiteral("ABC");
-    o.companyMode = QStringLiteral("N");
-    o.year = historyYear;
-    o.current = false;
-    o.currentPeriod = ctx().c2period;
-    o.fromPeriod = o.toPeriod = 1;
-    o.currency = QStringLiteral("B");
+    nssa::P4Options o = localP4Options(historyYear, 1, 1, QStringLiteral("B"), QStringLiteral("ABC NSSA P4 days.csv"));
     o.monthly = false;
     o.exportMtd = true;
-    o.employeePercent = payrun().nssaepcent;
-    o.employerPercent = payrun().nssacpcent;
-    o.companyNssaNumber = QStringLiteral("12 345 678");
-    o.csvPath = QDir(qv::filesFolder()).filePath(QStringLiteral("ABC NSSA P4 days.csv"));
     const nssa::P4Result r = nssa::runP4(dm().ibquorin, o);
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     const QList<QByteArray> lines = r.text.split('\n');
