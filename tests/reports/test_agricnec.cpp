@@ -2,12 +2,12 @@
 // male or female) with their basic pay and contributions, only the picked council's employees with
 // "Specific NEC", a three-period return counting period rows, a single-currency ZWG company's "ZWL"
 // captions, an employee of neither sex named and counted nowhere; nothing written.
-#include "reports/agricnec.h"
-#include "reports/monthendset.h"
+#include "reports/statutory/agricnec.h"
+#include "reports/common/monthendset.h"
 #include "common/sharedvars.h"
 
 #include "payroll/payrolltest.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>

@@ -1,10 +1,10 @@
 // "Control Totals Bfwd / Cfwd Totals" on a company beside a second company: every printed figure is
 // its QVCOTOTS field, a period whose gross or net is 0 and the pay-point rows are left out, the sums
 // are the year's, the US$ list prints the US$ fields and the file the plain ones.
-#include "reports/bfcftotals.h"
+#include "reports/ytd/bfcftotals.h"
 
 #include "common/companytest.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <gtest/gtest.h>
 

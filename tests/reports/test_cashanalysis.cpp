@@ -3,13 +3,13 @@
 // cash-paid employees with a net pay and the early-paid mark of the choice are counted, the
 // loose change is C4REM (the file's, of a row without one, C4ZOTHER), and the file follows the
 // choice shown.
-#include "reports/cashanalysis.h"
+#include "reports/period/cashanalysis.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "support/fixtures.h"
 
 #include <QFile>

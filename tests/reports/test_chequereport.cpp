@@ -1,9 +1,9 @@
 // The cheque report of the current pay run: only current employees paid by cheque with a net pay
 // are listed, and the control line is this company's stored cheque totals of the period.
-#include "reports/chequereport.h"
+#include "reports/period/chequereport.h"
 
 #include "common/companytest.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 // its stored line and the totals are their sums, the file names, and that a failure part way keeps
 // nothing. The period listings of the runs' own lines are tested over them in
 // app_payruncodelistings.
-#include "reports/codelistings.h"
-#include "reports/monthendset.h"
+#include "reports/masterfile/codelistings.h"
+#include "reports/common/monthendset.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
 #include "platform/dialogs.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the company's own rows and names), report 44's field-change test, the spreadsheet lines of
 // reports 5, 6 and 49 and their whole-file write, and an allowance line's amount before pay. The
 // year-to-date code records: tests/app/test_payruncoderecords.cpp.
-#include "reports/coderecords.h"
-#include "reports/commonrun.h"
+#include "reports/common/coderecords.h"
+#include "reports/common/commonrun.h"
 
 #include "common/companytest.h"
 

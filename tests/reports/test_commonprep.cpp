@@ -4,7 +4,7 @@
 // written by hand for its marks: the final-FDS and bonus runs' marks and a monthly company's second
 // pay day in one month come from choices of the clerk the pay-run fixture does not make. The same
 // two routines over a calendar the runs made: tests/app/test_payruncommonprep.cpp.
-#include "reports/commonprep.h"
+#include "reports/common/commonprep.h"
 
 #include "common/companytest.h"
 #include "common/context.h"

@@ -3,8 +3,8 @@
 // employees have the same numbers and ten times the figures: the amounts worked by hand, the index
 // rows of this company only, and the scheme list's used mark. Report 58 over the pay run's own
 // figures, across a change of tax year too: tests/app/test_payruncommonrecords.cpp.
-#include "reports/commonrecords.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrecords.h"
+#include "reports/common/commonrun.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"

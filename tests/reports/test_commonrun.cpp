@@ -8,11 +8,11 @@
 // tests/app/test_payruncommonrun.cpp and test_payruncommonrun2.cpp.
 #include "common/outputnotices.h"
 #include "payroll/nssa.h"
-#include "reports/commonrun.h"
-#include "reports/commonoptions.h"
-#include "reports/combinedacnts.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/common/commonrun.h"
+#include "reports/common/commonoptions.h"
+#include "reports/period/combinedacnts.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 
 #include "common/companytest.h"
 #include "common/filters.h"

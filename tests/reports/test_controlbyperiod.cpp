@@ -3,11 +3,11 @@
 // pay-point table keeps its own code, a pay point with nothing to list prints its heading with a
 // count of 0, every line number is summed, the viewed year is the one read, the other company's
 // listing rows stay, and a failure part way keeps the listing as it was.
-#include "reports/controlbyperiod.h"
+#include "reports/ytd/controlbyperiod.h"
 
 #include "common/companytest.h"
 #include "platform/dialogs.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -2,11 +2,11 @@
 // with the same keys: periods at the rates 1 and 0 (Start of Pay keeps a rate of at least 10), and
 // a period of 2021 whose lines were kept unsplit; the rule of the converted amounts. The lines the
 // pay run stores are read in app_payruncontrolexcel.
-#include "reports/controlexcel.h"
+#include "reports/period/controlexcel.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/fixtures.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 // rows are stored in, this company only, the same after a second run, nothing when refused or
 // failed, the message only after the commit); "YTD Control Totals" writes the work rows whose
 // total lines are the sums of their code lines.
-#include "reports/controlsum.h"
-#include "reports/commonrun.h"
+#include "reports/period/controlsum.h"
+#include "reports/common/commonrun.h"
 
 #include "common/companytest.h"
 #include "platform/dialogs.h"

@@ -1,13 +1,13 @@
 // The company control sheet of a period: the PDF the pay run writes (read back with pdftotext), the
 // one- and two-currency sheets, the lines it leaves out, the captions and the file-name rules.
-#include "reports/controltotals.h"
+#include "reports/period/controltotals.h"
 
 #include "common/companytest.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/fixtures.h"
 
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 // QVXYTDEARN or QVXYTDLESS (the archive run deletes the old years' year-to-date rows, it does not
 // keep them), so these rows are made here by hand. The current-period listings of the same file
 // run over the pay run's own data in tests/app/test_payruncurrentlistings.cpp.
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"

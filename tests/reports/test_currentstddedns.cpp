@@ -3,14 +3,14 @@
 // pay-master rows print, the pension switch blanks its values but not the sub-captions, the days
 // column takes the amount mask, "Leave" and "Bonus" never show what another report left, a separate
 // allowance run is refused, and nothing stored changes.
-#include "reports/currentstddedns.h"
+#include "reports/period/currentstddedns.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "reports/previewviewers.h"
 
 #include <QSqlQuery>

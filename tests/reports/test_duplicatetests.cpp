@@ -1,7 +1,7 @@
 // The duplicate test files on company ABC beside company XYZ: the bank-account file emptied for
 // ABC only; the dates moved into the master and pay-master records with the changed end dates
 // counted, XYZ untouched; a failure part way leaves everything as it was.
-#include "reports/duplicatetests.h"
+#include "reports/masterfile/duplicatetests.h"
 
 #include "payroll/payrolltest.h"
 

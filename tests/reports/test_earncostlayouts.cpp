@@ -5,10 +5,10 @@
 // in tests/app/test_payrunearncost.cpp; so are the other reports of the costs family. Here too: the
 // layout and report object of each request, and the termination reasons as text.
 #include "codes/councils.h"
-#include "reports/commonrun.h"
-#include "reports/earncostlayouts.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/earncostlayouts.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 
 #include "common/companytest.h"
 #include "common/session.h"

@@ -1,10 +1,10 @@
 // The report engine itself: layouts as data, paging with group bands, sums and counts, and the
 // outputs (PDF read back with pdftotext, CSV byte for byte, the replaceable viewer).
-#include "reports/engineframe.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
-#include "reports/sheetlayout.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
+#include "reports/engine/sheetlayout.h"
 
 #include "reports/pdftext.h"
 #include "common/context.h"

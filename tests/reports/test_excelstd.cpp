@@ -1,7 +1,7 @@
 // The standard input form written through the report engine's spreadsheet output: the layout by
 // report number, the heading and one line per row (every cell quoted, one column per position,
 // a switched-off cell taking no column), failures reaching the caller with the form freed.
-#include "reports/excelstd.h"
+#include "reports/masterfile/excelstd.h"
 
 #include "common/context.h"
 #include "common/excel.h"

@@ -3,16 +3,16 @@
 // -200.00), nothing is stored by any run (leave transactions, money rows, pay lines), another leave
 // type gives its month and year to date, the file titles, and the spreadsheet totals are the sums of
 // the rows it prints.
-#include "reports/leavereport.h"
-#include "reports/monthendset.h"
+#include "reports/masterfile/leavereport.h"
+#include "reports/common/monthendset.h"
 
 #include "employees/currentemployee.h"
 #include "payroll/leavedue.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
 #include "common/sharedvars.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // whose worked-out balance and repayment are both above 0 (never a paid-up loan or one without a
 // repayment); the range file lists every loan with its transactions summed by kind. Both byte for
 // byte; nothing is written to the loans and the data module's loan table keeps no filter.
-#include "reports/commonrun.h"
-#include "reports/loandeductions.h"
-#include "reports/reportheads.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/loandeductions.h"
+#include "reports/engine/reportheads.h"
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"

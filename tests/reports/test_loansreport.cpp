@@ -2,13 +2,13 @@
 // option lists (deductions, outstanding with and without the loans cleared this period, outstanding
 // without a deduction, negative balances; historic as at a period), one US$ loan switching to the
 // two-currency layouts, nothing to print, and no run writing a loan or an employee.
-#include "reports/loansreport.h"
-#include "reports/monthendset.h"
+#include "reports/masterfile/loansreport.h"
+#include "reports/common/monthendset.h"
 #include "common/sharedvars.h"
 
 #include "payroll/payrolltest.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QFile>
 #include <QFileInfo>

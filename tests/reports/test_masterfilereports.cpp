@@ -3,15 +3,15 @@
 // the non-FDS credits), terminated employees by the months of a leap year, and a run of option 6
 // beside a second company with the same numbers: the employees printed are those the selection
 // takes, the count and the salary total are those of the rows, and no stored figure changes.
-#include "reports/masterfilereports.h"
+#include "reports/masterfile/masterfilereports.h"
 
 #include "common/companytest.h"
 #include "support/fixtures.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -2,13 +2,13 @@
 // amount, the period's rate and US$ equivalent, US$ amount) by currency letter and period mode, a
 // period without a rate named, the society choice, the spreadsheet's amount columns and total line,
 // "Current" against "YTD", and the captured expenses never rewritten.
-#include "reports/medexpreport.h"
+#include "reports/masterfile/medexpreport.h"
 
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The month-end report set's folder set-up: the company's csv and PDF folders made, and the PDF
 // folder kept for the routines that move it.
-#include "reports/monthendset.h"
+#include "reports/common/monthendset.h"
 
 #include "common/companytest.h"
 #include "common/connect.h"

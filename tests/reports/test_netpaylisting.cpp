@@ -5,11 +5,11 @@
 // written here. The PDF read back by pdftotext lists exactly the employees the run chose with
 // their own net pays and sums. The net pay listing and the month-end net pay spreadsheet over
 // what the pay run stored are tested in app_payrunnetpaylisting.
-#include "reports/commonrun.h"
-#include "reports/netpaylisting.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/netpaylisting.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"

@@ -1,9 +1,9 @@
-// The two-currency enquiry's work columns and totals (reports/nsttranwork.h), worked out in memory:
+// The two-currency enquiry's work columns and totals (reports/ytd/nsttranwork.h), worked out in memory:
 // ZWL rows of 2024 in ZWG, the columns of each view by currency mode, the derived split of a
 // mode-"C" row, the US$ equivalents, the report totals against sums by hand, and a period without
 // a cross rate; then the bound read of one employee's rows from a company database.
-#include "reports/nsttranwork.h"
-#include "reports/nsttranprint.h"
+#include "reports/ytd/nsttranwork.h"
+#include "reports/ytd/nsttranprint.h"
 
 #include "common/amounts.h"
 #include "common/companytest.h"

@@ -2,8 +2,8 @@
 // and the employee's own leaving date of this company only (a second company holds the same
 // employee number with another date). The last-three-periods records run over the pay run's own
 // figures (tests/app/test_payrunotherrecords.cpp).
-#include "reports/commonrun.h"
-#include "reports/otherrecords.h"
+#include "reports/common/commonrun.h"
+#include "reports/common/otherrecords.h"
 
 #include "common/companytest.h"
 

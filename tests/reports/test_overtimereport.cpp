@@ -1,11 +1,11 @@
 // The overtime listings' own rule as a table (units, absent time, "Just Print" at 0.004 and 0.01,
 // two currencies, four rates), the file names, and "Just Print" over a quantity of overtime below
 // a cent, which no pay run stores. The listings over a run-made period are app_payrunovertime.
-#include "reports/overtimereport.h"
+#include "reports/period/overtimereport.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 #include "support/fixtures.h"
 
 #include <QSqlQuery>

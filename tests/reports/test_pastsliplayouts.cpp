@@ -3,13 +3,13 @@
 // a year before the company's first, cut to the leave type's maximum; a period whose history rows
 // are all nought. The past payslips of periods the runs paid and closed are tested over those runs
 // (tests/app/test_payrunpayslips.cpp).
-#include "reports/pastsliplayouts.h"
+#include "reports/payslips/pastsliplayouts.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "pdftext.h"
 #include "platform/dialogs.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/fixtures.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Payslips of a closed period rebuilt in memory from history rows written by hand: twelve lines
 // with amounts in tenths of a cent, each deduction rounded to cents, the tenth slot the sundry
 // line; and the column rule of an allowance code.
-#include "reports/pastslips.h"
+#include "reports/payslips/pastslips.h"
 
 #include "common/companytest.h"
 

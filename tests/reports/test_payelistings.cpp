@@ -7,17 +7,17 @@
 // tests/app/test_payrunpayelistings.cpp; the NSSA advice, the P9 claim forms, the cash in lieu of
 // the last three periods and a range whose last period was paid in US$:
 // tests/app/test_payrunpayelistings2.cpp.
-#include "reports/commonrun.h"
-#include "reports/nssaadvice.h"
-#include "reports/payefigures.h"
-#include "reports/payelistings.h"
-#include "reports/payereads.h"
-#include "reports/payeworkrows.h"
-#include "reports/wcifreturn.h"
-#include "reports/payecalcfile.h"
+#include "reports/common/commonrun.h"
+#include "reports/statutory/nssaadvice.h"
+#include "reports/statutory/payefigures.h"
+#include "reports/statutory/payelistings.h"
+#include "reports/common/payereads.h"
+#include "reports/statutory/payeworkrows.h"
+#include "reports/statutory/wcifreturn.h"
+#include "reports/statutory/payecalcfile.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"

@@ -2,12 +2,12 @@
 // exclusions (89, 96 upwards but 100, lines with nothing to pay), "Total Due" as deduction plus
 // contribution and the totals; the pay point costs' levies by the company settings, a pay point
 // without a period row, and qvpaypoint.csv byte for byte.
-#include "reports/paymentschedule.h"
+#include "reports/period/paymentschedule.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
-#include "reports/reportheads.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrender.h"
 #include "support/fixtures.h"
 
 #include <QFile>

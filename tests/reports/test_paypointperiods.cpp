@@ -3,10 +3,10 @@
 // pay point), beside a second company whose employees have the same numbers and ten times the
 // figures: the row counts under its employee's own pay point. The report over the run-made
 // history is app_payrunpaypointperiods.
-#include "reports/commonrun.h"
-#include "reports/earncostlayouts.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/earncostlayouts.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"

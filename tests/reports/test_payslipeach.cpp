@@ -5,9 +5,9 @@
 // nothing (his pay-master row neither current nor here now), so no run keeps such a row. The
 // e-mailed and individual payslips of periods the runs paid are tested over those runs
 // (tests/app/test_payrunpayslips.cpp). Also the file names, greetings and subjects.
-#include "reports/payslipeach.h"
-#include "reports/payslips.h"
-#include "reports/reportoutput.h"
+#include "reports/payslips/payslipeach.h"
+#include "reports/payslips/payslips.h"
+#include "reports/engine/reportoutput.h"
 
 #include "common/companytest.h"
 #include "common/connect.h"

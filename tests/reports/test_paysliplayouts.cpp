@@ -4,8 +4,8 @@
 // is written to a PDF and read back with pdftotext: every selected employee once, nobody else, the
 // stored amounts to the cent and the company totals of this company. The cases written again over
 // run-made periods live in tests/app/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
-#include "reports/paysliplayouts.h"
-#include "reports/payslips.h"
+#include "reports/payslips/paysliplayouts.h"
+#include "reports/payslips/payslips.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"

@@ -5,7 +5,7 @@
 
 #include "payroll/payslipallow.h"
 #include "payroll/payslipfields.h"
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
 

@@ -1,8 +1,8 @@
 // Payslips of the current period: the rules of the layout choice, the selection filter, the AIDS
 // levy split and the file name; and a payslip line stored at nothing, a row no pay run writes.
-#include "reports/payslipforms.h"
-#include "reports/payslips.h"
-#include "reports/reportoutput.h"
+#include "reports/payslips/payslipforms.h"
+#include "reports/payslips/payslips.h"
+#include "reports/engine/reportoutput.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"

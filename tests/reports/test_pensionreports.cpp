@@ -2,10 +2,10 @@
 // report, currency mode, staff box and the standard deduction's US$ flag; the by-period titles,
 // fields and columns; the 2024 rule of report 4; the YTD Standard Deductions screen's layouts.
 // Their figures over the pay run's own history are tested in app_payrunpensionreports.
-#include "reports/oldmutual.h"
-#include "reports/pensionreports.h"
-#include "reports/ytdpension.h"
-#include "reports/ytdstdopeners.h"
+#include "reports/statutory/oldmutual.h"
+#include "reports/period/pensionreports.h"
+#include "reports/ytd/ytdpension.h"
+#include "reports/ytd/ytdstdopeners.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 // the arrears of all staff (54, a leaver of an earlier year). Every printed line against the rows worked by hand, totals the sums of the
 // lines, spreadsheets byte for byte. The listings the runs' own history makes are tested over it in
 // app_payrunperiodlistings, and the arrears of the current staff in app_payrunarrears.
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/periodlistings.h"
-#include "reports/controlsum.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/period/periodlistings.h"
+#include "reports/period/controlsum.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "reports/twocompanyreport.h"
 
 #include "common/sharedvars.h"

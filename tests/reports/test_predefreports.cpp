@@ -2,11 +2,11 @@
 // (name, type, columns, widths) on a company beside another company's rows, the numbers without
 // one, the rewrite of an existing row, the specific-code reports and the columns taken from the
 // period's control totals.
-#include "reports/predefreports.h"
+#include "reports/user/predefreports.h"
 
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

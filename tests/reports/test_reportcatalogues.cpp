@@ -1,6 +1,6 @@
 // The report-name catalogues of the selection screens: entries, file words with their trailing
 // blanks, scopes and ranges, defaults of the entries not set, and the step and find operations.
-#include "reports/reportcatalogues.h"
+#include "reports/user/reportcatalogues.h"
 
 #include "common/context.h"
 

@@ -1,11 +1,11 @@
 // Report definitions of QVREPORT: the lists by kind, the first row, the locate by number and the
 // loading of a row into the definition in hand, on a company beside another company's rows; a
 // prepared run's heading lines and its columns counted by what they read.
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
-#include "reports/userfields.h"
+#include "reports/user/userfields.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The output file name of a report request: the title and file name rule over report numbers,
 // scopes and option boxes, and the names, path and PDF folder built from the company context.
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
-#include "reports/reporttitles.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
+#include "reports/engine/reporttitles.h"
 
 #include "common/context.h"
 #include "common/session.h"

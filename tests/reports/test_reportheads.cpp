@@ -1,8 +1,8 @@
 // Report headings and output: file names, the standard headings by output and heading mode, the
 // page change per pay point, the outputs with their failures, the composite output and the
 // month-end option boxes.
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
@@ -469,7 +469,7 @@ TEST_F(ReportHeads, PageSwitches)
     EXPECT_EQ(repvars().pageflag, QStringLiteral("N"));
 }
 
-#include "reports/reportrequest.h"
+#include "reports/engine/reportrequest.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The title catalogues of the common reports: the two scopes' titles and file words, the entries
 // that follow the request, the report-name caption, step and find, and the transfer menu items.
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
-#include "reports/reporttitles.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
+#include "reports/engine/reporttitles.h"
 
 #include "common/context.h"
 #include "support/fixtures.h"

@@ -3,10 +3,10 @@
 // the pay run stored (rounding, short time, basic salary, negative pay with and without absent
 // staff and of a period paid in US$ alone, the master file never written) are tested in
 // app_payrunseldomlistings.
-#include "reports/seldomlistings.h"
+#include "reports/period/seldomlistings.h"
 
 #include "common/companytest.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -2,13 +2,13 @@
 // cost centre total line and the company pay point left out, a quote in a description doubled),
 // the department columns by the company switch, the printed list's rows and count words, and the
 // minimum wages printed as the grades list.
-#include "reports/setuplists.h"
+#include "reports/masterfile/setuplists.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "reports/previewviewers.h"
 
 #include <QFile>

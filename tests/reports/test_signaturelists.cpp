@@ -1,6 +1,6 @@
 // The spacing box of the signature lists: it moves the signature line of the detailed and net
 // lists only. The layouts are built from the options alone and read no rows.
-#include "reports/signaturelists.h"
+#include "reports/period/signaturelists.h"
 
 #include "common/companytest.h"
 

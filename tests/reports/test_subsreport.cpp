@@ -2,12 +2,12 @@
 // printed lines are the QVSUBS rows of the range (amount 0 left out), the employee counts and totals
 // their sums per pay point and for the company, an employee who left before the year is not
 // printed, and the subscriptions themselves are never written.
-#include "reports/subsreport.h"
+#include "reports/masterfile/subsreport.h"
 
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // employees in three pay points whose period is a final FDS run of a year paid in US$ alone not
 // marked for both currencies. (The summaries over the runs' own periods are in
 // tests/app/test_payrunsummaries.cpp and test_payrunsummaries2.cpp.)
-#include "reports/composite.h"
-#include "reports/controltotals.h"
-#include "reports/engineframe.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/summaries.h"
+#include "reports/period/composite.h"
+#include "reports/period/controltotals.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/period/summaries.h"
 
 #include "common/companytest.h"
 #include "common/runtransaction.h"

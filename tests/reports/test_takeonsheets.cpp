@@ -1,12 +1,12 @@
 // The master-file take-on sheets: filled from the stored records of a real company database and
 // sent through a viewer of the test's own, whose pages are read back line by line.
-#include "reports/takeonsheets.h"
+#include "reports/masterfile/takeonsheets.h"
 
 #include "common/companytest.h"
 #include "common/context.h"
 #include "employees/currentemployee.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
 #include "support/fixtures.h"
 #include "reports/previewviewers.h"
 

@@ -2,12 +2,12 @@
 // company beside another company's: the definition's spreadsheet (amount columns only where not
 // 0, text columns as stored), the blank import file with the codes over the headings (report 10
 // without pay point and names) and the personnel extract of report 33. After each, printmode is "E".
-#include "reports/usercsv.h"
+#include "reports/user/usercsv.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/fixtures.h"
 
 #include <QDir>

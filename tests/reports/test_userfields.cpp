@@ -1,12 +1,12 @@
 // The field catalogue of user reports: the list texts of each kind, the entries whose fields are
 // kept on another table than their name suggests, the default widths, and the pay totals read
 // from the month-to-date totals or the history by the report type in hand.
-#include "reports/userfields.h"
+#include "reports/user/userfields.h"
 
 #include "common/companytest.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 
 #include <gtest/gtest.h>
 

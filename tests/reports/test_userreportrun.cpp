@@ -5,15 +5,15 @@
 // a period without a rate; the column layout of single-column definitions and the rule of a direct
 // run; the transaction history of both companies and the other company's work rows are never
 // written.
-#include "reports/userreportrun.h"
+#include "reports/user/userreportrun.h"
 
 #include "common/sharedvars.h"
-#include "reports/userreportout.h"
+#include "reports/user/userreportout.h"
 
 #include "common/companytest.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportdefs.h"
-#include "reports/userfields.h"
+#include "reports/user/reportdefs.h"
+#include "reports/user/userfields.h"
 #include "support/fixtures.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 // The work-row run of the current-period report screens on a real company database: what a run
 // marks, that an older run's marks never print again, that the registers start from nothing for
 // each employee, the ranges and absentees, and that a failure part way keeps nothing.
-#include "reports/workrowframe.h"
+#include "reports/engine/workrowframe.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -5,7 +5,7 @@
 // written by hand with the line of the period without a rate, the totals naming that period, and
 // the rules of the captions and the standard deductions. The lines the pay run stores are read in
 // app_payrunytdallowenq.
-#include "reports/ytdallowenq.h"
+#include "reports/ytd/ytdallowenq.h"
 
 #include "common/companytest.h"
 #include "common/context.h"
@@ -14,9 +14,9 @@
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "support/tablerows.h"
 
 #include <QSqlQuery>

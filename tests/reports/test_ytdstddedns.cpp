@@ -2,7 +2,7 @@
 // report number and the currency of the range; the NSSA earnings rule) and its pay-master writes
 // in blocks over many employees. The reports' figures over the pay run's own history are tested
 // in app_payrunytdstddedns.
-#include "reports/ytdstddedns.h"
+#include "reports/ytd/ytdstddedns.h"
 
 #include "common/companytest.h"
 #include "common/context.h"
