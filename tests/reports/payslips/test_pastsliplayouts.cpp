@@ -7,7 +7,7 @@
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
-#include "pdftext.h"
+#include "reports/pdftext.h"
 #include "platform/dialogs.h"
 #include "reports/engine/reportheads.h"
 #include "support/fixtures.h"
