@@ -1,5 +1,5 @@
 // The all-allowances listing of periods 1 to 12 and the all-deductions listing of the same periods
-// for 10,000 employees (reports/codelistings.h: the listing rows written, most by the engine from
+// for 10,000 employees (reports/masterfile/codelistings.h: the listing rows written, most by the engine from
 // the stored lines with each code's and period's currency worked out beforehand, in one
 // transaction) against a plain SELECT of the same QVYTDALLOW and QVYTDDEDN rows, each the best of
 // three runs. After the timing, the listing rows the last runs left are checked against the
@@ -13,7 +13,7 @@
 #include "monstats.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
-#include "reports/codelistings.h"
+#include "reports/masterfile/codelistings.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>

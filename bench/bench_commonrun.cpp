@@ -1,5 +1,5 @@
 // The Common Reports run of report 4 (pensions) over twelve updated periods for 10,000 employees
-// (reports/commonrun.h: the employees walked, each one's history read and his pay-master row
+// (reports/common/commonrun.h: the employees walked, each one's history read and his pay-master row
 // written, in one transaction) against one SQL sum of the same history fields per employee.
 // Prints the times and, last, "ratio <x>" (target: the run within 3x).
 //   bench_commonrun [employees]
@@ -14,7 +14,7 @@
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/progress.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "perfcontrol.h"
 
 #include <QCoreApplication>

@@ -17,8 +17,8 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "input/currentsheets.h"
-#include "reports/reportoutput.h"
-#include "reports/sheetlayout.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/sheetlayout.h"
 
 #include <QDir>
 #include <QFile>

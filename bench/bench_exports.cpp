@@ -7,10 +7,10 @@
 #include "benchfixture.h"
 #include "common/amounts.h"
 #include "common/formatting.h"
-#include "reports/sheetlayout.h"
+#include "reports/engine/sheetlayout.h"
 #include "exports/reimportfiles.h"
 #include "exports/stdlayouts.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QFile>
 #include <QGuiApplication>

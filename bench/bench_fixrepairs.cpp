@@ -11,7 +11,7 @@
 #include "platform/folders.h"
 #include "repairs/currencyconvert.h"
 #include "repairs/transferfiles.h"
-#include "reports/transferlayout.h"
+#include "reports/ytd/transferlayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The leave report (normal leave, year to date) for 10,000 employees with twelve leave transactions
-// and twelve periods' leave allowances each (reports/leavereport.h: the employees marked in the work
+// and twelve periods' leave allowances each (reports/masterfile/leavereport.h: the employees marked in the work
 // rows in one transaction, each one's leave figures and leave rate worked out and undone, the
 // report's rows filled) against plain SELECTs of the QVMASTER, QVLTRAN, QVTRAN and QVMONEY rows it
 // reads, each the best of three runs. The drawing by the report engine is timed apart and printed.
@@ -8,8 +8,8 @@
 #include "leavebench.h"
 #include "common/context.h"
 #include "payroll/payrun.h"
-#include "reports/leavereport.h"
-#include "reports/reportrender.h"
+#include "reports/masterfile/leavereport.h"
+#include "reports/engine/reportrender.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>

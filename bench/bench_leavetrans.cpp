@@ -1,5 +1,5 @@
 // The leave transaction report for 10,000 employees with twelve leave transactions and twelve
-// periods' leave allowances each (reports/leavetrans.h: the employees marked in the work rows in one
+// periods' leave allowances each (reports/masterfile/leavetrans.h: the employees marked in the work rows in one
 // transaction, each one's leave due worked out by the leave routine and undone, the report's rows
 // filled) against plain SELECTs of the same QVMASTER, QVLTRAN, QVTRAN and QVMONEY rows, each the best
 // of three runs. The drawing by the report engine is timed apart and printed. Prints the times and,
@@ -8,8 +8,8 @@
 #include "leavebench.h"
 #include "common/context.h"
 #include "payroll/payrun.h"
-#include "reports/leavetrans.h"
-#include "reports/reportrender.h"
+#include "reports/masterfile/leavetrans.h"
+#include "reports/engine/reportrender.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 // The loan transaction report and the loan re-input file for 10,000 employees with two loans and
-// twelve transactions each (reports/loantransreport.h: the employees marked in the work rows in one
+// twelve transactions each (reports/masterfile/loantransreport.h: the employees marked in the work rows in one
 // transaction, every loan's balance worked out in memory, the output's rows filled) against plain
 // SELECTs of the same QVMASTER, QVLOAN and QVLNTRAN rows, one read per output, each the best of
 // three runs. The drawing by the report engine is timed apart and printed. Prints the times and,
@@ -8,9 +8,9 @@
 #include "benchfixture.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
-#include "reports/loantransreport.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/masterfile/loantransreport.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>

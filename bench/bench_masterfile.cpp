@@ -1,5 +1,5 @@
 // The Master File report (option 6, salaries printed) of 10,000 employees to a PDF file and to a
-// spreadsheet file (reports/masterfilereports.h: the rows read by one grouped, bound statement,
+// spreadsheet file (reports/masterfile/masterfilereports.h: the rows read by one grouped, bound statement,
 // the layouts drawn by the report engine), once with the whole staff and once with the "Age"
 // selection, whose pass marks every employee's work row in one transaction (a later run writes only
 // the rows whose marks change); against a plain
@@ -10,8 +10,8 @@
 #include "benchfixture.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
-#include "reports/masterfilereports.h"
-#include "reports/reportheads.h"
+#include "reports/masterfile/masterfilereports.h"
+#include "reports/engine/reportheads.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // The Common Reports run of report 23 (the NSSA remittance advice) over twelve updated periods for
-// 10,000 employees (reports/nssarecord.h: per employee and period the WCIF base and contribution and
+// 10,000 employees (reports/statutory/nssarecord.h: per employee and period the WCIF base and contribution and
 // the NSSA split, in one transaction) against one SQL sum of the same history fields. Prints the
 // times and, last, "ratio <x>" (target: the run within 3x). The statements each run has the engine
 // run are counted and printed per employee; with QV_BENCH_MON the engine's page counts of each run
@@ -13,8 +13,8 @@
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/progress.h"
-#include "reports/commonrun.h"
-#include "reports/reportrequest.h"
+#include "reports/common/commonrun.h"
+#include "reports/engine/reportrequest.h"
 #include "monstats.h"
 #include "perfcontrol.h"
 

@@ -1,6 +1,6 @@
 // The two-currency transaction enquiry's work for one employee with 52 weekly rows of a year paid
 // in both currencies, done 10,000 times as the enquiry does it at every employee shown
-// (reports/nsttranwork.h: the rows read with one bound statement, the summarised view's work
+// (reports/ytd/nsttranwork.h: the rows read with one bound statement, the summarised view's work
 // columns, the derived splits, the US$ equivalents and the report totals in memory), against a
 // plain SELECT of the same QVTRAN rows and columns, each the best of three runs. Nothing is
 // written and nothing sleeps. Prints the times and, last, "ratio <x>" (target: within 3x).
@@ -8,7 +8,7 @@
 #include "benchfixture.h"
 
 #include "common/context.h"
-#include "reports/nsttranwork.h"
+#include "reports/ytd/nsttranwork.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 // The Overtime Report of the current period for 10,000 employees in a two-currency company, written
-// as a PDF (reports/overtimereport.h: the employees' master, month-to-date and payslip-slot rows
+// as a PDF (reports/period/overtimereport.h: the employees' master, month-to-date and payslip-slot rows
 // read in one bound query and their overtime earnings lines in one grouped one, the work rows
 // written in one transaction, every line, pay-point and company total laid out and drawn) against
 // a plain SELECT of the same QVMASTER, QVMTD and QVPAYALLOW rows and the QVEARN lines drawn line by
@@ -11,8 +11,8 @@
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "platform/progress.h"
-#include "reports/overtimereport.h"
-#include "reports/reportheads.h"
+#include "reports/period/overtimereport.h"
+#include "reports/engine/reportheads.h"
 
 #include <QGuiApplication>
 #include <QPainter>

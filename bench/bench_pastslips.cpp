@@ -1,4 +1,4 @@
-// Past payslips (reports/pastslips.h, pastsliplayouts.h) of 10,000 employees: the rebuild of a
+// Past payslips (reports/payslips/pastslips.h, pastsliplayouts.h) of 10,000 employees: the rebuild of a
 // closed period's payslip records from the history, the leave pass and the printed rows the
 // layouts receive, against the same reads as plain statements (each row fetched and its values
 // taken). Prints the times and, last, "ratio <x>": past payslips over the plain reads (target:
@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
-#include "reports/pastsliplayouts.h"
+#include "reports/payslips/pastsliplayouts.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -13,8 +13,8 @@
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/progress.h"
-#include "reports/commonrun.h"
-#include "reports/reportheads.h"
+#include "reports/common/commonrun.h"
+#include "reports/engine/reportheads.h"
 #include "perfcontrol.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-// Individual PDF payslips (reports/payslipeach.h, no e-mail) of 2,000 employees against the
+// Individual PDF payslips (reports/payslips/payslipeach.h, no e-mail) of 2,000 employees against the
 // whole-run PDF of the same employees in the bordered layout. Prints the times and, last,
 // "ratio <x>": individual over whole-run (target: within 4x).
 //   bench_payslipeach [employees] [folder]

@@ -1,5 +1,5 @@
 // The mini, small, cost-centre and payroll-analysis payslips of 10,000 employees written to one
-// PDF each (reports/payslips.h b67preview), each against the bordered payslips of the same
+// PDF each (reports/payslips/payslips.h b67preview), each against the bordered payslips of the same
 // employees. Prints the times and, last, "ratio <x>": the slowest layout over the bordered one
 // (target: each within 2x).
 //   bench_payslips [employees]

@@ -4,9 +4,9 @@
 // when either PDF is not written or the engine prints no page.
 //   bench_reportpdf [employees]
 #include "common/formatting.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
-#include "reports/summaries.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
+#include "reports/period/summaries.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Report 3 of the Common Reports (standard deductions by period, periods 1 to 12) for 10,000
-// employees, written as its spreadsheet (reports/stddednsperiod.h: the run's walk and work rows,
+// employees, written as its spreadsheet (reports/period/stddednsperiod.h: the run's walk and work rows,
 // the amounts read with one grouped statement, the file written), against one grouped SELECT of
 // the same history fields per employee.
 // Prints the times and, last, "ratio <x>" (target: the report within 3x).
@@ -12,10 +12,10 @@
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/progress.h"
-#include "reports/commonrun.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
-#include "reports/stddednsperiod.h"
+#include "reports/common/commonrun.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
+#include "reports/period/stddednsperiod.h"
 #include "perfcontrol.h"
 
 #include <QFile>

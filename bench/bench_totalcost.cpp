@@ -1,5 +1,5 @@
 // Report 29 ("Costs per Employee") over periods 1 to 12 for 10,000 employees through the Common
-// Reports run (reports/commonrun.h and reports/earncostlayouts.h: the run's filters, the history
+// Reports run (reports/common/commonrun.h and reports/period/earncostlayouts.h: the run's filters, the history
 // summed per employee, the rows laid out and written as the spreadsheet file) against one grouped
 // SELECT of the same history rows per employee. Prints the times, the totals of
 // both and, last, "ratio <x>" (target: the report within 3x).
@@ -8,9 +8,9 @@
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "platform/progress.h"
-#include "reports/commonrun.h"
-#include "reports/earncostlayouts.h"
-#include "reports/reportheads.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/earncostlayouts.h"
+#include "reports/engine/reportheads.h"
 
 #include <QFile>
 #include <QGuiApplication>

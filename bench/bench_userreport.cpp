@@ -1,4 +1,4 @@
-// The user report run (reports/userreportrun.h) of a year-to-date definition with six allowance,
+// The user report run (reports/user/userreportrun.h) of a year-to-date definition with six allowance,
 // four deduction and two pay-total columns over periods 1 to 12 for 10,000 employees: the
 // employees of the year, their figures, one work row each, in one run transaction; against
 // grouped SELECTs of the same QVYTDALLOW, QVYTDDEDN and QVTRAN rows, each the best of three runs.
@@ -6,9 +6,9 @@
 //   bench_userreport [employees]
 #include "benchfixture.h"
 #include "common/context.h"
-#include "reports/reportdefs.h"
-#include "reports/userfields.h"
-#include "reports/userreportrun.h"
+#include "reports/user/reportdefs.h"
+#include "reports/user/userfields.h"
+#include "reports/user/userreportrun.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 // The wage distribution of a two-currency company over 10,000 employees x 12 periods
-// (reports/wagedistribution.h: the periods' usage letters and rates read once, every QVTRAN row of
+// (reports/ytd/wagedistribution.h: the periods' usage letters and rates read once, every QVTRAN row of
 // the range with the employee's sex in one bound query, the incomes converted and counted by band,
 // sex and pay point in memory) against a plain SELECT of the same QVTRAN rows summed per employee,
 // each the best of three runs. The run processes no events per row and never sleeps. Prints the
@@ -8,7 +8,7 @@
 #include "benchfixture.h"
 
 #include "common/context.h"
-#include "reports/wagedistribution.h"
+#include "reports/ytd/wagedistribution.h"
 
 #include <QGuiApplication>
 #include <QSqlQuery>

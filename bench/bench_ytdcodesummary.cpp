@@ -1,5 +1,5 @@
 // The year-to-date code summary files of reports 112 (allowances) and 113 (deductions) over
-// periods 1 to 12 for 10,000 employees (reports/ytdcodesummary.h: the code columns from the
+// periods 1 to 12 for 10,000 employees (reports/ytd/ytdcodesummary.h: the code columns from the
 // control totals, the employees' sums, one line per employee, the file put in place) against
 // grouped SELECTs of the same QVYTDALLOW and QVYTDDEDN rows, each the best of three runs. Prints
 // the times and, last, "ratio <x>" (target: within 3x). Fails when a report leaves out an employee
@@ -7,7 +7,7 @@
 //   bench_ytdcodesummary [employees]
 #include "benchfixture.h"
 #include "common/context.h"
-#include "reports/ytdcodesummary.h"
+#include "reports/ytd/ytdcodesummary.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-// The YTD Standard Deductions work-table route (reports/ytdstddedns.h) for report 2 (the payroll
+// The YTD Standard Deductions work-table route (reports/ytd/ytdstddedns.h) for report 2 (the payroll
 // summary: every employee's pay-master row posted) and report 90 (pension in a range that pays both
 // currencies: the pay-master rows posted) over 10,000 employees x 12 periods, each in its one
 // transaction, against the SELECTs of the same QVTRAN rows summed per employee in the program, each
@@ -14,7 +14,7 @@
 #include "monstats.h"
 #include "perfcontrol.h"
 #include "common/context.h"
-#include "reports/ytdstddedns.h"
+#include "reports/ytd/ytdstddedns.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,5 +1,5 @@
 // The YTD Transaction Report of periods 1 to 12 for 10,000 employees written as a PDF
-// (reports/ytdtranreport.h: the year's employees marked in their work rows in one transaction, the
+// (reports/ytd/ytdtranreport.h: the year's employees marked in their work rows in one transaction, the
 // history read in one grouped and one joined bound query, every line, employee, pay-point and
 // company total laid out and drawn) against a plain SELECT of the same QVTRAN rows drawn line by
 // line on a QPdfWriter, each the best of three runs. Prints the times and, last, "ratio <x>"
@@ -8,8 +8,8 @@
 #include "benchfixture.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
-#include "reports/reportheads.h"
-#include "reports/ytdtranreport.h"
+#include "reports/engine/reportheads.h"
+#include "reports/ytd/ytdtranreport.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 #include "common/context.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 #include "app/batchwiring.h"
 
 #include "common/context.h"
-#include "reports/controltotals.h"
-#include "reports/monthendset.h"
-#include "reports/recommendedbatch.h"
+#include "reports/period/controltotals.h"
+#include "reports/common/monthendset.h"
+#include "reports/common/recommendedbatch.h"
 #include "screens/exports/qvaccumscr.h"
 #include "screens/reports/qvqdistributionscr.h"
 #include "screens/reports/qvnsttranscr.h"

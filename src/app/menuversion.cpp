@@ -6,7 +6,7 @@
 #include "app/apphelpers.h"
 #include "app/menurepairs.h"
 #include "backup/localbackup.h"
-#include "reports/monthendset.h"
+#include "reports/common/monthendset.h"
 #include "app/qvinitialscr.h"
 #include "app/qvmenuscr.h"
 #include "screens/common/screenregistry.h"
@@ -22,7 +22,7 @@
 #include "db/upgradefinish.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -33,8 +33,8 @@
 #include "payroll/runsteps.h"
 #include "payroll/statutory.h"
 #include "payroll/ytdforecast.h"
-#include "reports/controltotals.h"
-#include "reports/monthendset.h"
+#include "reports/period/controltotals.h"
+#include "reports/common/monthendset.h"
 
 namespace qv {
 

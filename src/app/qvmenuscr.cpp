@@ -1,6 +1,6 @@
 // The main menu: menu bar from the item table, status area, adaptation and the item frame.
 #include "app/qvmenuscr.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 #include "common/bulkmarks.h"
 #include "repairs/repairrun.h"
 #include "common/runkind.h"

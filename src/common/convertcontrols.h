@@ -12,7 +12,7 @@ inline constexpr const char* kZigDivisor = "2498.7242";
 // The stored ZWG columns of the control rows: for each period 1 to toperiod of viewyear that is
 // ZiG-marked (periodprezig "Y"), not paid in US$ only (periodcurrency not "A") and whose own
 // company-total row says no ZiG conversion was used (c7zigused, read for that period: "Y" in tax
-// years after 2024) or when `localconvert` is "Y" (the reports' switch, reports/commonqueries.h):
+// years after 2024) or when `localconvert` is "Y" (the reports' switch, reports/common/commonqueries.h):
 // c6azwl / c6dzwl := c6aamt / c6damt divided by the divisor, cut to cents by the database. A
 // repair: it joins the caller's run (a refused statement throws and fails it).
 void n576convertcontrols(const QString& localconvert);

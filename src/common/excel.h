@@ -33,7 +33,7 @@ QString e220ConvertXLSXtoCSV(const QString& xlsxFilePath);
 // ---- the standard input form ("Create Standard Excel Input File ") ----
 // The input templates that the Excel screen writes: three layouts, each a heading line and one
 // detail line per row of its data set, written as a comma-separated file. The caller creates the
-// form, fills the cells of its layouts and hands it to b300writeexcel (reports/excelstd.h: it
+// form, fills the cells of its layouts and hands it to b300writeexcel (reports/masterfile/excelstd.h: it
 // writes through the report engine's spreadsheet output), which writes one layout and frees the
 // form.
 

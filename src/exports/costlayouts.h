@@ -10,8 +10,8 @@
 //
 // The layouts only read.
 #include "exports/costanalysis.h"
-#include "reports/engineframe.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QString>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QSqlQuery>
 

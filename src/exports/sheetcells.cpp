@@ -1,7 +1,7 @@
 #include "exports/sheetcells.h"
 
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // "=", "+", "-" or "@", or a tab or carriage return) gets an apostrophe in front, so that opening
 // the file never runs it; amounts are never guarded. The employee lists of the exports, the
 // shared file-name rule and the writing of a sheet to its path.
-#include "reports/sheetlayout.h"
+#include "reports/engine/sheetlayout.h"
 
 #include <QString>
 

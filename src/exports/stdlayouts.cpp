@@ -19,7 +19,7 @@
 #include "exports/sheetcells.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QDate>
 #include <QHash>

@@ -12,8 +12,8 @@
 #include "employees/employeefilters.h"
 #include "employees/rangechecks.h"
 #include "platform/dialogs.h"
-#include "reports/reportoutput.h"
-#include "reports/sheetlayout.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/sheetlayout.h"
 
 #include <QDir>
 #include <QSet>

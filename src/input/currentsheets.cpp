@@ -17,9 +17,9 @@
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/commonqueries.h"
-#include "reports/reportoutput.h"
-#include "reports/sheetlayout.h"
+#include "reports/common/commonqueries.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/sheetlayout.h"
 
 #include <QDir>
 #include <QHash>

@@ -14,7 +14,7 @@
 // company's pay masters and cost centres, P7FLAG111 "Y" after the employee report) is one
 // qv::RunTransaction committed before anything is output; a failure keeps nothing. The conversion
 // is one run too.
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // transactions of the employee and leave type the screen shows, for normal leave also the pay
 // periods that carried leave allowance or cash in lieu, and the figures. QuickRep1 is the printed
 // layout (preview and PDF), QuickRep2 the spreadsheet layout.
-#include "reports/engineframe.h"
+#include "reports/engine/engineframe.h"
 
 #include <QString>
 #include <vector>

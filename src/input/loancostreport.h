@@ -14,7 +14,7 @@
 // Balances are worked out as the balance routine gives them but not kept (a report writes no stored
 // figures); the run keeps only its marks: L6PRINT and L6USD of each loan examined and M1FLAG1 of
 // each employee walked.
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QChar>
 #include <QString>

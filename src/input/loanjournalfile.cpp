@@ -10,7 +10,7 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QDate>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "input/inputhelpers.h"
 #include "input/loancapture.h"
 #include "platform/dialogs.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QSqlQuery>
 

@@ -4,7 +4,7 @@
 // one line per transaction (date, tax year, period, the amount under "Journals" for every type but
 // repayments and under "Repayments" for type "R", reference, comment), the loan's figures again
 // and the end-of-report line. A report: it reads, never writes.
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QString>
 

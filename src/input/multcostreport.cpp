@@ -16,7 +16,7 @@
 #include "input/multcost.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/multcostlayouts.h"
+#include "reports/period/multcostlayouts.h"
 
 #include <QSqlQuery>
 

@@ -7,9 +7,9 @@
 // Rows without time are deleted; a row is printed when it has normal time with a value, or any
 // overtime. The values, shares, print marks, deletions and the work list QVCMASTER (this company's
 // rows only) are written in one qv::RunTransaction before anything is output: a failure keeps
-// nothing. The layouts (reports/multcostlayouts.h) then read the stored rows of the cost centres
+// nothing. The layouts (reports/period/multcostlayouts.h) then read the stored rows of the cost centres
 // in the chosen range.
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // The standard deductions export ("CSV files for Reimport"): one standard deduction kind of every
 // current employee (absent employees left out) with the employee's and the company's share, as
-// the re-import sheet, the preview or a PDF (reports/stddedlayouts.h).
+// the re-import sheet, the preview or a PDF (reports/ytd/stddedlayouts.h).
 //
 // Mode "C" reads the current month-to-date figures (QVMTD); mode "P" sums the kind's fields of the
 // transaction history (QVTRAN) over the chosen tax year and period range. A period paid in US$
@@ -11,8 +11,8 @@
 // kind lists no one. "Specific NEC only" keeps the employees of one council (for MedicalAid, of
 // one society). The work rows (QVASTD, this company's only) are rebuilt in one qv::RunTransaction
 // before anything is output; a failure keeps nothing and is reported as one.
-#include "reports/reportrender.h"
-#include "reports/stddedlayouts.h"
+#include "reports/engine/reportrender.h"
+#include "reports/ytd/stddedlayouts.h"
 
 #include <QString>
 #include <QStringList>

@@ -18,7 +18,7 @@
 // than y or n, an amount that is no number. Columns of a statutory code without a QVMONEY field
 // write nothing and are listed after the run.
 #include "input/importrun.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 
 #include <QString>
 

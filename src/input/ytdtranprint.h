@@ -4,8 +4,8 @@
 // transactions (form Tqvqmtran) of one employee and tax year, each from the period history
 // QVTRAN or, for a year only in the older history, from QVXTRAN (captioned "Archived"); the
 // medical-aid working amounts stored on the QVTRAN rows before that print; the output file name.
-#include "reports/engineframe.h"
-#include "reports/tranrows.h"
+#include "reports/engine/engineframe.h"
+#include "reports/ytd/tranrows.h"
 
 #include <QString>
 #include <memory>

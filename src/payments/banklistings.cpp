@@ -9,10 +9,10 @@
 #include "payments/cobank.h"
 #include "payments/paymenttext.h"
 #include "payments/transferfiles.h"
-#include "reports/engineframe.h"
-#include "reports/reportheads.h"
-#include "reports/reportlayout.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -18,8 +18,8 @@
 #include "employees/employeenames.h"
 #include "employees/reportworkrows.h"
 #include "payments/paymenttext.h"
-#include "reports/reportheads.h"
-#include "reports/reportshared.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportshared.h"
 
 #include <QDateTime>
 #include <QHash>

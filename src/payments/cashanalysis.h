@@ -8,7 +8,7 @@
 // The analysis is one RunTransaction: every QVCOIN row it writes is kept, or (a row the database
 // refuses) none is, and the run stops with nothing printed. Employees it does not select keep
 // their QVCOIN rows; other companies' rows are never touched.
-#include "reports/engineframe.h"
+#include "reports/engine/engineframe.h"
 
 #include <QString>
 #include <array>

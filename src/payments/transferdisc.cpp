@@ -10,7 +10,7 @@
 #include "payments/paymenttext.h"
 #include "payments/transferfiles.h"
 #include "payments/transferposting.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QHash>
 #include <QSqlQuery>

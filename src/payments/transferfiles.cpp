@@ -11,7 +11,7 @@
 #include "payments/cobank.h"
 #include "payments/paymenttext.h"
 #include "payments/transferposting.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QDate>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "common/context.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 
 #include <QSqlQuery>
 

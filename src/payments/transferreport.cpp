@@ -5,7 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "payments/cobank.h"
 #include "platform/dialogs.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportrequest.h"
 
 #include <QSqlQuery>
 

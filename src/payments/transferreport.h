@@ -5,7 +5,7 @@
 // QVBTRANSFER only, and writes nothing but the file and the remembered notification method or
 // Innbucks mark (in writepayfile's own run transaction).
 #include "payments/transferfiles.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 
 #include <QString>
 

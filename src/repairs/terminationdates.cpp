@@ -7,7 +7,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "platform/progress.h"
-#include "reports/amendeddates.h"
+#include "reports/masterfile/amendeddates.h"
 
 #include <QSqlQuery>
 

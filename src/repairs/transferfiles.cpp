@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/spreadsheet.h"
 #include "repairs/fixmodes.h"
-#include "reports/transferlayout.h"
+#include "reports/ytd/transferlayout.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -5,7 +5,7 @@
 // whose record it is and the field: a character the code page lacks, a text longer than its width
 // (names may be cut instead), a number wider than its field, or (for unsigned amounts) a negative
 // one. finish() checks the record's length, so every line written has the length of its layout.
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/zimra/zimrafiles.h"
 
 #include <QByteArray>

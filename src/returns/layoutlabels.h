@@ -1,6 +1,6 @@
 #pragma once
 // The row height and the captions of the small-print (7 point) return layouts.
-#include "reports/reportlayout.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QString>
 

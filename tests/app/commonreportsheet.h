@@ -5,7 +5,7 @@
 // file fails the test and gives no lines.
 #include "common/context.h"
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "support/fixtures.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/controlexcel.h"
+#include "reports/period/controlexcel.h"
 
 #include <QDir>
 #include <QFile>

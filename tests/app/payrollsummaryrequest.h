@@ -4,7 +4,7 @@
 // "F" PDF file, "E" spreadsheet), its file named, and the "new page" box of the screen.
 #include "common/context.h"
 #include "common/textfield.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // support/printedamount.h prints them); the request of a closed period's past payslips.
 #include "common/context.h"
 #include "platform/folders.h"
-#include "reports/pastslips.h"
-#include "reports/payslips.h"
+#include "reports/payslips/pastslips.h"
+#include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
 #include "support/printedamount.h"
 #include "platform/dialogs.h"

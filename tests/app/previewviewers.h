@@ -1,8 +1,8 @@
 #pragma once
 // Report viewers that the program's tests install in place of the preview window, each keeping
 // what a screen previewed, and the look-up of a line in the text of a preview.
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "support/previewviewers.h"
 
 #include <QString>

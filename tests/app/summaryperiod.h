@@ -5,9 +5,9 @@
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "platform/folders.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
-#include "reports/summaries.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
+#include "reports/period/summaries.h"
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"
 

@@ -7,7 +7,7 @@
 #include "../reports/pdftext.h"
 #include "periods/archive.h"
 #include "common/sharedvars.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/periods/archivedscreens.h"
 #include "screens/periods/archivescreens.h"

@@ -4,7 +4,7 @@
 // refuses leaves no file and says so, and the next run writes it.
 #include "common/context.h"
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

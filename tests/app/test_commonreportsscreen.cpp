@@ -8,11 +8,11 @@
 #include "codes/paypoints.h"
 #include "periods/payupdate.h"
 #include "periods/periodstart.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reporttitles.h"
-#include "reports/summaries.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reporttitles.h"
+#include "reports/period/summaries.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qveperreportscr.h"
@@ -24,8 +24,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include "reports/reportrequest.h"
-#include "reports/pensionreports.h"
+#include "reports/engine/reportrequest.h"
+#include "reports/period/pensionreports.h"
 #include "app/widgetfinders.h"
 #include "support/widgetevents.h"
 

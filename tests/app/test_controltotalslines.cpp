@@ -5,9 +5,9 @@
 // count and amount on the sheet is the sum of what its line names, read from what the run stored
 // for each employee.
 #include "common/sharedvars.h"
-#include "reports/controltotals.h"
+#include "reports/period/controltotals.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 
 #include <QDir>

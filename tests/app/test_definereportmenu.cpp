@@ -5,7 +5,7 @@
 #include "inputmenufixture.h"
 
 #include "app/menuversion.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 #include "screens/reports/qvereportscr.h"
 #include "screens/reports/qvexreportscr.h"
 #include "screens/reports/qvqrsetupscr.h"

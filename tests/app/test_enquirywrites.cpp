@@ -12,8 +12,8 @@
 #include "payments/cashanalysis.h"
 #include "returns/funds/pensionadmin.h"
 #include "returns/stats/quarterstats.h"
-#include "reports/predefreports.h"
-#include "reports/reportdefs.h"
+#include "reports/user/predefreports.h"
+#include "reports/user/reportdefs.h"
 #include "screens/payments/qvetransferscr.h"
 
 #include <QApplication>

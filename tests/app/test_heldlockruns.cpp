@@ -18,7 +18,7 @@
 #include "input/loanrepairs.h"
 #include "payroll/backpayrun.h"
 #include "payroll/oneemployeepay.h"
-#include "reports/duplicatetests.h"
+#include "reports/masterfile/duplicatetests.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "screens/reports/qvqgleavescr.h"
 #include "screens/reports/qvqgloandedscr.h"
 #include "screens/reports/qvqylntranscr.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "support/widgetevents.h"
 
 #include <QComboBox>

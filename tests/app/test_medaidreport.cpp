@@ -5,9 +5,9 @@
 // (all societies or one; an employee without a society never a member; a member paying only in US$
 // not in these local lists), each line's sums the stored transactions of the range, the totals
 // their sums, the name and number orders, and nothing of a second company in the same file.
-#include "reports/medaidreport.h"
+#include "reports/ytd/medaidreport.h"
 
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 // totals in the log folder.
 #include "app/qvmenuscr.h"
 #include "app/menuversion.h"
-#include "reports/monthendset.h"
+#include "reports/common/monthendset.h"
 
 #include "common/companytest.h"
 #include "common/connect.h"
@@ -12,7 +12,7 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "platform/folders.h"
-#include "reports/controltotals.h"
+#include "reports/period/controltotals.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"
 

@@ -7,7 +7,7 @@
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/reports/qvnsttranscr.h"
 #include "app/previewviewers.h"
 

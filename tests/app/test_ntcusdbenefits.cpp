@@ -3,8 +3,8 @@
 // salary, an allowance and a benefit line, the period paid by pay generation and closed by the pay
 // update. The month-to-date benefits, the history row's benefits and the company's totals each hold
 // the benefit line's year-to-date amount; the YTD Transaction Report over the history prints it.
-#include "reports/reportrender.h"
-#include "reports/ytdtranreport.h"
+#include "reports/engine/reportrender.h"
+#include "reports/ytd/ytdtranreport.h"
 #include "support/payruncompany.h"
 
 #include <cmath>

@@ -3,12 +3,12 @@
 // a loan), each month paid by pay generation and closed by the pay update: what the clerk prints
 // and sends agrees, each currency on its own.
 #include "exports/costanalysis.h"
-#include "reports/commonrun.h"
-#include "reports/payslips.h"
+#include "reports/common/commonrun.h"
+#include "reports/payslips/payslips.h"
 #include "returns/nssa/nssap4.h"
 #include "reports/pdftext.h"
-#include "reports/summaries.h"
-#include "reports/reportheads.h"
+#include "reports/period/summaries.h"
+#include "reports/engine/reportheads.h"
 #include "common/sharedvars.h"
 #include "screens/exports/qvaccumscr.h"
 #include "support/payruncompany.h"

@@ -8,9 +8,9 @@
 #include "common/startup.h"
 #include "periods/payupdate.h"
 #include "periods/periodstart.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 
 #include "common/sharedvars.h"

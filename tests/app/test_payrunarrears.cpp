@@ -11,11 +11,11 @@
 #include "company/companyflags.h"
 #include "input/arrears.h"
 #include "reports/amounttexts.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/periodlistings.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/period/periodlistings.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "payments/banklistings.h"
 #include "payments/transferdisc.h"
 #include "payrunmenufixture.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/payments/paymentscreens.h"
 
 #include <QComboBox>

@@ -4,9 +4,9 @@
 // printed line is its period's company-total row as the run left it, the brought-forward figures
 // of a period are the carried-forward ones of the period before, the sums are the sums of the
 // stored rows, and the list printed twice gives the same text.
-#include "reports/bfcftotals.h"
-#include "reports/reportlayout.h"
-#include "reports/reportrender.h"
+#include "reports/ytd/bfcftotals.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportrender.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

@@ -3,9 +3,9 @@
 // the notes) and one by transfer, the period generated. The company analysis
 // and the coinage by pay point each add up to the nets of the cash-paid employees as the run
 // stored them, the employees paid cash are the run's count, and each prints twice the same.
-#include "reports/cashanalysis.h"
-#include "reports/reportlayout.h"
-#include "reports/reportrender.h"
+#include "reports/period/cashanalysis.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportrender.h"
 #include "support/payruncompany.h"
 
 #include "common/sharedvars.h"

@@ -10,8 +10,8 @@
 #include "payrunmenufixture.h"
 #include "support/printedamount.h"
 #include "support/previewviewers.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/payments/paymentscreens.h"
 
 #include <QComboBox>

@@ -7,8 +7,8 @@
 // lines of nothing left out, only the range's employees; the code and company totals the sums of the
 // rows; run twice, the same rows.
 #include "common/sharedvars.h"
-#include "reports/codelistings.h"
-#include "reports/reportrender.h"
+#include "reports/masterfile/codelistings.h"
+#include "reports/engine/reportrender.h"
 #include "support/payruncompany.h"
 
 #include <QLocale>

@@ -8,9 +8,9 @@
 // generated. Each record over periods 2 and 3 is the sum of the year-to-date lines the pay update
 // posted for those periods, by the report's codes; periods 1 and 4 and a second company's lines
 // under the same numbers never count.
-#include "reports/coderecords.h"
-#include "reports/commonrun.h"
-#include "reports/payerecords.h"
+#include "reports/common/coderecords.h"
+#include "reports/common/commonrun.h"
+#include "reports/common/payerecords.h"
 #include "common/ytdvalues.h"
 #include "support/payruncompany.h"
 

@@ -8,7 +8,7 @@
 #include "app/previewviewers.h"
 #include "codes/councilsave.h"
 #include "common/startup.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/returns/qvqgcommnecscr.h"
 #include "support/payruncompany.h"

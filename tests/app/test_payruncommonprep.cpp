@@ -3,7 +3,7 @@
 // currencies, one member contributing in the local currency, one in US$, one member contributing
 // nothing this month, the period generated. By currency, by chosen society, this company only, and
 // a society and scheme list longer than eighty pairs kept whole.
-#include "reports/commonprep.h"
+#include "reports/common/commonprep.h"
 #include "support/payruncompany.h"
 
 #include <QDate>

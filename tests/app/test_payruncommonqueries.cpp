@@ -16,7 +16,7 @@
 #include "employees/paymaster.h"
 #include "payroll/oneemployeepay.h"
 #include "platform/settings.h"
-#include "reports/commonqueries.h"
+#include "reports/common/commonqueries.h"
 #include "returns/zimra/zimrapayeimport.h"
 #include "support/payruncompany.h"
 

@@ -7,9 +7,9 @@
 // what his leave rate of that period's pay gives for the days paid (so a line valued by the run
 // at the period's own rate differs by nothing) and the differences; the run's work rows hold them;
 // a second company's rows under the same numbers never count.
-#include "reports/commonprep.h"
-#include "reports/commonrecords.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonprep.h"
+#include "reports/common/commonrecords.h"
+#include "reports/common/commonrun.h"
 #include "common/filters.h"
 #include "common/ytdvalues.h"
 #include "support/payruncompany.h"

@@ -16,10 +16,10 @@
 #include "db/table.h"
 #include "common/sharedvars.h"
 #include "payroll/nssa.h"
-#include "reports/commonprep.h"
-#include "reports/commonrun.h"
-#include "reports/monthcompare.h"
-#include "reports/reportrequest.h"
+#include "reports/common/commonprep.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/monthcompare.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QDate>

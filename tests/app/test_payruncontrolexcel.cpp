@@ -7,7 +7,7 @@
 // currency modes: each line its company-total row, converted at the period's own rate in one
 // currency, US$ and local columns side by side in two; the split switch leaves out the PAYE lines.
 #include "common/sharedvars.h"
-#include "reports/controlexcel.h"
+#include "reports/period/controlexcel.h"
 #include "support/payruncompany.h"
 
 #include "controlsheetfile.h"

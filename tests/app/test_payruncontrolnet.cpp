@@ -5,9 +5,9 @@
 // comes back off the next one as the rounding deduction, and the control totals count it: their
 // Net Pay is the gross less the deductions, and the nets the run stored.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
-#include "reports/controlsum.h"
-#include "reports/reportrequest.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/controlsum.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

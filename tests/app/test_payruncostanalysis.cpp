@@ -11,8 +11,8 @@
 #include "exports/costlayouts.h"
 #include "input/multcost.h"
 #include "reports/pdftext.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/exports/qvaccumscr.h"
 
 #include <QComboBox>

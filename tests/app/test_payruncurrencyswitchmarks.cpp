@@ -5,8 +5,8 @@
 // to US$ only) and the second period paid and closed in it, the third started. The calendar keeps
 // the take-on's letter; the readers take the letter the run marked each paid period with.
 #include "common/sharedvars.h"
-#include "reports/medexpreport.h"
-#include "reports/reportrender.h"
+#include "reports/masterfile/medexpreport.h"
+#include "reports/engine/reportrender.h"
 #include "screens/reports/qvqcototsscr.h"
 #include "support/payruncompany.h"
 

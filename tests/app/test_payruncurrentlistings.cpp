@@ -8,10 +8,10 @@
 // figures the run stored, the totals the sums of the lines; run twice, the same.
 #include "common/sharedvars.h"
 #include "reports/amounttexts.h"
-#include "reports/commonrun.h"
-#include "reports/currentlistings.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/currentlistings.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 
 #include <QDate>

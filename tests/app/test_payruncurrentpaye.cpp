@@ -6,7 +6,7 @@
 // rows never printed; the totals the sums of the lines; twice, the same lines.
 #include "app/previewviewers.h"
 #include "common/formatting.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/qvqkzimrapayescr.h"
 #include "screens/returns/qvzimrapayescr.h"

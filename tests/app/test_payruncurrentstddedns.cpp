@@ -4,9 +4,9 @@
 // generated. Each printed employee is a current one of the run with his stored NSSA and
 // salary; the "Total" is his stored deductions in the report's currency; the company totals are
 // the sums of the lines; printed twice the same; nothing stored changes.
-#include "reports/currentstddedns.h"
-#include "reports/reportlayout.h"
-#include "reports/reportrender.h"
+#include "reports/period/currentstddedns.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportrender.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

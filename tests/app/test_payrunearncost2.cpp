@@ -10,9 +10,9 @@
 // same file never shows; run twice, the same text.
 #include "common/sharedvars.h"
 #include "reports/amounttexts.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 
 #include <QDir>

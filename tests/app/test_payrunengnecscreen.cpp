@@ -8,7 +8,7 @@
 #include "app/previewviewers.h"
 #include "codes/councilsave.h"
 #include "common/startup.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/returns/qvqgengnecscr.h"
 #include "support/payruncompany.h"
 

@@ -14,9 +14,9 @@
 #include "payrunmenufixture.h"
 #include "periods/archive.h"
 #include "reports/amounttexts.h"
-#include "reports/exceltrans.h"
-#include "reports/nsttranwork.h"
-#include "reports/reportheads.h"
+#include "reports/ytd/exceltrans.h"
+#include "reports/ytd/nsttranwork.h"
+#include "reports/engine/reportheads.h"
 #include "screens/reports/qvnsttranscr.h"
 #include "support/payruncompany.h"
 

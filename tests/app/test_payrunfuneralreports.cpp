@@ -9,11 +9,11 @@
 // printed.
 #include "common/sharedvars.h"
 #include "db/table.h"
-#include "reports/commonrun.h"
-#include "reports/funeralreports.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/funeralreports.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

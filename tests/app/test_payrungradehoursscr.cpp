@@ -5,9 +5,9 @@
 // stored and the hours of the lines it stored, of its own company only; a range with no period
 // paid says so.
 #include "common/startup.h"
-#include "reports/gradehours.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/period/gradehours.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/reports/qvqggradehoursscr.h"
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"

@@ -6,10 +6,10 @@
 // the totals are the sums of the lines; the options leave out the staff paying pension or take in
 // the absent; run twice, the same file; nothing stored changes.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
-#include "reports/gratuityreport.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/gratuityreport.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

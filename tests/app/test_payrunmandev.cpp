@@ -6,8 +6,8 @@
 // totals in the period, each with the month-to-date figures and levies the run stored; the
 // spreadsheet's company totals are the sums of its lines; laid out twice, the same text.
 #include "common/formatting.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "returns/stats/mandev.h"
 #include "support/payruncompany.h"
 

@@ -7,11 +7,11 @@
 // were; the reconciliation's spreadsheet carries every column of the ticked society's members;
 // reports 17 and 65 carry the company logo when there is one.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
-#include "reports/medaidreports.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/medaidreports.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "medaidmembers.h"
 #include "support/payruncompany.h"
 

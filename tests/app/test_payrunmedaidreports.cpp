@@ -7,11 +7,11 @@
 // 25) the closed periods' history; each line is the stored figures of its employee and each total
 // the sum of its lines.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
-#include "reports/medaidreports.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/medaidreports.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "medaidmembers.h"
 #include "support/payruncompany.h"
 

@@ -8,7 +8,7 @@
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
 #include "input/ytdtranprint.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/screenregistry.h"
 #include "screens/input/ytdtranscr.h"
 #include "support/payruncompany.h"

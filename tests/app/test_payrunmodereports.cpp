@@ -4,10 +4,10 @@
 // paid by pay generation and closed by the pay update and a third generated; each report's lines
 // and totals against what the run stored for the same range and currency.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

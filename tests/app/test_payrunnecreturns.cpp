@@ -12,9 +12,9 @@
 // line is the stored figures of its employees, each total the sum of the lines; a second company's
 // rows never among them; more than 100 grades, or a write refused, leave the last run's rows.
 #include "codes/councilsave.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "returns/nec/neccommercial.h"
 #include "returns/nec/necgrades.h"
 #include "returns/nec/necopeners.h"

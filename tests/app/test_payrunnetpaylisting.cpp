@@ -10,12 +10,12 @@
 // figures never shown.
 #include "common/sharedvars.h"
 #include "reports/amounttexts.h"
-#include "reports/commonrun.h"
-#include "reports/monthendset.h"
-#include "reports/netpaylisting.h"
+#include "reports/common/commonrun.h"
+#include "reports/common/monthendset.h"
+#include "reports/period/netpaylisting.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

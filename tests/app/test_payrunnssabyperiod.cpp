@@ -9,7 +9,7 @@
 #include "common/amounts.h"
 #include "common/startup.h"
 #include "employees/currentemployee.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 #include "returns/nssa/nssabyperiod.h"
 #include "support/payruncompany.h"
 

@@ -9,7 +9,7 @@
 #include "common/startup.h"
 #include "payroll/nssa.h"
 #include "payroll/payrun.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/nssa/nssadeductions.h"
 #include "support/payruncompany.h"
 

@@ -11,7 +11,7 @@
 #include "common/startup.h"
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 #include "returns/nssa/nssap4c.h"
 #include "support/payruncompany.h"
 

@@ -9,7 +9,7 @@
 #include "app/previewviewers.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/returns/qvqgnssascr.h"
 #include "support/payruncompany.h"

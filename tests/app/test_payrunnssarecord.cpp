@@ -8,9 +8,9 @@
 // history; the 2025 leave-pay rule; a consultant adds nothing; earnings of nothing in either
 // currency and a period without a cross rate are guarded; a 2024 period paid in ZWL is restated
 // in ZWG.
-#include "reports/commonrun.h"
-#include "reports/nssarecord.h"
-#include "reports/reportrequest.h"
+#include "reports/common/commonrun.h"
+#include "reports/statutory/nssarecord.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

@@ -12,7 +12,7 @@
 #include "company/systemsettings.h"
 #include "employees/employeeremoval.h"
 #include "employees/financialdetails.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/reports/qvnsttranscr.h"
 
 #include "pensionsettings.h"

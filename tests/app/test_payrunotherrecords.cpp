@@ -6,9 +6,9 @@
 // generated. Each record holds the month-to-date PAYE of a generated period (else the latest
 // history row's) beside the history rows of the periods before, as the pay update stored them,
 // with the increases; a second company's rows under the same numbers never count.
-#include "reports/commonprep.h"
-#include "reports/commonrun.h"
-#include "reports/otherrecords.h"
+#include "reports/common/commonprep.h"
+#include "reports/common/commonrun.h"
+#include "reports/common/otherrecords.h"
 #include "common/ytdvalues.h"
 #include "support/payruncompany.h"
 

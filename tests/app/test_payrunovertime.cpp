@@ -6,10 +6,10 @@
 // company totals are the sums of the lines; the listing by cost centre lists the same employees
 // with the same figures; run twice, the same text; nothing stored changes.
 #include "common/sharedvars.h"
-#include "reports/overtimereport.h"
-#include "reports/reportlayout.h"
-#include "reports/reportrender.h"
-#include "reports/reportshared.h"
+#include "reports/period/overtimereport.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportrender.h"
+#include "reports/engine/reportshared.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 // holds them, then the totals page with their sums; the pay points' marks follow the rows.
 #include "returns/zimra/zimrap6.h"
 #include "common/formatting.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 #include "p6company.h"
 
 #include <QDir>

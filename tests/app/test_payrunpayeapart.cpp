@@ -9,9 +9,9 @@
 // prints no allowance code.
 #include "common/sharedvars.h"
 #include "common/startup.h"
-#include "reports/controlexcel.h"
-#include "reports/controltotals.h"
-#include "reports/reportrender.h"
+#include "reports/period/controlexcel.h"
+#include "reports/period/controltotals.h"
+#include "reports/engine/reportrender.h"
 #include "screens/company/qvcurrencyscr.h"
 #include "support/payruncompany.h"
 

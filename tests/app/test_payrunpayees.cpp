@@ -6,9 +6,9 @@
 // the total is the sum of the lines and of the stored nets, printed twice the same; another
 // company's payee index stays. The run itself keeps each payee and pays into the receiver's account.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

@@ -12,11 +12,11 @@
 #include "employees/personaldates.h"
 #include "employees/personaldetails.h"
 #include "db/separateread.h"
-#include "reports/commonrun.h"
-#include "reports/payereads.h"
+#include "reports/common/commonrun.h"
+#include "reports/common/payereads.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QDate>

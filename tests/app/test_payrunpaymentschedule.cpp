@@ -5,9 +5,9 @@
 // contribution, its code-6 line their deductions; "Total Due" is the deduction plus the
 // contribution and the company totals their sums; the pay point costs list each pay point's own
 // control rows and levies; each printed twice the same.
-#include "reports/paymentschedule.h"
-#include "reports/reportlayout.h"
-#include "reports/reportrender.h"
+#include "reports/period/paymentschedule.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportrender.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

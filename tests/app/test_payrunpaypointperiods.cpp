@@ -6,10 +6,10 @@
 // from the current period's request, printed twice the same; nothing stored changes.
 #include "common/sharedvars.h"
 #include "reports/amounttexts.h"
-#include "reports/commonrun.h"
-#include "reports/earncostlayouts.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/earncostlayouts.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "screens/input/qvelntranscr.h"
-#include "reports/leavereport.h"
+#include "reports/masterfile/leavereport.h"
 #include "screens/reports/qvqgleavescr.h"
 #include "support/payruncompany.h"
 

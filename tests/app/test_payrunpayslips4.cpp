@@ -5,7 +5,7 @@
 // nothing; the period generated. The mini, small, blank, analysis and cost-centre payslips print
 // each employee the run paid once, nobody else, with the figures the run stored.
 #include "common/sharedvars.h"
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
 #include "platform/folders.h"
 #include "support/payruncompany.h"

@@ -8,7 +8,7 @@
 #include "codes/paramswitches.h"
 #include "company/companyflags.h"
 #include "common/sharedvars.h"
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
 #include "platform/folders.h"
 #include "support/payruncompany.h"

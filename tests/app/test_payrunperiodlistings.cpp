@@ -9,12 +9,12 @@
 // employee or pay point, the company totals the sums of the lines and of the stored figures, run
 // twice the same text.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
-#include "reports/controlsum.h"
-#include "reports/periodlistings.h"
+#include "reports/common/commonrun.h"
+#include "reports/period/controlsum.h"
+#include "reports/period/periodlistings.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

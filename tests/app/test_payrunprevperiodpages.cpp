@@ -5,8 +5,8 @@
 // period's stored history summed (gross less short time, salary, allowance net, allowances,
 // deductions, other deductions, PAYE, net, benefits, allowance gross), for the whole company or an
 // employee range; the other company's rows stay out; run twice, the same pages.
-#include "reports/prevperiodlayout.h"
-#include "reports/reportoutput.h"
+#include "reports/ytd/prevperiodlayout.h"
+#include "reports/engine/reportoutput.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

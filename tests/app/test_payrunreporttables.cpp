@@ -5,7 +5,7 @@
 // five tables linked under the pay points, through the pay-master rows or through the
 // transactions, give each employee his own name and dates, never those of a second company kept
 // in the same file under the same numbers; unlinking puts the designed links back.
-#include "reports/reporttables.h"
+#include "reports/user/reporttables.h"
 
 #include "db/qvdtmscr.h"
 #include "support/payruncompany.h"

@@ -7,11 +7,11 @@
 // employee joins (and one with short time but no salary). Each listing marks whom the stored figures say, prints each marked employee's
 // stored figures, and never writes the master file; the salary listing's last salary is the one
 // the pay update stored for the last updated period.
-#include "reports/seldomlistings.h"
+#include "reports/period/seldomlistings.h"
 
 #include "common/currency.h"
 #include "reports/amounttexts.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

@@ -5,9 +5,9 @@
 // shows the US$-only employee's stored US$ net; run twice, the same list.
 #include "common/sharedvars.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/signaturelists.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/period/signaturelists.h"
 #include "support/payruncompany.h"
 
 #include <QDir>

@@ -10,11 +10,11 @@
 // their marks and never print.
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
-#include "reports/monthendset.h"
-#include "reports/reportheads.h"
-#include "reports/reportrender.h"
-#include "reports/reportoutput.h"
-#include "reports/signaturelists.h"
+#include "reports/common/monthendset.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/period/signaturelists.h"
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"
 

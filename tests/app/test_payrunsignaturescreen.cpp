@@ -7,8 +7,8 @@
 // lists nobody with negative pay.
 #include "common/sharedvars.h"
 #include "common/startup.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/reports/qvqcurrentpmenuscr.h"
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"

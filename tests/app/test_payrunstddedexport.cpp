@@ -12,7 +12,7 @@
 #include "employees/financialdetails.h"
 #include "input/stddedexport.h"
 #include "input/stddedimport.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "stddednstaff.h"
 
 #include <QFile>

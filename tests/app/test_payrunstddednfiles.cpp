@@ -8,7 +8,7 @@
 // (another company's, an archived year, an employee known to nobody) are written by hand, each
 // saying so. A write failure and a cross rate of 0 leave no file.
 #include "employees/financialdetails.h"
-#include "reports/stddednfiles.h"
+#include "reports/ytd/stddednfiles.h"
 #include "support/payruncompany.h"
 #include "support/tablerows.h"
 

@@ -9,7 +9,7 @@
 #include "company/systemsettings.h"
 #include "employees/financialdetails.h"
 #include "input/stddedexport.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "support/payruncompany.h"
 
 #include "pensionsettings.h"

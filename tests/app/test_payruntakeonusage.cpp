@@ -5,7 +5,7 @@
 // Allowances and Deductions By Period shows the US$ salary of period 0 as US$, the local salary
 // as local money; nothing of either is taken as "Just ZWG".
 #include "app/qvmenuscr.h"
-#include "reports/ytdallowenq.h"
+#include "reports/ytd/ytdallowenq.h"
 #include "screens/common/screenregistry.h"
 #include "screens/periods/qvbfwdscr.h"
 #include "support/payruncompany.h"

@@ -11,10 +11,10 @@
 // and the run says so.
 #include "common/sharedvars.h"
 #include "reports/amounttexts.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/topcodelayouts.h"
+#include "reports/engine/reportheads.h"
+#include "reports/period/topcodelayouts.h"
 #include "support/payruncompany.h"
 
 #include <QDate>

@@ -12,7 +12,7 @@
 #include "payrunmenufixture.h"
 #include "support/printedamount.h"
 #include "twolocalstaff.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/employees/employeescreens.h"
 #include "screens/input/leavescreens.h"
 #include "screens/input/ytdtranscr.h"

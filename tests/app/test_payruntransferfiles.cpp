@@ -8,7 +8,7 @@
 #include "common/startup.h"
 #include "repairs/repairrun.h"
 #include "repairs/transferfiles.h"
-#include "reports/transferlayout.h"
+#include "reports/ytd/transferlayout.h"
 #include "support/payruncompany.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 // among them, carries its amount in the column of the period's money: the US$ column in a period
 // paid in US$ alone, the local column in one paid locally; the year's total of the net salary
 // likewise. The previous-period transactions page prints the net salary line so.
-#include "reports/prevperiodlayout.h"
-#include "reports/reportoutput.h"
+#include "reports/ytd/prevperiodlayout.h"
+#include "reports/engine/reportoutput.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 // held as his salary, one whose 1,000.00 is held as his US$ salary alone (as it stays from a month
 // the company paid in both currencies). Pay generation pays them alike: the same salary, gross,
 // PAYE and net, the gross less the deductions his net, and the payslip prints his pay.
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
 #include "support/payruncompany.h"
 

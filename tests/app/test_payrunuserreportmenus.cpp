@@ -15,10 +15,10 @@
 #include "common/sharedvars.h"
 #include "platform/folders.h"
 #include "payrunmenufixture.h"
-#include "reports/reportdefs.h"
-#include "reports/reportheads.h"
-#include "reports/reportoutput.h"
-#include "reports/userfields.h"
+#include "reports/user/reportdefs.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/user/userfields.h"
 #include "screens/reports/qvexreportscr.h"
 
 #include <QComboBox>

@@ -8,14 +8,14 @@
 // report sums the stored days worked by calendar month; "Convert to US$" takes each period at its
 // own stored rate and currency. The transaction history, and a second company in the same file
 // with the same numbers, are never written.
-#include "reports/userreportrun.h"
+#include "reports/user/userreportrun.h"
 
 #include "common/sharedvars.h"
-#include "reports/userreportout.h"
+#include "reports/user/userreportout.h"
 
 #include "db/qvdtmscr.h"
-#include "reports/reportdefs.h"
-#include "reports/userfields.h"
+#include "reports/user/reportdefs.h"
+#include "reports/user/userfields.h"
 #include "support/payruncompany.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 // by his age at the pay date, and names one without a birth date.
 #include "app/previewviewers.h"
 #include "common/startup.h"
-#include "reports/reportoutput.h"
-#include "reports/wagedistribution.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/ytd/wagedistribution.h"
 #include "screens/reports/qvqdistributionscr.h"
 #include "support/payruncompany.h"
 

@@ -3,7 +3,7 @@
 // and short time of their own, two periods paid by pay generation and closed by the pay update.
 // The YTD Standard Deductions walk keeps each one's figures under his own stored number: one
 // work row each, each the history of that number summed.
-#include "reports/ytdstddedns.h"
+#include "reports/ytd/ytdstddedns.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>

@@ -13,9 +13,9 @@
 // in ZWL shows them in ZiG, in the local currency alone and beside US$.
 #include "common/formatting.h"
 #include "common/startup.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
-#include "reports/ytdallowenq.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
+#include "reports/ytd/ytdallowenq.h"
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"
 #include "support/tablerows.h"

@@ -8,7 +8,7 @@
 // lines and the company's control totals of the range; run twice, the same file. Also: an empty
 // code list, the work rows of the preview modes (this company's only, each employee's values from
 // 0), a write failing mid-file and a run killed part-way, each leaving the previous file whole.
-#include "reports/ytdcodesummary.h"
+#include "reports/ytd/ytdcodesummary.h"
 #include "support/childrun.h"
 #include "support/payruncompany.h"
 

@@ -16,7 +16,7 @@
 #include "employees/financialdetails.h"
 #include "input/mexp.h"
 #include "periods/archive.h"
-#include "reports/ytdstddedns.h"
+#include "reports/ytd/ytdstddedns.h"
 #include "support/payruncompany.h"
 #include "pensionsettings.h"
 #include "support/tablerows.h"

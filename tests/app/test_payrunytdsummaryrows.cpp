@@ -8,7 +8,7 @@
 #include "companytables.h"
 #include "common/amounts.h"
 #include "common/sharedvars.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/nssa/nssabyperiod.h"
 #include "screens/reports/qvexreportscr.h"
 #include "support/payruncompany.h"

@@ -12,7 +12,7 @@
 #include "input/adgen.h"
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimraytdtotals.h"
-#include "reports/ytdtotalslayout.h"
+#include "reports/ytd/ytdtotalslayout.h"
 #include "support/payruncompany.h"
 #include "p6company.h"
 

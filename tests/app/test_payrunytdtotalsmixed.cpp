@@ -14,7 +14,7 @@
 #include "common/startup.h"
 #include "common/ytdvalues.h"
 #include "input/mexp.h"
-#include "reports/ytdtotalslayout.h"
+#include "reports/ytd/ytdtotalslayout.h"
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimraytdtotals.h"
 #include "support/payruncompany.h"

@@ -7,11 +7,11 @@
 // second print gives the same text.
 #include "common/sharedvars.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportlayout.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
-#include "reports/ytdtranreport.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportlayout.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
+#include "reports/ytd/ytdtranreport.h"
 #include "support/payruncompany.h"
 #include "support/previewviewers.h"
 

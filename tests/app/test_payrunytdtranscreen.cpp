@@ -16,7 +16,7 @@
 #include "payrunmenufixture.h"
 #include "support/printedamount.h"
 #include "twolocalstaff.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/input/ytdtranscr.h"
 #include "screens/periods/archivescreens.h"
 

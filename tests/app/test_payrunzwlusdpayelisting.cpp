@@ -8,7 +8,7 @@
 // stored, its US$ figures as stored; the company totals the sums of the lines; run twice, the same
 // file; never a ZWL figure.
 #include "commonreportsheet.h"
-#include "reports/payelistings.h"
+#include "reports/statutory/payelistings.h"
 #include "support/payruncompany.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // run. The payroll analysis names each one's payment method beside "Paid By", with his bank where
 // he is paid by transfer; the both-currency bordered payslip prints a payment line for each
 // currency he is paid in and none for a currency he is paid nothing in.
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 #include "support/payruncompany.h"
 #include "payslippdf.h"
 

@@ -4,10 +4,10 @@
 // steps, then the Payslips screen's PDF and the control totals PDF that the run writes, both read
 // back with pdftotext.
 #include "common/connect.h"
-#include "reports/payslipforms.h"
-#include "reports/payslips.h"
+#include "reports/payslips/payslipforms.h"
+#include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/reportlayout.h"
 #include "screens/employees/qvfinancialscr.h"
 #include "screens/reports/qvqpslipmenuscr.h"
 #include "support/payruncompany.h"

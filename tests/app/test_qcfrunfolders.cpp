@@ -6,7 +6,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "platform/folders.h"
-#include "reports/monthendset.h"
+#include "reports/common/monthendset.h"
 #include "screens/input/qvinputscr.h"
 #include "support/payruncompany.h"
 

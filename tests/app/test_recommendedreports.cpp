@@ -5,7 +5,7 @@
 // screens.
 #include "inputmenufixture.h"
 #include "app/batchwiring.h"
-#include "reports/recommendedbatch.h"
+#include "reports/common/recommendedbatch.h"
 #include "screens/reports/qvqpeportsscr.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 // the US$ marks of the company's currencies, and the control totals name the lines the run writes
 // under them.
 #include "common/sharedvars.h"
-#include "reports/controltotals.h"
+#include "reports/period/controltotals.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "app/splitpayruns.h"
 
 #include <QDir>

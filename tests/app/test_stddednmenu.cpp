@@ -2,7 +2,7 @@
 #include "inputmenufixture.h"
 #include "input/stddedimport.h"
 #include "input/stddedexport.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/input/stddednscreens.h"
 

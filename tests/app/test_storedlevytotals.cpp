@@ -8,9 +8,9 @@
 #include "exports/costanalysis.h"
 #include "periods/payupdate.h"
 #include "payroll/oldpaygen.h"
-#include "reports/payefigures.h"
-#include "reports/payelistings.h"
-#include "reports/zimraadvice.h"
+#include "reports/statutory/payefigures.h"
+#include "reports/statutory/payelistings.h"
+#include "reports/statutory/zimraadvice.h"
 #include "support/payruncompany.h"
 
 #include <gtest/gtest.h>

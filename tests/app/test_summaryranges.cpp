@@ -6,7 +6,7 @@
 #include "app/qvmenuscr.h"
 #include "common/sharedvars.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qveperreportscr.h"

@@ -10,13 +10,13 @@
 #include "screens/employees/qvwarningscr.h"
 #include "screens/employees/qvcontractscr.h"
 #include "screens/employees/qvcontextilescr.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "common/sharedvars.h"
 #include <QFileInfo>
 #include <QDir>
 #include "reports/pdftext.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "employees/warnings.h"
 #include "db/database.h"
 #include "support/fixtures.h"

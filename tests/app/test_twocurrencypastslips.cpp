@@ -3,9 +3,9 @@
 // aid and one paid locally only, the period paid by pay generation and closed by the pay update;
 // the past payslip of that period is read back and its medical aid compared with what the update
 // stored, each currency apart.
-#include "reports/pastsliplayouts.h"
+#include "reports/payslips/pastsliplayouts.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "support/payruncompany.h"
 #include "payslippdf.h"
 

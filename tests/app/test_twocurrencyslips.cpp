@@ -2,7 +2,7 @@
 // Flags at Both Currencies, four employees made by their own routine (US$ only, ZWG only, both, both
 // with a US$ medical aid), the period paid by pay generation; the whole run's payslip PDF is read
 // back page by page and each employee's slip compared with what the run stored for him.
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
 #include "app/twocurrencymonth.h"
 

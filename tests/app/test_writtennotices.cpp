@@ -8,7 +8,7 @@
 #include "common/context.h"
 #include "common/outputnotices.h"
 #include "common/sharedvars.h"
-#include "reports/payslips.h"
+#include "reports/payslips/payslips.h"
 #include "screens/payroll/qvpaygenscr.h"
 #include "screens/reports/qvqpslipmenuscr.h"
 #include "screens/returns/qvqknssascr.h"

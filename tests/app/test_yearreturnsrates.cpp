@@ -13,7 +13,7 @@
 #include "common/text.h"
 #include "input/subscriptions.h"
 #include "periods/payupdate.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "common/sharedvars.h"
 #include "platform/spreadsheet.h"
 #include "returns/zimra/zimraitf16.h"

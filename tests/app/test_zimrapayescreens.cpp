@@ -9,8 +9,8 @@
 #include "screens/returns/qvqkzimrapayescr.h"
 #include "screens/returns/qvzimrapayescr.h"
 
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/common/screenregistry.h"
 
 #include "../reports/pdftext.h"

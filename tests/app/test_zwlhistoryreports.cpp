@@ -5,10 +5,10 @@
 // figure over 2498.7242, to cents) beside the ZWG period as stored, never the two added as they
 // are; the company total is the sum of the lines; run twice, the same text.
 #include "common/sharedvars.h"
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
-#include "reports/reportheads.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reportrequest.h"
 #include "support/payruncompany.h"
 
 #include <QLocale>

@@ -4,7 +4,7 @@
 
 #include "input/dailycost.h"
 #include "input/dailywork.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <gtest/gtest.h>
 

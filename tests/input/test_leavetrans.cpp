@@ -2,14 +2,14 @@
 // routine's, worked out without keeping what it writes (the maximum-leave journal), the employee,
 // leave and allowance lines are the stored rows of the year and type, another leave type prints
 // "Total Taken" without allowance lines, and nothing of the other company appears.
-#include "reports/leavetrans.h"
+#include "reports/masterfile/leavetrans.h"
 
 #include "employees/currentemployee.h"
 #include "payroll/leavedue.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // centres, a specific code and the loan-name title.
 #include "common/bulkresets.h"
 #include "input/loancostreport.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include "../reports/pdftext.h"
 #include "loantest.h"

@@ -3,14 +3,14 @@
 // range is still printed), the printed lines and totals against the stored rows, the options' loan
 // rules as a table, the re-input file byte for byte and read back by the loan-transaction import,
 // and that no loan or transaction is ever written.
-#include "reports/loantransreport.h"
+#include "reports/masterfile/loantransreport.h"
 
 #include "input/loanimport.h"
 #include "loantest.h"
 #include "payroll/loans.h"
 #include "platform/dialogs.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 
 #include "input/multcost.h"
 #include "input/multcostreport.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "../reports/pdftext.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // The previous-period transactions pages: a past period's rows of this company, the totals of its
 // history rows, and a page without rows left unprinted.
 #include "importtest.h"
-#include "reports/prevperiodlayout.h"
-#include "reports/reportoutput.h"
+#include "reports/ytd/prevperiodlayout.h"
+#include "reports/engine/reportoutput.h"
 
 #include <gtest/gtest.h>
 

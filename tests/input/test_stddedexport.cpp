@@ -3,7 +3,7 @@
 #include "importtest.h"
 #include "input/stddedexport.h"
 #include "input/stddedimport.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The year-to-date transaction enquiry's output name, its medical-aid working amounts and the
 // choice between the period history and the older history, on a real company database.
 #include "input/ytdtranprint.h"
-#include "reports/tranrows.h"
+#include "reports/ytd/tranrows.h"
 
 #include "common/context.h"
 #include "payroll/payrolltest.h"

@@ -4,7 +4,7 @@
 #include "common/companytest.h"
 
 #include "repairs/transferfiles.h"
-#include "reports/transferlayout.h"
+#include "reports/ytd/transferlayout.h"
 #include "support/fixtures.h"
 #include "support/tablerows.h"
 

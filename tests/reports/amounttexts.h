@@ -1,6 +1,6 @@
 #pragma once
 // Amounts as the report tests expect to see them printed.
-#include "reports/payslipforms.h"
+#include "reports/payslips/payslipforms.h"
 
 #include <QLatin1Char>
 #include <QString>

@@ -6,8 +6,8 @@
 // period 3 paid on 25/03/2025 after two updated periods, pay points 001 to 002, a cross rate of 25,
 // local-currency mode and output to a temporary folder. A test sets its own flags after
 // setUpCompanies() and commits.
-#include "reports/commonrun.h"
-#include "reports/reportheads.h"
+#include "reports/common/commonrun.h"
+#include "reports/engine/reportheads.h"
 
 #include "common/companytest.h"
 #include "common/context.h"

@@ -5,8 +5,8 @@
 // (app_payrunnssabyperiod).
 #include "returns/nssa/nssabyperiod.h"
 
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 
 #include "support/company.h"
 #include "support/fixtures.h"

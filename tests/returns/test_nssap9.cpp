@@ -2,7 +2,7 @@
 // over a history the pay run made (across two tax years, a period paid only in US$, an employee not
 // leaving in the range) and the former employee's form from the archive the archive run wrote are
 // in the app tests (app_payrunnssap9).
-#include "reports/nssap9.h"
+#include "reports/statutory/nssap9.h"
 
 #include <gtest/gtest.h>
 

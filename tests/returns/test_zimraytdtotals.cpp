@@ -4,7 +4,7 @@
 #include "returns/zimra/zimraytdtotals.h"
 
 #include "returns/zimra/zimratins.h"
-#include "reports/ytdtotalslayout.h"
+#include "reports/ytd/ytdtotalslayout.h"
 
 #include "support/company.h"
 #include "support/fixtures.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Report viewers that the screen tests install in place of the preview window: each keeps what
 // the screen previewed, for the test to look at.
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "support/previewviewers.h"
 
 #include <QStringList>

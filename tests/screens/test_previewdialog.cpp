@@ -3,9 +3,9 @@
 #include "screens/reports/previewdialog.h"
 
 #include "reports/pdftext.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QApplication>
 #include <QFileInfo>

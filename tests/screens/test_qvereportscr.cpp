@@ -6,7 +6,7 @@
 
 #include "common/companytest.h"
 #include "platform/dialogs.h"
-#include "reports/reportdefs.h"
+#include "reports/user/reportdefs.h"
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "employees/takeonfixture.h"
 #include "platform/passwordhash.h"
 #include "common/passwords.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/screenregistry.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/employeescreens.h"

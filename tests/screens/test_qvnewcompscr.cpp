@@ -8,7 +8,7 @@
 #include "platform/passwordhash.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/company/qvnewcompscr.h"
-#include "reports/rangerules.h"
+#include "reports/engine/rangerules.h"
 #include "support/fixtures.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The rules of the wage and age distribution returns as tables: the band edges of an income in
 // each currency, the income of a period in the currency viewed, and the age bands.
-#include "reports/wagedistribution.h"
+#include "reports/ytd/wagedistribution.h"
 
 #include <gtest/gtest.h>
 

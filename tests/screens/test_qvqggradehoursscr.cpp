@@ -6,9 +6,9 @@
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
-#include "reports/gradehours.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/period/gradehours.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/previewviewers.h"
 
 #include <QApplication>

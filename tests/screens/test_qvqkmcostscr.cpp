@@ -8,9 +8,9 @@
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
-#include "reports/earnallocation.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/period/earnallocation.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/previewviewers.h"
 
 #include <QApplication>

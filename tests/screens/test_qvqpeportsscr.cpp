@@ -10,7 +10,7 @@
 #include "app/batchwiring.h"
 #include "common/context.h"
 #include "common/loaderfixture.h"
-#include "reports/recommendedbatch.h"
+#include "reports/common/recommendedbatch.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "common/sharedvars.h"
-#include "reports/reportoutput.h"
-#include "reports/reportrender.h"
+#include "reports/engine/reportoutput.h"
+#include "reports/engine/reportrender.h"
 #include "screens/common/screenregistry.h"
 #include "screens/previewviewers.h"
 

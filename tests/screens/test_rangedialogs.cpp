@@ -10,8 +10,8 @@
 #include "common/loaderfixture.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
-#include "reports/rangerules.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/rangerules.h"
+#include "reports/engine/reportrequest.h"
 
 #include <QApplication>
 #include <QComboBox>

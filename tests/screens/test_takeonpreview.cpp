@@ -5,7 +5,7 @@
 #include "common/companytest.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/subrecords.h"
 #include "support/fixtures.h"

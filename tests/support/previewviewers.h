@@ -1,7 +1,7 @@
 #pragma once
 // Report viewers that tests install in place of the preview window: each keeps what was previewed,
 // for the test to look at.
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <vector>
 

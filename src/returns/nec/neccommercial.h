@@ -5,7 +5,7 @@
 // NEC dues (QVTRAN). A row is below the threshold when its basic pay is under 455; an employee with
 // rows on both sides counts once, in the group below, while each row's amounts go to its own group.
 // The employees are those of the tax year, absentees included. Read only: nothing is written.
-#include "reports/engineframe.h"
+#include "reports/engine/engineframe.h"
 
 #include <QString>
 

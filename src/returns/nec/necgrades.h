@@ -12,7 +12,7 @@
 // an employee whose grade is not in the list gets a line of that grade of its own, so no amount is
 // ever added to another grade's line. A run empties this company's QVNECENG rows and writes its
 // own in one transaction; other companies' rows are left alone.
-#include "reports/engineframe.h"
+#include "reports/engine/engineframe.h"
 
 #include <QString>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "returns/nec/necgrades.h"
 
 #include <QSqlQuery>

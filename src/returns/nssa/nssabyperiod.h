@@ -18,8 +18,8 @@
 // US$ instead: the periods of the other modes are divided by their own rate, the US$ periods are
 // taken as they are, and the pay points' first running total (p1btotal1) holds their US$ WCIF
 // salary (0 in a local-currency run).
-#include "reports/engineframe.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QString>
 #include <QStringList>

@@ -12,7 +12,7 @@
 // wrote. The pay points' WCIF totals are the sums of the printed WCIF column, and the WCIF payable
 // is, per pay point and council, that sum at the council's WCIF percentage, so the printed totals,
 // the stored pay-point figures and the printed rows agree.
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 #include "returns/nssa/nssap4.h"
 
 #include <QImage>

@@ -11,7 +11,7 @@
 #include "payroll/wcif.h"
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/returntext.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 // (day-of-year numbers; 0 before period 1 when period 0 has no end day). The year's NSSA is taken
 // in the currency of the chosen period (US$ when its mode is "A", else ZWG): rows of periods paid in
 // the other currency are converted at their own period's rate, and a rate of 0 there stops the run.
-#include "reports/engineframe.h"
+#include "reports/engine/engineframe.h"
 
 #include <QString>
 #include <memory>

@@ -3,8 +3,8 @@
 // present employee's gross pay, benefits and company contributions with the levies pay generation
 // stored for him (QVMTD), by pay point; and its layouts "Current Mandev & Stds Levy" (one
 // currency, both currencies, spreadsheet). Prints the stored levies, computes none; reads only.
-#include "reports/engineframe.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QString>
 #include <memory>

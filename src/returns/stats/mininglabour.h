@@ -3,7 +3,7 @@
 // employer's contributions (pension, second pension, medical aid, NSSA, NEC, funeral) of the current
 // period (QVMTD) or of a range of periods of a tax year (QVTRAN), the expatriates and the employees
 // by country of birth; and its one-page layout "Mining Labour Return". Reads only.
-#include "reports/engineframe.h"
+#include "reports/engine/engineframe.h"
 
 #include <QImage>
 #include <QString>

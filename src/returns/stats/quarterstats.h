@@ -5,8 +5,8 @@
 // the month of each row's pay date) and the year-to-date allowance rows (QVYTDALLOW), in US$ or
 // ZWG, separately or combined at each period's rate. The run writes five rows of the work table
 // QVCOIN for the company (emptied first) in one transaction; the layouts print them.
-#include "reports/engineframe.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #include "returns/zimra/zimrafiles.h"
 
 #include "platform/spreadsheet.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QDebug>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "common/formatting.h"
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/returntext.h"
 
 #include <QDir>

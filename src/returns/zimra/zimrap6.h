@@ -3,7 +3,7 @@
 // row of the return's year code that the ITF16 run stored, within the pay-point range (and, for
 // one pay point, the employee range), then a "P6 Totals" page with the sums of every printed
 // amount. Built as a report document, previewed or written as a PDF file by the caller.
-#include "reports/reportrender.h"
+#include "reports/engine/reportrender.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // from January up to a last month, for the pay-master rows a filter chooses, by pay point and
 // number; and its layouts: "Zimra PAYE Amounts" (one month), "YTD Zimra PAYE Figures" (all
 // months) and the spreadsheet "Zimra PAYE figures". Reads only; writes nothing.
-#include "reports/engineframe.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/engineframe.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "common/amounts.h"
 #include "common/release.h"
 #include "db/database.h"
-#include "reports/reportshared.h"
+#include "reports/engine/reportshared.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -12,7 +12,7 @@
 #include "employees/employeenames.h"
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QDate>
 #include <QDir>

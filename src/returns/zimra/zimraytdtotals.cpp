@@ -14,7 +14,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "platform/progress.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/returntext.h"
 
 #include <QSaveFile>

@@ -7,7 +7,7 @@
 // A screen derives from RefScreen, builds its widgets, describes its table in a RefShape and
 // hands it to setShape(), then fills in the hooks: loadRow (the table's current row into the
 // edits), clearRow, checkRow (its own checks), writeRow (the edits into the row being written),
-// and where it needs them deleteDependants, onActivate and afterShow. See docs/ARCHITECTURE.md,
+// and where it needs them deleteDependants, onActivate and afterShow. See docs/how-to-add-a-screen.md,
 // "How to add a reference-table screen".
 //
 // The screen always knows which key it stands on (shownKey) and in which state it is:

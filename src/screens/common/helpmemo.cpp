@@ -1,6 +1,6 @@
 #include "screens/common/helpmemo.h"
 
-#include "reports/helppanels.h"
+#include "reports/masterfile/helppanels.h"
 
 #include <QLayout>
 #include <QPlainTextEdit>

@@ -8,7 +8,7 @@
 #include "employees/currentemployee.h"
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
-#include "reports/contractletters.h"
+#include "reports/masterfile/contractletters.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // "Contract Letter for Textile Industry": an employee chosen from the pay-master list and his
-// textile-industry contract previewed, or the blank one (reports/contractletters.h). Changes no
+// textile-industry contract previewed, or the blank one (reports/masterfile/contractletters.h). Changes no
 // data.
 #include <QDialog>
 #include <QHash>

@@ -17,7 +17,7 @@
 #include "employees/employeenumbers.h"
 #include "employees/employeetakeon.h"
 #include "platform/dialogs.h"
-#include "reports/contractletters.h"
+#include "reports/masterfile/contractletters.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Contract Letter": the details a contract letter draws on, corrected for one employee at a time
 // (employees/contracts.h), and the letter of the screen's contract mode for him or blank
-// (reports/contractletters.h), previewed or written as a PDF. The mode is set by the menu item
+// (reports/masterfile/contractletters.h), previewed or written as a PDF. The mode is set by the menu item
 // (ctx().reportno): 1 catering, 2 farm, 3 permanent farm worker, 4 the client's letter.
 #include <QDialog>
 #include <QHash>

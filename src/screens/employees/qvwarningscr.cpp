@@ -10,7 +10,7 @@
 #include "employees/employeefilters.h"
 #include "employees/employeenumbers.h"
 #include "platform/dialogs.h"
-#include "reports/warningform.h"
+#include "reports/masterfile/warningform.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"

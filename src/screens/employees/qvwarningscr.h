@@ -1,7 +1,7 @@
 #pragma once
 // "Staff Warnings": the disciplinary warnings of the company's current employees, one warning per
 // tax year and pay period (employees/warnings.h), and the "Code of Conduct - Warning Form" of the
-// warning shown or blank (reports/warningform.h).
+// warning shown or blank (reports/masterfile/warningform.h).
 #include "employees/warnings.h"
 
 #include <QDialog>

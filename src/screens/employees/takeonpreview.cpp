@@ -1,7 +1,7 @@
 // The take-on sheets in the screen registry.
 #include "screens/employees/takeonpreview.h"
 
-#include "reports/takeonsheets.h"
+#include "reports/masterfile/takeonsheets.h"
 #include "screens/common/screenregistry.h"
 
 namespace qv {

@@ -15,7 +15,7 @@
 #include "exports/sheetcells.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"

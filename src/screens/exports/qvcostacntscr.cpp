@@ -9,7 +9,7 @@
 #include "exports/accountnumbers.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/reportlayout.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"

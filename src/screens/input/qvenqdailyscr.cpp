@@ -14,7 +14,7 @@
 #include "input/dailycost.h"
 #include "input/dailywork.h"
 #include "platform/dialogs.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 

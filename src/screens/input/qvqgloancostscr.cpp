@@ -9,7 +9,7 @@
 #include "input/loancostreport.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/input/inputcontrols.h"
 #include "screens/common/screenkeys.h"

@@ -12,7 +12,7 @@
 #include "input/dailywork.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"

@@ -9,7 +9,7 @@
 #include "input/multcostreport.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/namedwidgets.h"

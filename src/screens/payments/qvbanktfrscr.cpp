@@ -11,8 +11,8 @@
 #include "payments/cobank.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/commonrun.h"
-#include "reports/reportheads.h"
+#include "reports/common/commonrun.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 

@@ -7,7 +7,7 @@
 #include "db/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/screenkeys.h"

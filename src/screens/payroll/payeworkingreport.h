@@ -3,7 +3,7 @@
 // landscape, Letter paper): the page heading, the working's left part and PAYE breakdown as the
 // screen shows them, the standard deductions, the bonus lines, the tax table and the end line.
 // The screen hands over the texts; an empty text prints nothing.
-#include "reports/engineframe.h"
+#include "reports/engine/engineframe.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "periods/yearendguide.h"
-#include "reports/helppanels.h"
-#include "reports/reportheads.h"
+#include "reports/masterfile/helppanels.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/helpmemo.h"
 #include "screens/common/screenkeys.h"
 

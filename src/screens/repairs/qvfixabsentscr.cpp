@@ -12,8 +12,8 @@
 #include "platform/progress.h"
 #include "repairs/leavecorrections.h"
 #include "repairs/staffcorrections.h"
-#include "reports/duplicatepmasterlist.h"
-#include "reports/terminatedstaff.h"
+#include "reports/masterfile/duplicatepmasterlist.h"
+#include "reports/masterfile/terminatedstaff.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/repairs/repairscreenparts.h"
 

@@ -15,7 +15,7 @@
 #include "repairs/leavejournals.h"
 #include "repairs/loanrepairs.h"
 #include "repairs/transferfiles.h"
-#include "reports/transferlayout.h"
+#include "reports/ytd/transferlayout.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/numberkeys.h"

@@ -3,7 +3,7 @@
 // engine's painter), opened maximised at the zoom the company chose, with printing through the
 // printer dialog. Installed as the engine's report viewer by installReportPreview(), with the
 // default printer as its report printer.
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 
 #include <QPrintPreviewDialog>
 

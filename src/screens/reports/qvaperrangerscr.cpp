@@ -5,7 +5,7 @@
 #include "common/paystate.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
-#include "reports/rangerules.h"
+#include "reports/engine/rangerules.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/numberkeys.h"

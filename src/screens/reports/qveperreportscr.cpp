@@ -1,7 +1,7 @@
 #include "screens/reports/qveperreportscr.h"
 
 #include "backup/reportmail.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 
 #include "codes/allowcodes.h"
 #include "codes/councils.h"
@@ -21,13 +21,13 @@
 #include "payments/transferreport.h"
 #include "payroll/zimrafigures.h"
 #include "platform/dialogs.h"
-#include "reports/commonoptions.h"
-#include "reports/commonqueries.h"
-#include "reports/coderecords.h"
-#include "reports/composite.h"
-#include "reports/payereads.h"
-#include "reports/reportheads.h"
-#include "reports/reporttitles.h"
+#include "reports/common/commonoptions.h"
+#include "reports/common/commonqueries.h"
+#include "reports/common/coderecords.h"
+#include "reports/period/composite.h"
+#include "reports/common/payereads.h"
+#include "reports/engine/reportheads.h"
+#include "reports/engine/reporttitles.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
@@ -1242,7 +1242,7 @@ bool Tqveperreport::b00stdpreview()
     runbusy_ = true;
     lblwait->setText(c.reportno == 52 && request().menuoption == QLatin1String("N") ? QStringLiteral("Correcting Control Totals")
                                                                                      : QStringLiteral("Preparing PDF file for ") + edtrepname->text());
-    // Nothing the run reads on a connection of its own outlives it (reports/payereads.h).
+    // Nothing the run reads on a connection of its own outlives it (reports/common/payereads.h).
     struct SeparateReadsEnd {
         ~SeparateReadsEnd() { droppayereads(); }
     } separateReads;

@@ -2,9 +2,9 @@
 // The Common Reports screen: the one parameter screen of the numbered common reports. The menu
 // item sets the report number and scope; the screen shows the report's name, the period and
 // pay-point ranges, the output file name and folders and the option boxes of the report, keeps
-// the request in step with them, and starts the run (reports/commonrun.h) in the chosen output
+// the request in step with them, and starts the run (reports/common/commonrun.h) in the chosen output
 // mode.
-#include "reports/commonrun.h"
+#include "reports/common/commonrun.h"
 
 #include <QDialog>
 #include <array>

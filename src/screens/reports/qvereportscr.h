@@ -1,9 +1,9 @@
 #pragma once
 // "User Defined Reports" (Tqvereport): creates, changes and deletes the company's user report
-// definitions (QVREPORT, reports/reportdefs.h): a number from 21 to 100, a name, the report type,
+// definitions (QVREPORT, reports/user/reportdefs.h): a number from 21 to 100, a name, the report type,
 // whether names are included, and up to 15 columns, each a field type with its code, a printed
 // width (columns 1 to 10) or a calculation over three other columns of the definition. The fields
-// a column can name are the field catalogue (reports/userfields.h). Opened from Reports > Other
+// a column can name are the field catalogue (reports/user/userfields.h). Opened from Reports > Other
 // Options > User Defined Reports > Define Report; the definitions are run by Tqvexreport.
 //
 // The screen holds one definition at a time, the definition in hand (userreportdef()); `changed`

@@ -3,14 +3,14 @@
 // deductions over a range of pay periods of one tax year. The menu item sets the report number
 // (and the period-range wish, the NEC return letter, the composite request); the screen shows the
 // report's name, the year, semester and periods, the options of the report, the ranges, folders
-// and the output file name, and runs the report by its route (reports/ytdstddedns.h). A report whose
+// and the output file name, and runs the report by its route (reports/ytd/ytdstddedns.h). A report whose
 // opener or layout is not in this version says so before anything runs.
 //
 // Keys, on the screen and every control: F1 shows or hides the extra options, F5 previews, F10
 // writes the PDF, F8 the spreadsheet, Enter moves on, Esc leaves.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/ytdstddedns.h"
+#include "reports/ytd/ytdstddedns.h"
 
 class QTableWidget;
 

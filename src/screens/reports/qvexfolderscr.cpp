@@ -4,7 +4,7 @@
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/reportrequest.h"
+#include "reports/engine/reportrequest.h"
 #include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>

@@ -2,15 +2,15 @@
 // "User Defined Reports" (Tqvexreport): runs one report definition of the company over the
 // employees of the chosen pay points and employee range. Opened from the menu's user report
 // items (the list of user reports, "Create Excel Input Sheet"), the predefined reports and
-// exports by number (their definitions are written just before, reports/predefreports.h), report
+// exports by number (their definitions are written just before, reports/user/predefreports.h), report
 // 33's client extract and the specific allowance (390) and deduction (395) exports, which choose
 // their code in the allowance or deduction grid.
 //
 // A click in the list or a typed number chooses the definition; the year and period boxes open
 // the period range dialog. F5 previews, F10 writes the PDF file, F8 the spreadsheet, F6 the blank
 // input file, each after its question; every run closes the screen. The run and its outputs:
-// reports/userreportrun.h, reports/userreportout.h; reports 112 and 113 write their code summary
-// files (reports/ytdcodesummary.h).
+// reports/user/userreportrun.h, reports/user/userreportout.h; reports 112 and 113 write their code summary
+// files (reports/ytd/ytdcodesummary.h).
 #include "screens/reports/reportframescr.h"
 
 class QTableWidget;

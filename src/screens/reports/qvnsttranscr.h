@@ -5,11 +5,11 @@
 // currencies; also a spreadsheet, F8), 2 NSSA / NEC, 4 medical aid, 5 pension / union.
 //
 // The rows shown and printed are worked out in memory for the employee shown
-// (reports/nsttranwork.h): browsing, printing and the spreadsheet change no stored figure, so the
+// (reports/ytd/nsttranwork.h): browsing, printing and the spreadsheet change no stored figure, so the
 // screen works under enquiry-only access as well. In 2024 the converted columns (ZWL amounts in
 // ZWG) are shown for the whole year and for any semester that holds a period paid in ZWL, so no
 // column or total adds the two currencies.
-#include "reports/nsttranwork.h"
+#include "reports/ytd/nsttranwork.h"
 
 #include "screens/common/yearsemesterboxes.h"
 

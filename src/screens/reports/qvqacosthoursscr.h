@@ -1,11 +1,11 @@
 #pragma once
 // "Overtime Report by Cost Centre" (Tqvqacosthours; Reports > Current Earnings > Overtime >
 // Overtime by Cost Centre): "Change Page for Each Cost Centre", "Just Print Employees with
-// Overtime", the file name and folders; the run of reports/overtimereport.h. F5 previews, F10
+// Overtime", the file name and folders; the run of reports/period/overtimereport.h. F5 previews, F10
 // writes the PDF file, F8 the spreadsheet, each after its question; the screen stays open.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/overtimereport.h"
+#include "reports/period/overtimereport.h"
 
 namespace qv {
 

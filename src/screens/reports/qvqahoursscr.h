@@ -1,7 +1,7 @@
 #pragma once
 // "Overtime Report" (Tqvqahours; Reports > Current Earnings > Overtime: "Time + Half and Double
 // Time" report 1, "4 Rates of Overtime" report 2): the ranges, the options, the file name and the
-// run of reports/overtimereport.h. F5 previews, F10 writes the PDF file, F8 the spreadsheet, each
+// run of reports/period/overtimereport.h. F5 previews, F10 writes the PDF file, F8 the spreadsheet, each
 // after its question; the screen stays open after every output.
 //
 // Tqvqahours also shows the company's two overtime codes (time and a half, double time): a click
@@ -9,7 +9,7 @@
 // both codes in the company's settings row.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/overtimereport.h"
+#include "reports/period/overtimereport.h"
 
 class QTableWidget;
 

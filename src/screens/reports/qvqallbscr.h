@@ -1,13 +1,13 @@
 #pragma once
 // "Print All Allowances" (Tqvqallb) and "Print All Sundry Deductions" (Tqvqdedb): the listings of
-// reports/codelistings.h on the report screen frame. The menu item's reportno, callmode and
+// reports/masterfile/codelistings.h on the report screen frame. The menu item's reportno, callmode and
 // periodrange choose the mode: "C" the current period, "P" a period or a range of the viewed year
 // (year box, period boxes through the period range dialog, "Pay Period Range"). Options: "Totals
 // Only", the page change per code, "Convert RTGS to ZWG" (allowances of 2024) and "Basic CSV Layout
 // for Reimport" (deductions, current mode).
 #include "screens/reports/reportframescr.h"
 
-#include "reports/codelistings.h"
+#include "reports/masterfile/codelistings.h"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
-#include "reports/chequereport.h"
-#include "reports/workrowframe.h"
+#include "reports/period/chequereport.h"
+#include "reports/engine/workrowframe.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

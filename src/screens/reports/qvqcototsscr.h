@@ -1,6 +1,6 @@
 #pragma once
 // "Control Totals Report for Company ": the company's control sheet of a pay period
-// (reports/controltotals.h), chosen by year, period box or pay calendar, previewed (F5), written
+// (reports/period/controltotals.h), chosen by year, period box or pay calendar, previewed (F5), written
 // as a PDF file (F10) or as a spreadsheet file (F8, or the Excel button after a question). Opened
 // from the menu it previews the current period at once; before this period's pay generation it
 // shows the last generated period.

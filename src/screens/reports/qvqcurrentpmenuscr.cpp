@@ -6,7 +6,7 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 
 #include <QComboBox>
 #include <QGridLayout>

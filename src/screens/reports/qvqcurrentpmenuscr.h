@@ -1,5 +1,5 @@
 #pragma once
-// "Labels and Signature Lists" (Tqvqcurrentpmenu): the lists of reports/signaturelists.h on the
+// "Labels and Signature Lists" (Tqvqcurrentpmenu): the lists of reports/period/signaturelists.h on the
 // report screen frame, one screen for all of them; the menu item's report number is the mode (1
 // detailed signature report, 2 pay labels, 3 net signature listing, 5 dual-currency signature
 // report, 6 envelope names, 11 signature list by pay point). No file-name, folder or spreadsheet
@@ -8,7 +8,7 @@
 // items back into their default.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/signaturelists.h"
+#include "reports/period/signaturelists.h"
 
 namespace qv {
 

@@ -1,11 +1,11 @@
 #pragma once
 // "Wage Distribution" (Tqvqdistribution; Reports > Reports by Period > Govt Stats > Wage
 // Distribution): the viewed year, its period range, the pay-point range, the currency and the
-// separate-pay-point choice, and the return of reports/wagedistribution.h. F5 previews and F10
+// separate-pay-point choice, and the return of reports/ytd/wagedistribution.h. F5 previews and F10
 // writes the PDF file, each after its question; the screen closes after either, whatever the answer.
 // With `ages` it is "Age Distribution" (Tqvqages; Govt Stats > Age Distribution): the same ranges,
 // no currency or pay-point choice, the age return of the same file.
-#include "reports/wagedistribution.h"
+#include "reports/ytd/wagedistribution.h"
 
 #include <QDialog>
 

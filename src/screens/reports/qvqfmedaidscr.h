@@ -10,7 +10,7 @@
 // "Specific Medical Aid".
 #include "screens/reports/reportframescr.h"
 
-#include "reports/medaidreport.h"
+#include "reports/ytd/medaidreport.h"
 
 class QTableWidget;
 

@@ -3,10 +3,10 @@
 // and under reports by period, "P"): "Specific NEC" with the council grid (two or more councils),
 // the year and period range (period return only). F5 previews and the PDF image writes the PDF
 // file, each after its question; F8 and F10 are not bound. The screen closes after each run. The
-// return writes nothing (reports/agricnec.h).
+// return writes nothing (reports/statutory/agricnec.h).
 #include "screens/reports/reportframescr.h"
 
-#include "reports/agricnec.h"
+#include "reports/statutory/agricnec.h"
 
 class QTableWidget;
 

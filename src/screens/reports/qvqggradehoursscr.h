@@ -2,11 +2,11 @@
 // "Hours Worked by Grade" (Tqvqggradehours; the menu row "Hours Worked by Grade" under Reports by
 // Period > Seldom Used names Tqvqhoursgrade and opens this screen): current period or a range of
 // updated periods, the pay-point range, a page per pay point, and the report of
-// reports/gradehours.h. F5 previews, F8 writes the CSV file, F10 the PDF file, each after its
+// reports/period/gradehours.h. F5 previews, F8 writes the CSV file, F10 the PDF file, each after its
 // question; the screen closes once the report went out and stays open when there was nothing.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/gradehours.h"
+#include "reports/period/gradehours.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 // (keys are dead during it); the screen closes after the run; Esc leaves without one.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/duplicatetests.h"
+#include "reports/masterfile/duplicatetests.h"
 
 namespace qv {
 

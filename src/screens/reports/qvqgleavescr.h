@@ -7,10 +7,10 @@
 // "Include Absent Staff", "Include Zero Balances" and the frame's ranges and new-page box. F5
 // previews, F10 writes the PDF file, F8 the spreadsheet, each after its question; keys are dead
 // during a run. The screen closes after every run, and after the spreadsheet question whatever
-// the answer. The run writes nothing but its work rows (reports/leavereport.h).
+// the answer. The run writes nothing but its work rows (reports/masterfile/leavereport.h).
 #include "screens/reports/reportframescr.h"
 
-#include "reports/leavereport.h"
+#include "reports/masterfile/leavereport.h"
 
 class QTableWidget;
 

@@ -5,10 +5,10 @@
 // and "Minimum Balance"; in the historic mode the year and the period; in both a specific loan code
 // from the grid of codes 500 to 550, absent employees and the new-page box. F5 previews, F10 writes
 // the PDF file, F8 the spreadsheet, each after its question; the screen stays open. The run writes
-// nothing but its work rows (reports/loansreport.h).
+// nothing but its work rows (reports/masterfile/loansreport.h).
 #include "screens/reports/reportframescr.h"
 
-#include "reports/loansreport.h"
+#include "reports/masterfile/loansreport.h"
 
 class QTableWidget;
 

@@ -10,7 +10,7 @@
 // leave-type box and "Current Employees Only". F5 previews after its question; PDF from its image.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/leavetrans.h"
+#include "reports/masterfile/leavetrans.h"
 
 class QTableWidget;
 

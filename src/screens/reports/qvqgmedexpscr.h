@@ -6,7 +6,7 @@
 // screen stays open after a run.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/medexpreport.h"
+#include "reports/masterfile/medexpreport.h"
 
 class QTableWidget;
 

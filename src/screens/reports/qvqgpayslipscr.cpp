@@ -13,8 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
-#include "reports/pastsliplayouts.h"
-#include "reports/reportheads.h"
+#include "reports/payslips/pastsliplayouts.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // "Past Payslip": the payslips of any updated pay period of a tax year, rebuilt from the history
-// (reports/pastslips.h) and printed with the one-currency past payslip or, for a two-currency
-// period, the both-currency past payslip (reports/pastsliplayouts.h), to the preview (F5) or a
+// (reports/payslips/pastslips.h) and printed with the one-currency past payslip or, for a two-currency
+// period, the both-currency past payslip (reports/payslips/pastsliplayouts.h), to the preview (F5) or a
 // PDF file (F10). Opened from Reports > Reports by Period > Seldom Used > Past Payslips. The run
 // reads only: the current period's payslip tables and every other table stay as they are.
-#include "reports/pastslips.h"
+#include "reports/payslips/pastslips.h"
 
 #include <QDialog>
 

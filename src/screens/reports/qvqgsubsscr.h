@@ -5,7 +5,7 @@
 // closes after the preview.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/subsreport.h"
+#include "reports/masterfile/subsreport.h"
 
 namespace qv {
 

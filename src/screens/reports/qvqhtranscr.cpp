@@ -7,7 +7,7 @@
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "common/connect.h"
 #include "common/startup.h"
 #include "screens/common/lineeditfield.h"

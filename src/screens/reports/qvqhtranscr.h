@@ -3,16 +3,16 @@
 // Transactions): the year to view, the semester of a two-semester year, the first and last pay
 // period (through the period range dialog), the pay-point and employee ranges, "Change Page for New
 // Pay Point" and "Print Transactions", the PDF folder. F5 previews, the PDF image writes the file
-// (there is no key for it); the screen closes after every run (reports/ytdtranreport.h).
+// (there is no key for it); the screen closes after every run (reports/ytd/ytdtranreport.h).
 #include "screens/reports/reportframescr.h"
 
-#include "reports/bfcftotals.h"
-#include "reports/controlbyperiod.h"
-#include "reports/cashanalysis.h"
-#include "reports/currentstddedns.h"
-#include "reports/paymentschedule.h"
-#include "reports/seldomlistings.h"
-#include "reports/ytdtranreport.h"
+#include "reports/ytd/bfcftotals.h"
+#include "reports/ytd/controlbyperiod.h"
+#include "reports/period/cashanalysis.h"
+#include "reports/period/currentstddedns.h"
+#include "reports/period/paymentschedule.h"
+#include "reports/period/seldomlistings.h"
+#include "reports/ytd/ytdtranreport.h"
 
 class QTableWidget;
 
@@ -49,7 +49,7 @@ private:
 
 // "Current Standard Deductions" (Tqvqkdedns; Reports > Current Deductions > Standard Deductions,
 // report 1 the employees' deductions, 2 the company's contributions): the pay-point and employee
-// ranges and the page change per pay point (reports/currentstddedns.h). Only F5 is bound; the
+// ranges and the page change per pay point (reports/period/currentstddedns.h). Only F5 is bound; the
 // images give the PDF and the spreadsheet. After a preview or a PDF the screen closes, whatever the
 // answer; after the spreadsheet it stays.
 class Tqvqkdedns : public ReportFrameScreen {
@@ -70,7 +70,7 @@ private:
 
 // "Control Totals Bfwd / Cfwd Totals" (Tqvqcototgn; Pay Run > Control Totals > Bfwd / Cfwd Totals):
 // the viewed tax year (a click opens the period dialog), its calendar, "US$ Amounts" in a year of
-// both currencies, the file name and folders (reports/bfcftotals.h). F5 previews; the PDF image
+// both currencies, the file name and folders (reports/ytd/bfcftotals.h). F5 previews; the PDF image
 // writes the file; the Excel image writes the comma-separated file without a question and closes
 // the screen. A folder the operator chooses stays chosen.
 class Tqvqcototgn : public ReportFrameScreen {
@@ -98,7 +98,7 @@ private:
 
 // "Payment Schedule" (Tqvqpayment; Reports > Current Deductions > Seldom Used): the company and the
 // state of the pay year; F5 previews and F8 prints the schedule of the current period
-// (reports/paymentschedule.h), each without a question and closing the screen.
+// (reports/period/paymentschedule.h), each without a question and closing the screen.
 class Tqvqpayment : public QDialog {
     Q_OBJECT
 public:
@@ -143,7 +143,7 @@ private:
 // "Control Total Allowances by Period" (Tqvqgcontrol) and "Control Total Deductions by Period"
 // (Tqvqgdcontrol), Reports > Reports by Period > Seldom Used: the viewed year and the period range
 // through the period dialog, the pay-point range, the page change per pay point; F5 previews
-// (reports/controlbyperiod.h) without a question. A year without pay updates is refused.
+// (reports/ytd/controlbyperiod.h) without a question. A year without pay updates is refused.
 class ControlByPeriodScreen : public ReportFrameScreen {
     Q_OBJECT
 public:
@@ -179,7 +179,7 @@ public:
 };
 
 // "Cash Analysis for Company" (Tqvcash): the company's cash row in a grid; F5 previews the analysis
-// (reports/cashanalysis.h) and closes the screen; the Print button (F8) does nothing.
+// (reports/period/cashanalysis.h) and closes the screen; the Print button (F8) does nothing.
 class Tqvcash : public QDialog {
     Q_OBJECT
 public:
@@ -224,7 +224,7 @@ private:
     QPushButton *btnpreview = nullptr, *btnexcel = nullptr, *btnexit = nullptr;
 };
 
-// The four seldom-used listings of the current period (reports/seldomlistings.h):
+// The four seldom-used listings of the current period (reports/period/seldomlistings.h):
 // "Current Rounding Deductions" (Tqvqkrounding: ranges; F5 previews and closes the screen whatever
 // the answer, F10 writes the spreadsheet without a question, the PDF image asks), "Current Short
 // Time" (Tqvqkstime: no ranges; F5 only; a preview closes the screen whatever the answer), "Basic

@@ -5,7 +5,7 @@
 // Preview (F5) and PDF, each after its question; no spreadsheet. The screen closes after a run.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/loantransreport.h"
+#include "reports/masterfile/loantransreport.h"
 
 class QTableWidget;
 

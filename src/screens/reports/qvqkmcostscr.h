@@ -1,12 +1,12 @@
 #pragma once
 // "Earnings Allocation Report - Multiple Cost Centres" (Tqvqkmcost; Reports > Labour Costs >
 // Earnings Allocation Report): the cost-centre range through the two cost-centre grids, the page
-// change per cost centre, and the report of reports/earnallocation.h. F5 asks "Are you sure you
+// change per cost centre, and the report of reports/period/earnallocation.h. F5 asks "Are you sure you
 // want to Print this Report?" and previews, then the screen closes; F10 writes the PDF file. The
 // report reads only: QVMCOST keeps the amounts the pay run stored.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/earnallocation.h"
+#include "reports/period/earnallocation.h"
 
 class QTableWidget;
 

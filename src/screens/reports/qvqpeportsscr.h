@@ -1,7 +1,7 @@
 #pragma once
 // "Recommended Reports": the company's recommended set of current-period reports in one run after
 // pay generation. One Yes/No box per report (a PDF and an Excel box for the reports with both), the
-// choices kept per company in the settings row, and the batch (reports/recommendedbatch.h) that
+// choices kept per company in the settings row, and the batch (reports/common/recommendedbatch.h) that
 // calls the month-end routines in their fixed order. F10 and F8 run the same batch.
 #include <QDialog>
 #include <QString>

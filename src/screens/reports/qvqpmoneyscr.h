@@ -2,7 +2,7 @@
 #include <array>
 // "Master File Reports" (Tqvqpmoney): the listings of the employee master file, one option at a
 // time, narrowed by a selection, the staff scope, the options' own choices and the pay-point and
-// employee ranges; the run and the layouts are reports/masterfilereports.h. Options 5 and 11 are
+// employee ranges; the run and the layouts are reports/masterfile/masterfilereports.h. Options 5 and 11 are
 // hidden. The option in force at start is 4 ("Dates Report") with "All Staff".
 //
 // "New Employees" shows the period boxes (a click opens the period-range dialog); the year box of

@@ -4,8 +4,8 @@
 #include "common/sharedvars.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/reportheads.h"
-#include "reports/setuplists.h"
+#include "reports/engine/reportheads.h"
+#include "reports/masterfile/setuplists.h"
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>

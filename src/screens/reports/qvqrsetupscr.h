@@ -1,6 +1,6 @@
 #pragma once
 // "Reports for Set Up Files" (Tqvqrsetup): the lists of the company's set-up tables
-// (reports/setuplists.h), one at a time to the preview, a PDF file or a spreadsheet file, or the
+// (reports/masterfile/setuplists.h), one at a time to the preview, a PDF file or a spreadsheet file, or the
 // spreadsheet files of lists 1 to 9 in one go ("&Create Excel Files for All", no question). No
 // ranges and no employee pass; the file name is the company code and the list's title without a
 // date. Opened from Reports > Set Up Files.

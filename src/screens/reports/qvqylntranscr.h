@@ -7,7 +7,7 @@
 // re-input file at once; the images and buttons ask first. The screen closes after a run.
 #include "screens/reports/reportframescr.h"
 
-#include "reports/loantransreport.h"
+#include "reports/masterfile/loantransreport.h"
 
 class QTableWidget;
 

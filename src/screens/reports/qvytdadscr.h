@@ -4,7 +4,7 @@
 // code list (allowances up to 100, deductions up to 130) and the company's non-zero totals per
 // code, with a preview listing (F5). A deduction of code 80 or above prints the company's part in
 // a "Company" column. A typed code outside the list is refused. Nothing is written.
-#include "reports/ytdenquiry.h"
+#include "reports/ytd/ytdenquiry.h"
 
 #include <QDialog>
 

@@ -12,7 +12,7 @@
 #include "employees/currentemployee.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"

@@ -3,8 +3,8 @@
 // deduction lines of one tax year, of one period or of all periods narrowed by the option boxes,
 // beside his pay-history rows of the year; preview (F5), PDF (its image) and comma-separated file
 // (F8) of the lines as one composite. The lines are read and their currency columns worked out in
-// memory (reports/ytdallowenq.h): the enquiry stores nothing.
-#include "reports/ytdallowenq.h"
+// memory (reports/ytd/ytdallowenq.h): the enquiry stores nothing.
+#include "reports/ytd/ytdallowenq.h"
 
 #include <QDialog>
 #include <vector>

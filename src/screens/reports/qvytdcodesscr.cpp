@@ -8,7 +8,7 @@
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"

@@ -3,7 +3,7 @@
 // per allowance code and per deduction code in two grids, narrowed by "Exclude Salary" and the
 // "Deduction Selection", each list with its preview (Tqvqytdcodes, Tqvqytdcdedns). F5 previews
 // the allowances and then the deductions. Nothing is written.
-#include "reports/ytdenquiry.h"
+#include "reports/ytd/ytdenquiry.h"
 
 #include <QDialog>
 

@@ -10,7 +10,7 @@
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
-#include "reports/reportheads.h"
+#include "reports/engine/reportheads.h"
 #include "screens/common/rangehandlers.h"
 
 #include <QComboBox>

@@ -3,14 +3,14 @@
 // the pay-point range (and, within one pay point, the employee range) through the range dialog, the
 // page-change box, the folders and output file name, the progress boxes of a run, and the images of
 // the three outputs and the exit. A screen adds its own option boxes to `options`, gives its file
-// title and runs its report (reports/workrowframe.h and its own layouts) in runReport().
+// title and runs its report (reports/engine/workrowframe.h and its own layouts) in runReport().
 //
 // Keys, on the screen and every control: Enter moves to the next control, Esc closes, F5 previews,
 // F10 writes the PDF file, F8 the spreadsheet file (each after its question; No leaves everything as
 // it was). Yes/No boxes toggle on a double click and turn any other text into "No" when they change
 // or lose the focus.
 #include "platform/progress.h"
-#include "reports/workrowframe.h"
+#include "reports/engine/workrowframe.h"
 
 #include <QDialog>
 

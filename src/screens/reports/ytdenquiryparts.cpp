@@ -3,7 +3,7 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/reportlayout.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"

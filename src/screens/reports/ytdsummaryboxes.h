@@ -2,7 +2,7 @@
 // The boxes of a year's money totals shared by the employee and company year-to-date enquiries
 // (Tqvytd, Tqvytdcomp): the summary from salary to net pay and the employee's and company's
 // contributions, filled from one QVYTDMONEY or QVYTDCOMP row.
-#include "reports/ytdenquiry.h"
+#include "reports/ytd/ytdenquiry.h"
 
 class QGridLayout;
 class QLabel;

@@ -8,7 +8,7 @@
 // folder into the PAYE adjustments (returns/zimra/zimrapayeimport.h); reports 11, 12 and 14 write the
 // employee lists for ZIMRA (returns/zimra/zimradetails.h). Report 2 printed (preview or PDF) runs
 // the totals with the final-FDS-ready mark and tax year in their transaction, then lays them out
-// (reports/ytdtotalslayout.h).
+// (reports/ytd/ytdtotalslayout.h).
 #include "screens/common/yearsemesterboxes.h"
 
 #include <QDialog>

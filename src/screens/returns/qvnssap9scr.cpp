@@ -9,7 +9,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
-#include "reports/nssap9.h"
+#include "reports/statutory/nssap9.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenhelpers.h"
 #include "screens/returns/returnscreenparts.h"

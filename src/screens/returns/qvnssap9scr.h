@@ -2,10 +2,10 @@
 // The NSSA P9 claim form screens (both captioned "NSSA P9 Termination Report"): Tqvnssap9 for an
 // employee still in the master file, stepping through the employees of the year (or all) in the
 // chosen order; Tqvnssaxp9 for a former employee of the archive. Both preview the form or write it
-// as a PDF file (reports/nssap9.h). On both an employee is chosen by the name look-up
+// as a PDF file (reports/statutory/nssap9.h). On both an employee is chosen by the name look-up
 // (dblpname), a click on the employee grid (dbgemp) or the number box; the grid dbgrows shows the
 // contribution rows the form will print for the employee shown.
-#include "reports/nssap9.h"
+#include "reports/statutory/nssap9.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -19,7 +19,7 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/nssa/nssadeductions.h"
 #include "returns/nssa/nssap4.h"
 #include "screens/common/lineeditfield.h"

@@ -10,7 +10,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
-#include "reports/reportoutput.h"
+#include "reports/engine/reportoutput.h"
 #include "returns/zimra/zimrap6.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"

@@ -19,7 +19,7 @@
 #include "employees/employeefilters.h"
 #include "employees/employeenumbers.h"
 #include "platform/dialogs.h"
-#include "reports/commonqueries.h"
+#include "reports/common/commonqueries.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"

@@ -4,7 +4,7 @@
 // output of a filled layout (preview, PDF file or spreadsheet file).
 #include "db/dberror.h"
 #include "platform/dialogs.h"
-#include "reports/reportlayout.h"
+#include "reports/engine/reportlayout.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,2808 @@
+// The run of the Common Reports: preparation, set-up, accumulation and dispatch.
+#include "reports/common/commonrun.h"
+#include "common/ytdvalues.h"
+#include "reports/common/payereads.h"
+#include "reports/engine/reportshared.h"
+#include "reports/period/smsnetpay.h"
+
+#include "codes/defaultrecords.h"
+#include "codes/medicalaid.h"
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
+#include "common/amounts.h"
+#include "common/calendar.h"
+#include "common/context.h"
+#include "common/cototals.h"
+#include "common/currency.h"
+#include "common/filters.h"
+#include "common/flagtexts.h"
+#include "common/paymethods.h"
+#include "common/worktables.h"
+#include "common/runtransaction.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
+#include "db/columnvalue.h"
+#include "db/database.h"
+#include "db/fbrows.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
+#include "employees/employeefilters.h"
+#include "employees/rangechecks.h"
+#include "employees/reportworkrows.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "payments/transferreport.h"
+#include "payroll/nssa.h"
+#include "payroll/payrun.h"
+#include "payroll/payrules_basic.h"
+#include "payroll/slots.h"
+#include "reports/period/combinedacnts.h"
+#include "reports/common/commonqueries.h"
+#include "reports/common/coderecords.h"
+#include "reports/period/earncostlayouts.h"
+#include "reports/period/topcodelayouts.h"
+#include "reports/period/onecodelayouts.h"
+#include "reports/period/monthcompare.h"
+#include "reports/common/otherrecords.h"
+#include "reports/common/commonrecords.h"
+#include "reports/period/controlsum.h"
+#include "reports/period/netpaylisting.h"
+#include "reports/statutory/nssarecord.h"
+#include "reports/statutory/payelistings.h"
+#include "reports/common/payerecords.h"
+#include "reports/statutory/zimraadvice.h"
+#include "reports/statutory/nssaadvice.h"
+#include "reports/period/earningsbyemployee.h"
+#include "reports/statutory/nssamaster.h"
+#include "reports/statutory/nssap9.h"
+#include "reports/statutory/payeworkrows.h"
+#include "reports/engine/reportheads.h"
+#include "reports/period/summaries.h"
+#include "reports/statutory/summearnnssa.h"
+#include "reports/period/stddednsperiod.h"
+#include "reports/period/pensionreports.h"
+#include "reports/statutory/necunionreports.h"
+#include "reports/ytd/ytdnetsal.h"
+#include "reports/period/funeralreports.h"
+#include "reports/ytd/ytdunion.h"
+#include "reports/period/medaidreports.h"
+#include "reports/statutory/necconstruction.h"
+#include "reports/ytd/ytdpension.h"
+#include "reports/ytd/ytdnec.h"
+#include "reports/statutory/oldmutual.h"
+#include "reports/period/periodlistings.h"
+#include "reports/period/currentlistings.h"
+#include "reports/period/costgroupreports.h"
+#include "reports/period/periodlistings.h"
+#include "reports/period/loandeductions.h"
+#include "reports/period/gratuityreport.h"
+#include "reports/period/payeereport.h"
+
+#include <QHash>
+#include <optional>
+#include <QSet>
+#include <QSqlError>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <limits>
+#include <initializer_list>
+
+namespace qv {
+
+namespace {
+
+using flagtext::Y;
+using flagtext::N;
+using reportshared::numberKey;
+using reportshared::oneOf;
+bool yes(const QString& box) { return box == QLatin1String("Yes"); }
+
+// The period reader's columns of the history: the US$ back pay is no column the pay update keeps,
+// but the period's back-pay lines paid in US$ (ytdvalues.h).
+QString historyColumns(const QString& cols)
+{
+    QString out = cols;
+    out.replace(QRegularExpression(QStringLiteral("\\bt1usbackpay\\b")), tranUsdBackPay(QStringLiteral("qvtran")));
+    return out;
+}
+QString yn(bool b) { return b ? Y : N; }
+
+long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
+using reportshared::row;
+using reportshared::select;
+using reportshared::zigPaid2024;
+
+} // namespace
+
+CommonRun& commonrun() { return currentSession().kept<CommonRun>(); }
+
+// The code letter of a payment-method caption ("A" for "All").
+QString paymentMethodLetter(const QString& caption)
+{
+    Context& c = ctx();
+    const QString desc = caption == QLatin1String("Bank Transfer") ? QStringLiteral("Transfer") : caption;
+    if (desc == QLatin1String("All") || desc.isEmpty())
+        return QStringLiteral("A");
+    if (c.pmethodcount == 0)
+        n89savepmethods();
+    for (int i = 1; i <= c.pmethodcount && i < int(c.pmethodlist.size()); ++i)
+        if (c.pmethodlist[size_t(i)].name == desc)
+            return c.pmethodlist[size_t(i)].code;
+    return QStringLiteral("B");
+}
+
+
+// ---- period amount sources -----------------------------------------------------------------------
+
+const std::vector<AmtSource>& amountSources()
+{
+    // The scope-"C" reader takes m3cdedns, m3nstdedns, m3nstodedns and m3nstnet too; the amounts
+    // that only the transaction history holds (the RTGS split, the t1 net figures) are 0 for it, and
+    // the leave-allowance values, which the history does not keep, are 0 for scope "P".
+    static const std::vector<AmtSource> sources{
+        {Amt::salary, "m3salary", ""},          {Amt::netsal, "m3netsal", "t1netsal"},
+        {Amt::fullsalary, "m3fullsalary", ""},  {Amt::earnings, "m3earnings", "t1allows"},
+        {Amt::ben, "m3ben", "t1ben"},           {Amt::gross, "m3gross", "t1gross"},
+        {Amt::net, "m3net", ""},                {Amt::t1net, "", "t1net"},
+        {Amt::dedns, "m3dedns", "t1dedns"},     {Amt::odedns, "m3odedns", "t1odedns"},
+        {Amt::cdedns, "m3cdedns", "t1cdedns"},  {Amt::paye, "m3paye", "t1paye"},
+        {Amt::rtgspaye, "m3rtgspaye", "t1rtpaye"}, {Amt::nstpaye, "m3nstpaye", "t1nstpaye"},
+        {Amt::aids, "m3aids", "t1aids"},        {Amt::nstsal, "m3nstsal", "t1nstsalary"},
+        {Amt::nststamt, "m3nststamt", "t1nststamt"}, {Amt::nstallow, "m3nstallow", "t1nstearn"},
+        {Amt::nstben, "m3nstben", "t1nstben"},  {Amt::nstgr, "m3nstgr", "t1nstgross"},
+        {Amt::nstdedns, "m3nstdedns", "t1nstdedns"}, {Amt::nstodedns, "m3nstodedns", "t1nstodedns"},
+        {Amt::nstnet, "m3nstnet", "t1nstnet"},  {Amt::rtdedns, "", "t1rtdedns"},
+        {Amt::rtodedns, "", "t1rtodedns"},      {Amt::t1nstnet, "", "t1nstnet"},
+        {Amt::t1rtnet, "", "t1rtnet"},          {Amt::t1rtgross, "", "t1rtgross"},
+        {Amt::t1rtben, "", "t1rtben"},          {Amt::pensione, "m3pensione", "t1pensione"},
+        {Amt::pensionc, "m3pensionc", "t1pensionc"}, {Amt::pension2e, "m3pension2e", "t1pension2e"},
+        {Amt::pension2c, "m3pension2c", "t1pension2c"}, {Amt::penue, "m3penue", "t1penue"},
+        {Amt::penuc, "m3penuc", "t1penuc"},     {Amt::nssae, "m3nssae", "t1nssae"},
+        {Amt::nssac, "m3nssac", "t1nssac"},     {Amt::nssai, "m3nssai", "t1nssai"},
+        {Amt::usdnssae, "m3usdnssae", "t1usdnssae"}, {Amt::usdnssac, "m3usdnssac", "t1usdnssac"},
+        {Amt::medaide, "m3medaide", "t1medaide"}, {Amt::medaiddep, "m3medaiddep", "t1medaiddep"},
+        {Amt::medaidtot, "", "t1medaidtot"},    {Amt::medaidc, "m3medaidc", "t1medaidc"},
+        {Amt::nstmedaide, "m3nstmedaide", "t1nstmedaide"}, {Amt::umedaiddep, "m3umedaiddep", "t1umedaiddep"},
+        {Amt::nstmedaidc, "m3nstmedaidc", "t1nstmedaidc"}, {Amt::union_, "m3union", "t1union"},
+        {Amt::usdunion, "m3usdunion", "t1usdunion"}, {Amt::zunionb, "m3zunionb", "t1zunionb"},
+        {Amt::uunionb, "m3uunionb", "t1uunionb"}, {Amt::nece, "m3nece", "t1nece"},
+        {Amt::necc, "m3necc", "t1necc"},        {Amt::usdnece, "m3usdnece", "t1usdnece"},
+        {Amt::usdnecc, "m3usdnecc", "t1usdnecc"}, {Amt::fune, "m3fune", "t1fune"},
+        {Amt::func, "m3func", "t1func"},        {Amt::savings, "m3savings", "t1savings"},
+        {Amt::roundbf, "m3roundbf", "t1roundbf"}, {Amt::roundall, "", "t1roundall"},
+        {Amt::nettime, "", ""},                 {Amt::lallowval, "m3lallowval", ""},
+        {Amt::lallowusdval, "m3lallowusdval", ""}, {Amt::zwgadjust, "m3zwgadjust", "t1zwgadjust"},
+        {Amt::usdadjust, "m3usdadjust", "t1usdadjust"}, {Amt::negall, "m3negall", ""},
+        {Amt::negbf, "m3negbf", ""},            {Amt::loanamt, "m3loanamt", "t1loanamt"},
+        {Amt::stime, "m3stime", "t1stime"},     {Amt::backpaysal, "m3backpaysal", "t1backpaysal"},
+        {Amt::usbackpay, "m3usbackpay", "t1usbackpay"}, {Amt::days, "", "t1days"},
+        {Amt::usdlvepay, "m3usdlvepay", "t1usdlvepay"}, {Amt::zwllvepay, "m3zwllvepay", "t1zwllvepay"},
+        {Amt::wcifamt, "m3wcifamt", ""},        {Amt::usdwcifamt, "m3usdwcifamt", ""},
+    };
+    return sources;
+}
+
+namespace {
+
+// The SELECT of one reader: the columns of `which` ("m3" or "t1") in the order of the sources.
+QString readerColumns(bool mtd, std::vector<Amt>& order)
+{
+    QStringList cols;
+    for (const AmtSource& s : amountSources()) {
+        const char* col = mtd ? s.mtd : s.tran;
+        if (*col) {
+            cols << QLatin1String(col);
+            order.push_back(s.amt);
+        }
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+void clearAmounts() { commonrun().amt.fill(0); }
+
+
+// The report row into the work values the pay-master row writer stores: rowamt1 and 2 are the
+// row's two B totals, rowamt3 onward the report amounts 1 onward.
+void rowToWorkValues()
+{
+    Context& c = ctx();
+    SharedVars& v = vars();
+    c.repbtotal1 = double(row(1));
+    c.repbtotal2 = double(row(2));
+    long double* work[] = {&v.repamt1,  &v.repamt2,  &v.repamt3,  &v.repamt4,  &v.repamt5,  &v.repamt6,
+                           &v.repamt7,  &v.repamt8,  &v.repamt9,  &v.repamt10, &v.repamt11, &v.repamt12,
+                           &v.repamt13, &v.repamt14, &v.repamt15, &v.repamt16, &v.repamt17, &v.repamt18,
+                           &v.repamt19, &v.repamt20};
+    for (int k = 3; k <= 22; ++k)
+        *work[k - 3] = row(k);
+    // Report 44: July to December and the current value into the sums the writer stores after
+    // the first six months.
+    // Report 58 (over past periods) the expected CILL and its differences the same way.
+    if (c.reportno == 44 || c.reportno == 58) {
+        const auto& m = commonrun().monthamt;
+        v.repsum1 = m[7];
+        sqlvars().repsum2 = double(m[8]);
+        v.repsum3 = m[9];
+        v.repsum4 = m[10];
+        v.repsum5 = m[11];
+        v.repsum6 = m[12];
+        v.repsum7 = m[13];
+    }
+    // Reports 11 and 12: the codes after the first four, in their order.
+    if (c.reportno == 11 || c.reportno == 12) {
+        const std::vector<long double>& totals = commonrun().topcodetotals;
+        c.repvalues.clear();
+        for (long double t : totals)
+            c.repvalues << double(t);
+        c.repvaluecount = 4 + int(c.repvalues.size());
+    }
+}
+
+} // namespace
+
+// ---- what this version runs ------------------------------------------------------------------
+
+QString rangeSumsKey()
+{
+    const Context& c = ctx();
+    return QStringLiteral("%1|%2|%3|%4").arg(c.c2comp).arg(c.viewyear).arg(c.fromperiod).arg(c.toperiod);
+}
+
+QString notInThisVersionText(int reportno)
+{
+    return QStringLiteral("Report ") + QString::number(reportno) + QStringLiteral(" is not in this version");
+}
+
+namespace {
+// The reports whose record routine and printed layout are built, by scope ("" any). The
+// spreadsheet goes by its own dispatch rows (excelDispatchRows()).
+struct BuiltReport {
+    int reportno;
+    const char* scope;
+};
+const BuiltReport kBuilt[] = {
+    {1, ""},
+    {22, ""},
+    {23, ""},
+    {31, ""},
+    {46, ""},
+    {58, "P"},
+    {20, "P"},
+    {154, ""},
+    {158, ""},
+    {156, ""},
+    {157, ""},
+    {2, "C"},
+    {3, ""},
+    {4, "C"},
+    {4, "P"},
+    {10, "C"},
+    {10, "P"},
+    {64, "C"},
+    {64, "P"},
+    {9, "C"},
+    {14, ""},
+    {7, "P"},
+    {25, ""},
+    {93, "P"},
+    {96, "P"},
+    {17, "C"},
+    {65, "C"},
+    {16, "C"},
+    {32, "C"},
+    {32, "P"},
+    {35, "C"},
+    {36, "C"},
+    {66, "C"},
+    {33, "C"},
+    {33, "P"},
+    {41, "P"},
+    {69, ""},
+    {40, "C"},
+    {43, "C"},
+    {9, "P"},
+    {13, "P"},
+    {2, "P"},
+    {5, ""},
+    {6, ""},
+    {11, ""},
+    {12, ""},
+    {13, "C"},
+    {18, "C"},
+    {26, "C"},
+    {29, ""},
+    {42, "P"},
+    {38, "C"},
+    {47, "C"},
+    {48, "C"},
+    {49, "C"},
+    {44, "P"},
+    {67, ""},
+    {18, "P"},
+    {19, "P"},
+    {27, ""},
+    {28, ""},
+    {45, "P"},
+    {45, "C"},
+    {50, "C"},
+    {53, ""},
+    {54, ""},
+    {51, "P"},
+    {52, ""},
+    {56, "C"},
+    {60, "C"},
+    {59, "P"},
+    {63, "C"},
+    {39, "C"},
+    {60, "P"},
+    {57, ""},
+    {62, ""},
+};
+} // namespace
+
+QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
+{
+    // The SMS run is report 60's, of the current period; the e-mail run sends the PDF of a
+    // printed report.
+    if (printmode == QLatin1String("S"))
+        return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
+    // The earnings and costs per employee go by their layout choice (the US$ conversion picks
+    // between layouts that are both built).
+    if (reportno == 26 || reportno == 29)
+        return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
+                                                                                                   : notInThisVersionText(reportno);
+    if (printmode == QLatin1String("E")) {
+        const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
+        return row && !row->built ? notInThisVersionText(reportno) : QString();
+    }
+    for (const BuiltReport& b : kBuilt)
+        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
+            return {};
+    return notInThisVersionText(reportno);
+}
+
+// ---- the report list ---------------------------------------------------------------------------
+
+int reportNumberOfListLine(const QString& line)
+{
+    const QString t = line.trimmed();
+    const int blank = t.indexOf(QLatin1Char(' '));
+    const QString head = blank < 0 ? t : t.left(blank);
+    bool ok = false;
+    const int n = head.toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+QString reportListLine(int reportno, const QString& title)
+{
+    return QString::number(reportno) + QLatin1Char(' ') + title;
+}
+
+// ---- filter texts ------------------------------------------------------------------------------
+
+QString pmasterFilterText(int r)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString qy = quoted(Y);
+    const bool specific = yes(run.boxes.boxes.cmbnec);
+    QString f;
+    bool wrap = true;
+    if (r == 156 || r == 157) {
+        if (run.allflag == N)
+            f = r == 157 ? QStringLiteral("(p5paye <> 0) or (p5paye = 0) ")
+                         : QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)");
+        else
+            f = r == 156 ? QStringLiteral("(p5paye <> 0) or (P5ZWGADJUST <> 0)")
+                         : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0) or (P5USDADJUST <> 0) ");
+    } else if (r == 1 || r == 22) {
+        // "Print Staff with No PAYE" ("all" box "Yes") keeps every employee's row; otherwise only
+        // those with PAYE, as the captions "Includes Employees with Zero PAYE" and "Only Printed
+        // Staff paying PAYE" say.
+        f = run.allflag == Y ? QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)")
+                             : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0)  ");
+    } else if ((r == 2 && c.c3finalfds != Y) || oneOf(r, {18, 26, 29, 38, 39})) {
+        f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5ben <> 0) or (p5anynts = ")
+            + qy + QStringLiteral(")") + QStringLiteral(" or (p5odedns <> 0))");
+        if (r == 2)
+            f = QStringLiteral("(p5herenow = ") + qy + QStringLiteral(")");
+    } else if (r == 4) {
+        f = QStringLiteral("p5fpension = ") + qy;
+    } else if (r == 10) {
+        f = QStringLiteral("p5fpen2 = ") + qy;
+    } else if (r == 13) {
+        f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0))");
+        if (specific)
+            f += QStringLiteral("and (p5fnec = ") + qy + QStringLiteral(") and (p5empnec = ") + quoted(run.chosennec) + QStringLiteral(")");
+    } else if (r == 14) {
+        f = QStringLiteral("p5funion = ") + qy;
+        if (specific)
+            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
+    } else if (r == 17 || r == 65) {
+        f = QStringLiteral("p5fmedical = ") + qy;
+        if (specific)
+            f += QStringLiteral(" and p5empmedaid = ") + quoted(run.chosenmedaid);
+    } else if (r == 23) {
+        f = QStringLiteral("(p5gross > 0)");
+        if (specific)
+            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
+    } else if (r == 47 || r == 48) {
+        if (r == 47 && c.p7flag99 == Y && c.p7flag83 != QLatin1String("C") && c.p7flag83 != QLatin1String("Q"))
+            f = QStringLiteral("p6total1 > 0 ");
+        else
+            f = QStringLiteral("(p5current = ") + qy + QStringLiteral(")");
+        if (c.p7flag83 != QLatin1String("A"))
+            f += QStringLiteral(" and p5pmethod = ") + quoted(c.p7flag83);
+    } else if (r == 64) {
+        f = QStringLiteral("p5fpenu = ") + qy;
+    } else if (r == 9 || r == 16 || r == 35) {
+        f = QStringLiteral("p5fnec = ") + qy;
+        if (specific)
+            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
+    } else if (r == 2) {   // the final FDS run of the period
+        f = QStringLiteral("(p5current = ") + qy + QStringLiteral(")");
+        const QString& fds = run.boxes.boxes.cmbfdsfilter;
+        if (fds == QLatin1String("Just Positive"))
+            f += QStringLiteral(" and ((p5paye > 0) or (p5nstpaye > 0))");
+        else if (fds == QLatin1String("Just Negative"))
+            f += QStringLiteral(" and ((p5paye < 0) or (p5nstpaye < 0))");
+        else if (fds == QLatin1String("Just Non-Zero"))
+            f += QStringLiteral(" and ((p5paye <> 0) or (p5nstpaye <> 0))");
+    } else {
+        f = c.filtertext;
+        wrap = false;
+    }
+    if (wrap && !f.isEmpty())
+        f = QLatin1Char('(') + f + QLatin1Char(')');
+    if (r == 2 && c.p7flag83 != QLatin1String("A") && !c.p7flag83.isEmpty())
+        f += QStringLiteral(" and (p5pmethod = ") + quoted(c.p7flag83) + QStringLiteral(")");
+    return f;
+}
+
+QString tranFilterText(int r, const QString& before)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    QString f;
+    if (r == 1 || r == 22) {
+        // The PAYE of a period paid in both currencies stands in two columns (local and US$).
+        f = run.allflag == N ? QString() : QStringLiteral("(t1paye <> 0) or (t1nstpaye <> 0)");
+    } else if (r == 2 && c.fromperiod == c.toperiod && c.c3finalfds == Y) {
+        // The final FDS run of one period: the parenthesis closes.
+        f = QStringLiteral("((t1nstpaye <> 0) or (t1paye <> 0) or (t1rtpaye <> 0))");
+    } else if (r == 2 || r == 62) {
+        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstsalary <> 0) or (t1nstgross <> 0) or "
+                           "(t1nstpaye <> 0) or (t1nstodedns <> 0) or (t1nstdedns <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
+    } else if (oneOf(r, {26, 28, 29})) {
+        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstpaye <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
+    } else if (r == 3) {
+        f = request().menuoption == Y
+                ? QStringLiteral("((t1pensione <> 0) or (t1nece <> 0)  or (t1fune <> 0)  or (t1medaidtot <> 0)  or (t1nssae <> 0)  or "
+                                 "(t1penue <> 0)  or (t1usdnece <> 0)  or (t1usdnssae <> 0)  or (T1ZUNIONB <> 0)  or (t1nstmedaide <> 0)  or "
+                                 "(t1umedaiddep <> 0)  or (t1usdunion <> 0)  or (t1union <> 0)  or (T1UUNIONB <> 0))")
+                : QStringLiteral("((t1pensionc <> 0) or (t1necc <> 0)  or (t1func <> 0)  or (t1medaidc <> 0)  or (t1nssac <> 0)  or "
+                                 "(t1penuc <> 0)  or (t1usdnecc <> 0)  or (t1usdnssac <> 0)  or (t1nstmedaidc <> 0))");
+    } else if (oneOf(r, {4, 10, 64})) {
+        f = QStringLiteral("((t1pensione <> 0) or (t1pensionc <> 0)");
+        if (c.mixedcurrency)
+            f += QStringLiteral("or (t1penue <> 0)") + QStringLiteral(" or (t1penuc <> 0)");
+        f += QLatin1Char(')');
+    } else if (r == 7) {
+        f = QStringLiteral("t1salary <> 0");
+    } else if (oneOf(r, {9, 13, 16})) {
+        f = QStringLiteral("((t1nece <> 0) or (t1necc <> 0)) ");
+    } else if (r == 14) {
+        f = QStringLiteral("t1union <> 0");
+    } else if (r == 20) {
+        f = QStringLiteral("t1roundall <> 0");
+    } else if (r == 21) {
+        f = QStringLiteral("t1roundbf <> 0");
+    } else if (r == 23) {
+        f = QStringLiteral("(t1gross <> 0)");
+    } else if (r == 25) {
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1fune <> 0)or ( t1func <> 0))");
+    } else if (r == 27) {
+        f = QStringLiteral("((t1gross <> 0) or (t1paye <> 0) or (t1nstpaye <> 0))");
+    } else if (r == 67) {
+        f = QStringLiteral("((t1nssae <> 0) or (t1nssac <> 0)) ");
+    } else if (r == 93) {
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt1 <> 0) or (t1amt2 <> 0) or (t1amt3 <> 0))")
+                               : QStringLiteral("((t1medaide <> 0)or ( t1medaidc <> 0)or ( t1medaiddep <> 0))");
+    } else if (r == 96) {
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1stamt <> 0)or ( t1nststamt <> 0))");
+    } else {
+        return before;
+    }
+    if (!f.isEmpty())
+        f = QLatin1Char('(') + f + QLatin1Char(')');
+    return f;
+}
+
+QString leaverFilterText(int viewyear)
+{
+    return QStringLiteral("(p5number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(")") + QStringLiteral(" and ((p5endyr <> ")
+           + QString::number(0) + QStringLiteral(") and (p5endyr < ") + QString::number(viewyear) + QStringLiteral("))");
+}
+
+QString leaverTranFilterText(int viewyear) { return QStringLiteral("t1actyear = ") + QString::number(viewyear); }
+
+// ---- option reader -----------------------------------------------------------------------------
+
+void readoptions(const CommonRunBoxes& b)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const ReportBoxes& x = b.boxes;
+    const int r = c.reportno;
+    run.boxes = b;
+    // The menu item's currency of report 66 ("US$ Medical Aid By Cost Centre" sets usdmedaid "Y");
+    // every other run lists local amounts.
+    worklistvars().medaidcurrency = r == 66 && c.usdmedaid == Y ? Y : N;
+    run.allperiodsflag = yn(yes(x.cmballperiods));
+    run.necbox = yn(yes(x.cmbnec));
+    run.allflag = yn(yes(x.cmball));
+    run.allflag2 = run.allflag;
+    run.fdsfilter = x.cmbfdsfilter == QLatin1String("Just Non-Zero")   ? QStringLiteral("A")
+                    : x.cmbfdsfilter == QLatin1String("Just Positive") ? QStringLiteral("P")
+                    : x.cmbfdsfilter == QLatin1String("Just Negative") ? QStringLiteral("M")
+                                                                        : N;
+    run.pptotals56 = yn(yes(b.cmbppt));
+    run.pptotals26 = yn(yes(b.cmbppt));
+    run.salaryflag = oneOf(r, {22, 23, 38, 39, 51, 52, 63}) ? yn(yes(b.cmbppt)) : yn(yes(x.cmbsalary));
+    run.endofyearflag = yn(yes(b.cmbendofyear));
+    run.aidsflag = yn(yes(x.cmbaids));
+    run.aidsflag2 = run.aidsflag;
+    run.fieldletter = r == 44 ? fieldletterfromwhat(x.cmbwhat) : N;
+    run.chosennec = x.specificnec;
+    run.chosenmedaid = x.specificmedaid;
+    run.rangebox = x.cmbrange;
+    request().fieldletter = run.fieldletter;
+}
+
+QString currencyChoiceOf(int r, const CommonRunBoxes& b)
+{
+    const ReportBoxes& x = b.boxes;
+    const QString s = request().serviceletter;
+    if ((r == 47 || r == 55) && !b.paycurrency.isEmpty())
+        return b.paycurrency;
+    if (r == 55 && (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y")))
+        return yn(yes(x.cmbusd));
+    if (r == 14 && ctx().q1flag75 == Y) {
+        if (x.cmbnostra == QLatin1String("1st"))
+            return QStringLiteral("1");
+        if (x.cmbnostra == QLatin1String("2nd"))
+            return QStringLiteral("2");
+        return QStringLiteral("B");
+    }
+    if (oneOf(r, {1, 9, 17, 22, 23, 32, 43, 44, 55})) {
+        if (x.cmbnostra == QLatin1String("US$"))
+            return Y;
+        return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
+    }
+    if (r == 93 && ctx().viewyear == 2024)
+        return yn(yes(x.cmbusd));
+    return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
+}
+
+// ---- accumulation ------------------------------------------------------------------------------
+
+void clearaccumulators()
+{
+    CommonRun& run = commonrun();
+    run.rowamt.fill(0);
+    run.keepamt.fill(0);
+    run.topcodetotals.assign(topcodes().list.size() > 4 ? topcodes().list.size() - 4 : 0, 0);
+    run.currallowtotal = 0;
+    clearAmounts();
+    run.readdone = N;
+    ctx().foundflag = N;
+    // The print mark of his row starts as "N" for every employee, as the row writer leaves it,
+    // never as whatever the session held before the first one.
+    ctx().repprint = N;
+}
+
+namespace {
+
+QString periodMode()
+{
+    const Context& c = ctx();
+    const int p = c.viewperiod;
+    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
+        return c.periodcurrency[size_t(p)];
+    return c.p7flag122;
+}
+
+bool twoCurrencyMode(const QString& m) { return m == QLatin1String("E") || m == QLatin1String("C"); }
+
+// The periods the amounts in hand stand for: 1 for a period's own amounts; for a pension report's
+// summed read (pensionSums()) the number of periods of the range whose rule would have taken
+// them, the amounts being their sums.
+int& periodsInRead()
+{
+    static thread_local int n = 1;
+    return n;
+}
+
+void pensionRule(int r)
+{
+    Context& c = ctx();
+    const QString mode = periodMode();
+    CommonRun& run = commonrun();
+    if (run.rtgsconvert == Y) {
+        // The 2024 history in ZWG: the converted amounts of the period read.
+        A(Amt::salary) = run.keepamt[3];
+        A(Amt::pensione) = run.keepamt[1];
+        A(Amt::pensionc) = run.keepamt[2];
+        A(Amt::pension2e) = run.keepamt[4];
+        A(Amt::pension2c) = run.keepamt[5];
+    }
+    long double fullsalary = c.p7flag41 == Y ? A(Amt::netsal) : A(Amt::salary);
+    if (twoCurrencyMode(mode)) {
+        long double usd = c.p7flag41 == Y ? A(Amt::nstsal) : A(Amt::nstsal) + A(Amt::nststamt);
+        if (c.c2sw == QLatin1String("W"))
+            usd = b10cents((long double)c.m1nstrate * c.m1days);
+        fullsalary += b10cents(usd * c.c3crossrate);
+    }
+    if (r == 4 && commonrun().pension2024 == Y) {
+        // The local-currency fund of 2024: its contributions and the salary, nothing else.
+        if (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) {
+            select();
+            row(5) += A(Amt::pensione);
+            row(6) += A(Amt::pensionc);
+            row(7) += fullsalary;
+        }
+        return;
+    }
+    // A summed read stands for `times` periods that each take the employee and his salary (the
+    // same master salary in every one of them); its sums are added once.
+    const int times = periodsInRead();
+    const bool go = times != 1 ? times > 0
+                  : r == 10    ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
+                               : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
+    if (!go)
+        return;
+    select();
+    for (int k = 0; k < times; ++k)
+        row(10) += fullsalary;
+    if (r == 10) {
+        row(3) += A(Amt::pension2e);
+        row(4) += A(Amt::pension2c);
+    } else {
+        row(3) += A(Amt::pensione);
+        row(4) += A(Amt::pensionc);
+    }
+    row(5) += A(Amt::penue);
+    row(6) += A(Amt::penuc);
+    if (c.p7sector == QLatin1String("Min"))
+        for (int k = 0; k < times; ++k)
+            commonrun().compeftotal += b10cents(fullsalary * 0.022L);
+}
+
+void summaryaccum()
+{
+    const Context& c = ctx();
+    const QString mode = periodMode();
+    row(18) += A(Amt::nettime);
+    if (twoCurrencyMode(mode)) {
+        row(5) += A(Amt::nstsal);
+        row(6) += A(Amt::nstallow);
+        row(7) += A(Amt::nstben);
+        row(8) += A(Amt::nstgr);
+        row(9) += A(Amt::nstdedns);
+        row(10) += A(Amt::nstodedns);
+        row(11) += A(Amt::nstpaye);
+        row(12) += A(Amt::nstnet);
+        if (row(5) != 0 || row(6) != 0 || row(7) != 0 || row(8) != 0 || row(11) != 0 || row(12) != 0)
+            select();
+    }
+    if (c.periodmode != QLatin1String("A") && c.periodmode != N && mode == QLatin1String("A")) {
+        row(5) += A(Amt::netsal);
+        row(6) += A(Amt::earnings);
+        row(7) += A(Amt::ben);
+        row(8) += A(Amt::gross);
+        row(9) += A(Amt::dedns);
+        row(10) += A(Amt::odedns);
+        row(11) += A(Amt::paye);
+        row(12) += A(Amt::t1net);
+        if (row(8) != 0 || row(5) != 0 || row(11) != 0 || row(12) != 0)
+            select();
+    } else {
+        row(1) += A(Amt::netsal);
+        row(3) += A(Amt::earnings);
+        row(2) += A(Amt::gross);
+        row(17) += A(Amt::ben);
+        if (twoCurrencyMode(mode)) {
+            row(13) += A(Amt::rtgspaye);
+            row(14) += A(Amt::rtdedns);
+            row(15) += A(Amt::rtodedns);
+        } else {
+            row(13) += A(Amt::paye);
+            row(14) += A(Amt::dedns);
+            row(15) += A(Amt::odedns);
+        }
+        row(16) += A(Amt::t1net);
+    }
+    for (int k = 1; k <= 17; ++k)
+        if (row(k) != 0) {
+            select();
+            break;
+        }
+}
+
+void paymentRule()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    if (!(c.m1pmethod == c.p7flag83 || c.p7flag83 == QLatin1String("A")))
+        return;
+    const long double net = c.m1net;
+    if (c.m1pmethod == QLatin1String("C") || c.m1pmethod == QLatin1String("Q")) {
+        if (yes(run.boxes.boxes.cmbusd)) {
+            select();
+            c.m1whyleft = QStringLiteral("Cash");
+        }
+        return;
+    }
+    if (c.p7minbank > 0 && net > 0 && net < c.p7minbank) {
+        select();
+        c.m1whyleft = QStringLiteral("Net < Minimum");
+        return;
+    }
+    if (c.m1acnt.trimmed().isEmpty() && c.netpaykind == QLatin1String("T") && net > 0) {
+        select();
+        c.m1whyleft = QStringLiteral("No Account Number");
+    }
+}
+
+// Report 29 with "Just Regular Costs": each employee's regular allowances of the period (types
+// "T", "N", "E" and "U") in the report's currency, read for the company once: with "Convert Amts
+// to US$" the local codes converted at the cross rate and the US$ codes as they stand, otherwise
+// the US$ codes converted and the local ones as they stand (a code paid in both currencies adds
+// nothing). By stored number (numberKey), in listingfigures[0].
+QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross)
+{
+    const Context& c = ctx();
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2number, e.e2amt, a.a1type, a.a1nstflag from qvearn e "
+                                                    "join qvallow a on a.a1comp = e.e2comp and a.a1allow = e.e2allow where e.e2comp = ?"),
+                                     {c.c2comp});
+    while (q.next()) {
+        const QString type = q.value(2).toString().trimmed(), letter = q.value(3).toString().trimmed();
+        if (!oneOf(type.isEmpty() ? 0 : type.at(0).toLatin1(), {'T', 'N', 'E', 'U'}))
+            continue;
+        const long double amount = q.value(1).toDouble();
+        long double add = 0;
+        if (letter == QLatin1String("B"))
+            continue;
+        const bool usdcode = letter == Y;
+        if (usd)
+            add = usdcode ? amount : b10cents(amount / cross);
+        else
+            add = usdcode ? b10cents(amount * cross) : amount;
+        std::vector<double>& f = out[numberKey(q.value(0))];
+        f.resize(1, 0.0);
+        f[0] += double(add);
+    }
+    return out;
+}
+
+void costRule()
+{
+    Context& c = ctx();
+    // Guarded by the preparation, which refuses a rate of 0.
+    const long double grey = c.q1greyrate;
+    const long double cross = c.c3crossrate;
+    const CommonRun& run = commonrun();
+    // "Convert Amts to US$": the local parts at the grey-market rate (the leave allowance at the
+    // cross rate) with the US$ parts; otherwise the company's currency, the US$ parts at the cross
+    // rate. A local and a US$ amount are never added as they stand.
+    const bool usd = yes(run.boxes.boxes.cmbusd);
+    auto both = [&](long double local, long double dollars) {
+        return usd ? b10cents(local / grey) + dollars : local + b10cents(dollars * cross);
+    };
+    if (c.callmode == QLatin1String("C") && yes(run.boxes.boxes.cmbsalary)) {
+        // Just the regular earnings: salary and the regular allowances.
+        const long double salary = usd ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal) : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
+        const std::vector<double> allow = run.listingfigures.value(numberKey(c.m1number));
+        row(3) = salary + (allow.empty() ? 0 : allow[0]);
+    } else {
+        row(3) = both(A(Amt::gross), A(Amt::nstgr));
+    }
+    row(4) = both(A(Amt::ben), A(Amt::nstben));
+    row(5) = both(A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func),
+                  A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc));
+    row(7) = b10cents((row(3) + row(4) + row(5)) / 100);
+    row(8) = b10cents((row(3) + row(4)) / 200);
+    const long double salaries = c.p7flag122 != QLatin1String("A") ? both(A(Amt::netsal), A(Amt::nstsal)) : A(Amt::netsal);
+    row(9) = b10cents(salaries * commonrun().compwcifrate / 100);
+    row(18) = usd ? b10cents(A(Amt::lallowval) / cross) + A(Amt::lallowusdval) : A(Amt::lallowval) + b10cents(A(Amt::lallowusdval) * cross);
+    row(6) = row(3) + row(4) + row(5) + row(7) + row(8) + row(9) + row(18);
+    select();
+}
+
+} // namespace
+
+namespace {
+// The amounts by which report 3 selects an employee: his deductions, or the company's
+// contributions.
+const std::vector<Amt>& stdDednSelectAmounts(bool employee)
+{
+    static const std::vector<Amt> mine{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae, Amt::usdnece,
+                                       Amt::usdunion, Amt::uunionb, Amt::zunionb,   Amt::nece,     Amt::necc,
+                                       Amt::savings,  Amt::medaidtot, Amt::union_,  Amt::roundbf};
+    static const std::vector<Amt> company{Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc};
+    return employee ? mine : company;
+}
+} // namespace
+
+void periodaccum()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const int r = c.reportno;
+    const QString mode = periodMode();
+    if (r == 1 || r == 11) {
+        if (A(Amt::paye) != 0 || A(Amt::nstpaye) != 0 || run.allflag == Y) {
+            row(1) += A(Amt::gross);
+            row(2) += A(Amt::paye);
+            row(3) += A(Amt::aids);
+            row(4) += A(Amt::nstpaye);
+            row(5) += A(Amt::netsal);
+            row(6) += A(Amt::nstsal);
+            select();
+        }
+    } else if (r == 2) {
+        summaryaccum();
+    } else if (r == 3) {
+        const bool employee = request().menuoption == Y;
+        auto any = [](const std::vector<Amt>& list) {
+            for (Amt a : list)
+                if (A(a) != 0)
+                    return true;
+            return false;
+        };
+        if (any(stdDednSelectAmounts(employee)))
+            select();
+    } else if (r == 4 || r == 8 || r == 10) {
+        pensionRule(r);
+    } else if (r == 64) {
+        if ((A(Amt::penue) != 0 || A(Amt::penuc) != 0) && twoCurrencyMode(mode)) {
+            row(1) += A(Amt::nstsal);
+            row(3) += A(Amt::penue);
+            row(4) += A(Amt::penuc);
+            select();
+        } else if ((A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) && mode == QLatin1String("A")) {
+            row(1) += A(Amt::salary);
+            row(3) += A(Amt::pensione);
+            row(4) += A(Amt::pensionc);
+            select();
+        }
+    } else if (r == 7) {
+        if (A(Amt::salary) != 0) {
+            row(1) += A(Amt::salary);
+            select();
+        }
+    } else if (r == 9) {
+        if (c.p7flag122 == QLatin1String("A") && run.allflag == Y) {
+            row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
+            row(3) += b10cents(A(Amt::nece) * c.c3crossrate);
+            row(4) += b10cents(A(Amt::necc) * c.c3crossrate);
+            select();
+        } else if (A(Amt::nece) != 0 || A(Amt::necc) != 0 || A(Amt::usdnece) != 0 || A(Amt::usdnecc) != 0) {
+            row(1) += (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0) ? A(Amt::netsal)
+                                                                                                                   : A(Amt::salary);
+            row(3) += A(Amt::nece);
+            row(4) += A(Amt::necc);
+            row(5) += A(Amt::usdnece);
+            row(6) += A(Amt::usdnecc);
+            select();
+        }
+    } else if (r == 14) {
+        if (A(Amt::union_) != 0 || A(Amt::usdunion) != 0 || A(Amt::zunionb) != 0 || A(Amt::uunionb) != 0) {
+            if (c.p7flag122 == QLatin1String("A") && run.allflag == Y) {
+                row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
+                row(3) += b10cents(A(Amt::union_) * c.c3crossrate);
+            } else {
+                row(1) += A(Amt::salary);
+                row(3) += A(Amt::union_);
+                row(4) += A(Amt::usdunion);
+            }
+            select();
+        }
+    } else if (oneOf(r, {17, 32, 33, 40, 43})) {
+        const long double usdtotal = A(Amt::nstmedaide) + A(Amt::umedaiddep);
+        const QString& choice = request().currencychoice;
+        if ((A(Amt::medaidtot) != 0 || A(Amt::medaidc) != 0) && choice == N) {
+            row(1) += A(Amt::medaide);
+            row(3) += A(Amt::medaiddep);
+            row(4) += A(Amt::medaidc);
+            row(5) += A(Amt::medaidtot);
+            row(6) += A(Amt::medaidc);
+            select();
+        } else if ((usdtotal != 0 || A(Amt::nstmedaidc) != 0) && choice == Y) {
+            row(1) += A(Amt::nstmedaide);
+            row(3) += A(Amt::umedaiddep);
+            row(4) += A(Amt::nstmedaidc);
+            row(5) += usdtotal;
+            row(6) += A(Amt::nstmedaidc);
+            select();
+        }
+    } else if (r == 19) {
+        row(1) += A(Amt::netsal);
+        row(2) += A(Amt::earnings) + A(Amt::ben);
+        row(3) += A(Amt::gross) + A(Amt::ben);
+        row(4) += A(Amt::net) + A(Amt::ben);
+        row(11) += A(Amt::dedns);
+        row(9) += A(Amt::odedns);
+    } else if (r == 20) {
+        if (A(Amt::roundall) != 0) {
+            row(1) += A(Amt::roundall);
+            select();
+        }
+    } else if (r == 21) {
+        if (A(Amt::roundbf) != 0) {
+            row(1) += A(Amt::roundbf);
+            select();
+        }
+    } else if (r == 93) {
+        // The year's medical aid: the employees with a contribution in the range (as the history's
+        // filter of the report reads them); without this nobody was ever selected.
+        if (A(Amt::medaide) != 0 || A(Amt::medaidc) != 0 || A(Amt::medaiddep) != 0)
+            select();
+    } else if (r == 25) {
+        if (A(Amt::fune) != 0 || A(Amt::func) != 0) {
+            row(1) += A(Amt::fune);
+            row(2) += A(Amt::func);
+            select();
+        }
+    } else if (r == 23) {
+        nssarule();
+    } else if (r == 27) {
+        // The Botswana return: gross and PAYE of the periods read, of the employees with either
+        // (or a US$ PAYE).
+        if (A(Amt::gross) != 0 || A(Amt::paye) != 0 || A(Amt::nstpaye) != 0) {
+            row(1) += A(Amt::gross);
+            row(2) += A(Amt::paye);
+            select();
+        }
+    } else if (r == 29) {
+        costRule();
+    } else if (r == 48) {
+        paymentRule();
+    } else if (r == 13 || r == 36) {
+        if (A(Amt::nece) != 0 || A(Amt::necc) != 0) {
+            if (r == 13) {
+                row(1) += A(Amt::pensione);
+                row(2) += A(Amt::pensionc);
+                row(5) += A(Amt::union_);
+            } else {
+                row(1) += A(Amt::salary);
+            }
+            row(3) += A(Amt::nece);
+            row(4) += A(Amt::necc);
+            select();
+        }
+    }
+}
+
+// ---- readers -----------------------------------------------------------------------------------
+
+namespace {
+
+// The pay data of the run, read once for the whole company when the walk starts (one statement
+// instead of one per employee), kept per employee as the amounts that are not 0. The run writes
+// neither table, so what is kept stays what the tables hold.
+struct SparseRead {
+    int period = 0;
+    int first = 0, count = 0;       // its amounts in RunReads::amounts
+    int times = 1;                  // the periods a summed read stands for (periodsInRead())
+    std::array<double, 6> keep{};   // t1amt1 .. t1amt5 when the run reads the converted amounts
+};
+// The pay-master rows the walk of the run wrote ("ppt|number").
+QSet<QString>& writtenRows()
+{
+    static thread_local QSet<QString> rows;
+    return rows;
+}
+// True when the walk has cleared the marks of the rows it did not write itself (from the rows it
+// held), so that clearOtherMarks() has nothing left to do.
+bool& otherMarksCleared()
+{
+    static thread_local bool cleared = false;
+    return cleared;
+}
+
+struct RunReads {
+    bool loaded = false;
+    bool walking = false;   // inside the master walk: reads come from the company-wide read
+    QHash<QString, std::vector<SparseRead>> byEmployee;
+    std::vector<std::pair<Amt, double>> amounts;   // the amounts of every read, one after another
+};
+RunReads& runReads()
+{
+    static thread_local RunReads reads;
+    return reads;
+}
+
+// True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
+// `test` holds.
+bool anyPeriodOfRange(bool (*test)(const QString& mode))
+{
+    const Context& c = ctx();
+    for (int p = c.fromperiod; p <= c.toperiod; ++p) {
+        const QString& mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
+                                                                                                                   : c.p7flag122;
+        if (test(mode))
+            return true;
+    }
+    return false;
+}
+
+// True when a period of the run's range is paid in both currencies.
+bool twoCurrencyRange() { return anyPeriodOfRange(twoCurrencyMode); }
+
+// The amounts a report's rule reads, where the rule is known to read only these (the walk then
+// reads only their columns); every amount for any other report. The pension and NEC rules read
+// the net salary only under the company's net-salary switch (or an agricultural council), the
+// US$ salary only in a period paid in both currencies, and the pension columns of their own fund
+// alone: the columns of what they do not read are not fetched.
+std::optional<std::vector<Amt>> amountsOfReport(int r)
+{
+    using V = std::vector<Amt>;
+    const Context& c = ctx();
+    if (r == 4 || r == 8 || r == 10) {
+        V v = r == 10 ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+        if (c.p7flag41 == Y)
+            v.push_back(Amt::netsal);
+        if (twoCurrencyRange()) {
+            v.push_back(Amt::nstsal);
+            v.push_back(Amt::nststamt);
+        }
+        return v;
+    }
+    if (r == 64)
+        return V{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+    if (r == 9) {
+        V v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+        if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
+            v.push_back(Amt::netsal);
+        return v;
+    }
+    if (r == 14)
+        return V{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb};
+    if (r == 25)
+        return V{Amt::fune, Amt::func};
+    if (r == 13 || r == 36)
+        return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
+    if (r == 23) {
+        V v{Amt::netsal, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
+        // The US$ salary, short time, leave pay and back pay count only in a period paid otherwise
+        // than in one currency alone (mode "N" local, "A" US$).
+        if (anyPeriodOfRange([](const QString& mode) { return mode != N && mode != QLatin1String("A"); })) {
+            v.push_back(Amt::nstsal);
+            v.push_back(Amt::nststamt);
+            v.push_back(Amt::usbackpay);
+            v.push_back(Amt::usdlvepay);
+        }
+        return v;
+    }
+    if (r == 7 || r == 48)
+        return V{};
+    // Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
+    // medical aid total of a month-to-date record is made of the employee's and dependants' parts.
+    if (r == 3) {
+        const bool employee = request().menuoption == Y;
+        V v = stdDednSelectAmounts(employee);
+        if (employee) {
+            v.push_back(Amt::medaide);
+            v.push_back(Amt::medaiddep);
+        }
+        return v;
+    }
+    return std::nullopt;
+}
+
+// Reports whose period rule adds nothing into the report row and only selects the employee when
+// one of its amounts is not 0 (report 3).
+bool selectsOnly(int r) { return r == 3; }
+
+// The pension reports (4, 8 and 10) over past periods whose rule adds, for every period with a
+// contribution, the contributions and the master salary, nothing that depends on the period: no
+// net salary (the net-salary switch), no US$ salary at a rate (a period paid in both currencies),
+// no converted 2024 history, not 2024's local fund. The history is then read summed per
+// employee, with the number of periods that have a contribution: one row per employee instead
+// of one per period, the same sums to the cent.
+bool pensionSums(int r)
+{
+    const Context& c = ctx();
+    const CommonRun& run = commonrun();
+    return (r == 4 || r == 8 || r == 10) && c.callmode == QLatin1String("P") && c.p7flag41 != Y && run.rtgsconvert != Y
+           && !(r == 4 && run.pension2024 == Y) && !twoCurrencyRange();
+}
+
+void loadReads(bool mtd)
+{
+    Context& c = ctx();
+    RunReads& reads = runReads();
+    reads.byEmployee.clear();
+    reads.amounts.clear();
+    std::vector<Amt> order;
+    QString cols = readerColumns(mtd, order);
+    if (const auto only = amountsOfReport(c.reportno)) {
+        // Only the columns of the report's amounts (the salary and net of a period read come from
+        // the month-to-date record or the master record all the same).
+        QStringList kept;
+        std::vector<Amt> keptOrder;
+        for (const AmtSource& src : amountSources()) {
+            const bool wanted = std::find(only->begin(), only->end(), src.amt) != only->end()
+                                || (mtd && (src.amt == Amt::salary || src.amt == Amt::net));
+            const char* col = mtd ? src.mtd : src.tran;
+            if (wanted && *col) {
+                kept << QLatin1String(col);
+                keptOrder.push_back(src.amt);
+            }
+        }
+        order = keptOrder;
+        cols = kept.isEmpty() ? QStringLiteral("0") : kept.join(QStringLiteral(", "));
+        if (kept.isEmpty())
+            order.clear();
+    }
+    // The converted work amounts of the history (n592rdtranamts), read with the rest.
+    const bool keep = !mtd && commonrun().rtgsconvert == Y;
+    const QString keepcols = keep ? QStringLiteral(", t1amt1, t1amt2, t1amt3, t1amt4, t1amt5") : QString();
+    const int keepfirst = 2 + int(cols.count(QLatin1Char(',')) + 1);
+    // A report whose rule only selects (an amount it tests not 0 in any period of the range)
+    // needs no period apart nor the amounts themselves: one line per employee with his last
+    // period and one mark, 1 when an amount the rule tests is not 0 in one of his periods, else
+    // 0, kept as the first of those amounts (the rule reads nothing else of them).
+    // Report 3's layout sums the same rows per employee: its sums are read here too, and kept.
+    const bool grouped = !mtd && !keep && selectsOnly(c.reportno) && !order.empty();
+    // The pension reports' sums, and the periods that have a contribution of the report's fund.
+    const bool summed = !mtd && !keep && !grouped && pensionSums(c.reportno) && !order.empty();
+    QString summedcols;
+    if (summed) {
+        const QString go = c.reportno == 10 ? QStringLiteral("t1pension2e <> 0 or t1pension2c <> 0")
+                                            : QStringLiteral("t1pensione <> 0 or t1pensionc <> 0 or t1penue <> 0 or t1penuc <> 0");
+        summedcols = QStringLiteral(", sum(case when ") + go + QStringLiteral(" then 1 else 0 end)");
+        for (const QString& col : cols.split(QStringLiteral(", ")))
+            summedcols += QStringLiteral(", sum(") + col + QLatin1Char(')');
+    }
+    QString groupedcols;
+    QStringList layoutsums;
+    if (grouped) {
+        const std::vector<Amt>& tested = stdDednSelectAmounts(request().menuoption == Y);
+        QStringList tests;
+        std::vector<Amt> mark;
+        for (const AmtSource& src : amountSources())
+            if (*src.tran && std::find(tested.begin(), tested.end(), src.amt) != tested.end()) {
+                tests << QLatin1String(src.tran) + QStringLiteral(" <> 0");
+                if (mark.empty())
+                    mark.push_back(src.amt);
+            }
+        // A null amount is no amount (as the largest size of the periods left it out).
+        groupedcols = tests.isEmpty() ? QStringLiteral(", 0")
+                                      : QStringLiteral(", max(case when ") + tests.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end)");
+        order = mark.empty() ? std::vector<Amt>{Amt::pensione} : mark;
+        if (c.reportno == 3) {
+            layoutsums = stdDednRangeSums(request().menuoption == Y);
+            groupedcols += QStringLiteral(", ") + layoutsums.join(QStringLiteral(", "));
+        }
+    }
+    CommonRun& run = commonrun();
+    run.rangesums.clear();
+    run.rangesumskind.clear();
+    run.rangesumsof.clear();
+    QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
+                                           {c.c2comp})
+                      : summed  ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + summedcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ? group by t1number"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
+                      : grouped ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + groupedcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ? group by t1number"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
+                                : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + historyColumns(cols) + keepcols
+                                                         + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
+                                                                          "and t1period <= ?"),
+                                                     {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    // The values are read from the driver's buffers as numbers. The rows of one employee mostly
+    // come one after another: his number is made text and his list looked up once for them.
+    FbRows rows(q);
+    QByteArray lastBytes;
+    QString number;
+    std::vector<SparseRead>* last = nullptr;
+    // The amounts follow the count of a summed read.
+    const int amountsfirst = summed ? 3 : 2;
+    while (rows.next()) {
+        SparseRead rd;
+        rd.period = rows.toInt(1);
+        rd.first = int(reads.amounts.size());
+        if (summed)
+            rd.times = rows.toInt(2);
+        for (size_t i = 0; i < order.size(); ++i) {
+            const double v = rows.toDouble(int(i) + amountsfirst);
+            if (v != 0)
+                reads.amounts.emplace_back(order[i], v);
+        }
+        if (keep)
+            for (int k = 1; k <= 5; ++k)
+                rd.keep[size_t(k)] = rows.toDouble(keepfirst + k - 1);
+        rd.count = int(reads.amounts.size()) - rd.first;
+        const QByteArrayView raw = rows.bytes(0);
+        if (!last || raw.size() != lastBytes.size() || std::memcmp(raw.data(), lastBytes.constData(), size_t(raw.size())) != 0) {
+            number = rows.toString(0);
+            lastBytes = raw.toByteArray();
+            last = &reads.byEmployee[numberKey(number)];
+        }
+        if (!layoutsums.isEmpty()) {
+            std::vector<double> sums(size_t(layoutsums.size()));
+            for (qsizetype i = 0; i < layoutsums.size(); ++i)
+                sums[size_t(i)] = rows.toDouble(int(2 + order.size() + i));
+            run.rangesums.insert(numberKey(number), std::move(sums));
+        }
+        last->push_back(rd);
+    }
+    // A read that ended on an error is no read of the year: the run stops on it.
+    if (rows.failed())
+        throw DbError(rows.errorText());
+    // Each employee's periods in order: sorted here, per employee, rather than by the server over
+    // the whole range (one row per period and employee, so the order is the period's).
+    if (!mtd)
+        for (std::vector<SparseRead>& periods : reads.byEmployee)
+            std::sort(periods.begin(), periods.end(), [](const SparseRead& a, const SparseRead& b) { return a.period < b.period; });
+    if (!layoutsums.isEmpty()) {
+        run.rangesumskind = request().menuoption == Y ? QStringLiteral("E") : QStringLiteral("C");
+        run.rangesumsof = rangeSumsKey();
+    }
+    reads.loaded = true;
+}
+
+const std::vector<SparseRead>& readsOf(const QString& number)
+{
+    static const std::vector<SparseRead> none;
+    const RunReads& reads = runReads();
+    const auto it = reads.byEmployee.constFind(numberKey(number));
+    return it == reads.byEmployee.cend() ? none : it.value();
+}
+
+void takeRead(const SparseRead& rd, CommonRun& run)
+{
+    run.amt.fill(0);
+    const std::vector<std::pair<Amt, double>>& amounts = runReads().amounts;
+    for (int i = rd.first; i < rd.first + rd.count; ++i)
+        run.amt[size_t(amounts[size_t(i)].first)] = amounts[size_t(i)].second;
+}
+void takeRead(const SparseRead& rd) { takeRead(rd, commonrun()); }
+
+// The employee's month-to-date amounts, all 0 without a record: from the walk's company-wide
+// read, or read for him alone outside a walk.
+void readcurrentinto()
+{
+    Context& c = ctx();
+    if (!runReads().walking) {
+        clearAmounts();
+        std::vector<Amt> order;
+        const QString cols = readerColumns(true, order);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + cols + QStringLiteral(" from qvmtd where m3comp = ? and m3number = ?"),
+                                         {c.c2comp, c.m1number});
+        if (q.next())
+            for (size_t i = 0; i < order.size(); ++i)
+                A(order[i]) = q.value(int(i)).toDouble();
+        return;
+    }
+    if (!runReads().loaded)
+        loadReads(true);
+    const std::vector<SparseRead>& reads = readsOf(c.m1number);
+    if (reads.empty())
+        clearAmounts();
+    else
+        takeRead(reads.front());
+}
+
+void currentreader()
+{
+    Context& c = ctx();
+    if (!runReads().loaded)
+        loadReads(true);
+    const std::vector<SparseRead>& reads = readsOf(c.m1number);
+    if (reads.empty())
+        clearAmounts();
+    else
+        takeRead(reads.front());
+    A(Amt::medaidtot) = A(Amt::medaide) + A(Amt::medaiddep);
+    c.viewperiod = c.c2period;
+    periodaccum();
+    const int r = c.reportno;
+    if (c.willprint == Y && oneOf(r, {4, 9, 10, 35}))
+        row(2) = row(3) + row(4);
+}
+
+void periodreader()
+{
+    Context& c = ctx();
+    // Outside the walk (one employee's check) the range of this call is read afresh.
+    if (!runReads().loaded || !runReads().walking)
+        loadReads(false);
+    // The run's state is looked up once for all his periods, not once per amount.
+    CommonRun& run = commonrun();
+    for (const SparseRead& rd : readsOf(c.m1number)) {
+        takeRead(rd, run);
+        // What the history does not keep comes from the employee's master record.
+        run.amt[size_t(Amt::salary)] = c.m1salary;
+        run.amt[size_t(Amt::net)] = c.m1net;
+        run.amt[size_t(Amt::nettime)] = c.m1nettime;
+        for (int k = 1; k <= 5; ++k)
+            run.keepamt[size_t(k)] = rd.keep[size_t(k)];
+        c.viewperiod = rd.period;
+        periodsInRead() = rd.times;
+        struct OnePeriod {
+            ~OnePeriod() { periodsInRead() = 1; }
+        } onePeriod;
+        periodaccum();
+    }
+    const int r = c.reportno;
+    if (c.willprint == Y && oneOf(r, {4, 8, 9, 10}))
+        row(2) = row(3) + row(4);
+}
+
+// Report 67: the employee's NSSA-able allowances in local currency and in US$, of his current
+// earnings lines (scope "C", beside the period's net salary) or recomputed over the range from
+// the year-to-date tables. Nothing is written: the lines are read as the earnings load would take
+// them into its slots. The totals start from 0 for every employee, and the range's recomputation
+// reads this employee's birth date and employment type (an exempt employee has no totals).
+void summearnrecord()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    e162anynostra();
+    e.nssaallow = e.nssaallowloc = e.nssaallowusd = 0;
+    long double local = 0, usd = 0;
+    if (c.callmode == QLatin1String("C")) {
+        readcurrentinto();
+        row(7) = A(Amt::netsal);
+        std::vector<NssaSlot> lines;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select e2allow, e2amt, e2qty from qvearn where e2comp = ? and e2number = ? order by e2seq"),
+            {c.c2comp, c.m1number});
+        while (lines.size() < 20 && q.next()) {
+            const int code = q.value(0).toInt();
+            const double amount = q.value(1).toDouble(), quantity = q.value(2).toDouble();
+            if (earnLineTakesSlot(code, amount, quantity))
+                lines.push_back({code, amount, quantity});
+        }
+        f234nssaallows(lines);
+        local = e.nssaallowloc;
+        usd = e.nssaallowusd;
+    } else {
+        c.d3birth = dm().ibquorin.scalar(QStringLiteral("select d3birth from qvdates where d3comp = ? and d3number = ?"),
+                                         {c.c2comp, c.m1number}).toString().trimmed();
+        const QString etype = dm().ibquorin.scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
+                                                   {c.c2comp, c.m1number}).toString().trimmed();
+        c.p6etype = etype.isEmpty() || etype == QLatin1String("F") ? QStringLiteral("P") : etype;
+        // Without a birth date no age is worked out: none of an earlier employee's is kept.
+        if (c.d3birth.isEmpty())
+            c.empage = 0;
+        // The recomputation counts the allowances of an employee who pays NSSA only: the total it
+        // leaves untouched tells the others apart.
+        e.nssaallow = std::numeric_limits<long double>::quiet_NaN();
+        f295ytdnssa();
+        if (std::isnan(e.nssaallow)) {
+            e.nssaallow = 0;
+        } else {
+            // The US$ lines as paid, as the current period's are, beside the local ones.
+            local = e.nssaallowloc;
+            usd = ytdNssaAllowances().usd;
+        }
+    }
+    if (local != 0 || usd != 0 || row(7) != 0) {
+        row(1) = local;
+        row(2) = usd;
+        select();
+    }
+}
+
+} // namespace
+
+// Report 19 over past periods: the history of the range, then the year's allowance and deduction
+// rows, and the employee selected by their differences.
+void compareperiodsrecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.readdone = N;
+    c.willprint = N;
+    if (!runReads().loaded || !runReads().walking)
+        loadReads(false);
+    const bool read = !readsOf(c.m1number).empty();
+    periodreader();
+    if (!read)
+        return;
+    ytdallowrecord();
+    ytddednrecord();
+    c.willprint = N;
+    if (compareSelects(comparediffs(), yes(run.boxes.boxes.cmball), run.boxes.boxes.cmbsalary != QLatin1String("No")))
+        c.willprint = Y;
+}
+
+// Report 18 over past periods: normal savings (deduction 95), extra savings (deduction 26) and
+// drawings (allowance 9) of the range, and the current savings deduction; selected when any is
+// not 0.
+static void savingsrecord()
+{
+    Context& c = ctx();
+    c.willprint = N;
+    readcurrentinto();
+    const long double current = A(Amt::savings);
+    ytdallowrecord();
+    ytddednrecord();
+    row(3) = current;
+    if (row(1) != 0 || row(2) != 0 || row(3) != 0 || row(4) != 0)
+        select();
+}
+
+void readcurrentamounts() { readcurrentinto(); }
+
+void b16checkrec()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const int r = c.reportno;
+    const bool past = c.callmode == QLatin1String("P");
+    if (r == 1 || r == 22) {
+        ytdpayerecord();
+    } else if (r == 26 && past && run.pptotals26 == Y) {
+        // The year's summarised earnings: an employee with gross or company contributions in the range.
+        const auto f = run.listingfigures.constFind(numberKey(c.m1number));
+        if (f != run.listingfigures.cend() && f->size() >= 2 && ((*f)[0] != 0 || (*f)[1] != 0))
+            select();
+    } else if (oneOf(r, {50, 51, 53, 54})) {
+        // Stores, the levies, days worked and arrears: the figures the run read for the company.
+        const auto f = run.listingfigures.constFind(numberKey(c.m1number));
+        if (f != run.listingfigures.cend() && listingSelects(r, *f))
+            select();
+    } else if (r == 156 || r == 157) {
+        payeadjustrecord();
+    } else if (r == 154 && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
+        zimracompare();
+        zimrapost();
+    } else if (r == 158) {
+        // The split with the adjustments: over the range's history, or the current period's
+        // month-to-date record when the range box is off and the run is of the current period.
+        zimrasplit(!yes(run.rangebox) && c.fromperiod == c.c2period && c.toperiod > c.yearupdates);
+    } else if (r == 44 && past) {
+        comparerecord();
+    } else if (r == 31 || (r == 33 && past)) {
+        // Report 33 over a range is the PAYE of the last three periods, as report 31.
+        last3payerecord();
+    } else if (r == 34) {
+        loanrecord();
+    } else if (r == 63) {
+        gratuityrecord();
+    } else if (r == 37) {
+        nssamasterrecord();
+    } else if (r == 41 && run.salaryprint == N) {
+        // "Terminated Only" "No": every employee of the year; the twelve-month look-back decides
+        // who gets a claim form.
+        select();
+    } else if (r == 41 || r == 42) {
+        if (r == 41 || run.allperiodsflag == N)
+            terminationrecord();
+        else if (!dm().ibquorin.scalar(QStringLiteral("select d3end from qvdates where d3comp = ? and d3number = ?"), {c.c2comp, c.m1number})
+                      .toString()
+                      .trimmed()
+                      .isEmpty())
+            select();
+    } else if (r == 46) {
+        last3allowrecord();
+    } else if (r == 57 && !past) {
+        addpayeeindex();
+    } else if (r == 58) {
+        last3cillrecord();
+    } else if (r == 20 && past) {
+        // The rounding amounts of the range: allowances 95 and 99, deductions 85 and 99.
+        ytdallowrecord();
+        ytddednrecord();
+    } else if (r == 19 && past) {
+        compareperiodsrecord();
+    } else if (r == 18 && past) {
+        savingsrecord();
+    } else if (r == 28 && past) {
+        // The year's allowances of the range, split into bonus (type "X") and the others; every
+        // employee of the year's staff in the ranges is listed.
+        ytdallowrecord();
+        select();
+    } else if (r == 5) {
+        if (past)
+            ytdallowrecord();
+        else
+            currallowrecord();
+    } else if (r == 6) {
+        if (past)
+            ytddednrecord();
+        else
+            currdednrecord();
+    } else if (r == 11) {
+        if (past)
+            ytdtopallow();
+        else
+            currtopallow();
+    } else if (r == 12) {
+        if (!past) {
+            readcurrentamounts();
+            postdedncodes();
+        }
+        topdedns();
+    } else if (!past && oneOf(r, {4, 10, 15})) {
+        currentreader();
+    } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {
+        // With a chosen council or society only its members are read; the pay-master filter and the
+        // master filter have narrowed the councils' reports to them already.
+        bool read = true;
+        if (yes(run.boxes.boxes.cmbnec)) {
+            if (oneOf(r, {17, 32, 33, 43, 68}))
+                read = run.chosenmedaid.trimmed() == c.m1medaid.trimmed();
+            else if (oneOf(r, {9, 13, 14, 16, 23, 35}))
+                read = run.chosennec.trimmed().compare(c.m1nec.trimmed(), Qt::CaseInsensitive) == 0;
+        }
+        if (read) {
+            if (past)
+                periodreader();
+            else
+                currentreader();
+        }
+    } else if (r == 67) {
+        summearnrecord();
+    } else if (r == 47 && !past) {
+        transferrecord();
+    } else if (r == 49 && !past) {
+        accountrecord();
+    } else if (r == 60 && !past) {
+        smsnetrecord();
+    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 27, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
+        if (past)
+            periodreader();
+        else
+            currentreader();
+    }
+}
+
+// ---- set-up and accumulation -------------------------------------------------------------------
+
+namespace {
+
+// Report and scope whose preparation runs the accumulation.
+bool accumulates(int r)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString& s = c.callmode;
+    const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
+    if (r == 1 && C && ((c.p7flag122 == N && run.allflag == Y) || (c.p7flag122 == QLatin1String("A") && c.q1flag1 == N)))
+        return false;
+    if (r == 2 && (C || P))
+        return false;
+    if (r == 9 && (run.usdused == Y || run.usdused == QLatin1String("Z")))
+        return false;
+    if (C && oneOf(r, {13, 16, 17, 35, 36, 38, 39, 56, 65, 66, 69}))
+        return false;
+    // Report 18 over a range walks the employees: its listing prints what the walk puts on their
+    // work rows (without the walk it would print the rows an earlier run left).
+    if (r == 18 && C)
+        return false;
+    // Report 28 of the current period prints nothing.
+    if (r == 28 && C)
+        return false;
+    // Report 45 prints the leavers' history through its own filters; the walk of the year's staff
+    // would select none of them.
+    if (r == 45)
+        return false;
+    // Report 62 sums the pay points' history itself.
+    if (r == 62)
+        return false;
+    if (oneOf(r, {22, 42, 59}))
+        return false;
+    if (P && oneOf(r, {25, 60, 96}))
+        return false;
+    if (r == 93 && P && c.viewyear == 2024)
+        return false;
+    if (r == 26 && run.pptotals26 == N)
+        return false;
+    if (r == 29 && C && !yes(run.boxes.boxes.cmbusd) && !yes(run.boxes.boxes.cmbsalary))
+        return false;
+    if (r == 29 && P)
+        return false;
+    if (r == 48 && C && c.netpaykind == N)
+        return false;
+    return true;
+}
+
+// The range filter of the selection rules: the pay points of the range, the pay-master filter,
+// the employee range.
+void rangeFilter()
+{
+    Context& c = ctx();
+    e05pptrange();
+    c.filtertext = pmasterFilterText(c.reportno);
+    commonrun().currentfilter = c.filtertext;
+    e39emplprange();
+    // The payroll summary, its Net / NSSA / NEC form and the personnel summary read the main
+    // pay-master view: the same selection stands on it, or they would list every row of the table
+    // whatever the ranges and the report's condition (a chosen council among them).
+    if (oneOf(c.reportno, {2, 13, 18}))
+        applyFilter(&dm().qvpmastertbl, dm().qvpmasterptbl.filter());
+}
+
+void applyTranFilter()
+{
+    Context& c = ctx();
+    c.filtertext = tranFilterText(c.reportno, c.filtertext);
+    commonrun().trantext = c.filtertext;
+}
+
+// The load's repairs of the current employee's master row, written by the row's key in one
+// statement (a column repaired twice takes the later value), not one write of the row per column.
+// The grade written, when it was repaired, is put in `grade`.
+void writeMasterRepairs(Table& master, QString* grade = nullptr)
+{
+    const MasterRepairs repairs = takemasterrepairs();
+    if (repairs.isEmpty())
+        return;
+    const QVariant comp = master.field("m1comp").asString(), number = master.field("m1number").asString();
+    Database& db = dm().ibquorin;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    std::vector<std::pair<QLatin1String, QVariant>> set;
+    set.reserve(size_t(repairs.size()));
+    for (const auto& [column, value] : repairs) {
+        const QLatin1String name(column);
+        const int i = meta.find(name);
+        if (i < 0)
+            throw DbError(QStringLiteral("QVMASTER has no column ") + name);
+        QVariant fitted = valueForColumn(meta.columns[size_t(i)], value, name);
+        const auto same = std::find_if(set.begin(), set.end(), [&](const auto& s) { return s.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (same != set.end())
+            same->second = std::move(fitted);
+        else
+            set.emplace_back(name, std::move(fitted));
+    }
+    QString sql = QStringLiteral("update qvmaster set ");
+    for (size_t k = 0; k < set.size(); ++k)
+        sql += (k ? QStringLiteral(", ") : QString()) + set[k].first + QStringLiteral(" = ?");
+    sql += QStringLiteral(" where m1comp = ? and m1number = ?");
+    QSqlQuery& q = db.prepared(sql);
+    int b = 0;
+    for (const auto& [name, value] : set)
+        q.bindValue(b++, value);
+    q.bindValue(b++, comp);
+    q.bindValue(b, number);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+    q.finish();
+    if (grade)
+        for (const auto& [name, value] : set)
+            if (name.compare(QLatin1String("m1grade"), Qt::CaseInsensitive) == 0)
+                *grade = value.toString();
+}
+
+// Reports whose walk reads no column of the master row beyond those of the employee's load: the
+// record check is the period reader alone (or, for reports 1 and 22, the PAYE rows), and nothing
+// of the walk edits the row through the cursor.
+bool walkReadsLoadOnly(int r)
+{
+    return amountsOfReport(r).has_value() || r == 1 || r == 22;
+}
+
+// The master walk.
+bool b11accummaster()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.emptyrun = Y;
+    run.pdfcount = 0;
+    run.printcount = 0;
+    run.compeftotal = 0;
+    runReads() = RunReads{};
+    runReads().walking = true;
+    writtenRows().clear();
+    otherMarksCleared() = false;
+    struct ReadsDone {
+        ~ReadsDone() { runReads() = RunReads{}; }
+    } readsDone;
+    // The walk goes in the order of the employees' key, which the server reads by its index, not
+    // in the cursor's own order (by identity number), for which it sorts every whole master record
+    // first; the order of the walk changes no row it writes. The cursor's order is given back
+    // after the walk, the cursor closed so that nothing is read again for it.
+    // For a report whose record check reads nothing of the master row but what the load reads,
+    // the cursor reads only the columns of the walk's load (e52walkfields: what the range check,
+    // the record checks, the period rules and the row writer read); its own columns are given
+    // back with its order.
+    struct OrderBack {
+        Table& m = dm().qvmastertbl;
+        QString order = m.indexFieldNames();
+        QStringList declared = m.declaredFields();
+        bool narrowed = false;
+        ~OrderBack()
+        {
+            try {
+                if (m.isActive() && m.state() == TableState::Browse)
+                    m.close();
+                m.setIndexFieldNames(order);
+            } catch (const DbError&) {
+                // An open edit of the cursor is left to the run's rollback; its order stays.
+            }
+            // A narrowed walk edits nothing through the cursor; should an edit be open all the
+            // same, the failed run's rollback drops it anyway.
+            if (narrowed)
+                m.setDeclaredFields(declared);
+        }
+    } orderBack;
+    if (orderBack.m.isActive() && orderBack.m.state() == TableState::Browse)
+        orderBack.m.close();
+    orderBack.m.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
+    // Report 1's layout prints the grade, identity number and TIN of each employee listed: the
+    // walk holds them as it reads his row (the layout would otherwise read every master row again).
+    bool holdMasterFields = c.reportno == 1;
+    // Its walk's record check reads the employee's number alone and its row writer the pay point
+    // and names: the cursor reads those and what the load repairs, not the salary and currency
+    // columns of the other reports' walks.
+    const bool payeWalk = c.reportno == 1;
+    PayeMasterFields& masterFields = payemasterfields();
+    masterFields = PayeMasterFields{};
+    masterFields.comp = c.c2comp;
+    if (walkReadsLoadOnly(c.reportno) && !orderBack.m.isActive()) {
+        orderBack.narrowed = true;
+        QStringList columns = payeWalk ? e52payewalkcolumns() : e52walkcolumns();
+        if (holdMasterFields)
+            columns << QStringLiteral("m1idno") << QStringLiteral("m1tinno");
+        orderBack.m.setDeclaredFields(columns);
+    }
+    holdMasterFields = holdMasterFields && orderBack.m.hasField(QStringLiteral("m1idno")) && orderBack.m.hasField(QStringLiteral("m1tinno"));
+    // The pay-master rows are written by the row writer alone in such a walk: it holds the stored
+    // rows and leaves a row that holds its values already (a run repeated, an employee not
+    // selected either time) as it is.
+    struct RowsHeld {
+        bool on = false;
+        ~RowsHeld()
+        {
+            if (on)
+                holdpmasterrows(false);
+        }
+    } rowsHeld;
+    if (walkReadsLoadOnly(c.reportno)) {
+        rowsHeld.on = true;
+        holdpmasterrows(true);
+    }
+    // Master filter: current employees of the ranges for scope "C", the year's otherwise.
+    dm().qvpmastertbl.setFiltered(false);
+    if (c.reportno == 54 && run.allperiodsflag == Y) {
+        // The arrears of all staff: every employee, whether he has left or not.
+        e27filterallmaster();
+    } else if (c.reportno == 53) {
+        // The days worked: the employees of the last two years unless the "all" box reads "No",
+        // then the year's.
+        if (run.boxes.boxes.cmball != QLatin1String("No")) {
+            c.staffscope = Y;
+            c.filtertext = QStringLiteral("(m1endyr = 0) or (m1endyr >= ") + QString::number(c.viewyear - 2) + QLatin1Char(')');
+            e30filtermaster();
+        } else {
+            e29filterytdmaster();
+        }
+    } else if (c.callmode == QLatin1String("C")) {
+        e33fpptandmaster();
+    } else {
+        e32filterpptman();
+    }
+    e01filterppt();
+    e00readppts();
+    Table& m = dm().qvmastertbl.ensureOpen();
+    // The cost centres an employee's load looks up (the first one, for a missing cost centre or
+    // grade) are read once for the walk, as in the pay run's loop, not once per employee.
+    holdcostcentres(true);
+    struct CostCentresHeld {
+        ~CostCentresHeld() { holdcostcentres(false); }
+    } costCentresHeld;
+    // So are the company's first records that a load takes for a missing grade: the walk writes
+    // no pay point, grade or cost centre.
+    holdfirstrecords(true);
+    struct FirstRecordsHeld {
+        ~FirstRecordsHeld() { holdfirstrecords(false); }
+    } firstRecordsHeld;
+    for (m.first(); !m.eof(); m.next()) {
+        // The repairs the walk's load writes back to the employee's master row (a pay point or
+        // grade put right, a missing cost centre or pension number) are written by the row's
+        // key, not posted through the walking cursor, which would read the row back after each.
+        // Loads that a record check makes for itself post theirs as ever.
+        {
+            const MasterRepairsHeld held;
+            if (orderBack.narrowed && payeWalk)
+                e52payewalkfields();
+            else if (orderBack.narrowed)
+                e52walkfields();
+            else
+                e52masterfields();
+        }
+        if (holdMasterFields) {
+            // The grade as stored once the repair below is written.
+            QString grade = m.field("m1grade").asString();
+            writeMasterRepairs(m, &grade);
+            masterFields.rows.insert(numberKey(m.field("m1number").asString()),
+                                     {grade.trimmed(), m.field("m1idno").asString().trimmed(), m.field("m1tinno").asString().trimmed()});
+        } else {
+            writeMasterRepairs(m);
+        }
+        if (c.m1number == QLatin1String("99999") && c.reportno != 2)
+            continue;
+        progress().breathe();
+        ++run.pdfcount;
+        clearaccumulators();
+        c.m1whyleft.clear();
+        e100checkrange();
+        if (c.willprint == QLatin1String("R"))
+            b16checkrec();
+        // The employee is counted and his pay-master row written.
+        c.c7ppt = c.m1ppt;
+        if (c.willprint == Y) {
+            run.emptyrun = N;
+            ++run.printcount;
+        }
+        if (c.willprint != Y && c.willprint != N)
+            c.willprint = N;
+        rowToWorkValues();
+        writtenRows().insert(numberKey(c.c7ppt) + QLatin1Char('|') + numberKey(c.m1number));
+        // The row writer has told the operator which row it could not write.
+        if (!e02fmedaid())
+            throw FailureShown{kPostingErrorEmployee + c.m1number};
+    }
+    e04updateppt();
+    // The marks of the rows the walk did not write are cleared from the rows it holds, while it
+    // holds them, rather than read again.
+    if (rowsHeld.on)
+        otherMarksCleared() = unmarkheldrows(writtenRows());
+    return true;
+}
+
+// Every print mark of the company's pay masters that the walk did not write is cleared.
+void clearOtherMarks()
+{
+    Context& c = ctx();
+    QSet<QString>& written = writtenRows();
+    if (otherMarksCleared()) {
+        otherMarksCleared() = false;
+        written.clear();
+        return;
+    }
+    if (written.isEmpty()) {
+        n490resetfmedaid();
+        return;
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and p5fmedaid <> 'N'"),
+                                     {c.c2comp});
+    QList<std::pair<QString, QString>> others;
+    while (q.next()) {
+        const QString ppt = q.value(0).toString(), number = q.value(1).toString();
+        if (!written.contains(numberKey(ppt) + QLatin1Char('|') + numberKey(number)))
+            others.append({ppt, number});
+    }
+    q.finish();
+    for (const auto& [ppt, number] : others)
+        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                           {c.c2comp, ppt, number});
+    written.clear();
+}
+
+// Report 45: the pay masters of the employees who left before the viewed year, and their history
+// rows of that year.
+void leaverfilter()
+{
+    Context& c = ctx();
+    c.filtertext = leaverFilterText(c.viewyear);
+    c.p7flag1 = QStringLiteral("P");
+    e24filteraornpmaster();
+    applyFilter(&dm().qvtranptbl, withCompany(leaverTranFilterText(c.viewyear), QStringLiteral("t1")));
+}
+
+// The selection rules after the accumulation: the tables narrowed to what the layout prints.
+void selectionRules()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const int r = c.reportno;
+    const QString& s = c.callmode;
+    const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
+    const QString& mode = c.p7flag122;
+    if (c.q1flag87 == Y && request().pptorder == Y && C && (r == 2 || r == 17)) {
+        // In cost-centre order: the pay points with control totals, the pay masters of the ranges.
+        c.kindletter = QStringLiteral("C");
+        e115checkcontrolppts();
+        c.filtertext = pmasterFilterText(r);
+        run.currentfilter = c.filtertext;
+        c.p7flag1 = N;
+        c.pptrangeon = Y;
+        c.emprangeon = Y;
+        e43filterpmaster();
+    } else if ((r == 156 && mode != Y) || (r == 157 && mode != N && C)) {
+        rangeFilter();
+    } else if (r == 1 && C && ((mode == N && run.allflag == Y) || (mode == QLatin1String("A") && c.q1flag1 == N))) {
+        rangeFilter();
+    } else if (r == 2 && P) {
+        // The pay points that still have staff are printed.
+        c.staffscope = QStringLiteral("P");
+        run.pptused = n601pptsused();
+        e07okppt999();
+        c.filtertext.clear();
+        e39emplprange();
+        c.filtertext.clear();
+        z31tranpfilter();
+    } else if ((r == 5 || r == 6) && C) {
+        c.kindletter = r == 5 ? QStringLiteral("A") : QStringLiteral("B");
+        e115checkcontrolppts();
+        e41filterallpmasterp();
+    } else if (P && oneOf(r, {25, 93, 96})) {
+        c.staffscope = Y;
+        c.p7flag1 = QStringLiteral("P");
+        c.kindletter = r == 96 ? QStringLiteral("D") : QStringLiteral("B");
+        c.dedncode = r == 25 ? 86 : r == 93 ? 93 : 96;
+        if (r == 96) {
+            run.usdcode = 116;
+            run.secondcode = 96;
+        }
+        e115checkcontrolppts();
+        e23filterytdpmaster();
+        applyTranFilter();
+        z31tranpfilter();
+    } else if (P && oneOf(r, {4, 10, 64}) && run.usdused != N) {
+        c.staffscope = Y;
+        c.kindletter = QStringLiteral("D");
+        c.dedncode = 90;
+        run.usdcode = 84;
+        run.secondcode = 88;
+        e115checkcontrolppts();
+        c.filtertext.clear();
+        e39emplprange();
+        applyTranFilter();
+    } else if ((r == 25 && C) || r == 11 || r == 12) {
+        e41filterallpmasterp();
+    } else if (oneOf(r, {23, 154, 158})) {
+        e15payptcheck();
+        e41filterallpmasterp();
+    } else if (r == 41 && P) {
+        e07okppt();
+        c.p7flag1 = N;
+        c.filtertext = QStringLiteral("(p5fmedaid = ") + quoted(Y) + QLatin1Char(')');
+        c.pptrangeon = Y;
+        c.emprangeon = Y;
+        e43filterpmaster();
+    } else if (r == 42 && P) {
+        e21endpmaster();
+    } else if (r == 44 && P) {
+        e07okppt();
+        c.staffscope = run.allflag == Y ? QStringLiteral("C") : run.allperiodsflag == Y ? QStringLiteral("A") : Y;
+        e41filterallpmasterp();
+    } else if (P && oneOf(r, {4, 10, 51, 64})) {
+        e07okppt();
+        c.staffscope = Y;
+        e41filterallpmasterp();
+        c.filtertext.clear();
+        z31tranpfilter();
+    } else if (r == 45) {
+        leaverfilter();
+    } else if (r == 57) {
+        e07okppt();
+    } else if ((r == 53 || r == 60) && c.printmode != QLatin1String("S")) {
+        e07okppt();
+        e41filterallpmasterp();
+    } else if (r == 69 && C) {
+        e05pptrange();
+        c.p7flag1 = QStringLiteral("P");
+        e22filtercurrentpmaster();
+    } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (mode == QLatin1String("A") || mode == N))
+                     || (r == 48 && c.netpaykind == N))) {
+        rangeFilter();
+    } else if ((C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) || (P && oneOf(r, {31, 33, 46, 58}))) {
+        // The last three periods list the employees their record selected, whichever scope the
+        // menu opened them with (over a range the view would otherwise hold everyone; the CILL
+        // check would bury its differences among the staff paid none).
+        e07okppt();
+        e41filterallpmasterp();
+    } else if (r == 34) {
+        if (C) {
+            e41filterallpmasterp();
+        } else {
+            c.filtertext.clear();
+            e39emplprange();
+        }
+    } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27, 29})) {
+        if (c.viewyear == c.c2taxyear)
+            e15payptcheck();
+        c.filtertext.clear();
+        if (r == 1 || r == 22) {
+            e41filterallpmasterp();
+        } else {
+            if (yes(run.boxes.boxes.cmbnec) && oneOf(r, {9, 13, 16}))
+                c.filtertext = QStringLiteral(" p5empnec = ") + quoted(run.chosennec);
+            e39emplprange();
+        }
+        applyTranFilter();
+        z31tranpfilter();
+    } else if (P && oneOf(r, {5, 6, 14, 20, 21, 25, 67})) {
+        e07okppt();
+        e41filterallpmasterp();
+        c.filtertext.clear();
+        applyTranFilter();
+        if (r != 67)
+            z31tranpfilter();
+    }
+}
+
+// The current-code check of scope "C": the report's codes in the period's control totals.
+struct CodeCheck {
+    int reportno;
+    std::vector<std::pair<int, const char*>> codes;
+};
+
+bool controlRowOf(int code)
+{
+    Context& c = ctx();
+    const QVariant n = dm().ibquorin.scalar(
+        QStringLiteral("select count(*) from qvcontrol where c6comp = ? and c6taxyear = ? and c6period = ? and c6ppt >= ? "
+                       "and c6ppt <= ? and c6ppt <> '999' and c6dcode = ?"),
+        {c.c2comp, c.c2taxyear, c.c2period, c.fromppt, c.toppt, code});
+    return n.toInt() > 0;
+}
+
+// The funeral deduction: 124 when code 86 is kept in US$, else 86.
+int funeralCode()
+{
+    const QVariant flag = dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 86"),
+                                               {ctx().c2comp});
+    return flag.toString().trimmed() == Y ? 124 : 86;
+}
+
+bool currentCodeCheck()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const int r = c.reportno;
+    std::vector<std::pair<int, QString>> codes;
+    if (r == 4)
+        codes = {{90, QStringLiteral("Pension")}};
+    else if (r == 9 || r == 16)
+        codes = {{92, QStringLiteral("NEC")}, {82, QStringLiteral("US$ NEC")}};
+    else if (r == 10)
+        codes = {{88, QStringLiteral("Pension")}};
+    else if (r == 14)
+        codes = {{94, QStringLiteral("Union")}, {115, QStringLiteral("US$ Union")}, {125, QStringLiteral("Second Union")}};
+    else if (oneOf(r, {17, 33, 40, 68}) || (oneOf(r, {32, 43}) && request().currencychoice != Y))
+        codes = {{93, QStringLiteral("Medical Aid")}};
+    else if (oneOf(r, {32, 43}))
+        codes = {{83, QStringLiteral("US$ Medical Aid")}};
+    else if (r == 65)
+        codes = {{65, QStringLiteral("US$ Medical Aid")}};
+    else if (r == 25)
+        codes = {{funeralCode(), QStringLiteral("Funeral Insurance")}};
+    if (codes.empty())
+        return true;
+    c.dedncode = codes.front().first;
+    run.codename = codes.front().second;
+    if (!oneOf(r, {4, 9, 10, 14, 16, 17, 25, 32, 33, 40, 43, 68}))
+        return true;
+    for (const auto& [code, name] : codes)
+        if (controlRowOf(code)) {
+            c.dedncode = code;
+            run.codename = name;
+            return true;
+        }
+    run.anyrows = N;
+    run.message = codes.size() == 1 ? QStringLiteral("No Deductions for Code ") + QString::number(codes.front().first) + QLatin1Char(' ')
+                                          + codes.front().second + QStringLiteral(" in this Current Pay Period")
+                                    : QStringLiteral("No Deductions for This Code in this Current Pay Period");
+    return false;
+}
+
+// The company's own values that a run changes for itself: the currency mode and grey-market rate,
+// and the calendar values of the period the run reads.
+struct ContextKept {
+    Context& c = ctx();
+    QString p7flag122 = c.p7flag122;
+    double q1greyrate = c.q1greyrate;
+    QString c3finalfds = c.c3finalfds, c3zfinalfds = c.c3zfinalfds, c3lastpayrun = c.c3lastpayrun, c3currency = c.c3currency,
+            c3sem = c.c3sem, codatepayday = c.codatepayday;
+    double c3crossrate = c.c3crossrate, convrate = c.convrate;
+    int backperiod = c.backperiod, viewperiod = c.viewperiod;
+    bool periodToo = false;   // the viewed period too (the dispatch's own)
+    ~ContextKept()
+    {
+        c.p7flag122 = p7flag122;
+        c.q1greyrate = q1greyrate;
+        c.c3finalfds = c3finalfds;
+        c.c3zfinalfds = c3zfinalfds;
+        c.c3lastpayrun = c3lastpayrun;
+        c.c3currency = c3currency;
+        c.c3sem = c3sem;
+        c.codatepayday = codatepayday;
+        c.c3crossrate = c3crossrate;
+        c.convrate = convrate;
+        c.backperiod = backperiod;
+        if (periodToo)
+            c.viewperiod = viewperiod;
+    }
+};
+
+// The 2024 history of a report over past periods: the work amounts of the range cleared and filled
+// with what the report prints, in ZWG where a period was paid in ZWL.
+void convert2024(int r, const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    if (c.callmode != QLatin1String("P") || c.viewyear != 2024)
+        return;
+    if (r == 45) {
+        // The leavers' payroll prints their history of the year restated as report 2's range is
+        // (their rows are those paid in the year, of whichever tax year and period).
+        progress().setCaption(QStringLiteral("Converting Summary"));
+        convertleaverhistory();
+        progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
+        return;
+    }
+    if (!(oneOf(r, {4, 10, 25, 92, 93, 96}) || (r == 2 && (commonrun().usdused == Y || c.periodmode != QLatin1String("A")))))
+        return;
+    progress().setCaption(QStringLiteral("Resetting t1amts"));
+    n542cleart1amts();
+    const char* kind = r == 2 ? "Summary" : r == 25 ? "Funeral" : r == 92 ? "NEC" : r == 93 ? "Medical Aid" : r == 96 ? "Short Time" : "Pension";
+    progress().setCaption(QStringLiteral("Converting ") + QLatin1String(kind));
+    convertSwitches().fundconvert = r == 93 && !yes(boxes.boxes.cmbusd) ? N : Y;
+    const int viewperiod = c.viewperiod;
+    n545convertrtgs();
+    c.viewperiod = viewperiod;
+    progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
+}
+
+// The switch of the reports that read the converted 2024 history: past periods of 2024 for
+// reports 2, 4, 10, 25, 93 and 96 while the old local currency was in use that year, once the
+// company pays with ZiG.
+QString rtgsConvertSwitch(int r)
+{
+    Context& c = ctx();
+    if (c.callmode != QLatin1String("P") || c.viewyear != 2024 || !oneOf(r, {2, 4, 10, 25, 93, 96}) || !zigPaid2024())
+        return N;
+    const QString anyrows = c.anyrows, anycotots = c.anycotots;
+    a169anyrtgs();
+    bool inuse = c.anyrows == Y;
+    if (!inuse) {
+        a171anycotots();
+        inuse = c.anycotots == N && c.p7flag122 != QLatin1String("A");
+    }
+    c.anyrows = anyrows;
+    c.anycotots = anycotots;
+    return yn(inuse);
+}
+
+} // namespace
+
+bool preparerun(const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run = CommonRun{};
+    payemasterfields() = PayeMasterFields{};
+    ContextKept kept;
+    const int r = c.reportno;
+    writtenRows().clear();
+    readoptions(boxes);
+    request().currencychoice = currencyChoiceOf(r, boxes);
+    request().pptorder = yn(yes(boxes.boxes.cmbpptorder));
+    if (r == 47) {
+        run.message = transferRecordRefusal();
+        if (!run.message.isEmpty()) {
+            dialogs().message(run.message);
+            return false;
+        }
+    }
+    if (c.callmode != QLatin1String("P")) {
+        c.fromperiod = c.c2period;
+        c.toperiod = c.c2period;
+    }
+    // Report 1 over a range reads the year's PAYE rows and the range's history sums on connections
+    // of their own while the run goes on (payereads.h). The PAYE rows serve the walk alone: they go
+    // when the run is prepared; the sums go too when it stops here.
+    struct SeparateReadsEnd {
+        bool prepared = false;
+        ~SeparateReadsEnd()
+        {
+            if (prepared)
+                droppayeytdread();
+            else
+                droppayereads();
+        }
+    } separateReads;
+    try {
+        RunTransaction tx;
+        // Started once the transaction has committed what came before: they read what it reads.
+        startpayereads();
+        // The currency usage of the periods of the range.
+        a312storenstusage();
+        a303currentusd();
+        run.usdused = c.rangeusage;
+        convert2024(r, boxes);
+        if (r == 2 && c.callmode == QLatin1String("P")) {
+            // The year's staff per pay point, posted to the pay points.
+            e01filterppt();
+            e00readppts();
+            n531countytdstaff();
+            // Every pay point of the company takes its count, the company-total row the whole.
+            c.filtertext = withCompany(QString(), QStringLiteral("p1"));
+            e13pptstring();
+            e310postpptcount();
+            e01filterppt();
+        }
+        run.rtgsconvert = rtgsConvertSwitch(r);
+        if (r == 4 && c.viewyear == 2024) {
+            const QString flag90 =
+                dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 90"), {c.c2comp}).toString();
+            run.pension2024 = yn(ytdPension2024(r, c.viewyear, flag90));
+        }
+        if (r == 29) {
+            if (!yes(boxes.boxes.cmbusd))
+                c.q1greyrate = 1;
+            run.compwcifrate = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {c.c2nec}).toDouble();
+            if (c.q1greyrate == 0 || c.c3crossrate == 0) {
+                run.message = QStringLiteral("The Grey Market Rate and the Cross Rate must not be 0 for the Costs per Employee");
+                dialogs().message(run.message);
+                return false;
+            }
+        }
+        run.anyrows = Y;
+        if (c.callmode == QLatin1String("C") && !currentCodeCheck()) {
+            dialogs().message(run.message);
+            return false;
+        }
+        if (r == 11 || r == 12) {
+            // The codes of the run: without one there is nothing to print.
+            run.message = buildruntopcodes();
+            if (!run.message.isEmpty()) {
+                run.anyrows = N;
+                dialogs().message(run.message);
+                return false;
+            }
+        }
+        // startrun
+        run.printcount = 0;
+        run.emptyrun = N;
+        run.smsgatewaydown = false;
+        c.staffscope = c.callmode == QLatin1String("C") ? QStringLiteral("C") : Y;
+        if (r == 54 && run.allperiodsflag == Y)
+            c.staffscope = QStringLiteral("A");
+        c.p7flag83 = QStringLiteral("A");
+        if (oneOf(r, {2, 47, 49, 55, 57, 60}) || (r == 48 && c.netpaykind == N)) {
+            request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;
+            c.p7flag83 = paymentMethodLetter(request().pmethodcaption);
+        }
+        if (c.q1flag87 == Y && request().pptorder == Y && (r == 2 || r == 17) && c.callmode == QLatin1String("C"))
+            n448costsused();
+        if (oneOf(r, {2, 11, 41, 44}))
+            run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
+        if (oneOf(r, {31, 46, 58}) || (r == 33 && c.callmode == QLatin1String("P")))
+            run.last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, c.p7flag87.trimmed() == Y, c.yearupdates);
+        if (r == 67) {
+            // The summarised earnings read the first period of the range: its calendar row and
+            // its NSSA ceiling; over past periods the history of the range of this company.
+            c.viewperiod = c.fromperiod;
+            j70readcodates();
+            a300maxnssa();
+            if (c.callmode == QLatin1String("P"))
+                applyFilter(&dm().qvtrantbl, withCompany(tranPeriodText(c.viewyear, c.fromperiod, c.toperiod), QStringLiteral("t1")));
+        }
+        // The print marks of the company's pay masters are cleared: those the walk writes get
+        // the run's own mark, the others are cleared afterwards (a row is written once, not
+        // cleared and then written again).
+        // The work tables of the report: emptied on this company's rows only.
+        if (oneOf(r, {32, 40}) || (r == 33 && c.callmode != QLatin1String("P"))) {
+            f110clmedaidprint();
+            f111clmschemeprint();
+        }
+        if (r == 51)
+            dm().ibquorin.exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {c.c2comp});
+        // The months of report 53, then the figures the walk selects by.
+        if (r == 53)
+            run.months = listmonths(c.c2comp, c.viewyear, c.yearupdates);
+        if (oneOf(r, {50, 53, 54}))
+            run.listingfigures = listingFigures(r);
+        if (r == 51 && c.callmode == QLatin1String("P"))
+            run.listingfigures = mandevFigures(boxes.boxes.cmbnostra, run.usdused);
+        if (r == 26 && c.callmode == QLatin1String("P") && run.pptotals26 == Y)
+            run.listingfigures = sumEarnFigures();
+        if (r == 29 && c.callmode == QLatin1String("C") && yes(boxes.boxes.cmbsalary))
+            run.listingfigures = regularAllowances(yes(boxes.boxes.cmbusd), c.c3crossrate);
+        if (r == 57)
+            dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
+        if (r == 63 && run.aidsflag2 == Y)
+            dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        // Report 5 reads the current lines of a US$ twin under its own code.
+        if (r == 5 && c.callmode == QLatin1String("C") && c.allowcode > 220)
+            c.allowcode -= 220;
+        if (r == 52) {
+            // The control totals instead of the employees.
+            QString refusal;
+            if (!controltotals(refusal)) {
+                dialogs().message(refusal);
+                throw FailureShown{refusal};
+            }
+            // The spreadsheet of "Sum up Control Totals" lists the year's totals: worked out
+            // afresh after the correction, never the work rows an earlier run left.
+            if (c.printmode == QLatin1String("E") && request().menuoption == N) {
+                struct OptionBack {
+                    ~OptionBack() { request().menuoption = N; }
+                } back;
+                request().menuoption = Y;
+                if (!controltotals(refusal)) {
+                    dialogs().message(refusal);
+                    throw FailureShown{refusal};
+                }
+            }
+        } else if (accumulates(r)) {
+            if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
+                // The membership list of the medical-aid reports instead of the walk.
+                if (!rebuildmedaidmaster(r, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
+                    throw FailureShown{QStringLiteral("The medical aid list could not be written")};
+            } else {
+                b11accummaster();
+            }
+        }
+        clearOtherMarks();
+        e01filterppt();
+        c.p7flag1 = QStringLiteral("P");
+        selectionRules();
+        const bool pptFile = payPointFileRun(r, c.callmode, c.printmode, boxes.cmbppt);
+        const bool accountFile = r == 49 && run.printcount > 0;
+        tx.commit();
+        // The master fields the walk held stand for the layout once the run is kept.
+        payemasterfields().kept = payemasterfields().comp == c.c2comp && !payemasterfields().rows.isEmpty();
+        // The run's files go in place only once its rows are kept: the pay-point spreadsheet,
+        // and report 49's account file when anyone was paid; a file that cannot be written is
+        // reported as the run's failure.
+        if (pptFile) {
+            QString error;
+            if (!writePayPointFile(vars().outfilepath, &error))
+                throw std::runtime_error((QStringLiteral("Cannot Create Excel  File ") + vars().outfilepath + QLatin1Char(' ') + error).toStdString());
+            reportFileWritten(vars().outfilepath, true);
+        }
+        if (accountFile) {
+            QString error;
+            if (!writeAccountFile(vars().outfilepath, &error))
+                throw std::runtime_error((QStringLiteral("There was a problem with creating this file ") + vars().outfilepath + QLatin1Char(' ') + error)
+                                             .toStdString());
+            reportFileWritten(vars().outfilepath);
+        }
+    } catch (const FailureShown& f) {
+        run.anyrows = N;
+        run.message = f.text;
+        return false;
+    } catch (const std::exception& e) {
+        run.anyrows = N;
+        run.message = QString::fromUtf8(e.what());
+        dialogs().error(run.message);
+        return false;
+    }
+    separateReads.prepared = true;
+    return true;
+}
+
+// ---- dispatch ----------------------------------------------------------------------------------
+
+namespace {
+// Reports 5 and 6 in the run that wrote the pay-point spreadsheet.
+bool payPointFileWritten()
+{
+    const Context& c = ctx();
+    return payPointFileRun(c.reportno, c.callmode, c.printmode, commonrun().boxes.cmbppt);
+}
+
+bool netpayopen()
+{
+    // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
+    repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;
+    return printnetpay();
+}
+
+// Report 2 over a range: the one-currency layout; a range paid in both currencies has its own
+// layout, to come, and is said to be so.
+bool periodsummaryopen()
+{
+    const Context& c = ctx();
+    if (!periodSummaryBuilt(c.viewyear, c.periodmode)) {
+        dialogs().message(notInThisVersionText(c.reportno));
+        return false;
+    }
+    return printtransummary();
+}
+
+// Report 45 of the current period: the current payroll summary of the employees who left before
+// the viewed year. The pay-master list the summary reads is narrowed to them while it runs and
+// given back its own filter after.
+bool leaversummaryopen()
+{
+    Context& c = ctx();
+    const int leavers = dm().ibquorin
+                            .scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5number <> '99999' and p5endyr <> 0 "
+                                                   "and p5endyr < ?"),
+                                    {c.c2comp, c.viewyear})
+                            .toInt();
+    if (leavers == 0) {
+        dialogs().message(kNoInformationToPrint);
+        return false;
+    }
+    Table& pm = dm().qvpmastertbl;
+    const QString filter = pm.filter();
+    const bool filtered = pm.filtered();
+    applyFilter(&pm, withCompany(leaverFilterText(c.viewyear), QStringLiteral("p5")));
+    const bool out = printpayrollsummary();
+    pm.setFiltered(false);
+    pm.setFilter(filter);
+    pm.setFiltered(filtered);
+    return out;
+}
+
+bool costcentreopen()
+{
+    f200createcmaster();
+    e17filtercost();
+    return printsummcost();
+}
+
+bool scopeMatches(const QString& scope, const QString& callmode)
+{
+    if (scope.isEmpty())
+        return true;
+    if (scope == QLatin1String("notC"))
+        return callmode != QLatin1String("C");
+    if (scope == QLatin1String("notP"))
+        return callmode != QLatin1String("P");
+    return scope == callmode;
+}
+
+} // namespace
+
+const std::vector<DispatchRow>& dispatchRows()
+{
+    static const std::vector<DispatchRow> rows{
+        {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {2, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+        {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {18, QStringLiteral("P"), kSavingsTitle, [] { return printsavings(); }},
+        {19, QStringLiteral("P"), kYtdDiffTitle, [] { return printytddiff(); }},
+        {27, QString(), kBotswanaTitle, [] { return printbotswana(); }},
+        {28, QStringLiteral("P"), kSumBonusTitle, [] { return printytdsumbonus(); }},
+        {45, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+        {45, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return leaversummaryopen(); }},
+        {50, QStringLiteral("C"), kStoresTitle, [] { return printstores(); }},
+        {53, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
+        {54, QString(), kArrearsTitle, [] { return printarrears(); }},
+        {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
+        {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {64, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
+        {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
+        {14, QStringLiteral("P"), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
+        {17, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        {65, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        {16, QStringLiteral("C"), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
+        {32, QStringLiteral("C"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {32, QStringLiteral("P"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {35, QStringLiteral("C"), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
+        {36, QStringLiteral("C"), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
+        {66, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
+        {33, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
+        {40, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
+        {43, QStringLiteral("C"), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
+        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"),
+         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
+        {10, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {64, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {9, QStringLiteral("P"), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
+        {13, QStringLiteral("P"), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
+        {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
+        {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
+        {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
+        {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
+        {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
+        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }},
+        // Any scope but "P" (the current period, or the costs the walk worked out).
+        {29, QStringLiteral("else"), kCostsPerEmployeeTitle, [] {
+             repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
+             return printtotalcost();
+         }},
+        {29, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+        {42, QStringLiteral("P"), kTerminationsTitle, [] { return printterminations(); }},
+        {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
+        {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
+        // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
+        // there is to give; otherwise the code's layout.
+        {5, QStringLiteral("C"), QStringLiteral("Specific Current Allowance"), [] { return payPointFileWritten() || printcurrallow(); }},
+        {5, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
+        {6, QStringLiteral("C"), QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
+        {6, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
+        {52, QString(), kYtdControlTitle, [] {
+             // "YTD Control Totals" prints the totals the preparation summed; for "Sum up Control
+             // Totals" the correction ran (and was committed) in the preparation.
+             if (request().menuoption == Y)
+                 return printytdcontrol();
+             if (request().menuoption != N)
+                 return false;
+             dialogs().message(kControlCorrectionComplete);
+             return true;
+         }},
+        {51, QStringLiteral("P"), kMandevTitle, [] { return printmandev(); }},
+        {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
+        {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
+        {44, QStringLiteral("P"), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
+        // The account file was put in place with the run.
+        {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
+        {48, QStringLiteral("C"), kNetPayTitle, [] { return netpayopen(); }},
+        {67, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
+        {1, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
+        {22, QString(), kZimraAdviceTitle, [] { return printzimraadvice(); }},
+        {23, QString(), kNssaAdviceTitle, [] { return printnssaadvice(); }},
+        {31, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {33, QStringLiteral("P"), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {41, QStringLiteral("P"), QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }},
+        // Any scope: the layout lists the earnings lines of the employees the run left.
+        {69, QString(), kEarningsByEmployeeForm, [] { return printytdearn(); }},
+        {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
+        {58, QStringLiteral("P"), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3cill(); }},
+        {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
+        {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {158, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {156, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+        {157, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+        {56, QStringLiteral("C"), kSummCultTitle, [] { return printsummcult(); }},
+        {60, QStringLiteral("C"), kSmsNetPayTitle, [] { return printsmsnetpay(); }},
+        {59, QStringLiteral("P"), kArchAllowTitle, [] { return preparchallow(); }},
+        {63, QStringLiteral("C"), kGratuityTitle, [] { return printgratuity(); }},
+        {39, QStringLiteral("C"), kSummDeptTitle, [] { return printsummdept(); }},
+        {60, QStringLiteral("P"), kArchDednTitle, [] { return preparchdedn(); }},
+        {57, QString(), kPayeeTitle, [] { return printpayee(); }},
+        {62, QString(), kPeriodSummaryTitle, [] { return printpptperiods(); }},
+    };
+    return rows;
+}
+
+bool b25select()
+{
+    Context& c = ctx();
+    // The period values the layout reads are the run's own: the company's come back after it.
+    ContextKept kept;
+    kept.periodToo = true;
+    if (c.reportno == 22) {
+        // The remittance advice of a past period reads that period's currency mode and calendar.
+        if (c.callmode == QLatin1String("C")) {
+            c.viewperiod = c.c2period;
+        } else {
+            c.viewperiod = c.fromperiod;
+            c.p7flag122 = periodMode();
+            j70readcodates();
+        }
+    }
+    bool out = false;
+    for (const DispatchRow& d : dispatchRows()) {
+        if (d.reportno != c.reportno)
+            continue;
+        const bool scopeOk = d.scope.isEmpty() || d.scope == c.callmode || (d.scope == QLatin1String("else") && c.callmode != QLatin1String("P"));
+        if (!scopeOk || !d.open)
+            continue;
+        out = d.open();
+        break;
+    }
+    e01filterppt();
+    return out;
+}
+
+// ---- the spreadsheet dispatch ------------------------------------------------------------------
+
+QString notAvailableInExcelText(int reportno)
+{
+    return QStringLiteral("We are sorry but this option ") + QString::number(reportno) + QStringLiteral(" is not available in Excel ");
+}
+
+const std::vector<ExcelDispatchRow>& excelDispatchRows()
+{
+    const QString C = QStringLiteral("C"), P = QStringLiteral("P"), any, notC = QStringLiteral("notC"), notP = QStringLiteral("notP");
+    // A served row whose layout is not built yet: refused as not in this version before the run.
+    auto later = [](int n, const QString& scope, const char* layout) {
+        return ExcelDispatchRow{n, scope, QString(), QString::fromLatin1(layout), {}, false};
+    };
+    // A row that runs nothing and says nothing.
+    auto nothing = [](int n, const QString& scope, const QString& ppt = {}) { return ExcelDispatchRow{n, scope, ppt, QString(), {}, true}; };
+    static const std::vector<ExcelDispatchRow> rows{
+        {1, any, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
+        {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {2, P, QString(), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+        later(2, notC, "Payroll Summary by Period"),
+        {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
+        {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"),
+         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
+        // With the pay-point totals the run has written the pay-point spreadsheet (current
+        // period) and there is nothing more to give.
+        nothing(5, any, Y),
+        {5, C, QString(), QStringLiteral("Specific Current Allowance"), [] { return printcurrallow(); }},
+        {5, notC, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
+        nothing(6, any, Y),
+        {6, C, QString(), QStringLiteral("Current Specific Deduction"), [] { return printcurrdedn(); }},
+        {6, notC, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
+        {7, P, QString(), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
+        {8, any, QString(), QStringLiteral("Old Mutual Excel File"), [] { return printoldmutual(); }},
+        {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
+        {9, notC, QString(), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
+        {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
+        {10, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
+        {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
+        {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
+        {13, P, QString(), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
+        {13, notP, QString(), kExcelSummaryTitle, [] { return excelsummary(); }},
+        {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
+        {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
+        {16, C, QString(), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
+        {17, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        later(17, notC, "Current Medical Aid Contributions "),
+        {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {19, P, QString(), kYtdDiffTitle, [] { return printytddiff(); }},
+        {20, P, QString(), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
+        {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
+        {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
+        {26, notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+        {26, notC, Y, kYtdSumEarnTitle, [] { return printytdsumearn(); }},
+        {27, any, QString(), kBotswanaTitle, [] { return printbotswana(); }},
+        nothing(28, C),
+        {28, notC, QString(), kSumBonusTitle, [] { return printytdsumbonus(); }},
+        {29, C, QString(), kCostsPerEmployeeTitle, [] {
+             repvars().printstaffnopaye = commonrun().allflag;
+             return printtotalcost();
+         }},
+        {29, notC, QString(), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+        {31, any, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {32, C, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+        {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
+        {33, notC, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {34, any, QString(), kLoanDeductionsTitle, [] { return printloantran(); }},
+        {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
+        {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
+        {37, any, QString(), kNssaMasterTitle, [] { return excelnssamaster(); }},
+        {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
+        {39, C, QString(), kSummDeptTitle, [] { return printsummdept(); }},
+        {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
+        {42, P, QString(), kTerminationsTitle, [] { return printterminations(); }},
+        {43, C, QString(), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
+        {44, P, QString(), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
+        {46, any, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
+        {47, C, QString(), QStringLiteral("Excel file for Ecocash, TextaCash, ZB Bank, Stanbic - Combined Accounts"),
+         [] { return excelcombinedacnts(); }},
+        {48, C, QString(), kNetPayTitle, [] { return netpayopen(); }},
+        // Report 49 put its account file in place with the run's record check.
+        {49, C, QString(), QStringLiteral("Account File"), [] { return true; }},
+        ExcelDispatchRow{49, any, QString(), QString(), {}, false},
+        {50, C, QString(), kStoresTitle, [] { return printstores(); }},
+        {51, P, QString(), kMandevTitle, [] { return printmandev(); }},
+        {52, any, QString(), kYtdControlTitle, [] { return printytdcontrol(); }},
+        {53, any, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
+        {54, any, QString(), kArrearsTitle, [] { return printarrears(); }},
+        nothing(55, any),
+        {56, C, QString(), kSummCultTitle, [] { return printsummcult(); }},
+        {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
+        {60, P, QString(), kArchDednTitle, [] { return preparchdedn(); }},
+        {57, any, QString(), kPayeeTitle, [] { return printpayee(); }},
+        {58, P, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3cill(); }},
+        {63, C, QString(), kGratuityTitle, [] { return printgratuity(); }},
+        later(63, notC, "Gratuity Report"),
+        {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
+        later(65, notC, "Current Medical Aid Contributions "),
+        {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
+        later(66, notC, "Current Medical Aid by Cost Centre"),
+        {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
+        {69, any, QString(), kEarningsByEmployeeForm, [] { return printytdearn(); }},
+        {154, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {158, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {156, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+        {157, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+    };
+    return rows;
+}
+
+const ExcelDispatchRow* excelDispatchRow(int reportno, const QString& callmode, const QString& pptotals56)
+{
+    for (const ExcelDispatchRow& r : excelDispatchRows())
+        if (r.reportno == reportno && scopeMatches(r.scope, callmode) && (r.pptotals56.isEmpty() || r.pptotals56 == pptotals56))
+            return &r;
+    return nullptr;
+}
+
+QString excelButtonRefusal()
+{
+    Context& c = ctx();
+    QString text;
+    if (c.reportno == 47 && c.p7flag112 == Y && c.p7flag99 == N) {
+        const double cash = dm().ibquorin
+                                .scalar(QStringLiteral("select c7cashpd from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? "
+                                                       "and c7period = ?"),
+                                        {c.c2comp, c.c2taxyear, c.c2period})
+                                .toDouble();
+        if (cash == 0)
+            text = QStringLiteral("There are no Amounts allocated to Cash Advances ");
+    }
+    if (text.isEmpty() && c.yearupdates < 1 && c.callmode == QLatin1String("P")) {
+        text = QStringLiteral("No Pay Updates Run this Year ");
+        c.fromperiod = 0;
+        c.toperiod = 0;
+    }
+    if (!text.isEmpty())
+        dialogs().message(text);
+    return text;
+}
+
+ExcelOutcome b30excel(const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    if (!preparerun(boxes))
+        return ExcelOutcome::Stopped;
+    CommonRun& run = commonrun();
+    if ((run.printcount == 0 && run.emptyrun == Y) || run.anyrows != Y) {
+        dialogs().message(kNoInformationToPrint);
+        return ExcelOutcome::NoInformation;
+    }
+    // The period values the layout reads are the run's own: the company's come back after it.
+    ContextKept kept;
+    kept.periodToo = true;
+    ExcelOutcome out = ExcelOutcome::Nothing;
+    const ExcelDispatchRow* row = excelDispatchRow(c.reportno, c.callmode, run.pptotals56);
+    if (!row) {
+        dialogs().message(notAvailableInExcelText(c.reportno));
+        out = ExcelOutcome::NotAvailable;
+    } else if (row->open && row->open()) {
+        out = ExcelOutcome::Written;
+    }
+    e01filterppt();
+    return out;
+}
+
+bool runCommonReport(const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    // Nothing read for the run on a connection of its own outlives it.
+    struct SeparateReadsEnd {
+        ~SeparateReadsEnd() { droppayereads(); }
+    } separateReads;
+    // Report 55 is the transfer file of its service, written from the period's payments.
+    if (c.reportno == 55)
+        return runCommonTransferFile(boxes);
+    const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode, boxes.cmbppt);
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return false;
+    }
+    if (c.printmode == QLatin1String("E")) {
+        // Reports 5 and 6 with the pay-point totals give the pay-point spreadsheet the run wrote.
+        const ExcelOutcome out = b30excel(boxes);
+        return out == ExcelOutcome::Written
+               || (out == ExcelOutcome::Nothing && payPointFileRun(c.reportno, c.callmode, c.printmode, boxes.cmbppt));
+    }
+    if (!preparerun(boxes))
+        return false;
+    CommonRun& run = commonrun();
+    if (run.printcount == 0 && run.emptyrun == Y && c.reportno != 22) {
+        dialogs().message(kNoInformationToPrint);
+        return false;
+    }
+    if (run.anyrows != Y)
+        return false;
+    return b25select();
+}
+
+} // namespace qv

@@ -1,0 +1,264 @@
+#pragma once
+// The run of the Common Reports: the preparation (options read, the report's pre-conditions, the
+// counted start), the set-up of the tables the layout reads, the per-employee accumulation into
+// the employees' pay-master rows (the record check, the month-to-date and transaction readers and
+// the period accumulation by report), and the dispatch to the report's layout. The screen hands
+// over the texts of its boxes; the month-end set calls the same run without a screen.
+//
+// One qv::RunTransaction holds every work row of a run (pay-master marks and amounts, the pay-point
+// totals) and is committed before anything is output; a failure rolls all of it back, is reported,
+// and nothing is output after it. A run gives back the context values it changes for itself (the
+// company's currency mode and grey-market rate). Every statement and filter of the run names the
+// company.
+#include "reports/common/commonprep.h"
+#include "reports/engine/reportrequest.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+// The texts of the Common Reports screen's boxes that a run reads, beside those of the file name.
+struct CommonRunBoxes {
+    ReportBoxes boxes;          // cmball, cmbsalary, cmbnostra, cmbusd, cmbnec, ..., specificnec/medaid
+    QString cmbppt;             // pay-point totals ("Output Pay Point Totals", ...)
+    QString cmbendofyear;       // "Use End of Year Date"
+    QString cmbpmethod;         // payment method caption ("All", "Cash", "Bank Transfer", ...)
+    QString cmbnewpage;         // page change box
+    // The transfer files (reports 47, 55): the paying company bank ("First Bank" ... "Fifth Bank"),
+    // the notification method box ("SMS", "EMail"), the pay reference, the bank and branch of the
+    // specific box (0: none chosen), and the run's currency ("Y" US$, "N" ZWG) as the transfer
+    // run works it out.
+    QString cmbbank;
+    QString cmbnotification;
+    QString edtreference;
+    int specificbank = 0, specificbranch = 0;
+    QString paycurrency;
+};
+
+// The period amounts of one read: a month-to-date record (scope "C") or one transaction row (scope
+// "P"), by name without the table's prefix. Every read starts from zero: an amount the reader has
+// no field for is 0, never what an earlier employee's read left.
+enum class Amt {
+    salary, netsal, fullsalary, earnings, ben, gross, net, t1net, dedns, odedns, cdedns, paye, rtgspaye,
+    nstpaye, aids, nstsal, nststamt, nstallow, nstben, nstgr, nstdedns, nstodedns, nstnet, rtdedns,
+    rtodedns, t1nstnet, t1rtnet, t1rtgross, t1rtben, pensione, pensionc, pension2e, pension2c, penue,
+    penuc, nssae, nssac, nssai, usdnssae, usdnssac, medaide, medaiddep, medaidtot, medaidc, nstmedaide,
+    umedaiddep, nstmedaidc, union_, usdunion, zunionb, uunionb, nece, necc, usdnece, usdnecc, fune,
+    func, savings, roundbf, roundall, nettime, lallowval, lallowusdval, zwgadjust, usdadjust, negall,
+    negbf, loanamt, stime, backpaysal, usbackpay, days, usdlvepay, zwllvepay, wcifamt, usdwcifamt, count_
+};
+constexpr int kAmtCount = int(Amt::count_);
+
+// Where each period amount comes from: its QVMTD column and its QVTRAN column ("" when that reader
+// has none). Data for the readers and for the tests.
+struct AmtSource {
+    Amt amt;
+    const char* mtd;
+    const char* tran;
+};
+const std::vector<AmtSource>& amountSources();
+
+struct PayeYtdRows;
+
+// The state of the run in hand (kept by the session).
+struct CommonRun {
+    // Switches of the option reader.
+    QString allperiodsflag, necbox, allflag, allflag2, fdsfilter, pptotals56, pptotals26, salaryflag,
+        endofyearflag, aidsflag, aidsflag2, fieldletter, salaryprint;
+    QString chosennec, chosenmedaid;
+    QString rangebox;            // the range box's own "Pay Period Range" ("Yes"/"No")
+    QString usdused = QStringLiteral("N");
+    QString anyrows = QStringLiteral("N");
+    QString emptyrun = QStringLiteral("Y");
+    bool smsgatewaydown = false;   // report 60: the gateway could not be reached; no more messages this run
+    int printcount = 0;
+    int pdfcount = 0;
+    int usdcode = 0, secondcode = 0;
+    QString codename;            // the name of the report's deduction code ("Pension", "NEC", ...)
+    QString currentfilter;       // the pay-master filter text of the run (pmasterfilter)
+    QString trantext;            // the transaction filter text of the run (tranfilter)
+    std::array<long double, kAmtCount> amt{};   // the period amounts of the read in hand
+    std::array<long double, 23> rowamt{};       // rowamt1 .. rowamt22 (entry 0 unused)
+    long double compeftotal = 0;
+    long double compwcifrate = 0;   // WCIF rate (percent) of the company's own council
+    CommonRunBoxes boxes;
+    QString message;             // the message that stopped the run, if any
+    std::vector<ListedMonth> months;   // the twelve-month list (report 53)
+    // The 2024 history amounts: "Y" when a pension report reads the converted work amounts of the
+    // history (t1amt1 .. t1amt5) into keepamt1 .. keepamt5 instead of the stored ones.
+    QString rtgsconvert = QStringLiteral("N");
+    std::array<long double, 6> keepamt{};   // keepamt1 .. keepamt5 (entry 0 unused)
+    // Report 4 in tax year 2024 while the fund was a local-currency deduction (US$ flag of code 90
+    // "N"): "Y" takes the contributions and salary into rowamt5 .. rowamt7 and, over past periods,
+    // prints the "YTD Pension Report" of the converted history.
+    QString pension2024 = QStringLiteral("N");
+    // Report 3 over a range: each employee's sums of the layout's columns (by number without its
+    // trailing blanks, as the server grouped them), read by the walk's grouped statement of the history together with the
+    // amounts it selects by, so that the layout does not sum the same rows again; the kind they
+    // were read for: "E" the employee's deductions, "C" the company's, empty none.
+    QHash<QString, std::vector<double>> rangesums;
+    QString rangesumskind;
+    QString rangesumsof;   // the company, year and periods they were read for ("ABC|2025|1|12")
+    bool pptused = false;                   // report 2 over past periods: a pay point still has staff
+    std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
+    QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
+    // Reports 1 and 22 over a range: the PAYE rows of every employee, read once (payereads.h).
+    std::shared_ptr<PayeYtdRows> payeytd;
+    // Reports 1, 22, 156 and 157 over past periods: the periods of the range whose local PAYE is
+    // restated in ZWG (2024's ZWL periods once the company pays with ZiG), settled for the
+    // company, year and range of `payerestatedof` ("ABC|2024|1|4").
+    std::vector<int> payerestated;
+    QString payerestatedof;
+    // Report 23: the period's WCIF figures of the employee in hand and the run's totals (kept out
+    // of the report row, which is cleared for each employee); the company's NSSA rates, read once.
+    long double wcifbase = 0, usdwcifbase = 0, wcifamt = 0, usdwcifamt = 0, wcif = 0, usdwcif = 0;
+    long double wcifrun21 = 0, wcifrun22 = 0, wcifamttotal = 0, wcifbasetotal = 0, usdwcifamttotal = 0;
+    bool nssaread = false, necread = false, ytdkeysread = false, typesread = false;
+    long double c2nssae = 0, c2nssac = 0;
+    QString readdone = QStringLiteral("N");
+    // Reports 5 and 6 with the pay-point spreadsheet: its employee lines in the order read.
+    QStringList pptlines;
+    // Reports 11 and 12: the amounts of the listed codes after the first four; report 44: the
+    // employee's current allowance or deduction total.
+    std::vector<long double> topcodetotals;
+    long double currallowtotal = 0;
+    // Report 44: the months July (7) to December (12) of the employee in hand and, at 13, his
+    // current value (the row writer's last amounts).
+    std::array<long double, 14> monthamt{};
+    // Reports 31, 46 and 58: the last three periods of the company, latest first.
+    std::array<YearPeriod, 3> last3{};
+    // Report 49: the account lines of the employees paid, their count and their net total.
+    QStringList accountlines;
+    int paycount = 0;
+    long double accounttotal = 0;
+    // Reports 50, 53 and 54: each employee's figures read for the company before the walk, by
+    // trimmed number (periodlistings.h); the walk selects by them and the listing prints them.
+    QHash<QString, std::vector<double>> listingfigures;
+    // The allowance codes' type letters of the company allowtypescomp, read once per run.
+    QHash<int, QString> allowtypes;
+    QString allowtypescomp;
+};
+CommonRun& commonrun();
+
+namespace reportshared {
+// The run's report row amount `k` (rowamt1 .. rowamt22) of the current employee.
+inline long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+} // namespace reportshared
+// The company, viewed year and periods of the run in hand, as CommonRun::rangesumsof holds them.
+QString rangeSumsKey();
+
+// ---- what this version runs ----------------------------------------------------------------
+// The text "Report <n> is not in this version" when the report number (in the scope, output mode)
+// has no record routine or layout here, or the output is the composite report, e-mail or SMS;
+// empty when the run can go on. The spreadsheet ("E") goes by the spreadsheet dispatch's rows: a
+// row whose layout is not built refuses; a number the spreadsheet does not serve at all is not
+// refused here (the dispatch answers it after the run). `cmbppt` is the pay-point totals box,
+// which decides reports 5 and 6.
+QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt = {});
+// The message text itself.
+QString notInThisVersionText(int reportno);
+
+// The code letter of a payment-method caption: "A" for "All", the method table's letter, else "B".
+QString paymentMethodLetter(const QString& caption);
+
+// ---- the report list ---------------------------------------------------------------------------
+// The number of a report list line ("154 Zimra PAYE Differences", " 9 NEC Report"): the digits
+// before the first blank after any leading blanks; 0 when the line starts with no number.
+int reportNumberOfListLine(const QString& line);
+// The list line of a report: its number, a blank and its title.
+QString reportListLine(int reportno, const QString& title);
+
+// ---- filter texts (without the company, which the tables add) -------------------------------
+// The pay-master filter of the run (pmasterfilter) for ctx().reportno and the run's switches.
+QString pmasterFilterText(int reportno);
+// The transaction filter of the run (tranfilter); `before` is what filtertext held.
+QString tranFilterText(int reportno, const QString& before);
+
+// Report 45: the pay-master filter of the employees who left before `viewyear` (leaverfilter)
+// and the filter of their history rows (yearfilter), both without the company.
+QString leaverFilterText(int viewyear);
+QString leaverTranFilterText(int viewyear);
+
+// ---- the run -----------------------------------------------------------------------------------
+// The option reader: the run's switches from the boxes.
+void readoptions(const CommonRunBoxes& boxes);
+// The currency choice of the run from the boxes (currencychoice of the request).
+QString currencyChoiceOf(int reportno, const CommonRunBoxes& boxes);
+// Clears the employee's report row, the period amounts and the found switch.
+void clearaccumulators();
+// The period accumulation of the amounts in hand into the report row (periodaccum).
+void periodaccum();
+// The record check of the current employee (b16checkrec): `recselected` is ctx().willprint.
+void b16checkrec();
+// The current employee's month-to-date amounts into commonrun().amt (all 0 without a record),
+// read with the run's other month-to-date reads.
+void readcurrentamounts();
+
+// Preparation, set-up and accumulation of the current request in one run transaction, committed
+// when it ends well. False when the run stopped (commonrun().message says why, and has been
+// shown) or failed (reported; nothing of it kept). Called by the screen before the dispatch and
+// by tests directly.
+bool preparerun(const CommonRunBoxes& boxes);
+
+// The dispatch of preview, PDF, e-mail and SMS output (b25select): the report's layout opener.
+// True when a layout ran. Which opener serves which report is data (dispatchRows()).
+struct DispatchRow {
+    int reportno;
+    QString scope;               // "C", "P", "" any, "else" (any scope but "P")
+    QString layout;              // the layout's caption, for the record
+    std::function<bool()> open;  // empty: not built in this version
+};
+const std::vector<DispatchRow>& dispatchRows();
+bool b25select();
+
+// ---- the spreadsheet dispatch (b30excel) --------------------------------------------------------
+// "We are sorry but this option <n> is not available in Excel ".
+QString notAvailableInExcelText(int reportno);
+
+// A row of the spreadsheet dispatch. A report number and scope with no row is not served: the
+// dispatch answers it with notAvailableInExcelText.
+struct ExcelDispatchRow {
+    int reportno;
+    QString scope;               // "C", "P", "" any, "notC" (any but "C"), "notP" (any but "P")
+    QString pptotals56;          // reports 5 and 6: "Y"/"N" the pay-point totals switch; "" either
+    QString layout;              // the layout's caption; "" for a row that runs nothing
+    std::function<bool()> open;  // the opener; empty: the row runs nothing (or is not built)
+    bool built = true;           // false: its layout (or its output) is not in this version
+};
+const std::vector<ExcelDispatchRow>& excelDispatchRows();
+// The row that serves a report in the scope and pay-point totals switch; nullptr when none does.
+const ExcelDispatchRow* excelDispatchRow(int reportno, const QString& callmode, const QString& pptotals56);
+
+// The checks of the spreadsheet button before its run: report 47 with the dual payment and no
+// cash advances in the period, and a past-period run in a year without pay updates (which also
+// clears the period range). The message (already shown), or "" when the run may go on. Either
+// message closes the screen.
+QString excelButtonRefusal();
+
+// The spreadsheet run (b30excel): the preparation with printmode "E", "No Information to Print "
+// when nobody was selected or nothing found (the screen then closes), else the spreadsheet
+// dispatch; a number or scope it does not serve gets notAvailableInExcelText and the screen stays.
+enum class ExcelOutcome { Written, Nothing, NotAvailable, NoInformation, Stopped };
+ExcelOutcome b30excel(const CommonRunBoxes& boxes);
+
+// The whole run of a request (b00stdpreview without the screen): the version check, the
+// preparation, "No Information to Print " when nobody was selected (never for report 22), the
+// dispatch; report 55 writes its service's transfer file (payments/transferreport.h) instead.
+// With printmode "E" it is the version check and b30excel. True when the report went out.
+bool runCommonReport(const CommonRunBoxes& boxes);
+
+// A failure of the run that has been shown to the operator already: the run rolls back and says
+// nothing more.
+struct FailureShown {
+    QString text;
+};
+
+inline const QString kNoInformationToPrint = QStringLiteral("No Information to Print ");
+
+} // namespace qv
