@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "db/qvdtmscr.h"
+#include "payroll/overtime.h"
 #include "payroll/payebands.h"
 #include "payroll/payerun.h"
 #include "payroll/paygen.h"
@@ -48,9 +49,13 @@ void runStep(const std::function<void()>& step, const char* name)
     step();
 }
 
-// Statutory contributions, the taxable base, the PAYE and the tax indicator with the basics.
+// The pension base from the basics, then the statutory contributions, the taxable base, the PAYE
+// and the tax indicator with them. The funds are a percentage of the pay the base holds: left on the
+// pay the employee came in with, the run that then pays the basic found deducts more pension (and
+// less PAYE) than the round did, and he takes home less than the net asked.
 void calculateRound()
 {
+    d195performrate();
     runStep(grossUpState().steps.statutory, "nssaandpension");
     runStep(grossUpState().steps.forecast, "forecastremaining");
     calcpaye();
@@ -143,8 +148,11 @@ bool grossuponecurrency()
     emp.usdbasic = 0;
     calculateRound();
     ++r.rounds;
-    r.computednet = r.basic - e.payeworking - e.m2nssae - e.m2pensione;
-    const long double diff = r.requirednet - r.computednet;
+    // Both pension funds come off his pay.
+    r.computednet = r.basic - e.payeworking - e.m2nssae - e.m2pensione - e.pension2e;
+    // The difference is money: to the cent, so that the float error of the sums never keeps a net
+    // met to the cent from ending the search within a tolerance of 0.
+    const long double diff = b10cents(r.requirednet - r.computednet);
     const long double factor = factorOf(e.p2taxable);
     bool done = false;
     if ((diff >= 0 && diff <= s.tolerance) || (-diff >= 0 && -diff <= s.tolerance)) {
@@ -183,13 +191,14 @@ bool grossuptwocurrencies()
     long double usdpaye = 0, zwgpaye = 0;
     roundPaye(usdpaye, zwgpaye);
     r.computedusdnet = r.usdbasic - e.m2nssaue - usdpaye - e.m2penue;
-    r.computedzwgnet = r.zwgbasic - e.m2nssae - zwgpaye - e.m2pensione - e.m2gratuity;
+    // The second fund is the round's own (its money-record field holds what was last written back).
+    r.computedzwgnet = r.zwgbasic - e.m2nssae - zwgpaye - e.m2pensione - e.pension2e;
     r.combinednet = r.computedusdnet + b10cents(r.computedzwgnet / market);
     r.combinedbasic = r.usdbasic + b10cents(r.zwgbasic / market);
     r.ratio = r.combinedbasic != 0 ? b09fourdec(r.combinednet / r.combinedbasic) : 0;
     const long double factor = factorOf(e.p2taxable);
-    const long double usddiff = r.requiredusdnet - r.computedusdnet;
-    const long double zwgdiff = r.requiredzwgnet - r.computedzwgnet;
+    const long double usddiff = b10cents(r.requiredusdnet - r.computedusdnet);
+    const long double zwgdiff = b10cents(r.requiredzwgnet - r.computedzwgnet);
 
     bool done = false;
     // Progress of the ZWG side: its change against the change one round before. It ends the

@@ -1024,7 +1024,15 @@ void calcemployee()
         step("earnings");
         if (c.m1current == kY)
             step("deductions");
-        step("taxandnet");
+        // Asked for the basic pay that yields his required net pay, the pay step works the basic out
+        // in place of his tax and net (the run's screen never asks it).
+        const PayGen& g = paygen();
+        if (r.basicfromnet && (g.m1netreqd > 0 || g.m1usdnetreqd > 0 || g.m1zwlnetreqd > 0)) {
+            c.q1flag72 = kY;
+            netgrossup();
+        } else {
+            step("taxandnet");
+        }
         step("prepaye");
     }
     if (r.basicfromnet)

@@ -7,6 +7,8 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "payroll/oldpayhelpers.h"
+#include "payroll/overtime.h"
 #include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
@@ -49,7 +51,9 @@ GrossUpOne grossUpOneOf(long double required, long double tolerance, const std::
     for (int loop = 0; loop <= kLastTry;) {
         const GrossUpTry t = trial(o.basic);
         const long double factor = (100 - rateof(t.taxable)) / 100;
-        const long double shortfall = required - t.net, excess = t.net - required;
+        // Money to the cent: the float error of the sums never keeps a net met to the cent from
+        // stopping within a tolerance of 0.
+        const long double shortfall = b10cents(required - t.net), excess = -shortfall;
         if ((shortfall >= 0 && shortfall <= tolerance) || (excess >= 0 && excess <= tolerance) || shortfall == previous)
             break;
         if (factor == 0) {
@@ -83,7 +87,7 @@ GrossUpTwo grossUpTwoOf(long double usdrequired, long double localrequired, long
         }
         o.basicinusd = b10cents(o.localbasic / marketrate) + o.usdbasic;
         const long double factor = (100 - rateof(t.taxable)) / 100;
-        const long double usdshort = usdrequired - t.usdnet, localshort = localrequired - t.localnet;
+        const long double usdshort = b10cents(usdrequired - t.usdnet), localshort = b10cents(localrequired - t.localnet);
         // The stall test of the local side.
         const long double step = absl(localshort - prevlocal);
         const bool stalled = absl(prevstep - step) < margin;
@@ -136,11 +140,16 @@ void netgrossup()
             pe.usdnetsal = c.m1nstsal;
         }
         c.netsal = c.m1salary;
+        // The pension base from the trial basic: the funds are a percentage of it.
+        d195performrate();
         periodgross();
         expectedgross();
         nssaandpension();
-        paye();
+        // The year's deductible pension with this trial's funds, as the deductions step works it:
+        // the PAYE of the trial is on the pension the basic tried pays.
         OldWork& w = oldwork();
+        w.p2exppension = (oldhelp::forecasting() ? w.ytdd.p2ytdpension : 0) + w.cred.p2extrapension;
+        paye();
         const PayEmployee& e = payemp();
         IndicatorInput ind;
         ind.taxind = c.m1taxind;
@@ -169,7 +178,8 @@ void netgrossup()
                 work();
                 const PayEmployee& e = payemp();
                 const OldWork& w = oldwork();
-                return GrossUpTry{basic - w.tax.p2paye - e.m2nssae - e.m2pensione, w.taxamount};
+                // Both pension funds come off his pay.
+                return GrossUpTry{basic - w.tax.p2paye - e.m2nssae - e.m2pensione - e.pension2e, w.taxamount};
             },
             rateof);
         tries = o.tries;
@@ -195,7 +205,7 @@ void netgrossup()
                 GrossUpTwoTry t;
                 // The US$ NSSA and pension of the try, as the NSSA and pension step worked them.
                 t.usdnet = usd - e.m2nssaue - usdpaye - e.m2penue;
-                t.localnet = local - e.m2nssae - localpaye - e.m2pensione;
+                t.localnet = local - e.m2nssae - localpaye - e.m2pensione - e.pension2e;
                 t.taxable = w.taxamount;
                 return t;
             },

@@ -240,6 +240,46 @@ TEST_F(GrossUp, ZwgMarginBelowFiveIsTakenAsFive)
     EXPECT_EQ(grossupresult().zwgbasic, 1000);
 }
 
+// Both pension funds are a percentage of the pension base, which each round works from its own
+// basic; both come off the net of the round, the second fund as the round worked it (the money
+// record's field holds what was last written back, 999 here). The run that pays the basic found
+// deducts the same funds and PAYE, so the net it pays is the net the round reached.
+TEST_F(GrossUp, EachRoundTakesBothFundsOfItsOwnBasicOffTheNet)
+{
+    struct Case {
+        const char* mode;
+        double required, usdrequired, tolerance;
+    } cases[] = {{"N", 2000, 0, 1}, {"A", 1000, 0, 0.05}, {"E", 2000, 300, 5}};
+    for (const Case& k : cases) {
+        setMode(k.mode);
+        const bool two = std::string(k.mode) == "E";
+        grossupsteps().statutory = [] {
+            PayEmployee& e = payemp();
+            e.m2nssae = nssa(ctx().m1salary);
+            e.m2nssaue = nssa(ctx().m1nstsal);
+            e.m2pensione = pcentOf(e.penbase, 7.5);
+            e.pension2e = pcentOf(e.penbase, 5);
+            e.m2gratuity = 999;
+        };
+        paygen().m1netreqd = two ? 0 : k.required;
+        paygen().m1zwlnetreqd = two ? k.required : 0;
+        paygen().m1usdnetreqd = k.usdrequired;
+        grossup();
+        const GrossUpResult& r = grossupresult();
+        const PayEmployee& e = payemp();
+        ASSERT_EQ(r.end, GrossUpResult::End::Tolerance) << k.mode;
+        // The last round was worked on the basic found.
+        const long double local = two ? r.zwgbasic : r.basic;
+        EXPECT_DOUBLE_EQ(double(e.penbase), double(local)) << k.mode;
+        EXPECT_DOUBLE_EQ(double(e.m2pensione), double(pcentOf(local, 7.5))) << k.mode;
+        EXPECT_DOUBLE_EQ(double(e.pension2e), double(pcentOf(local, 5))) << k.mode;
+        const long double paye = two && e.payesplit ? e.p2zregpaye : e.payeworking;
+        const long double paid = local - paye - e.m2nssae - e.m2pensione - e.pension2e;
+        EXPECT_EQ(std::llround(double(paid) * 100), std::llround(double(two ? r.computedzwgnet : r.computednet) * 100)) << k.mode;
+        EXPECT_LE(std::fabs(double(paid) - k.required), k.tolerance) << k.mode << ": the run would pay " << double(paid);
+    }
+}
+
 TEST_F(GrossUp, RoundWithoutItsStepsStops)
 {
     setMode("N");

@@ -1,0 +1,289 @@
+// A basic salary worked back from a required net pay by each pay run, and the month then paid on
+// it by that run and closed by the pay update: a company made by the take-on run, one employee made
+// by his own routine and asked to take home a net pay, the statutory deductions and the pension
+// funds worked out by the run. Pay generation finds the basic as the monetary details screen's
+// "&Calculate Basic Salary" asks it (its one-employee run in basic-from-net mode); the old pay
+// generation as its pay step works it with the basic-from-net switch on. Both must find the same
+// basic, pay the net asked (to the cent in one currency; in both currencies the US$ net to the cent
+// and the local net within the local margin, which the search raises to 5) and store the same money.
+#include "app/payruncompare.h"
+#include "app/pensionsettings.h"
+#include "company/currencyflags.h"
+#include "payroll/controlaccum.h"
+#include "payroll/grossup.h"
+#include "payroll/oldpaygen.h"
+#include "payroll/oneemployeepay.h"
+#include "payroll/paysteps.h"
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using qvtest::afterRun;
+using qvtest::afterUpdate;
+using qvtest::Pinned;
+
+namespace {
+
+const QString kEmp = QStringLiteral("    1");
+
+struct GrossUpCase {
+    const char* name;
+    const char* mode;        // "N" local currency, "A" US$, "E" both currencies
+    double net, usdnet;      // the net required: in one currency `net`; in both the local and the US$ part
+    // The employee's percentage of the first and of the second pension fund, worked out by the run
+    // (0: none); the company pays nothing to either.
+    double firstFund, secondFund;
+    std::vector<Pinned> pins = {};
+    // The old run's basic less pay generation's, in cents (0: the same basic).
+    long long basicApart = 0;
+};
+
+void PrintTo(const GrossUpCase& k, std::ostream* os) { *os << k.name; }
+
+// The basic each run found, as it stored it on the master row.
+struct FoundBasic {
+    long long salary = 0, nstsal = 0, basicreqd = 0, usdbasicreqd = 0, zwlbasicreqd = 0;
+};
+
+class GrossUpCompare : public qvtest::PayRunCompare<::testing::TestWithParam<GrossUpCase>> {
+protected:
+    bool two() const { return std::string(GetParam().mode) == "E"; }
+
+    void makeCompany()
+    {
+        const GrossUpCase& k = GetParam();
+        takeOnCompany(QStringLiteral("M"), 2025);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QString::fromLatin1(k.mode));
+        if (HasFatalFailure())
+            return;
+        // Currency Flags: the net-pay calculator on, the required net not split by percentage (each
+        // currency's own part is asked). The local margin stays as the take-on leaves it, 0 (the
+        // screen takes whole amounts): one currency's search ends only on the net asked.
+        {
+            const QString stored = ctx().p7flag122;
+            CurrencyTexts texts = currencyTextsFromContext();
+            texts[QStringLiteral("cmbworkoutbasic")] = QStringLiteral("Yes");
+            texts[QStringLiteral("cmbsplitnetreqd")] = QStringLiteral("No");
+            evaluateCurrency(texts);
+            ASSERT_EQ(ctx().q1zwlmargin, 0.0);
+            dialogs->clear();
+            dialogs->setDefaultAnswer(Answer::Yes);
+            ASSERT_EQ(saveCurrencyFlags(stored), CurrencySave::Written) << dialogs->texts().join('\n').toStdString();
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+        }
+        // No rounding of the net: the net paid is the net worked; the US$ tolerance of a search in
+        // US$ alone (the US$ rounding amount) is 0 with it.
+        roundingAmounts(0, 0);
+        if (HasFatalFailure())
+            return;
+        if (k.firstFund > 0) {
+            qvtest::saveSettings(*dialogs, [&](SystemSettings& s) {
+                s.autopension = QStringLiteral("Y");
+                s.pense = k.firstFund;
+                s.pensc = 0;
+                if (k.secondFund > 0) {
+                    s.scalea = thousandths(k.secondFund);
+                    s.scaleb = 0;
+                    s.flag72 = QStringLiteral("Y");
+                }
+            });
+            if (HasFatalFailure())
+                return;
+            dm().ibquorin.commit();
+            ASSERT_TRUE(a003startup());
+        }
+        createEmployee(kEmp, ppt);
+        QString more = QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'");
+        if (k.firstFund > 0)
+            more += QStringLiteral(", m1penfl = 'Y', m1autopen = 'Y'");
+        setSalary(kEmp, k.net, two() ? k.usdnet : 0.0, more);
+        // The net he must take home, as Monetary Details saves it with the net-pay calculator on:
+        // one figure in one currency, a part in each currency in both.
+        exec(QStringLiteral("update qvmaster set m1netreqd = ?, m1zwlnetreqd = ?, m1usdnetreqd = ? where m1comp = 'ABC' and m1number = ?"),
+             {two() ? 0.0 : k.net, two() ? k.net : 0.0, two() ? k.usdnet : 0.0, kEmp});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // Pay generation's basic from the net: the one-employee run in basic-from-net mode. The run's
+    // settings load keeps the net-pay option off; the employee's first step puts the company's
+    // saved option back for his pay, as the calculator's request needs it.
+    void basicByGeneration()
+    {
+        installPaySteps();
+        installPayStep(QStringLiteral("findpptindex"), [] {
+            ctx().p7flag75 = QStringLiteral("Y");
+            findpptindex();
+        });
+        dialogs->clear();
+        ASSERT_EQ(runOneEmployeePay(kEmp, OneEmployeeRun::BasicFromNet), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(grossupresult().end, GrossUpResult::End::Tolerance) << dialogs->texts().join('\n').toStdString();
+        installPaySteps();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // The old run's basic from the net: its one-employee run with the basic-from-net switch on.
+    void basicByTheOldRun()
+    {
+        installPaySteps();
+        resetPayGen();
+        oldpay::resetOldRun();
+        oldpay::oldrun().fullrun = false;
+        oldpay::oldrun().runempno = kEmp;
+        oldpay::oldrun().basicfromnet = true;
+        dialogs->clear();
+        ASSERT_EQ(oldpay::startOldPayGeneration(), oldpay::Outcome::Finished) << dialogs->texts().join('\n').toStdString();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('\n').toStdString();
+        oldpay::resetOldRun();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    static FoundBasic found()
+    {
+        const auto m = [](const char* f) { return cents(money("QVMASTER", "M1", kEmp, f)); };
+        FoundBasic b;
+        b.salary = m("M1SALARY");
+        b.nstsal = m("M1NSTSAL");
+        b.basicreqd = m("M1BASICREQD");
+        b.usdbasicreqd = m("M1USDBASICREQD");
+        b.zwlbasicreqd = m("M1ZWLBASICREQD");
+        return b;
+    }
+
+    // The net the run paid after the run, against the net asked: `what` names the run.
+    void paysTheNetAsked(const qvtest::Figures& f, const char* what)
+    {
+        const GrossUpCase& k = GetParam();
+        const auto at = [&](const char* column) {
+            const auto i = f.find(afterRun("QVMTD", "1", column));
+            return i == f.end() ? 0LL : i->second;
+        };
+        if (!two()) {
+            const char* column = std::string(k.mode) == "A" ? "M3NSTNET" : "M3NET";
+            EXPECT_EQ(at(column), cents(k.net)) << what << " pays " << at(column) / 100.0 << " of " << k.net;
+            return;
+        }
+        EXPECT_EQ(at("M3NSTNET"), cents(k.usdnet)) << what << " pays US$ " << at("M3NSTNET") / 100.0 << " of " << k.usdnet;
+        EXPECT_LE(std::llabs(at("M3NET") - cents(k.net)), 500) << what << " pays " << at("M3NET") / 100.0 << " of " << k.net;
+    }
+};
+
+TEST_P(GrossUpCompare, BothRunsFindTheBasicThatPaysTheNetAsked)
+{
+    const GrossUpCase& k = GetParam();
+    makeCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    keepCompany();
+    ASSERT_FALSE(HasFatalFailure());
+
+    basicByGeneration();
+    ASSERT_FALSE(HasFatalFailure());
+    const FoundBasic byGenerationBasic = found();
+    payMonth(false, byGeneration);
+    ASSERT_FALSE(HasFatalFailure());
+
+    putBackCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    basicByTheOldRun();
+    ASSERT_FALSE(HasFatalFailure());
+    const FoundBasic byOldBasic = found();
+    payMonth(true, byOldRun);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The basic found, in each currency.
+    EXPECT_EQ(byOldBasic.salary - byGenerationBasic.salary, k.basicApart);
+    EXPECT_EQ(byGenerationBasic.nstsal, byOldBasic.nstsal);
+    if (two()) {
+        EXPECT_EQ(byGenerationBasic.usdbasicreqd, byGenerationBasic.nstsal);
+        EXPECT_EQ(byGenerationBasic.zwlbasicreqd, byGenerationBasic.salary);
+        EXPECT_EQ(byOldBasic.usdbasicreqd, byOldBasic.nstsal);
+        EXPECT_EQ(byOldBasic.zwlbasicreqd, byOldBasic.salary);
+    } else {
+        EXPECT_EQ(byGenerationBasic.basicreqd, byGenerationBasic.salary);
+        EXPECT_EQ(byOldBasic.basicreqd, byOldBasic.salary);
+    }
+    // A case with the funds worked out by the run pays into them.
+    if (k.firstFund > 0) {
+        const auto fund = [&](const char* column) {
+            const auto i = byGeneration.find(afterRun("QVMTD", "1", column));
+            return i == byGeneration.end() ? 0LL : i->second;
+        };
+        EXPECT_GT(fund("M3PENSIONE") + fund("M3PENUE"), 0);
+        if (k.secondFund > 0)
+            EXPECT_GT(fund("M3PENSION2E"), 0);
+    }
+    paysTheNetAsked(byGeneration, "pay generation");
+    paysTheNetAsked(byOldRun, "the old run");
+    const std::string apart = differences(k.pins);
+    EXPECT_TRUE(apart.empty()) << apart;
+}
+
+const GrossUpCase kGrossUpCases[] = {
+    // Local currency, both funds (7.5 and 5 per cent), above and below the NSSA ceiling.
+    {"LocalBothFunds", "N", 18000, 0, 7.5, 5},
+    {"LocalBothFundsHigher", "N", 25000, 0, 7.5, 5},
+    {"LocalBothFundsBelowNssaCeiling", "N", 9000, 0, 7.5, 5},
+    // Local currency, the first fund alone.
+    {"LocalFirstFund", "N", 20000, 0, 7.5, 0},
+    // Local currency, no fund.
+    {"LocalNoFund", "N", 20000, 0, 0, 0},
+    // US$ alone, both funds.
+    {"UsdBothFunds", "A", 1200, 0, 7.5, 5},
+};
+
+// The month's PAYE on a basic of 30,130.37 (taxable 25,576.57 a month): pay generation levies the
+// 3 % on the month's tax rounded to the cent (5,414.14 and 162.42), the old run divides the year's
+// tax and levy over the pays left (66,918.80 / 12); a cent apart, so each search ends on its own
+// basic a cent apart, and each pays the 20,000.00 asked.
+const char* const kGrossUpLevyCent =
+    "pay generation levies the month's tax rounded to the cent, the old run shares the year's tax and levy over the "
+    "pays left: a cent of PAYE apart, the basics found are a cent apart";
+
+std::vector<Pinned> grossUpLevyCentPins()
+{
+    std::vector<Pinned> p;
+    const char* why = kGrossUpLevyCent;
+    for (const char* stage : {"after the run", "after the pay update"}) {
+        for (const char* column : {"M3GROSS", "M3NETSAL", "M3SALARY"}) p.push_back({{stage, "QVMTD", "1", column}, 3013036, 3013037, why});
+        p.push_back({{stage, "QVMTD", "1", "M3TOTDEDNS"}, 1013036, 1013037, why});
+        p.push_back({{stage, "QVMTD", "1", "M3PAYE"}, 557656, 557657, why});
+    }
+    for (const char* column : {"T1GROSS", "T1NETSAL", "T1SALARY"}) p.push_back({afterUpdate("QVTRAN", "1/2025/1", column), 3013036, 3013037, why});
+    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1PAYE"), 557656, 557657, why});
+    for (const char* column : {"Y7AMT", "Y7RTGSAMT"}) p.push_back({afterUpdate("QVYTDEARN", "1/2025/0", column), 3013036, 3013037, why});
+    p.push_back({afterUpdate("QVYTDLESS", "1/2025/100", "Y8AMT"), 557656, 557657, why});
+    return p;
+}
+
+// Where the runs' own rules give different money on purpose; the basics a cent apart.
+const GrossUpCase kGrossUpShared[] = {
+    {"LocalBothFundsLevyCent", "N", 20000, 0, 7.5, 5, grossUpLevyCentPins(), 1},
+};
+
+// Still different: run with --gtest_also_run_disabled_tests.
+const GrossUpCase kGrossUpOpen[] = {
+    // Both currencies, 8,000.00 and US$ 500.00 asked, both funds. Each round shares the PAYE
+    // between the currencies on the regular gross of each as the earnings pass found it (the pay
+    // he came in with), where the run on the basic found shares it on that basic's: pay generation
+    // finds 13,672.86 and US$ 700.72 (its rounds take US$ 183.03 and 1,425.25 of PAYE, the run US$
+    // 154.65 and 2,134.75) and pays 7,294.01 and US$ 528.38; the old run finds 15,111.80 and
+    // US$ 642.93 and pays 7,924.92 and US$ 503.00. The year's PAYE in US$ terms agrees.
+    {"BothCurrenciesBothFunds", "E", 8000, 500, 7.5, 5},
+};
+
+std::string grossUpName(const ::testing::TestParamInfo<GrossUpCase>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrossUpCompare, ::testing::ValuesIn(kGrossUpCases), grossUpName);
+INSTANTIATE_TEST_SUITE_P(SharedApart, GrossUpCompare, ::testing::ValuesIn(kGrossUpShared), grossUpName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Open, GrossUpCompare, ::testing::ValuesIn(kGrossUpOpen), grossUpName);
+
+} // namespace
