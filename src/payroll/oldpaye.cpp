@@ -293,7 +293,7 @@ void periodgross()
     if (finalFds()) {
         w.p2gross = 0;
     } else if (separateRun()) {
-        w.p2gross = (w.p2bonus != 0 || w.septotal != 0) ? w.t1allows : 0;
+        w.p2gross = (w.p2bonus != 0 || w.septotal != 0 || w.m3nstallow != 0) ? w.t1allows : 0;
     } else if (c.pcentmode) {
         w.p2gross = w.t1allows + e.zwgnetsal;
     } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
