@@ -12,6 +12,7 @@
 #include "employees/employeenames.h"
 #include "payroll/controlaccum.h"
 #include "payroll/cotaccum.h"
+#include "payroll/earninglines.h"
 #include "payroll/controltotals.h"
 #include "payroll/paygen.h"
 #include "payroll/netrounding.h"
@@ -503,7 +504,11 @@ bool writemtd()
     amt("m3prsalary", m.salary);
     amt("m3earnings", e.zwgearnings);
     long double nstallow = e.usdregearn + e.usdirregearn;
-    if (!ordinary && (c.pcentmode || (r.usdbonuscode > 0 && e.anyearn == kY)))
+    if (!ordinary && c.bothmode)
+        // A separate allowance run pays an employee paid in both currencies his US$ allowances of
+        // the run alone: they are his US$ earnings, as they are his US$ gross.
+        nstallow = linesregs().usdseptotal;
+    else if (!ordinary && (c.pcentmode || (r.usdbonuscode > 0 && e.anyearn == kY)))
         nstallow = e.p2nstallow;
     amt("m3nstallow", nstallow);
     if (ordinary) {

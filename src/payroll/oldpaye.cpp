@@ -293,7 +293,7 @@ void periodgross()
     if (finalFds()) {
         w.p2gross = 0;
     } else if (separateRun()) {
-        w.p2gross = (w.p2bonus != 0 || w.septotal != 0) ? w.t1allows : 0;
+        w.p2gross = (w.p2bonus != 0 || w.septotal != 0 || w.m3nstallow != 0) ? w.t1allows : 0;
     } else if (c.pcentmode) {
         w.p2gross = w.t1allows + e.zwgnetsal;
     } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
@@ -511,8 +511,14 @@ void paye()
         // From 2024, with the pension credits shared as the year's method has them (q1flag94), the
         // period's local PAYE is its share of the period's PAYE in US$ at the period's rate, as pay
         // generation deducts it: the local part of the year over the pays left, then converted.
-        if (c.c2taxyear >= 2024 && c.bothmode && is(c.q1flag94, "Y") && !w.mixed.allusd && c.c2pdaysleft > 0)
-            w.mixed.zregpaye = b10cents(b10cents(w.mixed.zpayeleft / c.c2pdaysleft) * c.c3crossrate);
+        // The period's PAYE is what is left of the year's over the pays left, to the cent; the US$
+        // part is its own share of it and the local part the rest, so that the two parts add up to
+        // the period's PAYE (each part rounded apart may add up to a cent more or less).
+        if (c.c2taxyear >= 2024 && c.bothmode && is(c.q1flag94, "Y") && !w.mixed.allusd && c.c2pdaysleft > 0) {
+            const long double period = b10cents((w.mixed.zpayeleft + w.mixed.npayeleft) / c.c2pdaysleft);
+            w.mixed.zregpaye = b10cents((period - w.mixed.nregpaye) * c.c3crossrate);
+            w.mixed.regpaye = w.mixed.payeleft = period;
+        }
         w.cred.zmedcred = w.mixed.zmedcred;
         w.cred.umedcred = w.mixed.umedcred;
         w.p2nstprata = w.mixed.nstprata;

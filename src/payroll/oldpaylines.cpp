@@ -125,7 +125,9 @@ void separaterunallowance(int slot)
     if (is(c.taxcurrency, "Z")) {
         w.septotal += a;
         w.localbonus = a;
-    } else if (c.bothmode && is(flag, "N") && mixedYears(c.c2taxyear)) {
+    } else if (c.bothmode && is(flag, "N") && c.c2taxyear >= 2020) {
+        // A local code's allowance is paid in local currency in every year from 2020 (it was taken
+        // unconverted into the US$ pay from 2024); its US$ value is the period's bonus.
         w.septotal += a;
         copy = c.c3crossrate > 0 ? cents(a / c.c3crossrate) : 0;
         w.localbonus = copy;

@@ -285,7 +285,10 @@ void prepaye()
     const bool nothing = w.p2ben == 0 && w.p2gross == 0 && w.t1nstgross == 0 && w.payesplit.p2paye == 0 && w.negallow == 0
                          && w.net.m2negall == 0 && w.payesplit.nstpaye == 0;
     if (!finalfds) {
-        if ((separate && w.p2bonus == 0 && w.septotal == 0) || (nothing && w.negdedn != QLatin1String("Y")))
+        // A separate allowance run pays the employee whose allowance of the run is in either
+        // currency: a US$ allowance of an employee paid in both currencies is among his US$
+        // allowances (m3nstallow), not in the run's local total.
+        if ((separate && w.p2bonus == 0 && w.septotal == 0 && w.m3nstallow == 0) || (nothing && w.negdedn != QLatin1String("Y")))
             notpaid();
     } else if (nothing && e.m2negbf == 0 && e.m2nstnegbf == 0) {
         r.currentpost = QStringLiteral("N");

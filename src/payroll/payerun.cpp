@@ -512,6 +512,9 @@ void calcnetpay()
         e.usdpayeamt = local ? 0 : paye;
         e.zwgpayeamt = local ? paye : 0;
         e.usdportion = e.usdpayeamt;
+        // The working record holds the run's tax in each currency, not the month's regular split.
+        e.p2nstpaye = e.usdpayeamt;
+        e.p2zpaye = e.zwgpayeamt;
         e.usdaidspart = local ? 0 : levy;
         e.zwgaidspart = local ? levy : 0;
         e.aidspart = levy;
@@ -572,10 +575,15 @@ void calcnetpay()
     // pay update and the journal take it as deduction 85.
     if (runroundsnet() && !payeFinalFds() && hasperiodpay() && (c.bothmode || c.pcentmode) && e.m2uroundbf != 0)
         e.usdotherdedns += b10cents(e.m2uroundbf);
-    // 5. Net pay.
+    // 5. Net pay. In a separate allowance run an employee paid in both currencies has his US$
+    //    allowances of the run on his US$ side (his US$ gross) alone: his local gross and net hold
+    //    his local ones (the run's gross holds both, as the tax on them is worked).
+    if (!payeOrdinaryRun() && c.bothmode)
+        g.gross = double(e.zwggross);
+    const long double localgross = !payeOrdinaryRun() && c.bothmode ? e.zwggross : e.p2gross;
     if (!c.zwgonly)
         e.usdnet = e.usdgross - e.usddedns - e.usdotherdedns - e.usdpayeamt;
-    e.zwgnet = b10cents(e.p2gross - e.companypaye - e.zwgotherdedns - e.zwgdedns);
+    e.zwgnet = b10cents(localgross - e.companypaye - e.zwgotherdedns - e.zwgdedns);
     // 6. Negative pay is carried to the next period.
     const bool hasPay = e.p2gross != 0 || e.usdgross != 0;
     if (payeOrdinaryRun() && is(c.m1current, "Y") && is(g.currentpay, "Y") && hasPay) {

@@ -291,10 +291,10 @@ const QrcCase kQrcShared[] = {
      qrcSharePins(14267, 13520, 319325, 338000, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
     {"Both2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(14675, 13923, 329275, 348075, kQrcGrossRatio), 5, 0, kQrcGrossRatio},
-    // A local housing line of 2,000.00: a US$ cent of the year's PAYE falls either side of the
-    // local part's rounding.
+    // A local housing line of 2,000.00: the month's PAYE is US$ 322.96 in all in both runs (the old
+    // run's local part is what its US$ part leaves of it: 170.98, not its own share rounded apart).
     {"BothLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "",
-     qrcSharePins(15176, 15198, 428000, 427425, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
+     qrcSharePins(15176, 15198, 428000, 427450, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
     // Above the NSSA ceiling in both currencies: the shares differ in the fifth decimal.
     {"BothNssaCeiling", 2025, "E", "", {{"    1", 120000, 5000, "", "", {}, {}}}, "",
      qrcSharePins(187733, 187732, 4505600, 4505625, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
@@ -306,6 +306,15 @@ const QrcCase kQrcShared[] = {
     // (0.5276 of 0.52762...), so a US$ cent falls to the local part.
     {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'",
      qrcSharePins(14267, 14266, 319325, 319337, kQrcFourDecimals), 5, 0, kQrcFourDecimals},
+    // A local salary of 16,000.00 and a US$ housing line of 300.00 (code 14 made a US$ code), no US$
+    // salary: the line is paid and taxed in US$. His pay in US$ terms is 640.00 + 300.00 = 940.00, his
+    // NSSA 720.00 (28.80) all local; taxable 911.20 a month, 10,934.40 a year: 25 % less 420.00 is
+    // 2,313.60, with the AIDS levy 2,383.01 a year, 198.58 this month in all, as both runs deduct it:
+    // US$ 65.38 and 3,330.00 (133.20) by his taxable income in each currency (300.00 of 911.20),
+    // US$ 63.37 and 3,380.25 (135.21) by his actual gross (300.00 of 940.00, 0.3191).
+    {"BothUsdLineWithoutUsdSalary", 2025, "E", "", {{"    1", 16000, 0, "", "", {{1, 14, 300, 0, "Y"}}, {}}},
+     "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14",
+     qrcSharePins(6538, 6337, 333000, 338025, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
@@ -329,11 +338,6 @@ const QrcCase kQrcOpen[] = {
     {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Split ZWG/US$"},
     {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
-    // Both currencies, a local salary and a US$ housing line, no US$ salary: both runs pay the line
-    // in US$ and tax him in US$ (PAYE US$ 198.58 against 198.59 in all), but share the PAYE
-    // otherwise: US$ 65.38 and 3,330.00 against US$ 63.37 and 3,380.50.
-    {"BothUsdLineWithoutUsdSalary", 2025, "E", "", {{"    1", 16000, 0, "", "", {{1, 14, 300, 0, "Y"}}, {}}},
-     "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14", {}},
     // Two days of short time in each currency mode. The old run keeps no short time of its own
     // (its short-time amounts are never set): local currency and US$ alone pay alike, but the pay
     // update files no year's short-time line (code 96: 1,454.55 and US$ 90.91 by pay generation);

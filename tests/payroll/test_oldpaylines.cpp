@@ -92,8 +92,9 @@ TEST_F(OldPayLinesTest, SeparateRunAllowanceInEachCurrencyMode)
          {1000, 0, 1000, 0, 0, 0, 1000, 1000, 0, 1000, 0, 0, 0, 1000, 0, 1000}},
         {"both currencies, a local code in 2022: the bonus at the cross rate", "E", "U", 2022, "T", "N", 1000,
          {1000, 0, 2.5, 0, 0, 0, 1000, 0, 2.5, 2.5, 0, 2.5, 0, 1000, 0, 1000}},
-        {"both currencies, a local code in 2025: a US$ bonus", "E", "U", 2025, "T", "N", 1000,
-         {0, 0, 0, 1000, 1000, 1000, 1000, 0, 1000, 1000, 0, 1000, 0, 1000, 1000, 1000}},
+        // Paid locally as in 2022: 1,000.00 local is never US$ 1,000.00.
+        {"both currencies, a local code in 2025: the bonus at the cross rate", "E", "U", 2025, "T", "N", 1000,
+         {1000, 0, 2.5, 0, 0, 0, 1000, 0, 2.5, 2.5, 0, 2.5, 0, 1000, 0, 1000}},
         {"both currencies, a US$ bonus code", "E", "U", 2025, "X", "Y", 300,
          {0, 0, 0, 300, 300, 300, 300, 300, 0, 300, 300, 0, 0, 300, 300, 300}},
         {"US$ only: the separate totals by currency", "A", "U", 2025, "X", "Y", 300,

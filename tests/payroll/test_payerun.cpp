@@ -5,6 +5,7 @@
 
 #include "codes/taxyears.h"
 #include "common/context.h"
+#include "payroll/earninglines.h"
 #include "payroll/payebands.h"
 #include "payroll/payerun.h"
 #include "payroll/paygen.h"
@@ -415,7 +416,11 @@ TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
         e.p2zregpaye = 7500;
         e.payeworking = 400;
         e.p2iregpaye = 50;
+        // The run's allowance, 1,000.00 on a local code: the run's gross and its local gross.
         e.p2gross = 1000;
+        e.t1allows = 1000;
+        linesregs() = LinesRegisters{};
+        linesregs().zwgseptotal = 1000;
         calcnetpay();
         const long double usd = k.usd ? 51.50L : 0, local = k.usd ? 0 : 51.50L;
         EXPECT_EQ(cents(e.payeworking), 51.50L);

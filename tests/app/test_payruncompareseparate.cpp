@@ -1,0 +1,152 @@
+// A separate allowance run through both pay runs: a company made by the take-on run paying both
+// currencies, its employees made by their own routine with their salaries and an award under the
+// run's allowance code (71, the run switch "1"), in US$ or in local currency; pay generation and
+// the old pay generation each pay the run on their own copy of the company and the pay update
+// closes it. The run pays the award alone, in the currency of its code, and both runs store the
+// same money for it.
+#include "app/payruncompare.h"
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using qvtest::afterRun;
+using qvtest::afterUpdate;
+using qvtest::Pinned;
+
+namespace {
+
+// An employee of the case: number as stored, local and US$ salary, the award of the run and its
+// currency ("Y" US$).
+struct SarEmployee {
+    const char* number;
+    double local, usd;
+    double award;
+    const char* curr;
+};
+
+struct SarCase {
+    const char* name;
+    const char* type;       // the award code's type: "X" a bonus, "T" a taxable allowance
+    const char* usdcode;    // the award code's currency on the allowance code table ("Y" US$)
+    const char* sepbonus;   // the company's separate-bonus switch: "N" leaves the award untaxed in the run
+    std::vector<SarEmployee> staff;
+};
+
+void PrintTo(const SarCase& k, std::ostream* os) { *os << k.name; }
+
+// The levies of the award (manpower development and standards) are each run's own working in a
+// separate allowance run and are not compared here.
+bool sarLevy(const qvtest::FigureKey& k)
+{
+    static const std::set<std::string> levies{"M3STDS", "M3USDSTDS"};
+    return levies.count(k.column) > 0;
+}
+
+// A run that pays no salary: pay generation keeps the month's salary paid on the month-to-date row
+// (M3NETSAL and the US$ one) and no salary, the old run the salary (M3SALARY) and none paid.
+std::vector<Pinned> sarSalaryPins(const SarCase& k)
+{
+    const char* why = "the salary of a run that pays none: each run's record of it";
+    std::vector<Pinned> p;
+    for (const SarEmployee& e : k.staff) {
+        const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
+        for (const char* stage : {"after the run", "after the pay update"}) {
+            const auto cents = [](double v) { return (long long)std::llround(v * 100); };
+            p.push_back({{stage, "QVMTD", row, "M3NETSAL"}, cents(e.local), 0, why});
+            p.push_back({{stage, "QVMTD", row, "M3SALARY"}, 0, cents(e.local), why});
+            p.push_back({{stage, "QVMTD", row, "M3NSTSAL"}, cents(e.usd), 0, why});
+        }
+    }
+    return p;
+}
+
+class SarPayRunCompare : public qvtest::PayRunCompare<::testing::TestWithParam<SarCase>> {
+protected:
+    void makeCompany()
+    {
+        const SarCase& k = GetParam();
+        takeOnCompany(QStringLiteral("M"), 2025);
+        if (HasFatalFailure())
+            return;
+        setCurrencyMode(QStringLiteral("E"));
+        if (HasFatalFailure())
+            return;
+        // The award's code as the allowance code screen saves a new code: irregular, cleared after
+        // the run, in the currency the case gives it.
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate, a1nstflag) "
+                            "values ('ABC', 71, 'Performance Award', 'Award', ?, 'N', 'Y', 0, ?)"),
+             {QString::fromLatin1(k.type), QString::fromLatin1(k.usdcode)});
+        for (const SarEmployee& e : k.staff) {
+            const QString n = QString::fromLatin1(e.number);
+            createEmployee(n, ppt);
+            setSalary(n, e.local, e.usd, QStringLiteral("m1pmethod = 'C', m1nstpmethod = 'C'"));
+            addEarning(n, 1, 71, e.award, 0, QString::fromLatin1(e.curr));
+        }
+        // The run switch of the period is set on the company record, as support sets it (no screen
+        // of the program does): "1" pays allowance code 71 alone.
+        exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = ? where c2comp = 'ABC'"), {QString::fromLatin1(k.sepbonus)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(ctx().c2f6value, 71);
+    }
+    double at(const qvtest::Figures& f, const char* table, const std::string& row, const char* column) const
+    {
+        const auto i = f.find(afterRun(table, row.c_str(), column));
+        return i == f.end() ? 0.0 : i->second / 100.0;
+    }
+};
+
+TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
+{
+    makeCompany();
+    ASSERT_FALSE(HasFatalFailure());
+    payByBothRuns();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(byGeneration.empty());
+    const std::string found = differences(sarSalaryPins(GetParam()), sarLevy);
+    EXPECT_TRUE(found.empty()) << found;
+    // Each run pays the award once, in the currency of its code, and no salary.
+    for (const SarEmployee& e : GetParam().staff) {
+        const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
+        const bool usd = QLatin1String(e.curr) == QLatin1String("Y");
+        for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
+            SCOPED_TRACE(std::string(f == &byGeneration ? "pay generation" : "the old run") + ", employee " + row);
+            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3NSTGR"), usd ? e.award : 0);
+            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3GROSS"), usd ? 0 : e.award);
+            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3NSTNET") + at(*f, "QVMTD", row, "M3NSTPAYE"), usd ? e.award : 0);
+            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3NET") + at(*f, "QVMTD", row, "M3PAYE"), usd ? 0 : e.award);
+        }
+    }
+}
+
+const SarCase kSarCases[] = {
+    // A US$ bonus of US$ 300.00 beside his local and US$ salaries: within the year's tax-free
+    // bonus, paid in US$ alone.
+    {"UsdBonus", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}},
+    {"UsdBonusUntaxed", "X", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}},
+    // A US$ award that is no bonus, left untaxed: paid in US$ alone (the old run paid him nothing,
+    // the award being in neither the run's local total nor its bonus).
+    {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}},
+    // A local bonus of 5,000.00 to an employee paid his salary locally alone: paid locally.
+    {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}},
+};
+
+// Where the runs still pay different money in an allowance run: run with
+// --gtest_also_run_disabled_tests; each moves up once both runs pay it alike.
+const SarCase kSarOpen[] = {
+    // A local bonus of 10,000.00 beside his US$ salary: pay generation pays it locally, untaxed
+    // (US$ 400.00, within the tax-free bonus); the old run pays it locally but taxes the 10,000.00
+    // as US$ irregular income (local PAYE 74,160.00).
+    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}},
+};
+
+std::string sarName(const ::testing::TestParamInfo<SarCase>& p) { return p.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SarPayRunCompare, ::testing::ValuesIn(kSarCases), sarName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Open, SarPayRunCompare, ::testing::ValuesIn(kSarOpen), sarName);
+
+} // namespace
