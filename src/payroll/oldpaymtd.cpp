@@ -410,7 +410,7 @@ void postmtd()
         amt("m3nstmedaidc", c.m2nstmedaidc);
         amt("m3nssae", e.m2nssae);
         amt("m3nssac", e.m2nssac);
-        amt("m3nssai", w.insurable);
+        amt("m3nssai", e.m2nssai);
         txt("m3maxnssa", is(e.nssacapflag, "Y") ? QStringLiteral("Y") : QStringLiteral("N"));
         amt("m3usdnssae", e.m2nssaue);
         amt("m3usdnssac", e.m2nssauc);
