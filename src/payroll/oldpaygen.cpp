@@ -1158,6 +1158,7 @@ void taxcurrency()
         if (c.p7flag43 == kN)
             gradeandminwage();
         d180payesalary();
+        keepshorttime();
         c.taxcurrency = (c.zwgonly && c.q1flag41 == kN) || (c.bothmode && r.usdpaid == kN && c.q1flag57 == kN)
                             ? QStringLiteral("Z")
                             : QStringLiteral("U");
@@ -1175,6 +1176,27 @@ void taxcurrency()
     }
     a60pdaysleft();
     paysleft();
+}
+
+// The period's short time as the basic pay worked it, kept in the month-to-date working for the
+// steps after it (the short-time lines, the PAYE, the US$ gross and net, the month's record and the
+// control lines): its local and US$ amounts, the amount the month's record files as the short time
+// (the local one when he has a US$ part, else the whole of it with the short-time deductions) and
+// its quantity in the unit of normal time. A separate allowance run and a final FDS run pay no
+// salary and so no short time.
+void keepshorttime()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    w.mtdlocalst = w.m3nststamt = w.t1stamt = w.m3stqty = 0;
+    if (!isNo(c.c2f6) || is(c.c3finalfds, "Y") || c.m1stime == 0)
+        return;
+    const bool localpart = c.bothmode || c.pcentmode || (is(c.p7flag122, "E") && e.totshortamt != 0);
+    w.mtdlocalst = e.zwgshortamt;
+    w.m3nststamt = e.usdshortamt;
+    w.t1stamt = localpart ? e.zwgshortamt : e.totshortamt;
+    w.m3stqty = c.shortqty;
 }
 
 void paysleft()

@@ -1032,6 +1032,8 @@ void currentdecision();
 void notpaid();
 void loadslots();
 void taxcurrency();
+// The period's short time of the basic pay kept in the month-to-date working.
+void keepshorttime();
 void paysleft();
 void leaveandpersonal();
 void onleavecount();

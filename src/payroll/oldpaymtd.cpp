@@ -179,7 +179,7 @@ void paymenttotals()
         allow(0, netsal, 0, c.m1days, 1);
     // Row 100: the US$ salary (and into rows 410 and 411).
     if (normal && notfinal && c.m1nstsal != 0 && (twocurr || (c.usdmode && is(c.q1flag1, "Y")))) {
-        const long double usdsal = c.bothmode ? (long double)c.m1nstsal - w.m3nststamt : (long double)c.m1nstsal;
+        const long double usdsal = c.bothmode || c.pcentmode ? (long double)c.m1nstsal - w.m3nststamt : (long double)c.m1nstsal;
         allow(100, usdsal, usdsal, 0, 1);
         allow(410, usdsal, 0, 0, 0);
         allow(411, usdsal, 0, 0, 0);
@@ -410,7 +410,7 @@ void postmtd()
         amt("m3nstmedaidc", c.m2nstmedaidc);
         amt("m3nssae", e.m2nssae);
         amt("m3nssac", e.m2nssac);
-        amt("m3nssai", w.insurable);
+        amt("m3nssai", e.m2nssai);
         txt("m3maxnssa", is(e.nssacapflag, "Y") ? QStringLiteral("Y") : QStringLiteral("N"));
         amt("m3usdnssae", e.m2nssaue);
         amt("m3usdnssac", e.m2nssauc);

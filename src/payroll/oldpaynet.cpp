@@ -207,12 +207,11 @@ void netpay()
     // salary in US$ terms (the PAYE's base); the local gross and net take the local salary less its
     // short time, as pay generation keeps them.
     in.netsalary = c.pcentmode || (c.bothmode && !c.farmusd) ? e.zwgnetsal : e.netsalary;
-    // The US$ gross: the US$ salary (less US$ short time in two-currency pay) with the US$ earnings.
-    // A separate allowance run pays its allowance alone: the month's own run pays the salary.
-    const long double usdsalary = separate ? 0
-                                  : c.bothmode ? (long double)c.m1nstsal - w.m3nststamt
-                                  : c.pcentmode ? (long double)c.m1nstsal
-                                                : 0;
+    // The US$ gross: the US$ salary less its US$ short time (in two-currency pay, and in a
+    // percentage of the gross paid in US$, whose US$ part loses its share of the short time as the
+    // local part loses the rest) with the US$ earnings. A separate allowance run pays its allowance
+    // alone: the month's own run pays the salary.
+    const long double usdsalary = separate || (!c.bothmode && !c.pcentmode) ? 0 : (long double)c.m1nstsal - w.m3nststamt;
     in.usdgross = w.t1nstgross + usdsalary;
     in.usdearn = w.t1nstearn;
     in.usdirreg = w.p2nstirreg;
@@ -360,7 +359,7 @@ void roundusdnet()
     w.uroundall = w.uroundlocal = 0;
     long double usdnet = (long double)c.m1nstsal + w.t1nstearn + w.p2nstirreg - w.payesplit.nstpaye - w.usdotherdedns
                          - w.net.usddedns;
-    if (c.bothmode)
+    if (c.bothmode || c.pcentmode)
         usdnet -= w.m3nststamt;
     usdnet = b10cents(usdnet);
     const bool down = is(c.q1flag43, "N");

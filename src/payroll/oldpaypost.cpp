@@ -112,7 +112,9 @@ void writeback()
     // US$ terms (and a percentage split's, his whole pay in US$ terms), the pay in local currency
     // at that rate.
     long double ceiling = (long double)(e.m2lveperiods + 1) * payrun().nssamaxuse;
-    long double pay = (long double)e.netsalary - w.t1stamt;
+    // The net salary is after the period's short time already: only the short-time deductions
+    // come off it here.
+    long double pay = (long double)e.netsalary - e.shorttimetotal;
     if (c.c3crossrate > 0) {
         if (c.usdmode && is(c.p7flag122, "A"))
             ceiling = b10cents(ceiling / c.c3crossrate);

@@ -125,7 +125,9 @@ void postmoney()
         amt("m2wcifamt", w.wcifamt);
         amt("m2nssae", cents(e.m2nssae));
         amt("m2nssac", cents(e.m2nssac));
-        amt("m2nssai", cents(w.insurable));
+        // The NSSA's insurable earnings are those the NSSA was worked on (none for an employee
+        // who pays none); the insurable gross of the net salary is kept apart, in m2wgross.
+        amt("m2nssai", cents(e.m2nssai));
         amt("m2rtnssae", cents(e.m2rtnssae));
         amt("m2rtnssac", cents(e.m2rtnssac));
         amt("m2rtnssai", cents(e.m2rtnssai));

@@ -234,7 +234,7 @@ void addppttotals()
         if (e.m2nssae != 0 || e.m2nssac != 0) {
             ++p[c7nssa];
             p[c7nssaamt] += e.m2nssae;
-            p[c7nssai] += w.insurable;
+            p[c7nssai] += e.m2nssai;
         } else {
             ++p[c7nonssa];
         }

@@ -32,22 +32,25 @@ long double plainZero(long double v) { return v == 0 ? 0.0L : v; }
 // The salary of the gross: for an employee paid in one currency whose short time has no earnings
 // line (the payslip shows it among the deductions), the salary after short time, as the PAYE's
 // regular gross takes it; otherwise the full salary, the short-time line lowering the allowances.
+// An employee paid in both currencies has his local salary after its local short time: his
+// short-time line is made after the lines are totalled (it lowers no allowance), and his US$ side
+// takes his US$ short time off his US$ salary as this takes the local one off the local salary.
 long double grossSalary()
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
-    if ((c.zwgonly || c.usdmode) && !e.shorttimeline)
+    if (((c.zwgonly || c.usdmode) && !e.shorttimeline) || c.bothmode)
         return (long double)c.m1salary - e.zwgshortamt;
     return c.m1salary;
 }
 
 // The local gross of an employee paid by a percentage split: the local part of his salary at the
-// cross rate (after its short time when no earnings line carries it) and the local parts of his
-// lines.
+// cross rate after its local short time (his short-time line, made after the lines are totalled,
+// lowers no allowance) and the local parts of his lines.
 long double pcentLocalGross()
 {
     const PayEmployee& e = payemp();
-    return (e.shorttimeline ? e.zwgsalary : e.rtsalary) + e.pcentearn;
+    return (long double)e.rtsalary + e.pcentearn;
 }
 
 } // namespace

@@ -195,17 +195,33 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
 
 const char* const kQrcMedicalAid = "m1paymedaid = 'A', m1medaid = 'CIM', m1mscheme = 'G', m1self = 'Y', m1medaidno = 'CIM1'";
 
-// The NSSA insurable earnings of an employee past the NSSA age, who pays no NSSA: pay generation
-// stores none, the old run the insurable gross of his pay up to the ceiling, as its write-back
-// works it for everyone (cents).
-std::vector<Pinned> qrcInsurablePins(long long old)
+// An employee past the NSSA age pays no NSSA, and neither run stores NSSA insurable earnings for
+// him (the insurable gross of his net salary is kept apart, in the money record's M2WGROSS).
+std::vector<Pinned> qrcNoInsurablePins()
 {
-    const char* why = "past the NSSA age: pay generation stores no insurable earnings, the old run its insurable gross";
-    return {{afterRun("QVMONEY", "1", "M2NSSAI"), 0, old, why},
-            {afterRun("QVMTD", "1", "M3NSSAI"), 0, old, why},
-            {afterUpdate("QVMONEY", "1", "M2NSSAI"), 0, old, why},
-            {afterUpdate("QVMTD", "1", "M3NSSAI"), 0, old, why},
-            {afterUpdate("QVTRAN", "1/2025/1", "T1NSSAI"), 0, old, why}};
+    const char* why = "past the NSSA age: no insurable earnings in either run";
+    return {{afterRun("QVMONEY", "1", "M2NSSAI"), 0, 0, why},
+            {afterRun("QVMTD", "1", "M3NSSAI"), 0, 0, why},
+            {afterUpdate("QVMONEY", "1", "M2NSSAI"), 0, 0, why},
+            {afterUpdate("QVMTD", "1", "M3NSSAI"), 0, 0, why},
+            {afterUpdate("QVTRAN", "1/2025/1", "T1NSSAI"), 0, 0, why}};
+}
+
+// Two days of short time of employee "    1", worked by hand (cents): the year's short-time line of
+// the first period, code 96 of the short time (in the salary's currency), and with a US$ salary
+// beside a local one, code 116 of the US$ short time and his US$ gross and history US$ salary
+// after it (US$ 640.00 less 58.18).
+std::vector<Pinned> qrcShortTimePins(long long shorttime, long long usdshorttime)
+{
+    const char* why = "two days of 22 off the salary";
+    std::vector<Pinned> p{{afterUpdate("QVYTDLESS", "1/2025/96", "Y8AMT"), shorttime, shorttime, why},
+                          {afterUpdate("QVYTDLESS", "1/2025/96", "Y8QTY"), 200, 200, why}};
+    if (usdshorttime != 0) {
+        p.push_back({afterUpdate("QVYTDLESS", "1/2025/116", "Y8AMT"), usdshorttime, usdshorttime, why});
+        p.push_back({afterRun("QVMTD", "1", "M3NSTGR"), 64000 - usdshorttime, 64000 - usdshorttime, why});
+        p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1NSTSALARY"), 64000 - usdshorttime, 64000 - usdshorttime, why});
+    }
+    return p;
 }
 
 const QrcCase kQrcCases[] = {
@@ -234,10 +250,10 @@ const QrcCase kQrcCases[] = {
     // Both currencies, US$ medical aid: its credit comes off the year's PAYE once, before the share.
     {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // The credits of the aged, the blind and the disabled: the period's amount off each period.
-    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcInsurablePins(70000)},
+    {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcNoInsurablePins()},
     {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
     {"UsdDisabled", 2025, "A", "", {{"    1", 2000, 0, "m1disabled = 'Y'", "", {}, {}}}, "", {}},
-    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcInsurablePins(1750000)},
+    {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcNoInsurablePins()},
     // Tax years 2023 and 2025 (both currencies in 2025: BothCurrencies).
     {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
     // Both currencies with the PAYE shared on the taxable income of each currency (the settings'
@@ -245,6 +261,13 @@ const QrcCase kQrcCases[] = {
     // on the record): both runs share the year's PAYE net of the pension and NSSA of each currency.
     {"BothTaxableRatio2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
     {"BothTaxableRatioLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "update qvquest set q1flag66 = 'Y'", {}},
+    // Two days of short time of 22 (m1stime = 2), in one currency and in both: the year's
+    // short-time line (code 96, and 116 for the US$ short time beside a local salary) and, in both
+    // currencies, each salary less its own short time (US$ 640.00 less 58.18; 16,000.00 less
+    // 1,454.55).
+    {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 0)},
+    {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(9091, 0)},
+    {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 5818)},
 };
 
 const char* const kQrcGrossRatio =
@@ -338,15 +361,10 @@ const QrcCase kQrcOpen[] = {
     {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Split ZWG/US$"},
     {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
-    // Two days of short time in each currency mode. The old run keeps no short time of its own
-    // (its short-time amounts are never set): local currency and US$ alone pay alike, but the pay
-    // update files no year's short-time line (code 96: 1,454.55 and US$ 90.91 by pay generation);
-    // in both currencies the old run pays the whole US$ salary (US$ 640.00 against 581.82) and
-    // takes the local short time off the gross (14,545.50 against 16,000.25); at 40 % of the
-    // gross in US$ it pays US$ 400.00 against 363.64 and no local PAYE (pay generation 2,849.00).
-    {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
-    {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
-    {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", {}},
+    // 40 per cent in US$ with two days of short time: both runs take the short time off each part
+    // of the pay (US$ 363.64 of US$ 400.00; 13,636.25 of 15,000.00 locally), but share the PAYE as
+    // in PercentOfGross above: US$ 75.97 and 2,849.00 against US$ 81.40 and 3,052.60, the rounding
+    // of the local net and the standards levy on it following.
     {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
 };
 
