@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "screens/backup/folderlists.h"
 #include "screens/backup/qvcloudscreens.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 
 #include <QDateTime>
@@ -90,45 +91,28 @@ Tqvbacke::~Tqvbacke() { endUpload(); }
 
 void Tqvbacke::buildForm()
 {
-    auto edit = [this](const char* name, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany", true);
-    edtcompanyname = edit("edtcompanyname", true);
-    lblversion = label("lblversion", QString());
-    Label7 = label("Label7", QStringLiteral("Back up Quorin Database (Vavarod.IRU)"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    lblversion = makeLabel(this, "lblversion", QString());
+    Label7 = makeLabel(this, "Label7", QStringLiteral("Back up Quorin Database (Vavarod.IRU)"));
     directto = new DirectoryList(this);
     drvto = new DriveBox(this, directto);
-    edtdirectto = edit("edtdirectto", true);
-    edtfile = edit("edtfile", false);
-    edtfilename = edit("edtfilename", true);
-    edtnewfolder = edit("edtnewfolder", false);
+    edtdirectto = makeEdit(this, "edtdirectto", true);
+    edtfile = makeEdit(this, "edtfile", false);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtnewfolder = makeEdit(this, "edtnewfolder", false);
     ListView1 = makeFileList(this, {QStringLiteral("Filename"), QStringLiteral("Date"), QStringLiteral("Time"),
                                     QStringLiteral("filepath")});
-    btnzip = button("btnzip", QStringLiteral("Regular &Zip Backup"));
-    btnsize = button("btnsize", QStringLiteral("&Display Backup Sizes"));
-    btncreate = button("btncreate", QStringLiteral("&Create New Sub Folder"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnzip = makeButton(this, "btnzip", QStringLiteral("Regular &Zip Backup"));
+    btnsize = makeButton(this, "btnsize", QStringLiteral("&Display Backup Sizes"));
+    btncreate = makeButton(this, "btncreate", QStringLiteral("&Create New Sub Folder"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btnexit->hide();
     imgexit = new QToolButton(this);
     imgexit->setObjectName(QStringLiteral("imgexit"));
     imgexit->setText(QStringLiteral("Exit"));
     imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    lblwait = label("lblwait", QStringLiteral("Please wait while files are being backed up"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait while files are being backed up"));
     lblwait->hide();
     btnUpload = new QToolButton(this);
     btnUpload->setObjectName(QStringLiteral("btnUpload"));
@@ -137,14 +121,14 @@ void Tqvbacke::buildForm()
     btnUpload->hide();
     gaugeUploadProgress = new QProgressBar(this);
     gaugeUploadProgress->setObjectName(QStringLiteral("gaugeUploadProgress"));
-    UploadLabel = label("UploadLabel", QStringLiteral("Uploading..."));
-    CloudFileName = label("CloudFileName", QStringLiteral("Backup File"));
-    showCloudFileName = label("showCloudFileName", QString());
-    CloudBackupSize = label("CloudBackupSize", QStringLiteral("Backup Size"));
-    showCloudBackupSize = label("showCloudBackupSize", QString());
-    CloudSavePath = label("CloudSavePath", QStringLiteral("Save Path"));
-    showCloudSavePath = label("showCloudSavePath", QString());
-    btnCancelUpload = button("btnCancelUpload", QStringLiteral("Cancel Upload"));
+    UploadLabel = makeLabel(this, "UploadLabel", QStringLiteral("Uploading..."));
+    CloudFileName = makeLabel(this, "CloudFileName", QStringLiteral("Backup File"));
+    showCloudFileName = makeLabel(this, "showCloudFileName", QString());
+    CloudBackupSize = makeLabel(this, "CloudBackupSize", QStringLiteral("Backup Size"));
+    showCloudBackupSize = makeLabel(this, "showCloudBackupSize", QString());
+    CloudSavePath = makeLabel(this, "CloudSavePath", QStringLiteral("Save Path"));
+    showCloudSavePath = makeLabel(this, "showCloudSavePath", QString());
+    btnCancelUpload = makeButton(this, "btnCancelUpload", QStringLiteral("Cancel Upload"));
     showUploadDisplay(false);
 
     auto* grid = new QGridLayout;

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/settings.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
@@ -128,35 +129,9 @@ Tqvemail::Tqvemail(QWidget* parent) : QDialog(parent)
 
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name, int length, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        if (length > 0) e->setMaxLength(length);
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items = {}) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        b->setEditable(true);
-        b->addItems(items);
-        return b;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
     // A labelled row: the label is shown and hidden with its first box.
     auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(a->objectName() + QStringLiteral("label"));
+        QLabel* l = makeLabel(this, a->objectName() + QStringLiteral("label"), caption);
         l->setBuddy(a);
         grid->addWidget(l, row, 0);
         grid->addWidget(a, row, 1);
@@ -164,68 +139,68 @@ Tqvemail::Tqvemail(QWidget* parent) : QDialog(parent)
         ++row;
     };
 
-    edtcompany = edit("edtcompany", 3, true);
-    edtcompanyname = edit("edtcompanyname", 40, true);
+    edtcompany = makeEdit(this, "edtcompany", {.maxLength = 3, .readOnly = true});
+    edtcompanyname = makeEdit(this, "edtcompanyname", {.maxLength = 40, .readOnly = true});
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    lblversion = label("lblversion", c.versioncaption);
+    lblversion = makeLabel(this, "lblversion", c.versioncaption);
     grid->addWidget(lblversion, row++, 1);
 
-    edtfrom = edit("edtfrom", 45);
+    edtfrom = makeEdit(this, "edtfrom", {.maxLength = 45});
     line(QStringLiteral("Originating Email Address"), edtfrom);
-    edtserver = edit("edtserver", 35);
+    edtserver = makeEdit(this, "edtserver", {.maxLength = 35});
     line(QStringLiteral("Outgoing Mail Server"), edtserver);
-    edtport = edit("edtport", 25);
+    edtport = makeEdit(this, "edtport", {.maxLength = 25});
     line(QStringLiteral("Port"), edtport);
-    edtuser = edit("edtuser", 35);
+    edtuser = makeEdit(this, "edtuser", {.maxLength = 35});
     line(QStringLiteral("User Name"), edtuser);
-    edtpassword = edit("edtpassword", 0);
+    edtpassword = makeEdit(this, "edtpassword", false);
     edtpassword->setEchoMode(QLineEdit::Password);
     line(QStringLiteral("Password"), edtpassword);
-    cmbsslmethod = combo("cmbsslmethod", {QStringLiteral("No TLS"), QStringLiteral("Implicit"), QStringLiteral("Required"), QStringLiteral("Explicit")});
+    cmbsslmethod = makeCombo(this, "cmbsslmethod", {QStringLiteral("No TLS"), QStringLiteral("Implicit"), QStringLiteral("Required"), QStringLiteral("Explicit")}, {.editable = true});
     line(QStringLiteral("SSL Method"), cmbsslmethod);
-    cmbsslversion = combo("cmbsslversion", {QStringLiteral("SSL v2"), QStringLiteral("SSL v23"), QStringLiteral("SSL v3"), QStringLiteral("TLS v1"), QStringLiteral("TLS")});
+    cmbsslversion = makeCombo(this, "cmbsslversion", {QStringLiteral("SSL v2"), QStringLiteral("SSL v23"), QStringLiteral("SSL v3"), QStringLiteral("TLS v1"), QStringLiteral("TLS")}, {.editable = true});
     line(QStringLiteral("SSL Version"), cmbsslversion);
-    edtsmstoken = edit("edtsmstoken", 0);
+    edtsmstoken = makeEdit(this, "edtsmstoken", false);
     edtsmstoken->setEchoMode(QLineEdit::Password);
     edtsmstoken->setMinimumWidth(400);
     line(QStringLiteral("SMS Token"), edtsmstoken);
-    edtsmsuser = edit("edtsmsuser", 35);
+    edtsmsuser = makeEdit(this, "edtsmsuser", {.maxLength = 35});
     edtsmsuser->setMinimumWidth(200);
     line(QStringLiteral("SMS User Name"), edtsmsuser);
-    btncredit = button("btncredit", QStringLiteral("&Find out Credit"));
-    btnsendsms = button("btnsendsms", QStringLiteral("Send an &SMS"));
+    btncredit = makeButton(this, "btncredit", QStringLiteral("&Find out Credit"));
+    btnsendsms = makeButton(this, "btnsendsms", QStringLiteral("Send an &SMS"));
     grid->addWidget(btncredit, row, 1);
     grid->addWidget(btnsendsms, row++, 2);
-    lblcredit = label("lblcredit", QStringLiteral("Credit"));
-    edtcredit = edit("edtcredit", 0, true);
+    lblcredit = makeLabel(this, "lblcredit", QStringLiteral("Credit"));
+    edtcredit = makeEdit(this, "edtcredit", true);
     grid->addWidget(lblcredit, row, 0);
     grid->addWidget(edtcredit, row++, 1);
 
-    edtourmail = edit("edtourmail", 45);
+    edtourmail = makeEdit(this, "edtourmail", {.maxLength = 45});
     line(QStringLiteral("Our Email Address"), edtourmail);
-    edtcell = edit("edtcell", 12);
+    edtcell = makeEdit(this, "edtcell", {.maxLength = 12});
     line(QStringLiteral("Cell Number"), edtcell);
-    edtcontact = edit("edtcontact", 30);
+    edtcontact = makeEdit(this, "edtcontact", {.maxLength = 30});
     line(QStringLiteral("Contact Person"), edtcontact);
 
-    cmborigin = combo("cmborigin");
-    edtorigin = edit("edtorigin", 20, true);
+    cmborigin = makeCombo(this, "cmborigin", {}, {.editable = true});
+    edtorigin = makeEdit(this, "edtorigin", {.maxLength = 20, .readOnly = true});
     line(QStringLiteral("Originator"), cmborigin, edtorigin);
-    edtsubject = edit("edtsubject", 80);
+    edtsubject = makeEdit(this, "edtsubject", {.maxLength = 80});
     line(QStringLiteral("Subject"), edtsubject);
-    cmbrecipient = combo("cmbrecipient");
-    edtrecipient = edit("edtrecipient", 45, true);
+    cmbrecipient = makeCombo(this, "cmbrecipient", {}, {.editable = true});
+    edtrecipient = makeEdit(this, "edtrecipient", {.maxLength = 45, .readOnly = true});
     line(QStringLiteral("Recipient"), cmbrecipient, edtrecipient);
-    cmbanycc = combo("cmbanycc", {kYes, kNo});
+    cmbanycc = makeCombo(this, "cmbanycc", {kYes, kNo}, {.editable = true});
     line(QStringLiteral("Send CC Email"), cmbanycc);
-    cmbccopy = combo("cmbccopy");
-    edtccaddr = edit("edtccaddr", 45, true);
+    cmbccopy = makeCombo(this, "cmbccopy", {}, {.editable = true});
+    edtccaddr = makeEdit(this, "edtccaddr", {.maxLength = 45, .readOnly = true});
     line(QStringLiteral("CC Recipient"), cmbccopy, edtccaddr);
-    cmbaddattach = combo("cmbaddattach", {kYes, kNo});
+    cmbaddattach = makeCombo(this, "cmbaddattach", {kYes, kNo}, {.editable = true});
     line(QStringLiteral("Add an Attachment"), cmbaddattach);
-    cmbattachtype = combo("cmbattachtype", {QStringLiteral("Backup"), QStringLiteral("PDF"), QStringLiteral("CSV")});
+    cmbattachtype = makeCombo(this, "cmbattachtype", {QStringLiteral("Backup"), QStringLiteral("PDF"), QStringLiteral("CSV")}, {.editable = true});
     line(QStringLiteral("Attachment Type"), cmbattachtype);
-    edtfolder = edit("edtfolder", 0, true);
+    edtfolder = makeEdit(this, "edtfolder", true);
     line(QStringLiteral("Folder"), edtfolder);
     lstfolders = new QListWidget(this);
     lstfolders->setObjectName(QStringLiteral("lstfolders"));
@@ -234,12 +209,12 @@ Tqvemail::Tqvemail(QWidget* parent) : QDialog(parent)
     lstfiles->setMinimumHeight(200);
     grid->addWidget(lstfolders, row, 1);
     grid->addWidget(lstfiles, row++, 2);
-    edtfilename = edit("edtfilename", 0, true);
+    edtfilename = makeEdit(this, "edtfilename", true);
     line(QStringLiteral("File Name"), edtfilename);
-    edtattachname = edit("edtattachname", 45, true);
-    lbllastmod = label("lbllastmod", QString());
+    edtattachname = makeEdit(this, "edtattachname", {.maxLength = 45, .readOnly = true});
+    lbllastmod = makeLabel(this, "lbllastmod", QString());
     line(QStringLiteral("Attachment"), edtattachname, lbllastmod);
-    lbladdcomment = label("lbladdcomment", QStringLiteral("Add a Comment"));
+    lbladdcomment = makeLabel(this, "lbladdcomment", QStringLiteral("Add a Comment"));
     grid->addWidget(lbladdcomment, row++, 0);
     memmessage = new QPlainTextEdit(this);
     memmessage->setObjectName(QStringLiteral("memmessage"));
@@ -250,20 +225,20 @@ Tqvemail::Tqvemail(QWidget* parent) : QDialog(parent)
     memhint->setMaximumHeight(50);
     grid->addWidget(memmessage, row, 1);
     grid->addWidget(memhint, row++, 2);
-    lblprogress = label("lblprogress", QString());
+    lblprogress = makeLabel(this, "lblprogress", QString());
     grid->addWidget(lblprogress, row++, 1);
 
-    btnemail = button("btnemail", sendCaption(mode_));
-    btncontacts = button("btncontacts", QStringLiteral("Change Contact Details"));
-    btnupdate = button("btnupdate", QStringLiteral("Update (F9)"));
-    btndll = button("btndll", QStringLiteral("Download DLL Files to initiate Email"));
+    btnemail = makeButton(this, "btnemail", sendCaption(mode_));
+    btncontacts = makeButton(this, "btncontacts", QStringLiteral("Change Contact Details"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update (F9)"));
+    btndll = makeButton(this, "btndll", QStringLiteral("Download DLL Files to initiate Email"));
     imgf1 = new QToolButton(this);
     imgf1->setObjectName(QStringLiteral("imgf1"));
     imgf1->setText(QStringLiteral("Help"));
     imgexit = new QToolButton(this);
     imgexit->setObjectName(QStringLiteral("imgexit"));
     imgexit->setText(QStringLiteral("Exit"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen (Esc)"));
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnemail, btncontacts, btnupdate, btndll, imgf1, imgexit, btnexit})
         buttons->addWidget(w);

@@ -13,6 +13,7 @@
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -46,32 +47,26 @@ void Tqvexcel::buildForm()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
     auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(w, row, 1);
         if (w2) grid->addWidget(w2, row, 2);
         ++row;
     };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     add(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    edttaxyear = edit("edttaxyear");
+    edttaxyear = makeEdit(this, "edttaxyear", true);
     add(QStringLiteral("Current Tax Year"), edttaxyear);
-    edtupdates = edit("edtupdates");
+    edtupdates = makeEdit(this, "edtupdates", true);
     add(QStringLiteral("Updates This Year"), edtupdates);
-    edtpdaysleft = edit("edtpdaysleft");
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     add(QStringLiteral("Pay Days Left"), edtpdaysleft);
-    edtperiod = edit("edtperiod");
+    edtperiod = makeEdit(this, "edtperiod", true);
     add(QStringLiteral("Pay Period"), edtperiod);
-    edtpaydate = edit("edtpaydate");
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     add(QStringLiteral("Pay Date"), edtpaydate);
-    edtscryear = edit("edtscryear");
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
     add(QStringLiteral("Tax Year"), edtscryear);
     cmbspecific = new QComboBox(this);
@@ -79,32 +74,31 @@ void Tqvexcel::buildForm()
     cmbspecific->setEditable(true);
     cmbspecific->addItems({kNo, kYes});
     add(QStringLiteral("Specific Period"), cmbspecific);
-    edtfromperiod = edit("edtfromperiod");
-    edtfromdate = edit("edtfromdate");
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
     add(QStringLiteral("Pay Period"), edtfromperiod, edtfromdate);
-    edtfromppt = edit("edtfromppt");
-    edtfrompptdesc = edit("edtfrompptdesc");
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
     add(QStringLiteral("From Pay Point"), edtfromppt, edtfrompptdesc);
-    edttoppt = edit("edttoppt");
-    edttopptdesc = edit("edttopptdesc");
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
     add(QStringLiteral("To Pay Point"), edttoppt, edttopptdesc);
-    edtfrommanno = edit("edtfrommanno");
-    edtfromname = edit("edtfromname");
+    edtfrommanno = makeEdit(this, "edtfrommanno", true);
+    edtfromname = makeEdit(this, "edtfromname", true);
     add(QStringLiteral("From Employee"), edtfrommanno, edtfromname);
-    edttomanno = edit("edttomanno");
-    edttoname = edit("edttoname");
+    edttomanno = makeEdit(this, "edttomanno", true);
+    edttoname = makeEdit(this, "edttoname", true);
     add(QStringLiteral("To Employee"), edttomanno, edttoname);
-    edtfilename = edit("edtfilename");
+    edtfilename = makeEdit(this, "edtfilename", true);
     add(QStringLiteral("Excel File Name"), edtfilename);
-    edtfolder = edit("edtfolder");
+    edtfolder = makeEdit(this, "edtfolder", true);
     edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
     add(QStringLiteral("Excel Folder"), edtfolder);
 
     auto* buttons = new QGridLayout;
     int b = 0;
     auto button = [&](const char* name, const QString& caption, const QStringList& sections) {
-        auto* p = new QPushButton(caption, this);
-        p->setObjectName(QLatin1String(name));
+        QPushButton* p = makeButton(this, name, caption, {.enterMayPress = true});
         buttons->addWidget(p, b / 3, b % 3);
         ++b;
         if (!sections.isEmpty()) connect(p, &QPushButton::clicked, this, [this, sections] { writeGroup(sections); });

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "screens/backup/folderlists.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -46,12 +47,6 @@ void Tqvexport::buildForm()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name, bool readOnly = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
     auto add = [&](QWidget* label, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(label, row, 0);
         grid->addWidget(w, row, 1);
@@ -59,16 +54,16 @@ void Tqvexport::buildForm()
         ++row;
     };
     auto label = [this](const QString& text) { return new QLabel(text, this); };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     add(label(QStringLiteral("Company")), edtcompany, edtcompanyname);
-    edtfromperiod = edit("edtfromperiod");
-    edtfromdate = edit("edtfromdate");
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
     add(label(QStringLiteral("Pay Period ")), edtfromperiod, edtfromdate);
     lbltoperiod = label(QStringLiteral("Pay Period To"));
     lbltoperiod->setObjectName(QStringLiteral("lbltoperiod"));
-    edttoperiod = edit("edttoperiod");
-    edttodate = edit("edttodate");
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     add(lbltoperiod, edttoperiod, edttodate);
     cmbslow = new QComboBox(this);
     cmbslow->setObjectName(QStringLiteral("cmbslow"));
@@ -76,23 +71,23 @@ void Tqvexport::buildForm()
     cmbslow->addItems({kNo, kYes});
     cmbslow->setToolTip(QStringLiteral("Enter Yes if you want a range of Pay Periods"));
     add(label(QStringLiteral("Pay Period Range")), cmbslow);
-    edtscryear = edit("edtscryear");
+    edtscryear = makeEdit(this, "edtscryear", true);
     add(label(QStringLiteral("Year to Report ")), edtscryear);
     directto = new DirectoryList(this);
     directto->setObjectName(QStringLiteral("directto"));
     directto->setToolTip(QStringLiteral("Double Click on Preferred Folder"));
-    edtdirectto = edit("edtdirectto");
+    edtdirectto = makeEdit(this, "edtdirectto", true);
     add(label(QStringLiteral("Folder (Directory)")), directto, edtdirectto);
     flbcurrent = new QListWidget(this);
     flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
     flbcurrent->setToolTip(QStringLiteral("Click the file your selection"));
-    edtmodified = edit("edtmodified");
+    edtmodified = makeEdit(this, "edtmodified", true);
     add(label(QStringLiteral("Files Currently In Folder")), flbcurrent, edtmodified);
-    edtfilename = edit("edtfilename");
+    edtfilename = makeEdit(this, "edtfilename", true);
     add(label(QStringLiteral("Excel  / PDF File Name")), edtfilename);
     btncreate = new QPushButton(QStringLiteral("&Create New Sub Folder "), this);
     btncreate->setObjectName(QStringLiteral("btncreate"));
-    edtnewfolder = edit("edtnewfolder", false);
+    edtnewfolder = makeEdit(this, "edtnewfolder", false);
     add(btncreate, edtnewfolder);
 
     imgexport = new QPushButton(QStringLiteral("Export Files"), this);

@@ -14,6 +14,7 @@
 #include "platform/progress.h"
 #include "screens/backup/folderlists.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -47,24 +48,18 @@ void Tqvimport::buildForm()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name, bool readOnly = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
     auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(w, row, 1);
         if (w2) grid->addWidget(w2, row, 2);
         ++row;
     };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     add(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    edtfromperiod = edit("edtfromperiod", false);
+    edtfromperiod = makeEdit(this, "edtfromperiod", false);
     add(QStringLiteral("Pay Period"), edtfromperiod);
-    edtscryear = edit("edtscryear", false);
+    edtscryear = makeEdit(this, "edtscryear", false);
     add(QStringLiteral("Year to Report "), edtscryear);
     cmbytd = new QComboBox(this);
     cmbytd->setObjectName(QStringLiteral("cmbytd"));
@@ -73,13 +68,13 @@ void Tqvimport::buildForm()
     add(QStringLiteral("YTD Totals Only"), cmbytd);
     directto = new DirectoryList(this);
     directto->setObjectName(QStringLiteral("directto"));
-    edtdirectto = edit("edtdirectto");
+    edtdirectto = makeEdit(this, "edtdirectto", true);
     add(QStringLiteral("Folder (Directory)"), directto, edtdirectto);
     flbcurrent = new QListWidget(this);
     flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
     flbcurrent->setEnabled(false);
     add(QStringLiteral("Files Currently In Folder"), flbcurrent);
-    edtfolder = edit("edtfolder");
+    edtfolder = makeEdit(this, "edtfolder", true);
     add(QStringLiteral("Excel Folder"), edtfolder);
     btnjustifycolumns = new QPushButton(QStringLiteral("Justify Columns "), this);
     btnjustifycolumns->setObjectName(QStringLiteral("btnjustifycolumns"));

@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/startup.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
@@ -70,8 +71,7 @@ Tqvqawebsites::Tqvqawebsites(QWidget* parent) : QDialog(parent)
         previous = b;
     }
     auto hiddenButton = [&](const char* name, const QString& caption, const char* key) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
+        QPushButton* b = makeButton(this, name, caption, {.enterMayPress = true});
         b->hide();
         if (key) {
             const QString k = QString::fromLatin1(key);
@@ -80,8 +80,7 @@ Tqvqawebsites::Tqvqawebsites(QWidget* parent) : QDialog(parent)
         return b;
     };
     auto hiddenLink = [&](const char* name, const QString& caption, const char* key) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(name));
+        QLabel* l = makeLabel(this, name, caption);
         const QString k = QString::fromLatin1(key);
         connect(l, &QLabel::linkActivated, this, [k] { openSite(k); });
         l->hide();

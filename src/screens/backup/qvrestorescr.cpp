@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/backup/folderlists.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 
 #include <QDateTime>
@@ -43,45 +44,28 @@ Tqvrestore::Tqvrestore(QWidget* parent) : QDialog(parent)
 
 void Tqvrestore::buildForm()
 {
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    lblversion = label("lblversion", QString());
-    Label2 = label("Label2", QStringLiteral("Restore Quorin  Database (Vavarod.IRU)"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    lblversion = makeLabel(this, "lblversion", QString());
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Restore Quorin  Database (Vavarod.IRU)"));
     directto = new DirectoryList(this);
     directto->setToolTip(QStringLiteral("Double Click on Preferred Folder"));
     drvto = new DriveBox(this, directto);
-    edtfolder = edit("edtfolder");
+    edtfolder = makeEdit(this, "edtfolder", true);
     ListView1 = makeFileList(this, {QStringLiteral("FileName"), QStringLiteral("Date"), QStringLiteral("Time"),
                                     QStringLiteral("Filepath")});
-    edtfilename = edit("edtfilename");
-    lblmodified = label("lblmodified", QStringLiteral("Last Modified"));
-    edtmodified = edit("edtmodified");
-    btnzip = button("btnzip", QStringLiteral("&Restore Zipped Database (F9)"));
-    btncopy = button("btncopy", QStringLiteral("&Copy Back Data Base"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    edtfilename = makeEdit(this, "edtfilename", true);
+    lblmodified = makeLabel(this, "lblmodified", QStringLiteral("Last Modified"));
+    edtmodified = makeEdit(this, "edtmodified", true);
+    btnzip = makeButton(this, "btnzip", QStringLiteral("&Restore Zipped Database (F9)"));
+    btncopy = makeButton(this, "btncopy", QStringLiteral("&Copy Back Data Base"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btnexit->hide();
     imgexit = new QToolButton(this);
     imgexit->setObjectName(QStringLiteral("imgexit"));
     imgexit->setText(QStringLiteral("Exit"));
     imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    lblwait = label("lblwait", QStringLiteral("Please wait while files are being Restored"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait while files are being Restored"));
     lblwait->hide();
     hideModified();
 

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,23 +21,17 @@ Tqvsms::Tqvsms(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tqvsms"));
     setWindowTitle(QStringLiteral("SMS Capture screen"));
     a003startup();
-    auto edit = [this](const char* name, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    edtcompany = edit("edtcompany", true);
-    edtcompanyname = edit("edtcompanyname", true);
-    edtusername = edit("edtusername");
-    edttoken = edit("edttoken");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtusername = makeEdit(this, "edtusername", false);
+    edttoken = makeEdit(this, "edttoken", false);
     edttoken->setEchoMode(QLineEdit::Password);
     edttoken->setToolTip(QStringLiteral("Given when registering on Bilk SMS Web"));
-    edtnumber = edit("edtnumber");
+    edtnumber = makeEdit(this, "edtnumber", false);
     memmsg = new QPlainTextEdit(QStringLiteral("msg"), this);
     memmsg->setObjectName(QStringLiteral("memmsg"));
     memmsg->setTabChangesFocus(true);
-    edtcredit = edit("edtcredit", true);
+    edtcredit = makeEdit(this, "edtcredit", true);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Company"), edtcompany);
     form->addRow(QString(), edtcompanyname);

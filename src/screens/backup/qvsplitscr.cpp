@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 
@@ -45,19 +46,11 @@ void Tqvsplit::buildForm()
     QGridLayout* grids[3] = {new QGridLayout, new QGridLayout, new QGridLayout};
     int rows[3] = {0, 0, 0};
     int col = 0;
-    auto combo = [this](const char* name) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        b->setEditable(true);
-        b->addItems({kNo, kYes});
+    // A No/Yes box whose typed keys the screen sees first.
+    const auto yesNo = [this](const char* name) {
+        QComboBox* b = makeCombo(this, name, {kNo, kYes}, {.editable = true});
         b->lineEdit()->installEventFilter(this);
         return b;
-    };
-    auto edit = [this](const char* name, bool readOnly = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        return e;
     };
     auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
         QGridLayout* g = grids[col];
@@ -67,36 +60,36 @@ void Tqvsplit::buildForm()
         if (w2) g->addWidget(w2, row, 2);
         ++row;
     };
-    cmbclear = combo("cmbclear");
+    cmbclear = yesNo("cmbclear");
     add(QStringLiteral("Clear Existing Files"), cmbclear);
-    edtincomp = edit("edtincomp", false);
+    edtincomp = makeEdit(this, "edtincomp", false);
     edtincomp->setMaxLength(3);
     add(QStringLiteral("Input Company Code"), edtincomp);
-    cmboneppt = combo("cmboneppt");
+    cmboneppt = yesNo("cmboneppt");
     add(QStringLiteral("Write to New Pay Point"), cmboneppt);
     dbgppt = new QTableWidget(this);
     dbgppt->setObjectName(QStringLiteral("dbgppt"));
     dbgppt->setColumnCount(2);
     dbgppt->setHorizontalHeaderLabels({QStringLiteral("Ppt"), QStringLiteral("Name")});
     dbgppt->setMaximumHeight(110);
-    edtppt = edit("edtppt");
-    edtpdesc = edit("edtpdesc");
+    edtppt = makeEdit(this, "edtppt", true);
+    edtpdesc = makeEdit(this, "edtpdesc", true);
     add(QStringLiteral("Specific Pay Point"), edtppt, edtpdesc);
     grids[0]->addWidget(dbgppt, rows[0]++, 1, 1, 2);
-    cmbnewno = combo("cmbnewno");
+    cmbnewno = yesNo("cmbnewno");
     add(QStringLiteral("Renumber Imported Staff"), cmbnewno);
-    edtnewno = edit("edtnewno", false);
+    edtnewno = makeEdit(this, "edtnewno", false);
     edtnewno->installEventFilter(this);
     add(QStringLiteral("First New Number"), edtnewno);
-    cmbsuffix = combo("cmbsuffix");
+    cmbsuffix = yesNo("cmbsuffix");
     add(QStringLiteral("Do Files have a suffix?"), cmbsuffix);
-    edtsuffix = edit("edtsuffix", false);
+    edtsuffix = makeEdit(this, "edtsuffix", false);
     add(QStringLiteral("File Extension"), edtsuffix);
-    cmball = combo("cmball");
+    cmball = yesNo("cmball");
     add(QStringLiteral("Import all tables"), cmball);
-    cmbytd = combo("cmbytd");
+    cmbytd = yesNo("cmbytd");
     add(QStringLiteral("Import YTD"), cmbytd);
-    cmbtable = combo("cmbtable");
+    cmbtable = yesNo("cmbtable");
     add(QStringLiteral("Delete New Number Table"), cmbtable);
     col = 1;
     const std::pair<const char*, QString> groups[] = {{"cmbmaster", "Masterfile"}, {"cmbtrans", "Transactions"}, {"cmbcurrent", "Current Earnings"},
@@ -104,29 +97,29 @@ void Tqvsplit::buildForm()
                                                       {"cmbleave", "Leave Transactions"}, {"cmbother", "Other Tables"}, {"cmbstart", "Start Date"}};
     QComboBox** targets[] = {&cmbmaster, &cmbtrans, &cmbcurrent, &cmbytdallow, &cmbytddedn, &cmbmoney, &cmbleave, &cmbother, &cmbstart};
     for (int i = 0; i < 9; ++i) {
-        *targets[i] = combo(groups[i].first);
+        *targets[i] = yesNo(groups[i].first);
         add(groups[i].second, *targets[i]);
     }
-    edtfilename = edit("edtfilename");
+    edtfilename = makeEdit(this, "edtfilename", true);
     add(QStringLiteral("File Name"), edtfilename);
     col = 2;
-    edtfile = edit("edtfile");
+    edtfile = makeEdit(this, "edtfile", true);
     add(QStringLiteral("File Name"), edtfile);
-    edtnumber = edit("edtnumber");
-    edtnewnumber = edit("edtnewnumber");
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtnewnumber = makeEdit(this, "edtnewnumber", true);
     add(QStringLiteral("Employee Number"), edtnumber, edtnewnumber);
-    edtname = edit("edtname");
+    edtname = makeEdit(this, "edtname", true);
     add(QStringLiteral("Name"), edtname);
-    edtcount = edit("edtcount");
+    edtcount = makeEdit(this, "edtcount", true);
     add(QStringLiteral("Employees Read"), edtcount);
-    edtempcount = edit("edtempcount");
+    edtempcount = makeEdit(this, "edtempcount", true);
     add(QStringLiteral("Number of Employees"), edtempcount);
-    edtreccount = edit("edtreccount");
+    edtreccount = makeEdit(this, "edtreccount", true);
     add(QStringLiteral("Number of Transactions"), edtreccount);
-    edtperiod = edit("edtperiod");
+    edtperiod = makeEdit(this, "edtperiod", true);
     add(QStringLiteral("Period"), edtperiod);
-    edtstarttime = edit("edtstarttime");
-    edtcurrenttime = edit("edtcurrenttime");
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     add(QStringLiteral("Start Time"), edtstarttime, edtcurrenttime);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));

@@ -6,6 +6,7 @@
 #include "db/table.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -87,48 +88,28 @@ Tqvbank::Tqvbank(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvbank"));
     setWindowTitle(QStringLiteral("Bank Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        return c;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtoldbank = edit("edtoldbank", 2);
-    edtbank = edit("edtbank", 2);
-    edtdesc = edit("edtdesc", 40);
-    edtsortcode = edit("edtsortcode", 7);
-    edtsenderid = edit("edtsenderid", 9);
+    edtoldbank = makeEdit(this, "edtoldbank", {.maxLength = 2});
+    edtbank = makeEdit(this, "edtbank", {.maxLength = 2});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 40});
+    edtsortcode = makeEdit(this, "edtsortcode", {.maxLength = 7});
+    edtsenderid = makeEdit(this, "edtsenderid", {.maxLength = 9});
     edtsortcode->hide();
     edtsenderid->hide();
-    edtrecid = edit("edtrecid", 5);
-    edtbiccode = edit("edtbiccode", 11);
-    edtbankno = edit("edtbankno", 2);
+    edtrecid = makeEdit(this, "edtrecid", {.maxLength = 5});
+    edtbiccode = makeEdit(this, "edtbiccode", {.maxLength = 11});
+    edtbankno = makeEdit(this, "edtbankno", {.maxLength = 2});
     QStringList transferTexts;
     for (const TransferFlag& f : kTransferFlags) transferTexts << QString::fromLatin1(f.text);
-    cmbtransfer = combo("cmbtransfer", transferTexts);
-    cmbsortlength = combo("cmbsortlength", {QStringLiteral("5"), QStringLiteral("7")});
+    cmbtransfer = makeCombo(this, "cmbtransfer", transferTexts, {.editable = true, .keepList = true});
+    cmbsortlength = makeCombo(this, "cmbsortlength", {QStringLiteral("5"), QStringLiteral("7")}, {.editable = true, .keepList = true});
     cmbsortlength->setToolTip(QStringLiteral("Stanbic uses only 5 digits as opposed to 7"));
-    cmbqacnt = combo("cmbqacnt", {kYes, kNo});
+    cmbqacnt = makeCombo(this, "cmbqacnt", {kYes, kNo}, {.editable = true, .keepList = true});
     Memo1 = new QListWidget(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->addItems(bankReceiverIdLines());
@@ -140,9 +121,9 @@ Tqvbank::Tqvbank(QWidget* parent) : RefScreen(parent)
     dbgbank = new QTableWidget(0, 2, this);
     dbgbank->setObjectName(QStringLiteral("dbgbank"));
     dbgbank->setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Bank Name")});
-    btntakeon = button("btntakeon", QStringLiteral("&Take on New Bank (1-80)"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Bank (1-80)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

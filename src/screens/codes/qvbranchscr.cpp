@@ -6,6 +6,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 
 #include <QGridLayout>
@@ -45,50 +46,24 @@ Tqvbranch::Tqvbranch(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvbranch"));
     setWindowTitle(QStringLiteral("Bank Branch Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto grid = [this](const char* name, const QStringList& titles) {
-        auto* g = new QTableWidget(0, int(titles.size()), this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels(titles);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
-        return g;
-    };
-    edtcompany = edit("edtcompany", 0, true);
-    edtcompanyname = edit("edtcompanyname", 0, true);
-    edtbank = edit("edtbank", 0, true);
-    edtbankdesc = edit("edtbankdesc", 0, true);
-    edtbankno = edit("edtbankno", 0, true);
-    edtbrnch = edit("edtbrnch", 2);
-    edtbranch = edit("edtbranch", 2);
-    edtdesc = edit("edtdesc", 35);
-    edtsortcode = edit("edtsortcode", 16);
-    edtsendid = edit("edtsendid", 10);
-    edtacnt = edit("edtacnt", 16);
-    edtbranchno = edit("edtbranchno", 3);
-    dbgbank = grid("dbgbank", {QStringLiteral("Bank"), QStringLiteral("Bank Name")});
-    dbgbranch = grid("dbgbranch", {QStringLiteral("Branch"), QStringLiteral("Branch Name")});
+    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    edtbank = makeEdit(this, "edtbank", {.readOnly = true, .focus = Qt::NoFocus});
+    edtbankdesc = makeEdit(this, "edtbankdesc", {.readOnly = true, .focus = Qt::NoFocus});
+    edtbankno = makeEdit(this, "edtbankno", {.readOnly = true, .focus = Qt::NoFocus});
+    edtbrnch = makeEdit(this, "edtbrnch", {.maxLength = 2});
+    edtbranch = makeEdit(this, "edtbranch", {.maxLength = 2});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 35});
+    edtsortcode = makeEdit(this, "edtsortcode", {.maxLength = 16});
+    edtsendid = makeEdit(this, "edtsendid", {.maxLength = 10});
+    edtacnt = makeEdit(this, "edtacnt", {.maxLength = 16});
+    edtbranchno = makeEdit(this, "edtbranchno", {.maxLength = 3});
+    dbgbank = makeGrid(this, "dbgbank", {QStringLiteral("Bank"), QStringLiteral("Bank Name")});
+    dbgbranch = makeGrid(this, "dbgbranch", {QStringLiteral("Branch"), QStringLiteral("Branch Name")});
     dbgbranch->setMinimumHeight(240);
-    btntakeon = button("btntakeon", QStringLiteral("&Take on New Branch"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Branch"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,47 +49,31 @@ Tqvcat::Tqvcat(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvcat"));
     setWindowTitle(QStringLiteral("Category Maintenance"));
-    auto edit = [this](const QString& name, int maxLength = 0, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit(QStringLiteral("edtcompany"), 0, true);
-    edtcompanyname = edit(QStringLiteral("edtcompanyname"), 0, true);
-    edtgrade = edit(QStringLiteral("edtgrade"), 6, true);
-    edtgdesc = edit(QStringLiteral("edtgdesc"), 0, true);
-    edtcat = edit(QStringLiteral("edtcat"), 1);
-    edtnewcat = edit(QStringLiteral("edtnewcat"), 1);
-    edtdesc = edit(QStringLiteral("edtdesc"), 20);
-    edtminwage = edit(QStringLiteral("edtminwage"), 0, true);
-    edtday0 = edit(QStringLiteral("edtday0"), 0, true);
-    edtzwl0 = edit(QStringLiteral("edtzwl0"), 0, true);
-    edtday1 = edit(QStringLiteral("edtday1"), 0, true);
-    edtbank0 = edit(QStringLiteral("edtbank0"), 0, true);
-    edtday2 = edit(QStringLiteral("edtday2"), 0, true);
+    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtgrade = makeEdit(this, QStringLiteral("edtgrade"), {.maxLength = 6, .readOnly = true, .focus = Qt::NoFocus});
+    edtgdesc = makeEdit(this, QStringLiteral("edtgdesc"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtcat = makeEdit(this, QStringLiteral("edtcat"), {.maxLength = 1});
+    edtnewcat = makeEdit(this, QStringLiteral("edtnewcat"), {.maxLength = 1});
+    edtdesc = makeEdit(this, QStringLiteral("edtdesc"), {.maxLength = 20});
+    edtminwage = makeEdit(this, QStringLiteral("edtminwage"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtday0 = makeEdit(this, QStringLiteral("edtday0"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtzwl0 = makeEdit(this, QStringLiteral("edtzwl0"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtday1 = makeEdit(this, QStringLiteral("edtday1"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtbank0 = makeEdit(this, QStringLiteral("edtbank0"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtday2 = makeEdit(this, QStringLiteral("edtday2"), {.readOnly = true, .focus = Qt::NoFocus});
     // The minimum at the market rate is worked out but not shown.
-    edtmarket0 = edit(QStringLiteral("edtmarket0"), 0, true);
-    edtday3 = edit(QStringLiteral("edtday3"), 0, true);
+    edtmarket0 = makeEdit(this, QStringLiteral("edtmarket0"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtday3 = makeEdit(this, QStringLiteral("edtday3"), {.readOnly = true, .focus = Qt::NoFocus});
     edtmarket0->hide();
     edtday3->hide();
     for (int k = 0; k < 7; ++k) {
         const QString s = QString::fromLatin1(kSuffix[k]);
-        amt_[size_t(k)] = edit(QStringLiteral("edtamt") + s);
-        av_[size_t(k)] = edit(QStringLiteral("edtav") + s, 0, true);
-        abs_[size_t(k)] = edit(QStringLiteral("edtabs") + s, 0, true);
-        mav_[size_t(k)] = edit(QStringLiteral("edtmav") + s, 0, true);
-        rtgs_[size_t(k)] = edit(QStringLiteral("edtrtgs") + s, 0, true);
+        amt_[size_t(k)] = makeEdit(this, QStringLiteral("edtamt") + s, false);
+        av_[size_t(k)] = makeEdit(this, QStringLiteral("edtav") + s, {.readOnly = true, .focus = Qt::NoFocus});
+        abs_[size_t(k)] = makeEdit(this, QStringLiteral("edtabs") + s, {.readOnly = true, .focus = Qt::NoFocus});
+        mav_[size_t(k)] = makeEdit(this, QStringLiteral("edtmav") + s, {.readOnly = true, .focus = Qt::NoFocus});
+        rtgs_[size_t(k)] = makeEdit(this, QStringLiteral("edtrtgs") + s, {.readOnly = true, .focus = Qt::NoFocus});
         rowLabels_[size_t(k)] = new QLabel(QString::fromLatin1(kRowCaption[k]), this);
     }
     dbggrade = new QTableWidget(0, 2, this);
@@ -105,12 +90,12 @@ Tqvcat::Tqvcat(QWidget* parent) : RefScreen(parent)
     lblcurrencyrate->setObjectName(QStringLiteral("lblcurrencyrate"));
     lblgreyrate = new QLabel(this);
     lblgreyrate->setObjectName(QStringLiteral("lblgreyrate"));
-    btnnew = button("btnnew", QStringLiteral("&Take On New Category"));
-    btnupdate = button("btnupdate", QStringLiteral("Update"));
-    btnnext = button("btnnext", QStringLiteral("&Next Category (F3)"));
-    btnprior = button("btnprior", QStringLiteral("P&rior Category (F4)"));
-    btndelete = button("btndelete", QStringLiteral("Press F6 to Delete Record"));
-    btnexit = button("btnexit", QStringLiteral("Exit"));
+    btnnew = makeButton(this, "btnnew", QStringLiteral("&Take On New Category"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Category (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Category (F4)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"));
     for (QPushButton* b : {btnnext, btnprior, btndelete}) b->hide();
 
     auto* outer = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
@@ -86,35 +87,17 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { save(); });
 
-    auto edit = [this](const QString& name, int maxLength, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    auto yesNo = [this](const QString& name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems({kYes, kNo});
-        return c;
-    };
-    edtcompany = edit(QStringLiteral("edtcompany"), 0, true);
-    edtcompanyname = edit(QStringLiteral("edtcompanyname"), 0, true);
-    Edtemail = edit(QStringLiteral("Edtemail"), 25);
-    Edtcontact = edit(QStringLiteral("Edtcontact"), 30);
-    Edtphone = edit(QStringLiteral("Edtphone"), 12);
-    Edtcell = edit(QStringLiteral("Edtcell"), 12);
-    edtwashacnt = edit(QStringLiteral("edtwashacnt"), 16);
-    edtpreacnt = edit(QStringLiteral("edtpreacnt"), 8);
-    edtfileid = edit(QStringLiteral("edtfileid"), 7);
+    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), {.readOnly = true, .focus = Qt::NoFocus});
+    Edtemail = makeEdit(this, QStringLiteral("Edtemail"), {.maxLength = 25});
+    Edtcontact = makeEdit(this, QStringLiteral("Edtcontact"), {.maxLength = 30});
+    Edtphone = makeEdit(this, QStringLiteral("Edtphone"), {.maxLength = 12});
+    Edtcell = makeEdit(this, QStringLiteral("Edtcell"), {.maxLength = 12});
+    edtwashacnt = makeEdit(this, QStringLiteral("edtwashacnt"), {.maxLength = 16});
+    edtpreacnt = makeEdit(this, QStringLiteral("edtpreacnt"), {.maxLength = 8});
+    edtfileid = makeEdit(this, QStringLiteral("edtfileid"), {.maxLength = 7});
     edtfileid->setToolTip(QStringLiteral("This is automatically incremented every time you Create the Bank Transfer Disc"));
-    edtqemail = edit(QStringLiteral("edtqemail"), 30);
+    edtqemail = makeEdit(this, QStringLiteral("edtqemail"), {.maxLength = 30});
 
     auto* setsLayout = new QGridLayout;
     const QString letters = QStringLiteral(" abcde");
@@ -127,17 +110,17 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
         const QString l = i == 1 ? QString() : QString(letters[i]);
         s.panel = new QWidget(this);
         s.panel->setObjectName(QStringLiteral("pnlset") + n);
-        s.bank = edit(QStringLiteral("edtbank") + n, 0, true);
-        s.bname = edit(QStringLiteral("edtbname") + n, 0, true);
-        s.branch = edit(QStringLiteral("edtbranch") + n, 0, true);
-        s.brname = edit(QStringLiteral("edtbrname") + n, 0, true);
-        s.sortcode = edit(QStringLiteral("edt") + l + QStringLiteral("sortcode"), 0, true);
-        s.senderid = edit(QStringLiteral("edt") + l + QStringLiteral("senderid"), 9);
-        s.recid = edit(QStringLiteral("edt") + l + QStringLiteral("recid"), 9);
+        s.bank = makeEdit(this, QStringLiteral("edtbank") + n, {.readOnly = true, .focus = Qt::NoFocus});
+        s.bname = makeEdit(this, QStringLiteral("edtbname") + n, {.readOnly = true, .focus = Qt::NoFocus});
+        s.branch = makeEdit(this, QStringLiteral("edtbranch") + n, {.readOnly = true, .focus = Qt::NoFocus});
+        s.brname = makeEdit(this, QStringLiteral("edtbrname") + n, {.readOnly = true, .focus = Qt::NoFocus});
+        s.sortcode = makeEdit(this, QStringLiteral("edt") + l + QStringLiteral("sortcode"), {.readOnly = true, .focus = Qt::NoFocus});
+        s.senderid = makeEdit(this, QStringLiteral("edt") + l + QStringLiteral("senderid"), {.maxLength = 9});
+        s.recid = makeEdit(this, QStringLiteral("edt") + l + QStringLiteral("recid"), {.maxLength = 9});
         // No length limit on the account: an older account of up to 20 characters is shown as it
         // is, and the save refuses an account that does not fit.
-        s.acno = edit(QStringLiteral("edt") + l + QStringLiteral("acno"), 0);
-        s.curr = yesNo(QStringLiteral("cmbcurr") + n);
+        s.acno = makeEdit(this, QStringLiteral("edt") + l + QStringLiteral("acno"), false);
+        s.curr = makeCombo(this, QStringLiteral("cmbcurr") + n, {kYes, kNo}, {.editable = true, .keepList = true});
         auto* g = new QGridLayout(s.panel);
         g->setContentsMargins(0, 0, 0, 0);
         g->addWidget(new QLabel(QString::fromLatin1(headings[i]), s.panel), 0, 0, 1, 4);
@@ -153,7 +136,7 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
             g->addWidget(w, r++, 1);
         }
         if (i > 1) {
-            s.onoff = yesNo(QString::fromLatin1(onoffNames[i]));
+            s.onoff = makeCombo(this, QString::fromLatin1(onoffNames[i]), {kYes, kNo}, {.editable = true, .keepList = true});
             setsLayout->addWidget(new QLabel(accountSetName(i), this), 0, i - 1);
             setsLayout->addWidget(s.onoff, 1, i - 1);
         }

@@ -12,6 +12,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -60,71 +61,40 @@ Tqvcost::Tqvcost(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvcost"));
     setWindowTitle(QStringLiteral("Cost Centre Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems({kNo, kYes});
-        return c;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto grid = [this](const char* name, const QStringList& titles) {
-        auto* g = new QTableWidget(0, int(titles.size()), this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels(titles);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        return g;
-    };
-    edtcompany = edit("edtcompany", 0, true);
-    edtcompanyname = edit("edtcompanyname", 0, true);
-    edtcentre = edit("edtcentre", 6);
+    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    edtcentre = makeEdit(this, "edtcentre", {.maxLength = 6});
     edtcentre->setToolTip(QStringLiteral("Cost Centre Number"));
-    edtcost = edit("edtcost", 6);
-    edtdesc = edit("edtdesc", 30);
+    edtcost = makeEdit(this, "edtcost", {.maxLength = 6});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 30});
     edtdesc->setToolTip(QStringLiteral("Name of Cost Centre"));
-    edtdept = edit("edtdept", 6);
-    edtdeptdesc = edit("edtdeptdesc", 0, true);
-    edtppt = edit("edtppt", 3);
-    edtpdesc = edit("edtpdesc", 0, true);
-    edttqty = edit("edttqty");
-    edttamt = edit("edttamt");
-    edttrate = edit("edttrate", 0, true);
-    edtallow = edit("edtallow");
-    edtadesc = edit("edtadesc", 0, true);
-    cmbnosplit = combo("cmbnosplit");
+    edtdept = makeEdit(this, "edtdept", {.maxLength = 6});
+    edtdeptdesc = makeEdit(this, "edtdeptdesc", {.readOnly = true, .focus = Qt::NoFocus});
+    edtppt = makeEdit(this, "edtppt", {.maxLength = 3});
+    edtpdesc = makeEdit(this, "edtpdesc", {.readOnly = true, .focus = Qt::NoFocus});
+    edttqty = makeEdit(this, "edttqty", false);
+    edttamt = makeEdit(this, "edttamt", false);
+    edttrate = makeEdit(this, "edttrate", {.readOnly = true, .focus = Qt::NoFocus});
+    edtallow = makeEdit(this, "edtallow", false);
+    edtadesc = makeEdit(this, "edtadesc", {.readOnly = true, .focus = Qt::NoFocus});
+    cmbnosplit = makeCombo(this, "cmbnosplit", {kNo, kYes}, {.editable = true, .keepList = true});
     cmbnosplit->setToolTip(QStringLiteral("Assumes Normal Hours for just 1 cost centre if set to Yes"));
-    cmbtask = combo("cmbtask");
+    cmbtask = makeCombo(this, "cmbtask", {kNo, kYes}, {.editable = true, .keepList = true});
     cmbtask->setToolTip(QStringLiteral("Set to No if Hourly Rate used for Quantities"));
-    dbgcost = grid("dbgcost", {QStringLiteral("Cost Centre"), QStringLiteral("Description")});
+    dbgcost = makeGrid(this, "dbgcost", {QStringLiteral("Cost Centre"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
     dbgcost->setToolTip(QStringLiteral("Click On Required Cost Centre"));
-    dbgdept = grid("dbgdept", {QStringLiteral("Department"), QStringLiteral("Description")});
+    dbgdept = makeGrid(this, "dbgdept", {QStringLiteral("Department"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
     dbgdept->setToolTip(QStringLiteral("Click on Required Department"));
-    dbgppt = grid("dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")});
+    dbgppt = makeGrid(this, "dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
     dbgppt->setToolTip(QStringLiteral("Scroll Up or Down till you find the correct Pay Point"));
-    dbgallow = grid("dbgallow", {QStringLiteral("Allowance"), QStringLiteral("Description")});
+    dbgallow = makeGrid(this, "dbgallow", {QStringLiteral("Allowance"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
     for (QTableWidget* g : {dbgdept, dbgppt, dbgallow}) g->hide();
-    btntakeon = button("btntakeon", QStringLiteral("&Take On New Cost Centre"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btndelete = button("btndelete", QStringLiteral("Press F6 to Delete Record"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
-    btnnext = button("btnnext", QStringLiteral("&Next Cost Centre (F3)"));
-    btnprior = button("btnprior", QStringLiteral("P&rior Cost Centre (F4)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On New Cost Centre"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Cost Centre (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Cost Centre (F4)"));
     for (QPushButton* b : {btndelete, btnexit, btnnext, btnprior}) b->hide();
 
     auto* outer = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "screens/codes/codescreenhelpers.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -83,59 +84,39 @@ Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvdedn"));
     setWindowTitle(QStringLiteral("Deduction Code Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        return c;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtdeduct = edit("edtdeduct", 3);
-    edtdedn = edit("edtdedn", 3);
-    edtdesc = edit("edtdesc", 20);
-    edtshort = edit("edtshort", 20);
-    edtpercent = edit("edtpercent");
-    edtbackpaydedn = edit("edtbackpaydedn", 3);
-    edtbackpaydesc = edit("edtbackpaydesc");
-    edtusdbackdedn = edit("edtusdbackdedn", 3);
-    edtusddesc = edit("edtusddesc");
+    edtdeduct = makeEdit(this, "edtdeduct", {.maxLength = 3});
+    edtdedn = makeEdit(this, "edtdedn", {.maxLength = 3});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
+    edtshort = makeEdit(this, "edtshort", {.maxLength = 20});
+    edtpercent = makeEdit(this, "edtpercent", false);
+    edtbackpaydedn = makeEdit(this, "edtbackpaydedn", {.maxLength = 3});
+    edtbackpaydesc = makeEdit(this, "edtbackpaydesc", false);
+    edtusdbackdedn = makeEdit(this, "edtusdbackdedn", {.maxLength = 3});
+    edtusddesc = makeEdit(this, "edtusddesc", false);
     for (QLineEdit* e : {edtbackpaydesc, edtusddesc}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    cmbtype = combo("cmbtype", typeWords());
-    cmbclear = combo("cmbclear", {kYes, kNo});
-    cmbweek = combo("cmbweek", dednTimingWords(QStringLiteral("W")));
-    cmbmend = combo("cmbmend", dednTimingWords(QStringLiteral("F")));
-    cmbnstflag = combo("cmbnstflag", {});
+    cmbtype = makeCombo(this, "cmbtype", typeWords(), {.editable = true, .keepList = true});
+    cmbclear = makeCombo(this, "cmbclear", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmbweek = makeCombo(this, "cmbweek", dednTimingWords(QStringLiteral("W")), {.editable = true, .keepList = true});
+    cmbmend = makeCombo(this, "cmbmend", dednTimingWords(QStringLiteral("F")), {.editable = true, .keepList = true});
+    cmbnstflag = makeCombo(this, "cmbnstflag", {}, {.editable = true, .keepList = true});
     cmbnstflag->setToolTip(QStringLiteral("Is this a Deduction that is used for Paying a US$ amount?"));
     dbgdedn = new QTableWidget(0, 4, this);
     dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
     dbgdedn->setHorizontalHeaderLabels(
         {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Clear")});
-    btntakeon = button("btntakeon", QStringLiteral("&Take on New Code (21 - 80) or (141-180)"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btndelete = button("btndelete", QStringLiteral("Delete"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Code (21 - 80) or (141-180)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btndelete->hide();
     btnexit->hide();
 

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,34 +20,22 @@ Tqvdept::Tqvdept(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvdept"));
     setWindowTitle(QStringLiteral("Department Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtdept = edit("edtdept", 6);
-    edtacno = edit("edtacno", 6);
-    edtdesc = edit("edtdesc", 20);
+    edtdept = makeEdit(this, "edtdept", {.maxLength = 6});
+    edtacno = makeEdit(this, "edtacno", {.maxLength = 6});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
     dbgdept = new QTableWidget(0, 2, this);
     dbgdept->setObjectName(QStringLiteral("dbgdept"));
     dbgdept->setHorizontalHeaderLabels({QStringLiteral("Department"), QStringLiteral("Description")});
-    btnnew = button("btnnew", QStringLiteral("&Take On New Department"));
-    btnupdate = button("btnupdate", QStringLiteral("Update"));
-    btndelete = button("btndelete", QStringLiteral("Press F6 to Delete Record"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnnew = makeButton(this, "btnnew", QStringLiteral("&Take On New Department"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btndelete->hide();
     btnexit->hide();
 

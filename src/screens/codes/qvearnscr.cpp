@@ -14,6 +14,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -166,55 +167,35 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvearn"));
     setWindowTitle(QStringLiteral("Allowance Code Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        return c;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtearning = edit("edtearning", 3);
-    edtallow = edit("edtallow", 3);
-    edtdesc = edit("edtdesc", 20);
-    edtshort = edit("edtshort", 12);
-    edtrate = edit("edtrate");
-    edtnstpcent = edit("edtnstpcent");
-    edtbackpayallow = edit("edtbackpayallow", 3);
-    cmbtype = combo("cmbtype", h71earntypes());
-    cmbreg = combo("cmbreg", {kYes, kNo});
-    cmbclear = combo("cmbclear", {kYes, kNo});
-    cmbnstflag = combo("cmbnstflag", {});
-    cmbuseforrate = combo("cmbuseforrate", {kYes, kNo});
-    cmbgrossup = combo("cmbgrossup", {kYes, kNo});
-    cmbnecallowflag = combo("cmbnecallowflag", {kYes, kNo});
-    cmballxmas = combo("cmballxmas", {kYes, kNo});
-    cmbbentype = combo("cmbbentype", benefitWords());
-    cmbgraderate = combo("cmbgraderate", gradeRateWords());
-    cmblvetype = combo("cmblvetype", {});
-    edtbackpaydesc = edit("edtbackpaydesc");
+    edtearning = makeEdit(this, "edtearning", {.maxLength = 3});
+    edtallow = makeEdit(this, "edtallow", {.maxLength = 3});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
+    edtshort = makeEdit(this, "edtshort", {.maxLength = 12});
+    edtrate = makeEdit(this, "edtrate", false);
+    edtnstpcent = makeEdit(this, "edtnstpcent", false);
+    edtbackpayallow = makeEdit(this, "edtbackpayallow", {.maxLength = 3});
+    cmbtype = makeCombo(this, "cmbtype", h71earntypes(), {.editable = true, .keepList = true});
+    cmbreg = makeCombo(this, "cmbreg", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmbclear = makeCombo(this, "cmbclear", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmbnstflag = makeCombo(this, "cmbnstflag", {}, {.editable = true, .keepList = true});
+    cmbuseforrate = makeCombo(this, "cmbuseforrate", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmbgrossup = makeCombo(this, "cmbgrossup", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmbnecallowflag = makeCombo(this, "cmbnecallowflag", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmballxmas = makeCombo(this, "cmballxmas", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmbbentype = makeCombo(this, "cmbbentype", benefitWords(), {.editable = true, .keepList = true});
+    cmbgraderate = makeCombo(this, "cmbgraderate", gradeRateWords(), {.editable = true, .keepList = true});
+    cmblvetype = makeCombo(this, "cmblvetype", {}, {.editable = true, .keepList = true});
+    edtbackpaydesc = makeEdit(this, "edtbackpaydesc", false);
     edtbackpaydesc->setReadOnly(true);
     edtbackpaydesc->setFocusPolicy(Qt::NoFocus);
     // The description of the leave type; a click on it brings the leave-type grid back.
-    edtlvedesc = edit("edtlvedesc");
+    edtlvedesc = makeEdit(this, "edtlvedesc", false);
     edtlvedesc->setReadOnly(true);
     edtlvedesc->installEventFilter(this);
     cmbnstflag->setToolTip(QStringLiteral("Is this an Allowance that is used for Paying a US$ Amount?"));
@@ -231,10 +212,10 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     dbglvetype->setSelectionMode(QAbstractItemView::SingleSelection);
     dbglvetype->hide();
     connect(dbglvetype, &QTableWidget::cellClicked, this, [this](int r, int) { leaveTypeChosen(r); });
-    btntakeon = button("btntakeon", QStringLiteral("&Take On New Code (21-80) or (121-180)"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btndelete = button("btndelete", QStringLiteral(" Delete"));
-    btnexit = button("btnexit", QStringLiteral("E&xit "));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On New Code (21-80) or (121-180)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral(" Delete"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit "));
     btndelete->hide();
     btnexit->hide();
 
@@ -252,8 +233,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     auto* form = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w, const char* labelName = nullptr) {
-        auto* label = new QLabel(caption, this);
-        if (labelName) label->setObjectName(QString::fromLatin1(labelName));
+        QLabel* label = labelName ? makeLabel(this, labelName, caption) : new QLabel(caption, this);
         label->setBuddy(w);
         form->addWidget(label, row, 0);
         form->addWidget(w, row++, 1);

@@ -11,6 +11,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/codes/codescreenhelpers.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -90,56 +91,38 @@ Tqvgrade::Tqvgrade(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvgrade"));
     setWindowTitle(QStringLiteral("Grade Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->addItems(items);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    edtname = edit("edtname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
+    edtname = makeEdit(this, "edtname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname, edtname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtcategory = edit("edtcategory", 6);
-    edtgrade = edit("edtgrade", 6);
-    edtdesc = edit("edtdesc", 30);
+    edtcategory = makeEdit(this, "edtcategory", {.maxLength = 6});
+    edtgrade = makeEdit(this, "edtgrade", {.maxLength = 6});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 30});
     edtdesc->setToolTip(QStringLiteral("Enter the Grade Description"));
-    edtminwage = edit("edtminwage");
+    edtminwage = makeEdit(this, "edtminwage", false);
     edtminwage->setToolTip(QStringLiteral("Enter the Minimum or Standard  wage for this Grade"));
-    edtusdportion = edit("edtusdportion");
-    edtrtgspart = edit("edtrtgspart");
-    edtsetzwg = edit("edtsetzwg");
-    edtinhouseusd = edit("edtinhouseusd");
+    edtusdportion = makeEdit(this, "edtusdportion", false);
+    edtrtgspart = makeEdit(this, "edtrtgspart", false);
+    edtsetzwg = makeEdit(this, "edtsetzwg", false);
+    edtinhouseusd = makeEdit(this, "edtinhouseusd", false);
     edtinhouseusd->setToolTip(QStringLiteral("This is the Extra US$ to be paid to this grade"));
-    edtinhousezwg = edit("edtinhousezwg");
-    edtinhousezwgequiv = edit("edtinhousezwgequiv");
-    edtinhouseminimum = edit("edtinhouseminimum");
-    edtnece = edit("edtnece");
-    edtgcola = edit("edtgcola");
-    edtpcentusd = edit("edtpcentusd");
+    edtinhousezwg = makeEdit(this, "edtinhousezwg", false);
+    edtinhousezwgequiv = makeEdit(this, "edtinhousezwgequiv", false);
+    edtinhouseminimum = makeEdit(this, "edtinhouseminimum", false);
+    edtnece = makeEdit(this, "edtnece", false);
+    edtgcola = makeEdit(this, "edtgcola", false);
+    edtpcentusd = makeEdit(this, "edtpcentusd", false);
     for (QLineEdit* e : {edtsetzwg, edtinhousezwgequiv}) e->setReadOnly(true);
     QStringList sectorItems;
     for (const SectorItem& s : kSectors) sectorItems << QString::fromLatin1(s.name);
-    cmbsector = combo("cmbsector", sectorItems);
-    cmbminsw = combo("cmbminsw", {QStringLiteral("Salary"), QStringLiteral("Rate")});
-    cmbusesetwage = combo("cmbusesetwage", {kYes, kNo});
-    cmbforexearner = combo("cmbforexearner", {kYes, kNo});
-    cmbuseusdpcent = combo("cmbuseusdpcent", {kYes, kNo});
+    cmbsector = makeCombo(this, "cmbsector", sectorItems);
+    cmbminsw = makeCombo(this, "cmbminsw", {QStringLiteral("Salary"), QStringLiteral("Rate")});
+    cmbusesetwage = makeCombo(this, "cmbusesetwage", {kYes, kNo});
+    cmbforexearner = makeCombo(this, "cmbforexearner", {kYes, kNo});
+    cmbuseusdpcent = makeCombo(this, "cmbuseusdpcent", {kYes, kNo});
     dtppaydate = new QDateEdit(this);
     dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
     dtppaydate->setDisplayFormat(QStringLiteral("d/M/yyyy"));
@@ -160,12 +143,12 @@ Tqvgrade::Tqvgrade(QWidget* parent) : RefScreen(parent)
     lblsetminimum->setObjectName(QStringLiteral("lblsetminimum"));
     lblauctionrate = new QLabel(this);
     lblauctionrate->setObjectName(QStringLiteral("lblauctionrate"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btntakeon = button("btntakeon", QStringLiteral("&Take on New Grade"));
-    btnnext = button("btnnext", QStringLiteral("&Next Grade (F3)"));
-    btnprior = button("btnprior", QStringLiteral("P&rior Grade (F4)"));
-    btndelete = button("btndelete", QStringLiteral("Delete"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Grade"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Grade (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Grade (F4)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen (Esc)"));
     btnnext->hide();
     btnprior->hide();
 

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -39,47 +40,27 @@ Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvldedn"));
     setWindowTitle(QStringLiteral("Loan Code Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        return c;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtloancode = edit("edtloancode", 3);
+    edtloancode = makeEdit(this, "edtloancode", {.maxLength = 3});
     edtloancode->setReadOnly(true);
-    edtdedn = edit("edtdedn", 3);
-    edtdesc = edit("edtdesc", 20);
-    edtshort = edit("edtshort", 12);
-    cmbltype = combo("cmbltype", {QStringLiteral("Fixed Interest"), QStringLiteral("Interest on Bal"),
-                                  QStringLiteral("Interest Free")});
-    cmbnstflag = combo("cmbnstflag", {kYes, kNo});
+    edtdedn = makeEdit(this, "edtdedn", {.maxLength = 3});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
+    edtshort = makeEdit(this, "edtshort", {.maxLength = 12});
+    cmbltype = makeCombo(this, "cmbltype", {QStringLiteral("Fixed Interest"), QStringLiteral("Interest on Bal"),
+                                  QStringLiteral("Interest Free")}, {.editable = true, .keepList = true});
+    cmbnstflag = makeCombo(this, "cmbnstflag", {kYes, kNo}, {.editable = true, .keepList = true});
     dbgdedn = new QTableWidget(0, 3, this);
     dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
     dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
-    btntakeon = button("btntakeon", QStringLiteral("&Take on New Code (501 - 550)"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btndelete = button("btndelete", QStringLiteral("Delete Record (F6)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Code (501 - 550)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete Record (F6)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btndelete->hide();
     btnexit->hide();
 

@@ -4,6 +4,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -40,41 +41,29 @@ Tqvlocation::Tqvlocation(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvlocation"));
     setWindowTitle(QStringLiteral("Fingerprint Locations"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtlocation = edit("edtlocation", 3);
-    edtplace = edit("edtplace", 3);
-    edtplacedesc = edit("edtplacedesc", 20);
-    dtpclockin = edit("dtpclockin", 8);
+    edtlocation = makeEdit(this, "edtlocation", {.maxLength = 3});
+    edtplace = makeEdit(this, "edtplace", {.maxLength = 3});
+    edtplacedesc = makeEdit(this, "edtplacedesc", {.maxLength = 20});
+    dtpclockin = makeEdit(this, "dtpclockin", {.maxLength = 8});
     dtpclockin->setToolTip(QStringLiteral("Normal Time to Clock in"));
-    dtpclockout = edit("dtpclockout", 8);
+    dtpclockout = makeEdit(this, "dtpclockout", {.maxLength = 8});
     dtpclockout->setToolTip(QStringLiteral("Normal Clocking out Time"));
-    edtmargin = edit("edtmargin", 2);
+    edtmargin = makeEdit(this, "edtmargin", {.maxLength = 2});
     edtmargin->setToolTip(QStringLiteral("margin allowed for clicking in or out"));
     dbglocation = new QTableWidget(0, 5, this);
     dbglocation->setObjectName(QStringLiteral("dbglocation"));
     dbglocation->setHorizontalHeaderLabels({QStringLiteral("Location"), QStringLiteral("Name"), QStringLiteral("Clock In"),
                                             QStringLiteral("Clock Out"), QStringLiteral("Margin")});
-    btnupdate = button("btnupdate", QStringLiteral("&Update Record (F9)"));
-    btnnew = button("btnnew", QStringLiteral("&Take On New Location"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
-    btndelete = button("btndelete", QStringLiteral("Press F6 to Delete Record"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Record (F9)"));
+    btnnew = makeButton(this, "btnnew", QStringLiteral("&Take On New Location"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

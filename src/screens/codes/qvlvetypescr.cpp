@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,29 +46,17 @@ Tqvlvetype::Tqvlvetype(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvlvetype"));
     setWindowTitle(QStringLiteral("Leave Types"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtleavetype = edit("edtleavetype", 2);
-    edtlvetype = edit("edtlvetype", 2);
-    edtdesc = edit("edtdesc", 22);
-    edtmax = edit("edtmax");
-    edtlveallow = edit("edtlveallow");
+    edtleavetype = makeEdit(this, "edtleavetype", {.maxLength = 2});
+    edtlvetype = makeEdit(this, "edtlvetype", {.maxLength = 2});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 22});
+    edtmax = makeEdit(this, "edtmax", false);
+    edtlveallow = makeEdit(this, "edtlveallow", false);
     cmbreset = new QComboBox(this);
     cmbreset->setObjectName(QStringLiteral("cmbreset"));
     cmbreset->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
@@ -90,10 +79,10 @@ Tqvlvetype::Tqvlvetype(QWidget* parent) : RefScreen(parent)
     dbglvetype->setObjectName(QStringLiteral("dbglvetype"));
     dbglvetype->setHorizontalHeaderLabels(
         {QStringLiteral("Type"), QStringLiteral("Description"), QStringLiteral("Max"), QStringLiteral("Allowance")});
-    btnnew = button("btnnew", QStringLiteral("&Take on New Leave Type"));
-    btnupdate = button("btnupdate", QStringLiteral("&Update Record (F9)"));
-    btndelete = button("btndelete", QStringLiteral("Press F6 to Delete Record"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnnew = makeButton(this, "btnnew", QStringLiteral("&Take on New Leave Type"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Record (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

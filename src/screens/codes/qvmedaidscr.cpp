@@ -5,6 +5,7 @@
 #include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,29 +29,17 @@ Tqvmedaid::Tqvmedaid(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvmedaid"));
     setWindowTitle(QStringLiteral("Medical Aid Societies"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
     // The society shown; another one is chosen in the grid.
-    edtmedicalaid = edit("edtmedicalaid", 3);
+    edtmedicalaid = makeEdit(this, "edtmedicalaid", {.maxLength = 3});
     for (QLineEdit* e : {edtcompany, edtcompanyname, edtmedicalaid}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtmedaid = edit("edtmedaid", 3);
-    edtname = edit("edtname", 30);
-    edtphone = edit("edtphone", 12);
+    edtmedaid = makeEdit(this, "edtmedaid", {.maxLength = 3});
+    edtname = makeEdit(this, "edtname", {.maxLength = 30});
+    edtphone = makeEdit(this, "edtphone", {.maxLength = 12});
     cmbnstflag = new QComboBox(this);
     cmbnstflag->setObjectName(QStringLiteral("cmbnstflag"));
     cmbnstflag->setEditable(true);
@@ -59,10 +48,10 @@ Tqvmedaid::Tqvmedaid(QWidget* parent) : RefScreen(parent)
     dbgmedaid = new QTableWidget(0, 2, this);
     dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
     dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("M/Aid"), QStringLiteral("Name")});
-    btntakeon = button("btntakeon", QStringLiteral("&Take On Medical Aid"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btndelete = button("btndelete", QStringLiteral("&Delete Record (F6)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On Medical Aid"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("&Delete Record (F6)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

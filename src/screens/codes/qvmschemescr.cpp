@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,37 +36,25 @@ Tqvmscheme::Tqvmscheme(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvmscheme"));
     setWindowTitle(QStringLiteral("Medical Aid Schemes"));
-    auto edit = [this](const QString& name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](QWidget* owner, const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, owner);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit(QStringLiteral("edtcompany"));
-    edtcompanyname = edit(QStringLiteral("edtcompanyname"));
-    edtmedaid = edit(QStringLiteral("edtmedaid"));
-    edtmeddesc = edit(QStringLiteral("edtmeddesc"));
-    edtscheme = edit(QStringLiteral("edtscheme"));
+    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), false);
+    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), false);
+    edtmedaid = makeEdit(this, QStringLiteral("edtmedaid"), false);
+    edtmeddesc = makeEdit(this, QStringLiteral("edtmeddesc"), false);
+    edtscheme = makeEdit(this, QStringLiteral("edtscheme"), false);
     // Shown only: the society and the scheme are chosen in their grids.
     for (QLineEdit* e : {edtcompany, edtcompanyname, edtmedaid, edtmeddesc, edtscheme}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtmscheme = edit(QStringLiteral("edtmscheme"), 1);
-    edtdesc = edit(QStringLiteral("edtdesc"), 30);
-    edtmedcode = edit(QStringLiteral("edtmedcode"), 7);
+    edtmscheme = makeEdit(this, QStringLiteral("edtmscheme"), {.maxLength = 1});
+    edtdesc = makeEdit(this, QStringLiteral("edtdesc"), {.maxLength = 30});
+    edtmedcode = makeEdit(this, QStringLiteral("edtmedcode"), {.maxLength = 7});
     const char* rows[4] = {"self", "spouse", "kids", "deps"};
     for (int r = 0; r < 4; ++r) {
         const QString n = QString::fromLatin1(rows[r]);
-        employee_[size_t(r)] = edit(QStringLiteral("edt") + n);
-        company_[size_t(r)] = edit(QStringLiteral("edtc") + n);
-        total_[size_t(r)] = edit(QStringLiteral("edtt") + n);
+        employee_[size_t(r)] = makeEdit(this, QStringLiteral("edt") + n, false);
+        company_[size_t(r)] = makeEdit(this, QStringLiteral("edtc") + n, false);
+        total_[size_t(r)] = makeEdit(this, QStringLiteral("edtt") + n, false);
         total_[size_t(r)]->setReadOnly(true);
         total_[size_t(r)]->setFocusPolicy(Qt::NoFocus);
     }
@@ -85,20 +74,19 @@ Tqvmscheme::Tqvmscheme(QWidget* parent) : RefScreen(parent)
     dbgscheme->setObjectName(QStringLiteral("dbgscheme"));
     dbgscheme->setHorizontalHeaderLabels({QStringLiteral("Scheme"), QStringLiteral("Medaid"), QStringLiteral("Desc")});
     dbgscheme->setMinimumHeight(296);
-    btnnew = button(this, QStringLiteral("btnnew"), QStringLiteral("&Take on New Scheme"));
-    btnupdate = button(this, QStringLiteral("btnupdate"), QStringLiteral("Save (F9)"));
-    btndelete = button(this, QStringLiteral("btndelete"), QStringLiteral("Press F6 to Delete Record"));
-    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    btnnew = makeButton(this, QStringLiteral("btnnew"), QStringLiteral("&Take on New Scheme"));
+    btnupdate = makeButton(this, QStringLiteral("btnupdate"), QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, QStringLiteral("btndelete"), QStringLiteral("Press F6 to Delete Record"));
+    btnexit = makeButton(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
     // The navigators of the two grids: First, Prior, Next, Last.
     auto navigator = [&](const QString& name, const std::function<void(int)>& move) {
-        auto* nav = new QWidget(this);
-        nav->setObjectName(name);
+        auto* nav = makeNamed<QWidget>(this, name);
         auto* row = new QHBoxLayout(nav);
         row->setContentsMargins(0, 0, 0, 0);
         const char* parts[4] = {"First", "Prior", "Next", "Last"};
         const char* captions[4] = {"|<", "<", ">", ">|"};
         for (int i = 0; i < 4; ++i) {
-            QPushButton* b = button(nav, name + QString::fromLatin1(parts[i]), QString::fromLatin1(captions[i]));
+            QPushButton* b = makeButton(nav, name + QString::fromLatin1(parts[i]), QString::fromLatin1(captions[i]));
             connect(b, &QPushButton::clicked, this, [move, i] { move(i); });
             row->addWidget(b);
         }

@@ -11,6 +11,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/codes/codescreenhelpers.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -48,58 +49,40 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvnec"));
     setWindowTitle(QStringLiteral("NEC Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->addItems(items);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    edtnecno = edit("edtnecno");
-    edtaddr1 = edit("edtaddr1");
-    edtaddr2 = edit("edtaddr2");
-    edtaddr3 = edit("edtaddr3");
-    edtcoladesc = edit("edtcoladesc");
+    edtcompany = makeEdit(this, "edtcompany", false);
+    edtcompanyname = makeEdit(this, "edtcompanyname", false);
+    edtnecno = makeEdit(this, "edtnecno", false);
+    edtaddr1 = makeEdit(this, "edtaddr1", false);
+    edtaddr2 = makeEdit(this, "edtaddr2", false);
+    edtaddr3 = makeEdit(this, "edtaddr3", false);
+    edtcoladesc = makeEdit(this, "edtcoladesc", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname, edtnecno, edtaddr1, edtaddr2, edtaddr3, edtcoladesc}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtthisnec = edit("edtthisnec", 3);
-    edtnec = edit("edtnec", 3);
-    edtname = edit("edtname", 30);
-    edtphone = edit("edtphone", 12);
-    edtcell = edit("edtcell", 12);
-    edtwcif = edit("edtwcif");
-    edtamt = edit("edtamt");
-    edtpercent = edit("edtpercent");
-    edtcpercent = edit("edtcpercent");
-    edtmaxsalary = edit("edtmaxsalary");
-    edtmaxnec = edit("edtmaxnec");
-    edtmaxusdnec = edit("edtmaxusdnec");
-    edtmaxallowables = edit("edtmaxallowables");
-    edtcolallow = edit("edtcolallow");
+    edtthisnec = makeEdit(this, "edtthisnec", {.maxLength = 3});
+    edtnec = makeEdit(this, "edtnec", {.maxLength = 3});
+    edtname = makeEdit(this, "edtname", {.maxLength = 30});
+    edtphone = makeEdit(this, "edtphone", {.maxLength = 12});
+    edtcell = makeEdit(this, "edtcell", {.maxLength = 12});
+    edtwcif = makeEdit(this, "edtwcif", false);
+    edtamt = makeEdit(this, "edtamt", false);
+    edtpercent = makeEdit(this, "edtpercent", false);
+    edtcpercent = makeEdit(this, "edtcpercent", false);
+    edtmaxsalary = makeEdit(this, "edtmaxsalary", false);
+    edtmaxnec = makeEdit(this, "edtmaxnec", false);
+    edtmaxusdnec = makeEdit(this, "edtmaxusdnec", false);
+    edtmaxallowables = makeEdit(this, "edtmaxallowables", false);
+    edtcolallow = makeEdit(this, "edtcolallow", false);
     edtcolallow->setReadOnly(true);
-    cmbfixed = combo("cmbfixed", {kByCompany, kByGrade, kPercentage});
-    cmbcompnec = combo("cmbcompnec", {kYes, kNo});
-    cmbnssa = combo("cmbnssa", {kYes, kNo});
-    cmbhardship = combo("cmbhardship", {kYes, kNo});
-    cmbcola = combo("cmbcola", {kYes, kNo});
-    cmbnstflag = combo("cmbnstflag", {});
+    cmbfixed = makeCombo(this, "cmbfixed", {kByCompany, kByGrade, kPercentage});
+    cmbcompnec = makeCombo(this, "cmbcompnec", {kYes, kNo});
+    cmbnssa = makeCombo(this, "cmbnssa", {kYes, kNo});
+    cmbhardship = makeCombo(this, "cmbhardship", {kYes, kNo});
+    cmbcola = makeCombo(this, "cmbcola", {kYes, kNo});
+    cmbnstflag = makeCombo(this, "cmbnstflag", {});
     cmbnstflag->setToolTip(QStringLiteral("Is this a Deduction that is used for Paying a US$ amount?"));
-    cmbusenecmin = combo("cmbusenecmin", {kYes, kNo});
+    cmbusenecmin = makeCombo(this, "cmbusenecmin", {kYes, kNo});
     dbgnec = new QTableWidget(0, 2, this);
     dbgnec->setObjectName(QStringLiteral("dbgnec"));
     dbgnec->setHorizontalHeaderLabels({QStringLiteral("NEC"), QStringLiteral("Name")});
@@ -113,10 +96,10 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
     Memo1 = new QLabel(QStringLiteral("NEC can be a percentage of \nSalary or a fixed amount\nby Grade or for the Company"), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->hide();
-    btnnew = button("btnnew", QStringLiteral("&Take on New NEC"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btndelete = button("btndelete", QStringLiteral("Delete"));
-    btnexit = button("btnexit", QStringLiteral("E&xit"));
+    btnnew = makeButton(this, "btnnew", QStringLiteral("&Take on New NEC"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/codes/refscreen.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 
 #include <QComboBox>
@@ -39,14 +40,8 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog
     setWindowTitle(layout_.title);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { save(); });
-    auto edit = [this](const QString& name, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    edtcompany = edit(QStringLiteral("edtcompany"), true);
-    edtcompanyname = edit(QStringLiteral("edtcompanyname"), true);
+    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), true);
+    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), true);
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(edtcompany);
@@ -59,9 +54,9 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog
         s.box = new QComboBox(this);
         s.box->setObjectName(layout_.boxPrefix + n);
         s.box->addItems({kYes, kNo});
-        s.code = edit(QStringLiteral("edtacode") + n, true);
-        s.desc = edit(QStringLiteral("edtadesc") + n, true);
-        s.amount = edit(layout_.amountPrefix + n, false);
+        s.code = makeEdit(this, QStringLiteral("edtacode") + n, true);
+        s.desc = makeEdit(this, QStringLiteral("edtadesc") + n, true);
+        s.amount = makeEdit(this, layout_.amountPrefix + n, false);
         form->addWidget(new QLabel(layout_.slotCaption + n, this), i, 0);
         form->addWidget(s.box, i, 1);
         form->addWidget(s.code, i, 2);

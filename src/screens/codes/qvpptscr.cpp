@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -64,86 +65,55 @@ Tqvppt::Tqvppt(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvppt"));
     setWindowTitle(QStringLiteral("Pay Point Maintenance"));
-    auto edit = [this](const char* name, int maxLength = 0, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::ClickFocus);
-        }
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        return c;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto grid = [this](const char* name, const QStringList& titles) {
-        auto* g = new QTableWidget(0, int(titles.size()), this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels(titles);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        return g;
-    };
-    edtcompany = edit("edtcompany", 0, true);
-    edtcompanyname = edit("edtcompanyname", 0, true);
+    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::ClickFocus});
     for (QLineEdit* e : {edtcompany, edtcompanyname}) e->setFocusPolicy(Qt::NoFocus);
-    edtpaypoint = edit("edtpaypoint", 3);
-    edtppt = edit("edtppt", 3);
-    edtdesc = edit("edtdesc", 30);
-    edtaddr1 = edit("edtaddr1", 30);
-    edtaddr2 = edit("edtaddr2", 30);
-    edtaddr3 = edit("edtaddr3", 20);
-    edttin = edit("edttin", 10);
+    edtpaypoint = makeEdit(this, "edtpaypoint", {.maxLength = 3});
+    edtppt = makeEdit(this, "edtppt", {.maxLength = 3});
+    edtdesc = makeEdit(this, "edtdesc", {.maxLength = 30});
+    edtaddr1 = makeEdit(this, "edtaddr1", {.maxLength = 30});
+    edtaddr2 = makeEdit(this, "edtaddr2", {.maxLength = 30});
+    edtaddr3 = makeEdit(this, "edtaddr3", {.maxLength = 20});
+    edttin = makeEdit(this, "edttin", {.maxLength = 10});
     edttin->setToolTip(QStringLiteral("Zimra need this Number for the FDS Disc and PAYE returns"));
-    edtpayeno = edit("edtpayeno", 10);
+    edtpayeno = makeEdit(this, "edtpayeno", {.maxLength = 10});
     edtpayeno->setToolTip(QStringLiteral("This Field is no longer required by Zimra"));
-    edtnssa = edit("edtnssa", 10);
-    edtpcent = edit("edtpcent");
-    edtbank1 = edit("edtbank1", 0, true);
-    edtbname1 = edit("edtbname1", 0, true);
-    edtbranch1 = edit("edtbranch1", 0, true);
-    edtbrname1 = edit("edtbrname1", 0, true);
-    edtacnt1 = edit("edtacnt1", 20);
-    edtbank2 = edit("edtbank2", 0, true);
-    edtbname2 = edit("edtbname2", 0, true);
-    edtbranch2 = edit("edtbranch2", 0, true);
-    edtbrname2 = edit("edtbrname2", 0, true);
-    edtacnt2 = edit("edtacnt2", 20);
-    edtnec = edit("edtnec", 0, true);
-    edtndesc = edit("edtndesc", 0, true);
-    edtwcif = edit("edtwcif", 0, true);
-    cmbsalwag = combo("cmbsalwag", {QStringLiteral("Salary"), QStringLiteral("Rate")});
+    edtnssa = makeEdit(this, "edtnssa", {.maxLength = 10});
+    edtpcent = makeEdit(this, "edtpcent", false);
+    edtbank1 = makeEdit(this, "edtbank1", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtbname1 = makeEdit(this, "edtbname1", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtbranch1 = makeEdit(this, "edtbranch1", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtbrname1 = makeEdit(this, "edtbrname1", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtacnt1 = makeEdit(this, "edtacnt1", {.maxLength = 20});
+    edtbank2 = makeEdit(this, "edtbank2", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtbname2 = makeEdit(this, "edtbname2", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtbranch2 = makeEdit(this, "edtbranch2", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtbrname2 = makeEdit(this, "edtbrname2", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtacnt2 = makeEdit(this, "edtacnt2", {.maxLength = 20});
+    edtnec = makeEdit(this, "edtnec", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtndesc = makeEdit(this, "edtndesc", {.readOnly = true, .focus = Qt::ClickFocus});
+    edtwcif = makeEdit(this, "edtwcif", {.readOnly = true, .focus = Qt::ClickFocus});
+    cmbsalwag = makeCombo(this, "cmbsalwag", {QStringLiteral("Salary"), QStringLiteral("Rate")}, {.editable = true, .keepList = true});
     cmbsalwag->hide();
     edtpayeno->hide();
-    cmbautocill = combo("cmbautocill", {kNo, kYes});
+    cmbautocill = makeCombo(this, "cmbautocill", {kNo, kYes}, {.editable = true, .keepList = true});
     cmbautocill->setToolTip(QStringLiteral("Clear Negative Pay in Pay Generation"));
-    cmbnetovertime = combo("cmbnetovertime", {kNo, kYes});
-    cmbselectnst = combo("cmbselectnst", {kNo, kYes});
+    cmbnetovertime = makeCombo(this, "cmbnetovertime", {kNo, kYes}, {.editable = true, .keepList = true});
+    cmbselectnst = makeCombo(this, "cmbselectnst", {kNo, kYes}, {.editable = true, .keepList = true});
     cmbselectnst->setToolTip(QStringLiteral("Pay Salaries with US$"));
-    cmbnostra = combo("cmbnostra", {kNo, kYes});
+    cmbnostra = makeCombo(this, "cmbnostra", {kNo, kYes}, {.editable = true, .keepList = true});
     cmbnostra->hide();
-    cmbpaidhere = combo("cmbpaidhere", {QStringLiteral("Weekly"), QStringLiteral("Fortnightly"), QStringLiteral("Monthly"),
-                                        QStringLiteral("Triweekly")});
-    dbgppt = grid("dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")});
-    dbgbank = grid("dbgbank", {QStringLiteral("Bank1"), QStringLiteral("Name")});
-    dbgbranch = grid("dbgbranch", {QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Name")});
-    dbgnec = grid("dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")});
+    cmbpaidhere = makeCombo(this, "cmbpaidhere", {QStringLiteral("Weekly"), QStringLiteral("Fortnightly"), QStringLiteral("Monthly"),
+                                        QStringLiteral("Triweekly")}, {.editable = true, .keepList = true});
+    dbgppt = makeGrid(this, "dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
+    dbgbank = makeGrid(this, "dbgbank", {QStringLiteral("Bank1"), QStringLiteral("Name")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
+    dbgbranch = makeGrid(this, "dbgbranch", {QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Name")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
+    dbgnec = makeGrid(this, "dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
     for (QTableWidget* g : {dbgbank, dbgbranch, dbgnec}) g->hide();
-    btntakeon = button("btntakeon", QStringLiteral("&Take On New Pay Point"));
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btndelete = button("btndelete", QStringLiteral("Press F6 to Delete"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On New Pay Point"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btndelete->hide();
     btnexit->hide();
 

@@ -9,6 +9,7 @@
 #include "common/startup.h"
 #include "platform/dialogs.h"
 #include "screens/codes/codescreenhelpers.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 
 #include <QApplication>
@@ -77,65 +78,40 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Tax Tables "));
     auto* outer = new QVBoxLayout(this);
 
-    auto readOnlyEdit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto combo = [this](const char* name, bool editable) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(editable);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
-    };
-    auto amount = [this](const QString& name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setAlignment(Qt::AlignRight);
-        return e;
-    };
 
     auto* top = new QHBoxLayout;
-    edtcompany = readOnlyEdit("edtcompany");
-    edtcompanyname = readOnlyEdit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
     edtcompany->setMaximumWidth(60);
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     outer->addLayout(top);
-    lblhead = label("lblhead", QStringLiteral("Tax Tables for "));
+    lblhead = makeLabel(this, "lblhead", QStringLiteral("Tax Tables for "));
     QFont headFont = lblhead->font();
     headFont.setBold(true);
     headFont.setPointSizeF(headFont.pointSizeF() * 1.4);
     lblhead->setFont(headFont);
     outer->addWidget(lblhead);
     // Shown under the heading when the viewed year works with an earlier year's tables.
-    lblcarried = label("lblcarried", QString());
+    lblcarried = makeLabel(this, "lblcarried", QString());
     lblcarried->setWordWrap(true);
     lblcarried->setVisible(false);
     outer->addWidget(lblcarried);
 
     auto* choices = new QGridLayout;
-    cmbtaxyear = combo("cmbtaxyear", true);
-    cmbsemester = combo("cmbsemester", false);
+    cmbtaxyear = makeCombo(this, "cmbtaxyear", {}, {.editable = true, .keepList = true});
+    cmbsemester = makeCombo(this, "cmbsemester", {}, {.keepList = true});
     cmbsemester->addItems({QStringLiteral("1"), QStringLiteral("2")});
-    cmbusd = combo("cmbusd", false);
-    cmbpptpaid = combo("cmbpptpaid", false);
+    cmbusd = makeCombo(this, "cmbusd", {}, {.keepList = true});
+    cmbpptpaid = makeCombo(this, "cmbpptpaid", {}, {.keepList = true});
     cmbpptpaid->addItems(kFrequencies);
     cmbpptpaid->setToolTip(QStringLiteral("Monthly, Fortnightly, Triweekly or Weekly"));
-    lblsem = label("lblsem", QStringLiteral("Semester"));
-    lblusd = label("lblusd", QStringLiteral("ZWG or US$"));
-    lblpptpaid = label("lblpptpaid", QStringLiteral("When Paid"));
+    lblsem = makeLabel(this, "lblsem", QStringLiteral("Semester"));
+    lblusd = makeLabel(this, "lblusd", QStringLiteral("ZWG or US$"));
+    lblpptpaid = makeLabel(this, "lblpptpaid", QStringLiteral("When Paid"));
     lblpptpaid->setToolTip(
         QStringLiteral("This is used when you have some staff that are paid fortnightly and others weekley"));
-    choices->addWidget(label("lbltaxyear", QStringLiteral("Tax Year")), 0, 0);
+    choices->addWidget(makeLabel(this, "lbltaxyear", QStringLiteral("Tax Year")), 0, 0);
     choices->addWidget(cmbtaxyear, 1, 0);
     choices->addWidget(lblsem, 0, 1);
     choices->addWidget(cmbsemester, 1, 1);
@@ -145,7 +121,7 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
     choices->addWidget(cmbpptpaid, 1, 3);
     outer->addLayout(choices);
 
-    lblbands = label("lblbands", QStringLiteral("Monthly Tax Bands"));
+    lblbands = makeLabel(this, "lblbands", QStringLiteral("Monthly Tax Bands"));
     lblbands->setFont(headFont);
     outer->addWidget(lblbands);
     auto* bands = new QGridLayout;
@@ -157,12 +133,12 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
     for (int row = 1; row <= 8; ++row) {
         const auto r = size_t(row);
         const QString n = QString::number(row);
-        edtfrom[r] = amount(QStringLiteral("edtfrom") + n);
-        edtto[r] = amount(QStringLiteral("edtto") + n);
-        edtpc[r] = amount(QStringLiteral("edtpc") + n);
-        edtrange[r] = amount(QStringLiteral("edtrange") + n);
-        edtr[r] = amount(QStringLiteral("edtr") + n);
-        edtcumtax[r] = amount(QStringLiteral("edtcumtax") + n);
+        edtfrom[r] = makeEdit(this, QStringLiteral("edtfrom") + n, {.alignment = Qt::AlignRight});
+        edtto[r] = makeEdit(this, QStringLiteral("edtto") + n, {.alignment = Qt::AlignRight});
+        edtpc[r] = makeEdit(this, QStringLiteral("edtpc") + n, {.alignment = Qt::AlignRight});
+        edtrange[r] = makeEdit(this, QStringLiteral("edtrange") + n, {.alignment = Qt::AlignRight});
+        edtr[r] = makeEdit(this, QStringLiteral("edtr") + n, {.alignment = Qt::AlignRight});
+        edtcumtax[r] = makeEdit(this, QStringLiteral("edtcumtax") + n, {.alignment = Qt::AlignRight});
         int col = 0;
         for (QLineEdit* e : {edtfrom[r], edtto[r], edtpc[r], edtrange[r], edtr[r], edtcumtax[r]})
             bands->addWidget(e, row, col++);
@@ -173,8 +149,8 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
     auto* limits = new QGridLayout;
     int limitRow = 0;
     auto limit = [&](const char* name, const char* labelName, const QString& caption, QLabel*& l) {
-        l = label(labelName, caption);
-        QLineEdit* e = amount(QString::fromLatin1(name));
+        l = makeLabel(this, labelName, caption);
+        QLineEdit* e = makeEdit(this, QString::fromLatin1(name), {.alignment = Qt::AlignRight});
         limits->addWidget(l, limitRow, 0);
         limits->addWidget(e, limitRow, 1);
         ++limitRow;
@@ -190,12 +166,10 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
     lower->addLayout(limits);
 
     auto* notes = new QVBoxLayout;
-    lblcar = label("lblcar", QStringLiteral("Car Benefits"));
+    lblcar = makeLabel(this, "lblcar", QStringLiteral("Car Benefits"));
     notes->addWidget(lblcar);
     auto note = [this, notes](const char* name, const QString& text) {
-        auto* m = new QPlainTextEdit(text, this);
-        m->setObjectName(QString::fromLatin1(name));
-        m->setReadOnly(true);
+        QPlainTextEdit* m = makeMemo(this, name, text);
         m->setFocusPolicy(Qt::NoFocus);
         m->setMaximumHeight(110);
         notes->addWidget(m);

@@ -1,66 +1,104 @@
 #include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
 namespace qv {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly)
+QLineEdit* makeEdit(QWidget* parent, QAnyStringView name, bool readOnly)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
+    return makeEdit(parent, name, EditForm{.readOnly = readOnly});
+}
+QLineEdit* makeEdit(QWidget* parent, QAnyStringView name, const EditForm& form)
+{
+    auto* e = makeNamed<QLineEdit>(parent, name);
+    if (form.maxLength > 0)
+        e->setMaxLength(form.maxLength);
+    e->setReadOnly(form.readOnly);
+    if (form.focus != e->focusPolicy())
+        e->setFocusPolicy(form.focus);
+    if (form.alignment)
+        e->setAlignment(form.alignment);
     return e;
 }
 
-QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items)
+QComboBox* makeCombo(QWidget* parent, QAnyStringView name, const QStringList& items, ComboForm form)
 {
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = makeNamed<QComboBox>(parent, name);
+    if (form.editable)
+        b->setEditable(true);
+    if (form.keepList)
+        b->setInsertPolicy(QComboBox::NoInsert);
     b->addItems(items);
     return b;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
+QLabel* makeLabel(QWidget* parent, QAnyStringView name, const QString& caption)
 {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
+    return makeNamed<QLabel>(parent, name, caption);
 }
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
+QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, int columns, GridForm form)
 {
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
+    auto* g = makeNamed<QTableWidget>(parent, name, 0, columns);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
+    if (form.pickRows)
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (form.oneRow)
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (!form.rowHeads)
+        g->verticalHeader()->hide();
+    if (form.stretchLast)
+        g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, const QStringList& heads, GridForm form)
+{
+    QTableWidget* g = makeGrid(parent, name, int(heads.size()), form);
+    g->setHorizontalHeaderLabels(heads);
     return g;
 }
 
-QToolButton* makeImage(QWidget* parent, const char* name, const char* hint)
+QToolButton* makeImage(QWidget* parent, QAnyStringView name, const QString& hint, ImageForm form)
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromLatin1(hint));
-    b->setToolTip(QString::fromLatin1(hint));
+    auto* b = makeNamed<QToolButton>(parent, name);
+    if (form.hintIsText)
+        b->setText(hint);
+    b->setToolTip(hint);
+    if (form.clicks)
+        QObject::connect(b, &QToolButton::clicked, form.clicks, &QAbstractButton::click);
     return b;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
+QPushButton* makeButton(QWidget* parent, QAnyStringView name, const QString& caption, const ButtonForm& form)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    auto* b = makeNamed<QPushButton>(parent, name, caption);
+    if (!form.enterMayPress)
+        b->setAutoDefault(false);
+    if (!form.hint.isEmpty())
+        b->setToolTip(form.hint);
     return b;
+}
+
+QDateEdit* makeDate(QWidget* parent, QAnyStringView name, const QString& format)
+{
+    auto* d = makeNamed<QDateEdit>(parent, name);
+    d->setDisplayFormat(format);
+    d->setCalendarPopup(true);
+    return d;
+}
+QPlainTextEdit* makeMemo(QWidget* parent, QAnyStringView name, const QString& text)
+{
+    auto* m = makeNamed<QPlainTextEdit>(parent, name, text);
+    m->setReadOnly(true);
+    return m;
 }
 
 void appendGridRow(QTableWidget* grid, const QStringList& cells)

@@ -1,12 +1,18 @@
 #pragma once
-// The plain controls a screen builds in code, each named so that the screen's handlers and the
-// tests find it by name.
+// The controls a screen builds in code, each named so that the screen's handlers and the tests
+// find it by name. Every screen makes its named controls through these routines: makeNamed for
+// any widget, the others for the controls whose make-up the screens share.
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+class QAbstractButton;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -14,15 +20,58 @@ class QWidget;
 
 namespace qv {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly);
-QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items);
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption);
-// A list the operator picks one row of: cells never edited in place.
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads);
-// An image button: its hint is its text and its tooltip.
-QToolButton* makeImage(QWidget* parent, const char* name, const char* hint);
-// A button that Enter in a field does not press.
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
+// A new W, named: the constructor's own arguments first, the parent last (QLabel(caption, parent),
+// QTableView(parent), ...).
+template <class W, class... Args>
+W* makeNamed(QWidget* parent, QAnyStringView name, Args&&... args)
+{
+    auto* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(name);
+    return w;
+}
+// A line edit beyond a plain typed or read-only field.
+struct EditForm {
+    int maxLength = 0;                       // 0 keeps the line edit's own limit
+    bool readOnly = false;
+    Qt::FocusPolicy focus = Qt::StrongFocus; // NoFocus: Tab passes a shown-only field by
+    Qt::Alignment alignment = {};            // none keeps the line edit's own (left)
+};
+QLineEdit* makeEdit(QWidget* parent, QAnyStringView name, bool readOnly);
+QLineEdit* makeEdit(QWidget* parent, QAnyStringView name, const EditForm& form);
+struct ComboForm {
+    bool editable = false;
+    bool keepList = false; // a typed text is never added to the list (no insert on Enter)
+};
+QComboBox* makeCombo(QWidget* parent, QAnyStringView name, const QStringList& items, ComboForm form = {});
+QLabel* makeLabel(QWidget* parent, QAnyStringView name, const QString& caption);
+// A list the operator picks from: cells never edited in place; by default one whole row at a time
+// and no row numbers.
+struct GridForm {
+    bool pickRows = true;     // a click picks the whole row, not one cell
+    bool oneRow = true;       // one row at a time, not Qt's extended (Shift/Ctrl) picking
+    bool rowHeads = false;    // the numbered row heads on the left stay shown
+    bool stretchLast = false; // the last column fills the rest of the width
+};
+QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, const QStringList& heads, GridForm form = {});
+// A grid of the given number of columns, its heads Qt's own numbers until the screen names them.
+QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, int columns, GridForm form = {});
+struct ImageForm {
+    bool hintIsText = true;             // false: the hint is the tooltip only
+    QAbstractButton* clicks = nullptr;  // a button that a click on the image clicks
+};
+// An image button: its hint is its text (unless the form says not) and its tooltip.
+QToolButton* makeImage(QWidget* parent, QAnyStringView name, const QString& hint, ImageForm form = {});
+struct ButtonForm {
+    bool enterMayPress = false; // true keeps Qt's own auto-default (Enter in a field of a dialog presses it)
+    QString hint;               // the tooltip
+};
+// A button that Enter in a field does not press, unless its form says it may.
+QPushButton* makeButton(QWidget* parent, QAnyStringView name, const QString& caption, const ButtonForm& form = {});
+// A date box whose calendar drops down, showing its date in the given display format.
+QDateEdit* makeDate(QWidget* parent, QAnyStringView name, const QString& format);
+// A text the operator reads and does not change.
+QPlainTextEdit* makeMemo(QWidget* parent, QAnyStringView name, const QString& text);
+
 // A new last row of text cells.
 void appendGridRow(QTableWidget* grid, const QStringList& cells);
 

@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/captionedrow.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
@@ -173,11 +174,7 @@ void Tqvcoflags::buildScreen()
 
     // The code pickers: the company's allowances, and its deductions 1 to 80.
     auto grid = [this](const char* name, const QStringList& heads) {
-        auto* g = new QTableWidget(0, 2, this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels(heads);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        QTableWidget* g = makeGrid(this, name, heads, {.oneRow = false, .rowHeads = true});
         g->hide();
         connect(g, &QTableWidget::cellClicked, this, [this, g](int r, int) { picked(g, r); });
         return g;

@@ -20,6 +20,7 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "screens/common/captionedrow.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
@@ -307,11 +308,7 @@ void Tqvsettings::buildScreen()
     addEdit(col[2], QStringLiteral("edtcurremp"), QStringLiteral("Current Employees"), true);
 
     auto grid = [this, columns](const char* n, const QStringList& heads) {
-        auto* g = new QTableWidget(0, 2, this);
-        g->setObjectName(QString::fromLatin1(n));
-        g->setHorizontalHeaderLabels(heads);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        QTableWidget* g = makeGrid(this, n, heads, {.oneRow = false, .rowHeads = true});
         g->hide();
         columns->addWidget(g);
         return g;

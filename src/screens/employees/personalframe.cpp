@@ -1,5 +1,6 @@
 // The frame of the personal screens.
 #include "screens/employees/personalframe.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/employees/employeelists.h"
 
 #include "codes/paypoints.h"
@@ -100,27 +101,17 @@ void PersonalFrame::buildFrame(const QString&)
     // The employee list.
     auto* listSide = new QVBoxLayout;
     body->addLayout(listSide, 1);
-    auto makeGrid = [this](const char* name, int columns) {
-        auto* g = new QTableWidget(0, columns, this);
-        g->setObjectName(QLatin1String(name));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
+    const QStringList people{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                             QStringLiteral("Surname")};
+    dbgmaster = makeGrid(this, "dbgmaster", people);
+    dbgidmaster = makeGrid(this, "dbgidmaster", QStringList(people) << QStringLiteral("ID Number"));
+    for (QTableWidget* g : {dbgmaster, dbgidmaster}) {
         g->setToolTip(kGridHint);
-        QStringList heads{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                          QStringLiteral("Surname")};
-        if (columns == 5)
-            heads << QStringLiteral("ID Number");
-        g->setHorizontalHeaderLabels(heads);
         connect(g, &QTableWidget::cellClicked, this, [this, g](int row, int) {
             if (QTableWidgetItem* it = g->item(row, 1))
                 showEmployeeNumber(it->text());
         });
-        return g;
-    };
-    dbgmaster = makeGrid("dbgmaster", 4);
-    dbgidmaster = makeGrid("dbgidmaster", 5);
+    }
     listSide->addWidget(dbgmaster, 1);
     listSide->addWidget(dbgidmaster, 1);
     DBNav1 = makeEmployeeNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) { navigatorClick(which); });
@@ -181,9 +172,7 @@ void PersonalFrame::buildFrame(const QString&)
     screen->addLayout(buttons);
     buttons_ = buttons;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        QPushButton* b = makeButton(this, name, caption);
         buttons->addWidget(b);
         return b;
     };

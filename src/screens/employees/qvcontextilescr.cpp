@@ -9,6 +9,7 @@
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
 #include "reports/masterfile/contractletters.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -46,12 +47,7 @@ Tqvcontextile::Tqvcontextile(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     body->addLayout(form, 1);
     auto edit = [&](const char* name, const QString& caption, bool readOnly) {
-        auto* ed = new QLineEdit(this);
-        ed->setObjectName(QLatin1String(name));
-        if (readOnly) {
-            ed->setReadOnly(true);
-            ed->setFocusPolicy(Qt::NoFocus);
-        }
+        QLineEdit* ed = makeEdit(this, name, {.readOnly = readOnly, .focus = readOnly ? Qt::NoFocus : Qt::StrongFocus});
         form->addRow(caption, ed);
         edits_.insert(QLatin1String(name), ed);
         return ed;
@@ -69,9 +65,7 @@ Tqvcontextile::Tqvcontextile(QWidget* parent) : QDialog(parent)
     auto* actions = new QHBoxLayout;
     outer->addLayout(actions);
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        b = makeButton(this, name, caption);
         actions->addWidget(b);
     };
     button(btnnext, "btnnext", QStringLiteral("&Next Employee (F3)"));

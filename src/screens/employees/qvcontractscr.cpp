@@ -20,6 +20,7 @@
 #include "reports/masterfile/contractletters.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -71,20 +72,11 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     outer->addLayout(body, 1);
-    auto grid = [this](const char* name, const QStringList& heads) {
-        auto* g = new QTableWidget(0, int(heads.size()), this);
-        g->setObjectName(QLatin1String(name));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->verticalHeader()->hide();
-        g->setHorizontalHeaderLabels(heads);
-        return g;
-    };
     auto* listSide = new QVBoxLayout;
     body->addLayout(listSide, 1);
-    dbgmaster = grid("dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                                   QStringLiteral("Surname")});
-    dbggrade = grid("dbggrade", {QStringLiteral("Grade"), QStringLiteral("Description")});
+    dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                                   QStringLiteral("Surname")}, {.oneRow = false});
+    dbggrade = makeGrid(this, "dbggrade", {QStringLiteral("Grade"), QStringLiteral("Description")}, {.oneRow = false});
     dbggrade->hide();
     listSide->addWidget(dbgmaster, 1);
     auto* nav = new QWidget(this);
@@ -105,16 +97,9 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     body->addLayout(form, 1);
     auto edit = [&](const char* name, const QString& caption, int max, bool readOnly = false) {
-        auto* ed = new QLineEdit(this);
-        ed->setObjectName(QLatin1String(name));
-        if (max > 0)
-            ed->setMaxLength(max);
-        if (readOnly) {
-            ed->setReadOnly(true);
-            ed->setFocusPolicy(Qt::NoFocus);
-        }
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+        QLineEdit* ed =
+            makeEdit(this, name, {.maxLength = max, .readOnly = readOnly, .focus = readOnly ? Qt::NoFocus : Qt::StrongFocus});
+        QLabel* l = makeLabel(this, QString(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3)), caption);
         form->addRow(l, ed);
         edits_.insert(QLatin1String(name), ed);
         labels_.insert(QLatin1String(name), l);
@@ -122,10 +107,7 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
         return ed;
     };
     auto picker = [&](const char* name, const QString& caption) {
-        auto* p = new QDateEdit(this);
-        p->setObjectName(QLatin1String(name));
-        p->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        p->setCalendarPopup(true);
+        QDateEdit* p = makeDate(this, name, QStringLiteral("dd/MM/yyyy"));
         p->setMinimumDate(kNoDate);
         p->setSpecialValueText(QStringLiteral(" "));
         auto* l = new QLabel(caption, this);
@@ -189,9 +171,7 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
         actions->addWidget(b);
     }
     auto image = [&](QToolButton*& b, const char* name, const QString& hint) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
+        b = makeImage(this, name, hint, {.hintIsText = false});
         actions->addWidget(b);
     };
     image(imgpreview, "imgpreview", QStringLiteral("Preview Report (F5)"));

@@ -24,6 +24,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -173,24 +174,13 @@ void Tqvfinancial::buildForm()
 
     auto* body = new QHBoxLayout;
     auto* listSide = new QVBoxLayout;
-    auto employeeGrid = [this](const char* name, bool withId) {
-        QStringList heads{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                          QStringLiteral("Surname")};
-        if (withId)
-            heads << QStringLiteral("ID Number");
-        auto* g = new QTableWidget(0, int(heads.size()), this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels(heads);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
+    const QStringList people{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                             QStringLiteral("Surname")};
+    dbgmaster = makeGrid(this, "dbgmaster", people);
+    dbgidmaster = makeGrid(this, "dbgidmaster", QStringList(people) << QStringLiteral("ID Number"));
+    for (QTableWidget* g : {dbgmaster, dbgidmaster})
         g->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the "
                                      "Employee Number on the grid"));
-        return g;
-    };
-    dbgmaster = employeeGrid("dbgmaster", false);
-    dbgidmaster = employeeGrid("dbgidmaster", true);
     listSide->addWidget(dbgmaster, 1);
     listSide->addWidget(dbgidmaster, 1);
     DBNav1 = makeEmployeeNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) { DBNav1Click(which); });
@@ -385,23 +375,15 @@ void Tqvfinancial::buildForm()
     body->addLayout(form, 2);
 
     // pickers
-    auto picker = [this](const char* name, const QStringList& headings) {
-        auto* g = new QTableWidget(0, int(headings.size()), this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels(headings);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->verticalHeader()->hide();
-        g->setVisible(false);
-        return g;
-    };
     auto* pickers = new QVBoxLayout;
-    dbgbank = picker("dbgbank", {QStringLiteral("Bank"), QStringLiteral("Name")});
-    dbgbranch = picker("dbgbranch", {QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Name")});
-    dbgnec = picker("dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")});
-    dbgdept = picker("dbgdept", {QStringLiteral("Department"), QStringLiteral("Description")});
-    for (QTableWidget* g : {dbgbank, dbgbranch, dbgnec, dbgdept})
+    dbgbank = makeGrid(this, "dbgbank", {QStringLiteral("Bank"), QStringLiteral("Name")}, {.oneRow = false});
+    dbgbranch = makeGrid(this, "dbgbranch", {QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Name")}, {.oneRow = false});
+    dbgnec = makeGrid(this, "dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")}, {.oneRow = false});
+    dbgdept = makeGrid(this, "dbgdept", {QStringLiteral("Department"), QStringLiteral("Description")}, {.oneRow = false});
+    for (QTableWidget* g : {dbgbank, dbgbranch, dbgnec, dbgdept}) {
+        g->setVisible(false);
         pickers->addWidget(g);
+    }
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -11,6 +11,7 @@
 #include "employees/employeefilters.h"
 #include "employees/employeetakeon.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/sortorders.h"
 #include "screens/common/screenregistry.h"
@@ -113,9 +114,7 @@ Tqvmdmaster::Tqvmdmaster(QWidget* parent) : QDialog(parent)
     auto* actions = new QHBoxLayout;
     outer->addLayout(actions);
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        b = makeButton(this, name, caption);
         actions->addWidget(b);
     };
     button(btncreate, "btncreate", QStringLiteral("Create New Record"));
@@ -125,9 +124,7 @@ Tqvmdmaster::Tqvmdmaster(QWidget* parent) : QDialog(parent)
     btndelete->setToolTip(QStringLiteral("Press F6 to Completely Remove Employee from Database"));
     button(btnexit, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto image = [&](QToolButton*& b, const char* name, const QString& hint) {
-        b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
+        b = makeImage(this, name, hint, {.hintIsText = false});
         actions->addWidget(b);
     };
     image(imgupdate, "imgupdate", QStringLiteral("Update Record (F9)"));

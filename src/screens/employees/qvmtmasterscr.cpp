@@ -1,6 +1,7 @@
 // "Detailed Employee Takeon".
 #include "screens/employees/qvmtmasterscr.h"
 
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenfit.h"
 
 #include "codes/costcentres.h"
@@ -563,9 +564,7 @@ void Tqvmtmaster::buildScreen()
               : variant_ == TakeOnVariant::Farm   ? QStringLiteral("E&xit Program")
                                                   : QStringLiteral("E&xit Program (Esc)"));
     auto image = [&](QToolButton*& img, const char* name, const QString& hint) {
-        img = new QToolButton(actions);
-        img->setObjectName(QLatin1String(name));
-        img->setToolTip(hint);
+        img = makeImage(actions, name, hint, {.hintIsText = false});
         actions->layout()->addWidget(img);
     };
     image(imgupdate, "imgupdate", QStringLiteral("Update Record (F9)"));

@@ -1,5 +1,6 @@
 // "Personal Details".
 #include "screens/employees/qvpersonalscr.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/employees/employeelists.h"
 #include "employees/employeesave.h"
 #include "common/passwords.h"
@@ -218,27 +219,17 @@ void Tqvpersonal::buildScreen()
     // The employee list of walk mode.
     auto* listSide = new QVBoxLayout;
     body->addLayout(listSide);
-    auto makeGrid = [this](const char* name, int columns) {
-        auto* g = new QTableWidget(0, columns, this);
-        g->setObjectName(QLatin1String(name));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
+    const QStringList people{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                             QStringLiteral("Surname")};
+    dbgmaster = makeGrid(this, "dbgmaster", people);
+    dbgidmaster = makeGrid(this, "dbgidmaster", QStringList(people) << QStringLiteral("ID Number"));
+    for (QTableWidget* g : {dbgmaster, dbgidmaster}) {
         g->setToolTip(kGridHint);
-        QStringList heads{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                          QStringLiteral("Surname")};
-        if (columns == 5)
-            heads << QStringLiteral("ID Number");
-        g->setHorizontalHeaderLabels(heads);
         connect(g, &QTableWidget::cellClicked, this, [this, g](int row, int) {
             if (QTableWidgetItem* it = g->item(row, 1))
                 showEmployeeNumber(it->text());
         });
-        return g;
-    };
-    dbgmaster = makeGrid("dbgmaster", 4);
-    dbgidmaster = makeGrid("dbgidmaster", 5);
+    }
     listSide->addWidget(dbgmaster, 1);
     listSide->addWidget(dbgidmaster, 1);
     const auto navigatorClicked = [this](const QString& which) { navigatorClick(which); };
@@ -334,11 +325,7 @@ void Tqvpersonal::buildScreen()
     addEdit(dates, QStringLiteral("edtcurrent"), QStringLiteral("Current Employee"), true);
     addPicker(dates, QStringLiteral("dtpcontract"), QStringLiteral("Start of Contract Date"));
     auto optional = [&](const char* combo, const char* picker, const QString& caption) {
-        auto* c = new QComboBox(dates);
-        c->setObjectName(QLatin1String(combo));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems({kYes, kNo});
+        QComboBox* c = makeCombo(dates, combo, {kYes, kNo}, {.editable = true, .keepList = true});
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
         combos_.insert(QLatin1String(combo), c);
@@ -363,9 +350,7 @@ void Tqvpersonal::buildScreen()
     screen->addWidget(scrollingPage(page), 1);
     screen->addLayout(buttons);
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        QPushButton* b = makeButton(this, name, caption);
         buttons->addWidget(b);
         return b;
     };

@@ -12,6 +12,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -86,26 +87,14 @@ Tqvuniform::Tqvuniform(QWidget* parent) : QDialog(parent)
     keys_->on(ScreenKey::Delete, [this] { emptyTable(); });
     keys_->on(ScreenKey::Next, [this] { step(true); });
     keys_->on(ScreenKey::Prior, [this] { step(false); });
-    auto edit = [this](const QString& name, int maxLength = 0) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        if (maxLength > 0) e->setMaxLength(maxLength);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit(QStringLiteral("edtcompany"));
-    edtcompanyname = edit(QStringLiteral("edtcompanyname"));
-    edtfirst = edit(QStringLiteral("edtfirst"));
+    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), false);
+    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), false);
+    edtfirst = makeEdit(this, QStringLiteral("edtfirst"), false);
     for (QLineEdit* e : {edtcompany, edtcompanyname, edtfirst}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }
-    edtempno = edit(QStringLiteral("edtempno"), 5);
+    edtempno = makeEdit(this, QStringLiteral("edtempno"), {.maxLength = 5});
     dblpname = new QComboBox(this);
     dblpname->setObjectName(QStringLiteral("dblpname"));
     dblpname->setMaxVisibleItems(40);
@@ -122,15 +111,15 @@ Tqvuniform::Tqvuniform(QWidget* parent) : QDialog(parent)
         box->setEditable(true);
         box->lineEdit()->setMaxLength(6);
         sizes_[size_t(i)] = box;
-        quantities_[size_t(i)] = edit(QString::fromLatin1(kItems[i].quantity));
+        quantities_[size_t(i)] = makeEdit(this, QString::fromLatin1(kItems[i].quantity), false);
         quantities_[size_t(i)]->installEventFilter(this);
     }
     edtempno->installEventFilter(this);
-    btnupdate = button("btnupdate", QStringLiteral("Update"));
-    btnnext = button("btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btndelete = button("btndelete", QStringLiteral("Press F6 to Clear Table"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Clear Table"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -259,24 +259,16 @@ QLabel* Tqvwage::l(const QString& name) const { return labels_.value(name); }
 void Tqvwage::buildScreen()
 {
     auto edit = [this](QWidget* parent, const QString& name, bool readOnly = false) {
-        auto* x = new QLineEdit(parent);
-        x->setObjectName(name);
-        x->setReadOnly(readOnly);
+        QLineEdit* x = makeEdit(parent, name, readOnly);
         x->installEventFilter(this);
         edits_.insert(name, x);
         wireBox(x);
         return x;
     };
     auto label = [this](QWidget* parent, const QString& name, const QString& caption) {
-        auto* x = new QLabel(caption, parent);
-        x->setObjectName(name);
+        QLabel* x = makeLabel(parent, name, caption);
         labels_.insert(name, x);
         return x;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
     };
 
     // The fields stand on a page that scrolls when the display is too small for them; the buttons
@@ -431,7 +423,7 @@ void Tqvwage::buildScreen()
     side("lbllvetaken", "Leave Taken", "edtlvetaken");
     side("lbllvevalue", "Leave Value", "edtlvevalue", true);
     form->addWidget(label(this, QStringLiteral("lblwa"), QString()), cr++, 4);
-    btnshowleave = button("btnshowleave", QStringLiteral("Show Lea&ve"));
+    btnshowleave = makeButton(this, "btnshowleave", QStringLiteral("Show Lea&ve"), {.enterMayPress = true});
     form->addWidget(btnshowleave, cr++, 4);
     r = std::max(r + int(std::size(contrib)), cr);
     leave_ = new WageLeave(*this, form, r);
@@ -487,16 +479,16 @@ void Tqvwage::buildScreen()
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
-    btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnnext = button("btnnext", QStringLiteral("&Next (F3)"));
-    btnupdate2 = button("btnupdate2", QStringLiteral("Save (F9)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"), {.enterMayPress = true});
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next (F3)"), {.enterMayPress = true});
+    btnupdate2 = makeButton(this, "btnupdate2", QStringLiteral("Save (F9)"), {.enterMayPress = true});
     imgupdate = new QToolButton(this);
     imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    btnsummary = button("btnsummary", QStringLiteral("Show Summary"));
-    btnpaye = button("btnpaye", QStringLiteral("Calculate &Net Pay"));
-    btncalcsalary = button("btncalcsalary", QStringLiteral("&Calculate Basic Salary"));
-    btnoptions = button("btnoptions", QStringLiteral("Show &Options"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Screen"));
+    btnsummary = makeButton(this, "btnsummary", QStringLiteral("Show Summary"), {.enterMayPress = true});
+    btnpaye = makeButton(this, "btnpaye", QStringLiteral("Calculate &Net Pay"), {.enterMayPress = true});
+    btncalcsalary = makeButton(this, "btncalcsalary", QStringLiteral("&Calculate Basic Salary"), {.enterMayPress = true});
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show &Options"), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen"), {.enterMayPress = true});
     imgexit = new QToolButton(this);
     imgexit->setObjectName(QStringLiteral("imgexit"));
     for (QWidget* w : std::initializer_list<QWidget*>{btnprior, btnnext, btnupdate2, imgupdate, btnsummary, btnpaye,
@@ -506,14 +498,14 @@ void Tqvwage::buildScreen()
     optionsPanel->setObjectName(QStringLiteral("pnloptions"));
     auto* opts = new QHBoxLayout(optionsPanel);
     opts->setContentsMargins(0, 0, 0, 0);
-    btnleave = button("btnleave", QStringLiteral("Enter Leave Taken"));
-    btnloan = button("btnloan", QStringLiteral("&Loans"));
-    btnmedexp = button("btnmedexp", QStringLiteral("Medical E&xpenses"));
-    btnmedical = button("btnmedical", QStringLiteral("Medical &Aid "));
-    btntrans = button("btntrans", QStringLiteral("Show &Transactions"));
-    btnshow = button("btnshow", QStringLiteral("Show Ph&oto"));
-    btnfinancial = button("btnfinancial", QStringLiteral("&Financial Details"));
-    btnpersonal = button("btnpersonal", QStringLiteral("&Personal Details"));
+    btnleave = makeButton(this, "btnleave", QStringLiteral("Enter Leave Taken"), {.enterMayPress = true});
+    btnloan = makeButton(this, "btnloan", QStringLiteral("&Loans"), {.enterMayPress = true});
+    btnmedexp = makeButton(this, "btnmedexp", QStringLiteral("Medical E&xpenses"), {.enterMayPress = true});
+    btnmedical = makeButton(this, "btnmedical", QStringLiteral("Medical &Aid "), {.enterMayPress = true});
+    btntrans = makeButton(this, "btntrans", QStringLiteral("Show &Transactions"), {.enterMayPress = true});
+    btnshow = makeButton(this, "btnshow", QStringLiteral("Show Ph&oto"), {.enterMayPress = true});
+    btnfinancial = makeButton(this, "btnfinancial", QStringLiteral("&Financial Details"), {.enterMayPress = true});
+    btnpersonal = makeButton(this, "btnpersonal", QStringLiteral("&Personal Details"), {.enterMayPress = true});
     for (QPushButton* b : {btnleave, btnloan, btnmedexp, btnmedical, btntrans, btnshow, btnfinancial, btnpersonal}) {
         b->setParent(optionsPanel);
         opts->addWidget(b);
@@ -618,9 +610,7 @@ void Tqvwage::buildLines(QWidget* parent)
     auto* grid = new QGridLayout(parent);
     grid->setContentsMargins(0, 0, 0, 0);
     auto add = [this, parent](const QString& name, bool readOnly) {
-        auto* x = new QLineEdit(parent);
-        x->setObjectName(name);
-        x->setReadOnly(readOnly);
+        QLineEdit* x = makeEdit(parent, name, readOnly);
         x->installEventFilter(this);
         edits_.insert(name, x);
         wireBox(x);

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "reports/masterfile/warningform.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/employees/employeelists.h"
@@ -50,17 +51,8 @@ Tqvwarning::Tqvwarning(QWidget* parent) : QDialog(parent)
 
     auto* listSide = new QVBoxLayout;
     body->addLayout(listSide, 1);
-    auto grid = [this](const char* name, const QStringList& heads) {
-        auto* g = new QTableWidget(0, int(heads.size()), this);
-        g->setObjectName(QLatin1String(name));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->verticalHeader()->hide();
-        g->setHorizontalHeaderLabels(heads);
-        return g;
-    };
-    dbgmaster = grid("dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                                   QStringLiteral("Surname")});
+    dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                                   QStringLiteral("Surname")}, {.oneRow = false});
     listSide->addWidget(dbgmaster, 1);
     auto* nav = new QWidget(this);
     nav->setObjectName(QStringLiteral("DBNav1"));
@@ -84,22 +76,16 @@ Tqvwarning::Tqvwarning(QWidget* parent) : QDialog(parent)
         });
     }
     listSide->addWidget(nav);
-    dbgwarning = grid("dbgwarning", {QStringLiteral("Year"), QStringLiteral("Seq"), QStringLiteral("Date"), QStringLiteral("Job"),
+    dbgwarning = makeGrid(this, "dbgwarning", {QStringLiteral("Year"), QStringLiteral("Seq"), QStringLiteral("Date"), QStringLiteral("Job"),
                                      QStringLiteral("Nature"), QStringLiteral("Reference"), QStringLiteral("Author"),
-                                     QStringLiteral("Cell")});
+                                     QStringLiteral("Cell")}, {.oneRow = false});
     listSide->addWidget(dbgwarning, 1);
 
     auto* form = new QFormLayout;
     body->addLayout(form, 1);
     auto edit = [&](const char* name, const QString& caption, int max, bool readOnly = false) {
-        auto* ed = new QLineEdit(this);
-        ed->setObjectName(QLatin1String(name));
-        if (max > 0)
-            ed->setMaxLength(max);
-        if (readOnly) {
-            ed->setReadOnly(true);
-            ed->setFocusPolicy(Qt::NoFocus);
-        }
+        QLineEdit* ed =
+            makeEdit(this, name, {.maxLength = max, .readOnly = readOnly, .focus = readOnly ? Qt::NoFocus : Qt::StrongFocus});
         auto* l = new QLabel(caption, this);
         form->addRow(l, ed);
         edits_.insert(QLatin1String(name), ed);
@@ -142,9 +128,7 @@ Tqvwarning::Tqvwarning(QWidget* parent) : QDialog(parent)
     auto* actions = new QHBoxLayout;
     outer->addLayout(actions);
     auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        b = makeButton(this, name, caption);
         actions->addWidget(b);
     };
     button(btnadd, "btnadd", QStringLiteral("&Add a Warning"));

@@ -17,6 +17,7 @@
 #include "platform/progress.h"
 #include "reports/common/commonqueries.h"
 #include "reports/engine/reportrequest.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
@@ -161,18 +162,10 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     btnfixppt = button(this, "btnfixppt", QStringLiteral("Reset Pay Points"));
     btndisplay = button(this, "btndisplay", QStringLiteral("Display Details"));
     btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
-    auto picture = [this](const char* name, const QString& hint, QPushButton* target) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(hint);
-        b->setToolTip(hint);
-        connect(b, &QToolButton::clicked, target, &QPushButton::click);
-        return b;
-    };
-    imgpreview = picture("imgpreview", QStringLiteral("Preview Report (F5)"), btnpreview);
-    imgpdf = picture("imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"), btnpdf);
-    imgexcel = picture("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), btnexcel);
-    imgexit = picture("imgexit", QStringLiteral("Exit Screen (Esc)"), btnexit);
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"), {.clicks = btnpreview});
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"), {.clicks = btnpdf});
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), {.clicks = btnexcel});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.clicks = btnexit});
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnpreview, btnpdf, btnexcel, btnpastel, btnfixppt, btndisplay, btnexit})
         buttons->addWidget(w);

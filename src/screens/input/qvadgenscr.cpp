@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
@@ -94,56 +95,51 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
         if (b) form->addWidget(b, row, 2);
         ++row;
     };
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    lblad = label("lblad", QStringLiteral("Allowance or Deduction"));
+    lblad = makeLabel(this, "lblad", QStringLiteral("Allowance or Deduction"));
     cmbad = combo(this, "cmbad", {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, QStringLiteral("Allowance"));
     addRow(lblad, cmbad);
     edtcode = lineEdit(this, "edtcode", true);
     edtdesc = lineEdit(this, "edtdesc", true);
-    addRow(label("lblcode", QStringLiteral("Code")), edtcode, edtdesc);
+    addRow(makeLabel(this, "lblcode", QStringLiteral("Code")), edtcode, edtdesc);
     edtdedn = lineEdit(this, "edtdedn", true);
     edtddesc = lineEdit(this, "edtddesc", true);
-    addRow(label("lbldedn", QStringLiteral("Deduction")), edtdedn, edtddesc);
-    lblfcode = label("lblfcode", QStringLiteral("Original Allowance"));
+    addRow(makeLabel(this, "lbldedn", QStringLiteral("Deduction")), edtdedn, edtddesc);
+    lblfcode = makeLabel(this, "lblfcode", QStringLiteral("Original Allowance"));
     edtfcode = lineEdit(this, "edtfcode", true);
     edtfdesc = lineEdit(this, "edtfdesc", true);
     addRow(lblfcode, edtfcode, edtfdesc);
-    lblamt = label("lblamt", QStringLiteral("Amount"));
+    lblamt = makeLabel(this, "lblamt", QStringLiteral("Amount"));
     edtamt = lineEdit(this, "edtamt");
     addRow(lblamt, edtamt);
-    lblround = label("lblround", QStringLiteral("Round Amount Up to Nearest"));
+    lblround = makeLabel(this, "lblround", QStringLiteral("Round Amount Up to Nearest"));
     cmbround = combo(this, "cmbround", {"0", "1", "10", "100", "1000", "10000"}, QStringLiteral("1"));
     addRow(lblround, cmbround);
-    lblminwage = label("lblminwage", QString());
+    lblminwage = makeLabel(this, "lblminwage", QString());
     cmbminwage = combo(this, "cmbminwage", {kNo, kYes}, kYes);
     addRow(lblminwage, cmbminwage);
     dtppaydate = new QDateEdit(this);
     dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
     dtppaydate->setDisplayFormat(QStringLiteral("d/M/yyyy"));
-    addRow(label("lbldate", QStringLiteral("Date")), dtppaydate);
+    addRow(makeLabel(this, "lbldate", QStringLiteral("Date")), dtppaydate);
     cmbpmethod = combo(this, "cmbpmethod", paymentMethodItems(false), QStringLiteral("Transfer"));
-    addRow(label("lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
+    addRow(makeLabel(this, "lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
     cmbusd = combo(this, "cmbusd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
-    addRow(label("lblusd", QStringLiteral("ZWG/US$")), cmbusd);
+    addRow(makeLabel(this, "lblusd", QStringLiteral("ZWG/US$")), cmbusd);
     cmballppts = combo(this, "cmballppts", {kYes, kNo}, kYes);
     edtppt = lineEdit(this, "edtppt", true);
     edtpdesc = lineEdit(this, "edtpdesc", true);
-    addRow(label("lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
+    addRow(makeLabel(this, "lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
     cmballgrades = combo(this, "cmballgrades", {kYes, kNo}, kYes);
     edtgrade = lineEdit(this, "edtgrade", true);
     edtgdesc = lineEdit(this, "edtgdesc", true);
-    addRow(label("lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
+    addRow(makeLabel(this, "lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
     edttograde = lineEdit(this, "edttograde", true);
     edtgdesc2 = lineEdit(this, "edtgdesc2", true);
-    addRow(label("lbltograde", QStringLiteral("To Grade")), edttograde, edtgdesc2);
+    addRow(makeLabel(this, "lbltograde", QStringLiteral("To Grade")), edttograde, edtgdesc2);
     cmballmethods = combo(this, "cmballmethods", {kYes, kNo}, kYes);
-    addRow(label("lblallmethods", QStringLiteral("All Pay Methods")), cmballmethods);
+    addRow(makeLabel(this, "lblallmethods", QStringLiteral("All Pay Methods")), cmballmethods);
     cmbspmethod = combo(this, "cmbspmethod", paymentMethodItems(true), QStringLiteral("All"));
-    addRow(label("lblspmethod", QStringLiteral("Specific Pay Method")), cmbspmethod);
+    addRow(makeLabel(this, "lblspmethod", QStringLiteral("Specific Pay Method")), cmbspmethod);
     body->addLayout(form);
 
     auto* lists = new QVBoxLayout;

@@ -9,6 +9,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
 #include "screens/input/inputscreenhelpers.h"
@@ -60,11 +61,6 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* form = new QGridLayout;
     int row = 0;
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     auto add = [&](QLabel* l, QWidget* a, QWidget* b = nullptr, QWidget* d = nullptr) {
         form->addWidget(l, row, 0);
         form->addWidget(a, row, 1);
@@ -76,14 +72,14 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     edtcompanyname = lineEdit(this, "edtcompanyname", true);
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    add(label("lblcompany", QStringLiteral("Company")), edtcompany, edtcompanyname);
+    add(makeLabel(this, "lblcompany", QStringLiteral("Company")), edtcompany, edtcompanyname);
     edtyear = lineEdit(this, "edtyear", true);
     edtperiod = lineEdit(this, "edtperiod", true);
     edtpaydate = lineEdit(this, "edtpaydate", true);
     edtyear->setText(QString::number(c.viewyear));
     edtperiod->setText(QString::number(c.viewperiod));
     edtpaydate->setText(c.c2paydate);
-    add(label("lblyear", QStringLiteral("Tax Year")), edtyear, edtperiod, edtpaydate);
+    add(makeLabel(this, "lblyear", QStringLiteral("Tax Year")), edtyear, edtperiod, edtpaydate);
     cmballded = new QComboBox(this);
     cmballded->setObjectName(QStringLiteral("cmballded"));
     cmballded->addItems({QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("Short Time"),
@@ -91,17 +87,17 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     if (wages) cmballded->addItem(QStringLiteral("Days Worked"));
     cmballded->setCurrentText(wages ? QStringLiteral("Days Worked") : QStringLiteral("Allowance"));
     shown_ = typeOf(cmballded->currentText());
-    add(label("lblallded", QStringLiteral("Select Capture type")), cmballded);
+    add(makeLabel(this, "lblallded", QStringLiteral("Select Capture type")), cmballded);
     edtallowcode = lineEdit(this, "edtallowcode");
     edtdedn = lineEdit(this, "edtdedn");
     edtdesc = lineEdit(this, "edtdesc", true);
-    add(label("lblcode", QStringLiteral("Code")), edtallowcode, edtdedn, edtdesc);
+    add(makeLabel(this, "lblcode", QStringLiteral("Code")), edtallowcode, edtdedn, edtdesc);
     edtempno = lineEdit(this, "edtempno");
     edtname = lineEdit(this, "edtname", true);
     edtfirst = lineEdit(this, "edtfirst", true);
     edtgrade = lineEdit(this, "edtgrade", true);
-    add(label("lblempno", QStringLiteral("Employee Number")), edtempno, edtname, edtfirst);
-    add(label("lblgrade", QStringLiteral("Grade")), edtgrade);
+    add(makeLabel(this, "lblempno", QStringLiteral("Employee Number")), edtempno, edtname, edtfirst);
+    add(makeLabel(this, "lblgrade", QStringLiteral("Grade")), edtgrade);
     dblpname = new QComboBox(this);
     dblpname->setObjectName(QStringLiteral("dblpname"));
     dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
@@ -132,42 +128,33 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
             go(to);
         });
     }
-    add(label("lblsort", QStringLiteral("Sort Option")), cmbsort, dblpname, DBNav1);
-    lbldays = label("lbldays", QStringLiteral("Quantity"));
+    add(makeLabel(this, "lblsort", QStringLiteral("Sort Option")), cmbsort, dblpname, DBNav1);
+    lbldays = makeLabel(this, "lbldays", QStringLiteral("Quantity"));
     edtqty = lineEdit(this, "edtqty");
     add(lbldays, edtqty);
-    lblamt = label("lblamt", QStringLiteral("Amount"));
+    lblamt = makeLabel(this, "lblamt", QStringLiteral("Amount"));
     edtamt = lineEdit(this, "edtamt");
     add(lblamt, edtamt);
-    lblrate = label("lblrate", QStringLiteral("Unit Rate"));
+    lblrate = makeLabel(this, "lblrate", QStringLiteral("Unit Rate"));
     edtrate = lineEdit(this, "edtrate", true);
     add(lblrate, edtrate);
     edtsalrate = lineEdit(this, "edtsalrate", true);
-    lblsalrate = label("lblsalrate", QStringLiteral("Rate of Pay"));
+    lblsalrate = makeLabel(this, "lblsalrate", QStringLiteral("Rate of Pay"));
     add(lblsalrate, edtsalrate);
     cmbauto = new QComboBox(this);
     cmbauto->setObjectName(QStringLiteral("cmbauto"));
     cmbauto->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
-    add(label("lblauto", QStringLiteral("Automatic Call Up")), cmbauto);
+    add(makeLabel(this, "lblauto", QStringLiteral("Automatic Call Up")), cmbauto);
     top->addLayout(form);
-    auto makeGrid = [this](const char* name, const QStringList& heads) {
-        auto* g = new QTableWidget(0, int(heads.size()), this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels(heads);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->horizontalHeader()->setStretchLastSection(true);
-        return g;
-    };
     const QString cd = QStringLiteral("Cd"), desc = QStringLiteral("Description");
-    dbgallow = makeGrid("dbgallow", {cd, desc});
-    dbgdedn = makeGrid("dbgdedn", {cd, desc});
-    dbgearn = makeGrid("dbgearn", {QStringLiteral("Seq"), cd, desc, QStringLiteral("Quantity"), QStringLiteral("Amount")});
-    dbgless = makeGrid("dbgless", {cd, desc, QStringLiteral("Amount")});
+    dbgallow = makeGrid(this, "dbgallow", {cd, desc}, {.oneRow = false, .rowHeads = true, .stretchLast = true});
+    dbgdedn = makeGrid(this, "dbgdedn", {cd, desc}, {.oneRow = false, .rowHeads = true, .stretchLast = true});
+    dbgearn = makeGrid(this, "dbgearn", {QStringLiteral("Seq"), cd, desc, QStringLiteral("Quantity"), QStringLiteral("Amount")}, {.oneRow = false, .rowHeads = true, .stretchLast = true});
+    dbgless = makeGrid(this, "dbgless", {cd, desc, QStringLiteral("Amount")}, {.oneRow = false, .rowHeads = true, .stretchLast = true});
     const QStringList people{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
                              QStringLiteral("Surname")};
-    dbgmaster = makeGrid("dbgmaster", people);
-    dbgidmaster = makeGrid("dbgidmaster", QStringList(people) << QStringLiteral("ID Number"));
+    dbgmaster = makeGrid(this, "dbgmaster", people, {.oneRow = false, .rowHeads = true, .stretchLast = true});
+    dbgidmaster = makeGrid(this, "dbgidmaster", QStringList(people) << QStringLiteral("ID Number"), {.oneRow = false, .rowHeads = true, .stretchLast = true});
     const QString gridHint = QStringLiteral("Scroll up or down till you see the employee you want to work on then click the "
                                             "Employee Number on the grid");
     dbgmaster->setToolTip(gridHint);

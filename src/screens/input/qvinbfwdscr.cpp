@@ -9,6 +9,7 @@
 #include "input/ytdimport.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -42,12 +43,6 @@ Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Import YTD Totals"));
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name, bool ro = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(ro);
-        return e;
-    };
     auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(w, row, 1);
@@ -55,10 +50,7 @@ Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
         ++row;
     };
     auto yesNo = [this](const char* name) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        b->setEditable(true);
-        b->addItems({kYes, kNo});
+        QComboBox* b = makeCombo(this, name, {kYes, kNo}, {.editable = true});
         // Any other text becomes "Yes"; a double click turns it over.
         connect(b, &QComboBox::currentTextChanged, this, [b](const QString& t) {
             if (t != kYes && t != kNo) b->setCurrentText(kYes);
@@ -66,28 +58,28 @@ Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
         b->lineEdit()->installEventFilter(this);
         return b;
     };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     add(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    edttaxyear = edit("edttaxyear");
+    edttaxyear = makeEdit(this, "edttaxyear", true);
     add(QStringLiteral("Tax Year"), edttaxyear);
-    edtupdates = edit("edtupdates");
+    edtupdates = makeEdit(this, "edtupdates", true);
     add(QStringLiteral("Updates This Year"), edtupdates);
-    edtperiod = edit("edtperiod");
+    edtperiod = makeEdit(this, "edtperiod", true);
     add(QStringLiteral("Pay Period"), edtperiod);
-    edtpdaysleft = edit("edtpdaysleft");
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     add(QStringLiteral("Pay Days Left"), edtpdaysleft);
-    edtlines = edit("edtlines", false);
+    edtlines = makeEdit(this, "edtlines", false);
     edtlines->installEventFilter(this);
     add(QStringLiteral("Number of Header Records"), edtlines);
     cmbppt = yesNo("cmbppt");
     add(QStringLiteral("Pay Point included in Input Records"), cmbppt);
     cmbtran = yesNo("cmbtran");
     add(QStringLiteral("Import Transactions"), cmbtran);
-    edtfolder = edit("edtfolder");
+    edtfolder = makeEdit(this, "edtfolder", true);
     edtfolder->installEventFilter(this);
     add(QStringLiteral("Excel Folder"), edtfolder);
-    edtfilename = edit("edtfilename");
+    edtfilename = makeEdit(this, "edtfilename", true);
     add(QStringLiteral("Excel File Name"), edtfilename);
     flbcurrent = new QListWidget(this);
     flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
@@ -113,9 +105,9 @@ Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
     pnlprogress->setObjectName(QStringLiteral("pnlprogress"));
     auto* shown = new QGridLayout(pnlprogress);
     shown->setContentsMargins(0, 0, 0, 0);
-    edtnumber = edit("edtnumber");
-    edtname = edit("edtname");
-    edtread = edit("edtread");
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    edtread = makeEdit(this, "edtread", true);
     int at = 0;
     for (const auto& [caption, box] : {std::pair<const char*, QLineEdit*>{"Employee Number", edtnumber}, {"Name", edtname},
                                        {"Records Read", edtread}}) {

@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
 #include "screens/input/inputscreenhelpers.h"
@@ -47,11 +48,6 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* form = new QGridLayout;
     int row = 0;
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
     auto add = [&](QLabel* l, QWidget* a, QWidget* b = nullptr) {
         form->addWidget(l, row, 0);
         form->addWidget(a, row, 1);
@@ -62,53 +58,46 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     edtcompanyname = lineEdit(this, "edtcompanyname", true);
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    add(label("lblcompany", QStringLiteral("Company")), edtcompany, edtcompanyname);
-    lblsuperpass = label("lblsuperpass", QStringLiteral("Supervisor Password"));
+    add(makeLabel(this, "lblcompany", QStringLiteral("Company")), edtcompany, edtcompanyname);
+    lblsuperpass = makeLabel(this, "lblsuperpass", QStringLiteral("Supervisor Password"));
     edtsuperpass = lineEdit(this, "edtsuperpass");
     edtsuperpass->setEchoMode(QLineEdit::Password);
     add(lblsuperpass, edtsuperpass);
     cmbratesal = combo(this, "cmbratesal", {QStringLiteral("Salary"), QStringLiteral("Rate")},
                        c.c2sw == QLatin1String("W") ? QStringLiteral("Rate") : QStringLiteral("Salary"));
-    add(label("lblratesal", QStringLiteral("Increase Salary or Rate ")), cmbratesal);
+    add(makeLabel(this, "lblratesal", QStringLiteral("Increase Salary or Rate ")), cmbratesal);
     cmbchoice = combo(this, "cmbchoice", {QStringLiteral("Amount"), QStringLiteral("Percentage"), QStringLiteral("Fixed Amount")},
                       QStringLiteral("Percentage"));
-    add(label("lblincrease", QStringLiteral("Increase by Amount or by")), cmbchoice);
+    add(makeLabel(this, "lblincrease", QStringLiteral("Increase by Amount or by")), cmbchoice);
     cmbincrease = combo(this, "cmbincrease", {QStringLiteral("Increase"), QStringLiteral("Decrease")}, QStringLiteral("Increase"));
-    add(label("lblincdec", QStringLiteral("Increase or Decrease")), cmbincrease);
-    lblamt = label("lblamt", QStringLiteral("%age Increase"));
+    add(makeLabel(this, "lblincdec", QStringLiteral("Increase or Decrease")), cmbincrease);
+    lblamt = makeLabel(this, "lblamt", QStringLiteral("%age Increase"));
     edtamt = lineEdit(this, "edtamt");
     edtamt->setText(QStringLiteral("0.00"));
     add(lblamt, edtamt);
-    lblround = label("lblround", QStringLiteral("Roundup to Nearest $1"));
+    lblround = makeLabel(this, "lblround", QStringLiteral("Roundup to Nearest $1"));
     cmbround = combo(this, "cmbround", {kNo, kYes}, kNo);
     add(lblround, cmbround);
-    lblcurrency = label("lblcurrency", QStringLiteral("ZIG / US$ / Both"));
+    lblcurrency = makeLabel(this, "lblcurrency", QStringLiteral("ZIG / US$ / Both"));
     cmbcurrency = combo(this, "cmbcurrency", {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")},
                         QStringLiteral("Both"));
     add(lblcurrency, cmbcurrency);
     cmballppts = combo(this, "cmballppts", {kYes, kNo}, kYes);
     edtppt = lineEdit(this, "edtppt", true);
     edtpdesc = lineEdit(this, "edtpdesc", true);
-    add(label("lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
+    add(makeLabel(this, "lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
     cmballgrades = combo(this, "cmballgrades", {kYes, kNo}, kYes);
     edtgrade = lineEdit(this, "edtgrade", true);
     edtgdesc = lineEdit(this, "edtgdesc", true);
-    add(label("lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
+    add(makeLabel(this, "lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
     edtnumber = lineEdit(this, "edtnumber", true);
     edtname = lineEdit(this, "edtname", true);
-    add(label("lblnumber", QStringLiteral("Employee")), edtnumber, edtname);
+    add(makeLabel(this, "lblnumber", QStringLiteral("Employee")), edtnumber, edtname);
     top->addLayout(form);
-    auto makeGrid = [this](const char* name) {
-        auto* g = new QTableWidget(0, 2, this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->horizontalHeader()->setStretchLastSection(true);
-        g->hide();
-        return g;
-    };
-    dbgppt = makeGrid("dbgppt");
-    dbggrade = makeGrid("dbggrade");
+    dbgppt = makeGrid(this, "dbgppt", 2, {.oneRow = false, .rowHeads = true, .stretchLast = true});
+    dbggrade = makeGrid(this, "dbggrade", 2, {.oneRow = false, .rowHeads = true, .stretchLast = true});
+    dbgppt->hide();
+    dbggrade->hide();
     top->addWidget(dbgppt);
     top->addWidget(dbggrade);
     auto* buttons = new QHBoxLayout;

@@ -13,6 +13,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -112,86 +113,61 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     keys_->on(ScreenKey::Save, [this] { runImport(); });
     keys_->on(ScreenKey::Options, [this] { toggleOptions(); });
 
-    auto edit = [this](const char* name, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    auto yesNo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->addItems({kYes, kNo});
-        return c;
-    };
-    auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto grid = [this](const char* name) {
-        auto* g = new QTableWidget(0, 2, this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->verticalHeader()->hide();
-        return g;
-    };
-    edtcompany = edit("edtcompany", true);
-    edtcompanyname = edit("edtcompanyname", true);
-    edtlines = edit("edtlines", false);
-    edtfolder = edit("edtfolder", true);
-    edtfilename = edit("edtfilename", true);
-    edtmodified = edit("edtmodified", true);
-    edttaxyear = edit("edttaxyear", true);
-    edtupdates = edit("edtupdates", true);
-    edtperiod = edit("edtperiod", true);
-    edtpdaysleft = edit("edtpdaysleft", true);
-    edtfromppt = edit("edtfromppt", true);
-    edtfrompptdesc = edit("edtfrompptdesc", true);
-    edttoperiod = edit("edttoperiod", true);
-    edttodate = edit("edttodate", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtlines = makeEdit(this, "edtlines", false);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtmodified = makeEdit(this, "edtmodified", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoperiod, edttodate}) e->installEventFilter(this);
     cmbad = new QComboBox(this);
     cmbad->setObjectName(QStringLiteral("cmbad"));
-    cmball = yesNo("cmball");
-    cmbremove = yesNo("cmbremove");
-    cmbppt = yesNo("cmbppt");
-    cmbnegative = yesNo("cmbnegative");
-    cmbspecific = yesNo("cmbspecific");
+    cmball = makeCombo(this, "cmball", {kYes, kNo});
+    cmbremove = makeCombo(this, "cmbremove", {kYes, kNo});
+    cmbppt = makeCombo(this, "cmbppt", {kYes, kNo});
+    cmbnegative = makeCombo(this, "cmbnegative", {kYes, kNo});
+    cmbspecific = makeCombo(this, "cmbspecific", {kYes, kNo});
     cmbuniform = new QComboBox(this);
     cmbuniform->setObjectName(QStringLiteral("cmbuniform"));
     cmbuniform->addItems({QStringLiteral("Shoes"), QStringLiteral("Overalls"), QStringLiteral("Hat"), QStringLiteral("Shirt"),
                           QStringLiteral("Gumboots"), QStringLiteral("Gloves"), QStringLiteral("Coat")});
-    lbluniform = label("lbluniform", QStringLiteral("Garment Type "));
+    lbluniform = makeLabel(this, "lbluniform", QStringLiteral("Garment Type "));
     cmbtrans = new QComboBox(this);
     cmbtrans->setObjectName(QStringLiteral("cmbtrans"));
     cmbtrans->addItems({QStringLiteral("All"), QStringLiteral("YTD"), QStringLiteral("None")});
-    lblall = label("lblall", QStringLiteral("All Allowances"));
-    lblremove = label("lblremove", QStringLiteral("Remove Existing Amounts for other staff"));
-    lblppt = label("lblppt", QStringLiteral("Pay Point included in Input Records"));
-    lblnegative = label("lblnegative", QStringLiteral("Import Negative Amounts"));
-    lblgrid = label("lblgrid", QString());
-    lbltoperiod = label("lbltoperiod", QStringLiteral("Pay Period"));
-    dbgallow = grid("dbgallow");
+    lblall = makeLabel(this, "lblall", QStringLiteral("All Allowances"));
+    lblremove = makeLabel(this, "lblremove", QStringLiteral("Remove Existing Amounts for other staff"));
+    lblppt = makeLabel(this, "lblppt", QStringLiteral("Pay Point included in Input Records"));
+    lblnegative = makeLabel(this, "lblnegative", QStringLiteral("Import Negative Amounts"));
+    lblgrid = makeLabel(this, "lblgrid", QString());
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period"));
+    dbgallow = makeGrid(this, "dbgallow", 2, {.oneRow = false});
     dbgallow->setHorizontalHeaderLabels({QStringLiteral("Allowance Code"), QStringLiteral("Description")});
-    dbgdedn = grid("dbgdedn");
+    dbgdedn = makeGrid(this, "dbgdedn", 2, {.oneRow = false});
     dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Deduction Code"), QStringLiteral("Description")});
-    edtallow = edit("edtallow", false);
-    edtadesc = edit("edtadesc", true);
-    edtdedn = edit("edtdedn", false);
-    edtddesc = edit("edtddesc", true);
-    lblallow = label("lblallow", QStringLiteral("Allowance Code"));
-    lbldedn = label("lbldedn", QStringLiteral("Deduction Code"));
-    edtnewnumber = edit("edtnewnumber", true);
-    edtnumber = edit("edtnumber", true);
-    edtname = edit("edtname", true);
-    edtcount = edit("edtcount", true);
-    edtamt = edit("edtamt", true);
-    edtempcount = edit("edtempcount", true);
-    edtstarttime = edit("edtstarttime", true);
-    edtcurrenttime = edit("edtcurrenttime", true);
-    lblaction = label("lblaction", QString());
+    edtallow = makeEdit(this, "edtallow", false);
+    edtadesc = makeEdit(this, "edtadesc", true);
+    edtdedn = makeEdit(this, "edtdedn", false);
+    edtddesc = makeEdit(this, "edtddesc", true);
+    lblallow = makeLabel(this, "lblallow", QStringLiteral("Allowance Code"));
+    lbldedn = makeLabel(this, "lbldedn", QStringLiteral("Deduction Code"));
+    edtnewnumber = makeEdit(this, "edtnewnumber", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edtamt = makeEdit(this, "edtamt", true);
+    edtempcount = makeEdit(this, "edtempcount", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
+    lblaction = makeLabel(this, "lblaction", QString());
     for (const LayoutMemo& m : layoutMemos()) {
         auto* memo = new QPlainTextEdit(layoutHelp(m.fields).join(QLatin1Char('\n')), this);
         memo->setObjectName(QString::fromLatin1(m.name));
@@ -253,7 +229,7 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     add(new QLabel(QStringLiteral("New Employee Number"), this), edtnewnumber);
     add(new QLabel(QStringLiteral("Excel Folder"), this), edtfolder);
     add(new QLabel(QStringLiteral("Excel File Name"), this), edtfilename);
-    lblmodified = label("lblmodified", QStringLiteral("Last Modified"));
+    lblmodified = makeLabel(this, "lblmodified", QStringLiteral("Last Modified"));
     add(lblmodified, edtmodified);
     form->addWidget(ListView1, row++, 0, 1, 2);
     body->addLayout(form, 1);

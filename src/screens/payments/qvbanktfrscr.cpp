@@ -15,6 +15,7 @@
 #include "reports/engine/reportheads.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,19 +60,8 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvbanktfr"));
     setWindowTitle(QStringLiteral("Bank Transfers"));
-    auto edit = [this](const char* name, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        if (readOnly) e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
     auto combo = [this](const char* name, const QStringList& items, const QString& fallback) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
+        QComboBox* c = makeCombo(this, name, items, {.editable = true, .keepList = true});
         ComboHandlers h;
         h.enter = n09entercmb;
         h.exit = n19backcolour;
@@ -87,26 +77,20 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
         wireCombo(c, h);
         return c;
     };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     const QStringList yesno{QStringLiteral("Yes"), QStringLiteral("No")};
-    edtcompany = edit("edtcompany", true);
-    edtcompanyname = edit("edtcompanyname", true);
-    edtpaydate = edit("edtpaydate", true);
-    edtfromppt = edit("edtfromppt", false);
-    edttoppt = edit("edttoppt", false);
-    edtfromcost = edit("edtfromcost", false);
-    edttocost = edit("edttocost", false);
-    edtfilename = edit("edtfilename", true);
-    edtdiscname = edit("edtdiscname", true);
-    edtfolder = edit("edtfolder", true);
-    edttotal = edit("edttotal", true);
-    edtscryear = edit("edtscryear", false);
-    edttoperiod = edit("edttoperiod", false);
+    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    edtpaydate = makeEdit(this, "edtpaydate", {.readOnly = true, .focus = Qt::NoFocus});
+    edtfromppt = makeEdit(this, "edtfromppt", false);
+    edttoppt = makeEdit(this, "edttoppt", false);
+    edtfromcost = makeEdit(this, "edtfromcost", false);
+    edttocost = makeEdit(this, "edttocost", false);
+    edtfilename = makeEdit(this, "edtfilename", {.readOnly = true, .focus = Qt::NoFocus});
+    edtdiscname = makeEdit(this, "edtdiscname", {.readOnly = true, .focus = Qt::NoFocus});
+    edtfolder = makeEdit(this, "edtfolder", {.readOnly = true, .focus = Qt::NoFocus});
+    edttotal = makeEdit(this, "edttotal", {.readOnly = true, .focus = Qt::NoFocus});
+    edtscryear = makeEdit(this, "edtscryear", false);
+    edttoperiod = makeEdit(this, "edttoperiod", false);
     for (QLineEdit* e : {edtscryear, edttoperiod}) e->setValidator(new QIntValidator(0, 9999, e));
     cmbtransfer = combo("cmbtransfer", kTransferItems, QStringLiteral("All"));
     cmbcurrent = combo("cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
@@ -123,19 +107,19 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     dtpshortdate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     lblminnet = new QLabel(this);
     lblminnet->setObjectName(QStringLiteral("lblminnet"));
-    btnver3 = button("btnver3", QStringLiteral("&Create Transfer Disc (F2)"));
-    btnexcel = button("btnexcel", QStringLiteral("Transfers in Excel "));
-    btncsv4 = button("btncsv4", QStringLiteral("Ridezoza Zavivoz CSV4 Excel"));
-    btnzbbank = button("btnzbbank", QStringLiteral("ZB Bank "));
-    btnoptions = button("btnoptions", QStringLiteral("Show All Options (F1)"));
-    imgexit = button("imgexit", QStringLiteral("Exit"));
-    btnbank = button("btnbank", QStringLiteral("Pre&view by Bank (F3)"));
-    btnletter = button("btnletter", QStringLiteral("Pre&view Bank Letter (F4)"));
-    btnpreview = button("btnpreview", QStringLiteral("Pre&view by Pay Point (F5)"));
-    btnpdf = button("btnpdf", QStringLiteral("PD&F by Pay Point "));
-    btnsimple = button("btnsimple", QStringLiteral("Simple Excel File"));
-    btnname = button("btnname", QStringLiteral("PDF by &Name"));
-    btnallreports = button("btnallreports", QStringLiteral("Show all Reports (F7)"));
+    btnver3 = makeButton(this, "btnver3", QStringLiteral("&Create Transfer Disc (F2)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Transfers in Excel "));
+    btncsv4 = makeButton(this, "btncsv4", QStringLiteral("Ridezoza Zavivoz CSV4 Excel"));
+    btnzbbank = makeButton(this, "btnzbbank", QStringLiteral("ZB Bank "));
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show All Options (F1)"));
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"));
+    btnbank = makeButton(this, "btnbank", QStringLiteral("Pre&view by Bank (F3)"));
+    btnletter = makeButton(this, "btnletter", QStringLiteral("Pre&view Bank Letter (F4)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view by Pay Point (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F by Pay Point "));
+    btnsimple = makeButton(this, "btnsimple", QStringLiteral("Simple Excel File"));
+    btnname = makeButton(this, "btnname", QStringLiteral("PDF by &Name"));
+    btnallreports = makeButton(this, "btnallreports", QStringLiteral("Show all Reports (F7)"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "screens/codes/refscreen.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
@@ -75,25 +76,10 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
     });
     keys_->on(ScreenKey::Delete, [this] { deleteLayout(); });
 
-    auto edit = [this](const QString& name, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        if (readOnly) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit(QStringLiteral("edtcompany"), true);
-    edtcompanyname = edit(QStringLiteral("edtcompanyname"), true);
-    edtrepno = edit(QStringLiteral("edtrepno"));
-    edtname = edit(QStringLiteral("edtname"));
+    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), {.readOnly = true, .focus = Qt::NoFocus});
+    edtrepno = makeEdit(this, QStringLiteral("edtrepno"), false);
+    edtname = makeEdit(this, QStringLiteral("edtname"), false);
     edtname->setMaxLength(30);
     cmbbank = new QComboBox(this);
     cmbbank->setObjectName(QStringLiteral("cmbbank"));
@@ -108,12 +94,12 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
     dbgreport->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgreport->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgreport->verticalHeader()->hide();
-    btnupdate = button("btnupdate", QStringLiteral("&Update"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update"));
     btnupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnreset = button("btnreset", QStringLiteral("&Reset to Standard Layout"));
-    imgdelete = button("imgdelete", QStringLiteral("Delete"));
+    btnreset = makeButton(this, "btnreset", QStringLiteral("&Reset to Standard Layout"));
+    imgdelete = makeButton(this, "imgdelete", QStringLiteral("Delete"));
     imgdelete->setToolTip(QStringLiteral("Delete Record (F6)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -137,7 +123,7 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
         box->setInsertPolicy(QComboBox::NoInsert);
         for (int k = 0; k < kOfferedKinds; ++k) box->addItem(transferFieldNames()[k]);
         cmbfield[i] = box;
-        Edtwidth[i] = edit(QStringLiteral("Edtwidth") + n);
+        Edtwidth[i] = makeEdit(this, QStringLiteral("Edtwidth") + n, false);
         Edtwidth[i]->setMaxLength(4);
         Edtwidth[i]->installEventFilter(this);
         form->addWidget(new QLabel(QStringLiteral("Field ") + n, this), 3 + i, 0);

@@ -10,6 +10,7 @@
 #include "reports/engine/reportheads.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 
 #include <QComboBox>
@@ -57,42 +58,20 @@ Tqvqcoine::Tqvqcoine(QWidget* parent) : QDialog(parent)
     keys_->on(ScreenKey::Pdf, [this] { run(QStringLiteral("F")); });
     keys_->on(ScreenKey::Spreadsheet, [this] { run(QStringLiteral("E")); });
 
-    auto edit = [this](const char* name, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        if (readOnly) e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->addItems(items);
-        return c;
-    };
-    auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setAutoDefault(false);
-        return b;
-    };
-    edtcompany = edit("edtcompany", true);
-    edtcompanyname = edit("edtcompanyname", true);
-    edtfolder = edit("edtfolder", true);
-    edtfilename = edit("edtfilename", false);
-    edtread = edit("edtread", true);
-    edtprint = edit("edtprint", true);
-    cmbearly = combo("cmbearly", {kPaidEarly, kEarlyOnly, kNotPaid});
+    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
+    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    edtfolder = makeEdit(this, "edtfolder", {.readOnly = true, .focus = Qt::NoFocus});
+    edtfilename = makeEdit(this, "edtfilename", false);
+    edtread = makeEdit(this, "edtread", {.readOnly = true, .focus = Qt::NoFocus});
+    edtprint = makeEdit(this, "edtprint", {.readOnly = true, .focus = Qt::NoFocus});
+    cmbearly = makeCombo(this, "cmbearly", {kPaidEarly, kEarlyOnly, kNotPaid}, {.editable = true, .keepList = true});
     cmbearly->setToolTip(QStringLiteral("This option allows you to print Early Paid employees"));
-    cmball = combo("cmball", {kYes, QStringLiteral("No")});
-    cmbusd = combo("cmbusd", {kUsd, kZwg});
-    imgpreview = button("imgpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
-    imgpdf = button("imgpdf", QStringLiteral("PDF"), QStringLiteral("Create a PDF File of this Report (F10)"));
-    imgexcel = button("imgexcel", QStringLiteral("Excel"), QStringLiteral("Create an Excel CSV File (F8)"));
-    imgexit = button("imgexit", QStringLiteral("Exit"), QStringLiteral("Exit Screen (Esc)"));
+    cmball = makeCombo(this, "cmball", {kYes, QStringLiteral("No")}, {.editable = true, .keepList = true});
+    cmbusd = makeCombo(this, "cmbusd", {kUsd, kZwg}, {.editable = true, .keepList = true});
+    imgpreview = makeButton(this, "imgpreview", QStringLiteral("Preview"), {.hint = QStringLiteral("Preview Report (F5)")});
+    imgpdf = makeButton(this, "imgpdf", QStringLiteral("PDF"), {.hint = QStringLiteral("Create a PDF File of this Report (F10)")});
+    imgexcel = makeButton(this, "imgexcel", QStringLiteral("Excel"), {.hint = QStringLiteral("Create an Excel CSV File (F8)")});
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"), {.hint = QStringLiteral("Exit Screen (Esc)")});
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "screens/payroll/qvoldpaygenscr.h"
 
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenfit.h"
 
 #include "codes/defaultrecords.h"
@@ -119,17 +120,6 @@ void Tqvoldpaygen::buildForm()
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    auto label = [this](const char* name, const QString& text = QString()) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
     auto addRow = [&](QLabel* caption, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(caption, row, 0);
         grid->addWidget(w, row, 1);
@@ -138,40 +128,40 @@ void Tqvoldpaygen::buildForm()
     };
     auto plain = [this](const QString& text) { return new QLabel(text, this); };
 
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     addRow(plain(QStringLiteral("Company")), edtcompany, edtcompanyname);
-    edttaxyear = edit("edttaxyear");
+    edttaxyear = makeEdit(this, "edttaxyear", true);
     addRow(plain(QStringLiteral("Tax Year")), edttaxyear);
-    edtupdates = edit("edtupdates");
+    edtupdates = makeEdit(this, "edtupdates", true);
     edtupdates->setToolTip(QStringLiteral("Check that this is the correct number of Completed Pay Dates so far this year"));
     addRow(plain(QStringLiteral("Updates This Year")), edtupdates);
-    edtpdaysleft = edit("edtpdaysleft");
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     edtpdaysleft->setToolTip(QStringLiteral("This number is used to forecast the Expected Income for each Employee"));
-    lblpdaysleft = label("lblpdaysleft", QStringLiteral("This Looks Too Low"));
+    lblpdaysleft = makeLabel(this, "lblpdaysleft", QStringLiteral("This Looks Too Low"));
     lblpdaysleft->hide();
     addRow(plain(QStringLiteral("Normal Pay Days Left")), edtpdaysleft, lblpdaysleft);
-    edtperiod = edit("edtperiod");
+    edtperiod = makeEdit(this, "edtperiod", true);
     edtperiod->setToolTip(QStringLiteral("Make sure that this is the correct Pay Period for this year"));
     addRow(plain(QStringLiteral("Pay Period")), edtperiod);
-    edtfirstperiod = edit("edtfirstperiod");
+    edtfirstperiod = makeEdit(this, "edtfirstperiod", true);
     addRow(plain(QStringLiteral("First Period of Year")), edtfirstperiod);
-    edtmonthend = edit("edtmonthend");
-    lblmonthend = label("lblmonthend", QStringLiteral("Month End"));
+    edtmonthend = makeEdit(this, "edtmonthend", true);
+    lblmonthend = makeLabel(this, "lblmonthend", QStringLiteral("Month End"));
     addRow(lblmonthend, edtmonthend);
-    edtroundamt = edit("edtroundamt");
+    edtroundamt = makeEdit(this, "edtroundamt", true);
     addRow(plain(QStringLiteral("Round to Nearest")), edtroundamt);
-    edturoundamt = edit("edturoundamt");
-    lbluroundamt = label("lbluroundamt", QStringLiteral("US$ Round to Nearest"));
+    edturoundamt = makeEdit(this, "edturoundamt", true);
+    lbluroundamt = makeLabel(this, "lbluroundamt", QStringLiteral("US$ Round to Nearest"));
     addRow(lbluroundamt, edturoundamt);
-    edtmaxlve = edit("edtmaxlve");
-    lblmaxlve = label("lblmaxlve", QStringLiteral("Maximum Leave Days"));
+    edtmaxlve = makeEdit(this, "edtmaxlve", true);
+    lblmaxlve = makeLabel(this, "lblmaxlve", QStringLiteral("Maximum Leave Days"));
     addRow(lblmaxlve, edtmaxlve);
-    edtlongdate = edit("edtlongdate");
+    edtlongdate = makeEdit(this, "edtlongdate", true);
     addRow(plain(QStringLiteral("Current Pay Date")), edtlongdate);
-    edtlastupdate = edit("edtlastupdate");
+    edtlastupdate = makeEdit(this, "edtlastupdate", true);
     addRow(plain(QStringLiteral("Last Pay Date")), edtlastupdate);
-    edtendday = edit("edtendday");
+    edtendday = makeEdit(this, "edtendday", true);
     dtpendday = new QDateEdit(this);
     dtpendday->setObjectName(QStringLiteral("dtpendday"));
     dtpendday->setCalendarPopup(true);
@@ -186,18 +176,18 @@ void Tqvoldpaygen::buildForm()
                               QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
     cmbpayslipflag->setMaxVisibleItems(11);
     cmbpayslipflag->setToolTip(QStringLiteral("Enter your Preferred Payslip"));
-    lblpayslipflag = label("lblpayslipflag", QStringLiteral("Payslip Preference"));
+    lblpayslipflag = makeLabel(this, "lblpayslipflag", QStringLiteral("Payslip Preference"));
     lblpayslipflag->setToolTip(QStringLiteral("Smaller Payslip suitable for farmers"));
     addRow(lblpayslipflag, cmbpayslipflag);
     cmbmandev = runYesNoBox(this, "cmbmandev");
-    lblmandev = label("lblmandev", QStringLiteral("Accumulate Mandev"));
+    lblmandev = makeLabel(this, "lblmandev", QStringLiteral("Accumulate Mandev"));
     addRow(lblmandev, cmbmandev);
     cmbstds = runYesNoBox(this, "cmbstds");
-    lblstds = label("lblstds", QStringLiteral("Accumulate Stds Levy"));
+    lblstds = makeLabel(this, "lblstds", QStringLiteral("Accumulate Stds Levy"));
     addRow(lblstds, cmbstds);
     cmbotherjob = runYesNoBox(this, "cmbotherjob");
     cmbotherjob->setToolTip(QStringLiteral("Useful for Farmers or Clock Card Time Input"));
-    lblotherjob = label("lblotherjob", QStringLiteral("Auto Override the Other Job Flag"));
+    lblotherjob = makeLabel(this, "lblotherjob", QStringLiteral("Auto Override the Other Job Flag"));
     addRow(lblotherjob, cmbotherjob);
 
     auto* progressGrid = new QGridLayout;
@@ -206,54 +196,54 @@ void Tqvoldpaygen::buildForm()
         progressGrid->addWidget(new QLabel(caption, this), prow, 0);
         progressGrid->addWidget(e, prow++, 1);
     };
-    edtstarttime = edit("edtstarttime");
+    edtstarttime = makeEdit(this, "edtstarttime", true);
     addProgress(QStringLiteral("Start Time"), edtstarttime);
-    edtcurrenttime = edit("edtcurrenttime");
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     addProgress(QStringLiteral("Current Time"), edtcurrenttime);
-    edtppt = edit("edtppt");
+    edtppt = makeEdit(this, "edtppt", true);
     addProgress(QStringLiteral("Pay Point"), edtppt);
-    edtpdesc = edit("edtpdesc");
+    edtpdesc = makeEdit(this, "edtpdesc", true);
     addProgress(QString(), edtpdesc);
-    edtnumber = edit("edtnumber");
+    edtnumber = makeEdit(this, "edtnumber", true);
     addProgress(QStringLiteral("Employee Number"), edtnumber);
-    edtfirst = edit("edtfirst");
+    edtfirst = makeEdit(this, "edtfirst", true);
     addProgress(QString(), edtfirst);
-    edtname = edit("edtname");
+    edtname = makeEdit(this, "edtname", true);
     addProgress(QStringLiteral("Name"), edtname);
-    edtidno = edit("edtidno");
+    edtidno = makeEdit(this, "edtidno", true);
     addProgress(QStringLiteral("ID Number"), edtidno);
-    edtempcount = edit("edtempcount");
+    edtempcount = makeEdit(this, "edtempcount", true);
     addProgress(QStringLiteral("Current Employees Processed"), edtempcount);
-    edtcount = edit("edtcount");
+    edtcount = makeEdit(this, "edtcount", true);
     addProgress(QStringLiteral("Total Current Staff"), edtcount);
-    edtytdemp = edit("edtytdemp");
+    edtytdemp = makeEdit(this, "edtytdemp", true);
     addProgress(QStringLiteral("Employees Read"), edtytdemp);
-    edtytd = edit("edtytd");
+    edtytd = makeEdit(this, "edtytd", true);
     addProgress(QStringLiteral("Employees in Database"), edtytd);
-    edtytdcount = edit("edtytdcount");
+    edtytdcount = makeEdit(this, "edtytdcount", true);
     addProgress(QStringLiteral("YTD Employees Processed"), edtytdcount);
-    edthere = edit("edthere");
+    edthere = makeEdit(this, "edthere", true);
     addProgress(QStringLiteral("Employee Status"), edthere);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     gaugePaygen->hide();
     progressGrid->addWidget(gaugePaygen, prow++, 0, 1, 2);
 
-    lblversion = label("lblversion");
-    lblusenostra = label("lblusenostra");
-    lblcrossrate = label("lblcrossrate");
-    lbluseparallel = label("lbluseparallel");
-    lblauctionrate = label("lblauctionrate");
-    lblstartgen = label("lblstartgen");
-    lbllastversion = label("lbllastversion");
-    lblseparate = label("lblseparate");
-    lblfinalfds = label("lblfinalfds");
-    lblautonssa = label("lblautonssa", QStringLiteral("Automatic NSSA not set to Yes"));
-    lblassumenojob = label("lblassumenojob", QStringLiteral("Program will assume Other Job is Yes if Employee's Start Date is later "
+    lblversion = makeLabel(this, "lblversion", QString());
+    lblusenostra = makeLabel(this, "lblusenostra", QString());
+    lblcrossrate = makeLabel(this, "lblcrossrate", QString());
+    lbluseparallel = makeLabel(this, "lbluseparallel", QString());
+    lblauctionrate = makeLabel(this, "lblauctionrate", QString());
+    lblstartgen = makeLabel(this, "lblstartgen", QString());
+    lbllastversion = makeLabel(this, "lbllastversion", QString());
+    lblseparate = makeLabel(this, "lblseparate", QString());
+    lblfinalfds = makeLabel(this, "lblfinalfds", QString());
+    lblautonssa = makeLabel(this, "lblautonssa", QStringLiteral("Automatic NSSA not set to Yes"));
+    lblassumenojob = makeLabel(this, "lblassumenojob", QStringLiteral("Program will assume Other Job is Yes if Employee's Start Date is later "
                                                             "than January in this Tax Year"));
-    lblcheck = label("lblcheck", QStringLiteral("Please wait whilst Quorin Tables are initialised "));
+    lblcheck = makeLabel(this, "lblcheck", QStringLiteral("Please wait whilst Quorin Tables are initialised "));
     lblcheck->hide();
-    lblcurrent = label("lblcurrent");
+    lblcurrent = makeLabel(this, "lblcurrent", QString());
 
     Memo1 = new QPlainTextEdit(QStringLiteral("The Last End of Period Date decides who is current: an employee whose End Date "
                                               "is after it has been employed this period."),

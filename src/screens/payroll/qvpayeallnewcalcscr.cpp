@@ -29,6 +29,7 @@
 #include "reports/engine/reportoutput.h"
 #include "reports/engine/reportrender.h"
 #include "reports/ytd/ytdallowenq.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
@@ -132,9 +133,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     auto* top = new QVBoxLayout(page);
     auto* head = new QHBoxLayout;
     auto mk = [this](const QString& n, bool ro = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(n);
-        e->setReadOnly(ro);
+        QLineEdit* e = makeEdit(this, n, ro);
         edits_.insert(n, e);
         return e;
     };
@@ -279,9 +278,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
 
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](QPushButton*& b, const QString& name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
+        b = makeButton(this, name, caption);
         buttons->addWidget(b);
     };
     button(btnytdstaff, QStringLiteral("btnytdstaff"), QStringLiteral("Show YTD Employees"));

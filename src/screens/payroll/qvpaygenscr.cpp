@@ -25,6 +25,7 @@
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -90,17 +91,6 @@ void Tqvpaygen::buildForm()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    auto label = [this](const char* name, const QString& text = QString()) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
     auto addRow = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(w, row, 1);
@@ -108,38 +98,38 @@ void Tqvpaygen::buildForm()
         ++row;
     };
 
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     addRow(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    edttaxyear = edit("edttaxyear");
+    edttaxyear = makeEdit(this, "edttaxyear", true);
     addRow(QStringLiteral("Tax Year"), edttaxyear);
-    edtupdates = edit("edtupdates");
+    edtupdates = makeEdit(this, "edtupdates", true);
     addRow(QStringLiteral("Updates This Year"), edtupdates);
-    edtpdaysleft = edit("edtpdaysleft");
-    lblpdaysleft = label("lblpdaysleft", QStringLiteral("This Looks Too Low"));
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    lblpdaysleft = makeLabel(this, "lblpdaysleft", QStringLiteral("This Looks Too Low"));
     lblpdaysleft->hide();
     addRow(QStringLiteral("Normal Pay Days Left"), edtpdaysleft, lblpdaysleft);
-    edtperiod = edit("edtperiod");
+    edtperiod = makeEdit(this, "edtperiod", true);
     addRow(QStringLiteral("Period"), edtperiod);
-    edtfirstperiod = edit("edtfirstperiod");
+    edtfirstperiod = makeEdit(this, "edtfirstperiod", true);
     addRow(QStringLiteral("First Period of Year"), edtfirstperiod);
-    edtmonthend = edit("edtmonthend");
-    lblmonthend = label("lblmonthend", QStringLiteral("Month End"));
+    edtmonthend = makeEdit(this, "edtmonthend", true);
+    lblmonthend = makeLabel(this, "lblmonthend", QStringLiteral("Month End"));
     grid->addWidget(lblmonthend, row, 0);
     grid->addWidget(edtmonthend, row++, 1);
-    edtroundamt = edit("edtroundamt");
+    edtroundamt = makeEdit(this, "edtroundamt", true);
     addRow(QStringLiteral("Round to Nearest"), edtroundamt);
-    edturoundamt = edit("edturoundamt");
-    lbluroundamt = label("lbluroundamt", QStringLiteral("US$ Round to Nearest"));
+    edturoundamt = makeEdit(this, "edturoundamt", true);
+    lbluroundamt = makeLabel(this, "lbluroundamt", QStringLiteral("US$ Round to Nearest"));
     grid->addWidget(lbluroundamt, row, 0);
     grid->addWidget(edturoundamt, row++, 1);
-    edtmaxlve = edit("edtmaxlve");
+    edtmaxlve = makeEdit(this, "edtmaxlve", true);
     addRow(QStringLiteral("Maximum Leave"), edtmaxlve);
-    edtlongdate = edit("edtlongdate");
+    edtlongdate = makeEdit(this, "edtlongdate", true);
     addRow(QStringLiteral("Pay Date"), edtlongdate);
-    edtlastupdate = edit("edtlastupdate");
+    edtlastupdate = makeEdit(this, "edtlastupdate", true);
     addRow(QStringLiteral("Last Update"), edtlastupdate);
-    edtendday = edit("edtendday");
+    edtendday = makeEdit(this, "edtendday", true);
     dtpendday = new QDateEdit(this);
     dtpendday->setObjectName(QStringLiteral("dtpendday"));
     dtpendday->setCalendarPopup(true);
@@ -152,23 +142,23 @@ void Tqvpaygen::buildForm()
     cmbpayslipflag->addItems({QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"),
                               QStringLiteral("Dot Matrix"), QStringLiteral("Logo"), QStringLiteral("Mini"),
                               QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
-    lblpayslipflag = label("lblpayslipflag", QStringLiteral("Payslip"));
+    lblpayslipflag = makeLabel(this, "lblpayslipflag", QStringLiteral("Payslip"));
     grid->addWidget(lblpayslipflag, row, 0);
     grid->addWidget(cmbpayslipflag, row++, 1);
     cmbmandev = runYesNoBox(this, "cmbmandev");
-    lblmandev = label("lblmandev", QStringLiteral("Accumulate Mandev"));
+    lblmandev = makeLabel(this, "lblmandev", QStringLiteral("Accumulate Mandev"));
     grid->addWidget(lblmandev, row, 0);
     grid->addWidget(cmbmandev, row++, 1);
     cmbstds = runYesNoBox(this, "cmbstds");
-    lblstds = label("lblstds", QStringLiteral("Accumulate Stds Levy"));
+    lblstds = makeLabel(this, "lblstds", QStringLiteral("Accumulate Stds Levy"));
     grid->addWidget(lblstds, row, 0);
     grid->addWidget(cmbstds, row++, 1);
     cmbotherjob = runYesNoBox(this, "cmbotherjob");
-    lblassumenojob = label("lblassumenojob", QStringLiteral("Auto Override the Other Job Flag"));
+    lblassumenojob = makeLabel(this, "lblassumenojob", QStringLiteral("Auto Override the Other Job Flag"));
     grid->addWidget(lblassumenojob, row, 0);
     grid->addWidget(cmbotherjob, row++, 1);
     cmbzimradiffs = runYesNoBox(this, "cmbzimradiffs");
-    lblzimradiffs = label("lblzimradiffs", QStringLiteral("Use Zimra Differences"));
+    lblzimradiffs = makeLabel(this, "lblzimradiffs", QStringLiteral("Use Zimra Differences"));
     grid->addWidget(lblzimradiffs, row, 0);
     grid->addWidget(cmbzimradiffs, row++, 1);
 
@@ -178,52 +168,52 @@ void Tqvpaygen::buildForm()
         progressGrid->addWidget(new QLabel(caption, this), prow, 0);
         progressGrid->addWidget(e, prow++, 1);
     };
-    edtstarttime = edit("edtstarttime");
+    edtstarttime = makeEdit(this, "edtstarttime", true);
     addProgress(QStringLiteral("Start Time"), edtstarttime);
-    edtcurrenttime = edit("edtcurrenttime");
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     addProgress(QStringLiteral("Current Time"), edtcurrenttime);
-    edtnumber = edit("edtnumber");
+    edtnumber = makeEdit(this, "edtnumber", true);
     addProgress(QStringLiteral("Employee"), edtnumber);
-    edtname = edit("edtname");
+    edtname = makeEdit(this, "edtname", true);
     addProgress(QStringLiteral("Surname"), edtname);
-    edtfirst = edit("edtfirst");
+    edtfirst = makeEdit(this, "edtfirst", true);
     addProgress(QStringLiteral("First Name"), edtfirst);
-    edtempcount = edit("edtempcount");
+    edtempcount = makeEdit(this, "edtempcount", true);
     addProgress(QStringLiteral("Record"), edtempcount);
-    edtcount = edit("edtcount");
+    edtcount = makeEdit(this, "edtcount", true);
     addProgress(QStringLiteral("Current Employees Processed"), edtcount);
-    edtytdemp = edit("edtytdemp");
+    edtytdemp = makeEdit(this, "edtytdemp", true);
     addProgress(QStringLiteral("Employees Read"), edtytdemp);
-    edtytd = edit("edtytd");
+    edtytd = makeEdit(this, "edtytd", true);
     addProgress(QStringLiteral("Employees in Database"), edtytd);
-    edthere = edit("edthere");
+    edthere = makeEdit(this, "edthere", true);
     addProgress(QStringLiteral("Employee Status"), edthere);
-    edtppt = edit("edtppt");
-    edtpdesc = edit("edtpdesc");
+    edtppt = makeEdit(this, "edtppt", true);
+    edtpdesc = makeEdit(this, "edtpdesc", true);
     addProgress(QStringLiteral("Pay Point"), edtppt);
     addProgress(QString(), edtpdesc);
-    edtidno = edit("edtidno");
+    edtidno = makeEdit(this, "edtidno", true);
     addProgress(QStringLiteral("ID Number"), edtidno);
-    edtytdcount = edit("edtytdcount");
+    edtytdcount = makeEdit(this, "edtytdcount", true);
     addProgress(QStringLiteral("Count"), edtytdcount);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     gaugePaygen->hide();
     progressGrid->addWidget(gaugePaygen, prow++, 0, 1, 2);
 
-    lblversion = label("lblversion");
-    lblusenostra = label("lblusenostra");
-    lblcrossrate = label("lblcrossrate");
-    lbluseparallel = label("lbluseparallel");
-    lblauctionrate = label("lblauctionrate");
-    lblstartgen = label("lblstartgen");
-    lbllastversion = label("lbllastversion");
-    lblseparate = label("lblseparate");
-    lblfinalfds = label("lblfinalfds", QStringLiteral("Final FDS Run "));
-    lblautonssa = label("lblautonssa", QStringLiteral("Automatic NSSA not set to Yes"));
-    lblcheck = label("lblcheck", QStringLiteral("Please wait whilst Quorin Tables are initialised "));
+    lblversion = makeLabel(this, "lblversion", QString());
+    lblusenostra = makeLabel(this, "lblusenostra", QString());
+    lblcrossrate = makeLabel(this, "lblcrossrate", QString());
+    lbluseparallel = makeLabel(this, "lbluseparallel", QString());
+    lblauctionrate = makeLabel(this, "lblauctionrate", QString());
+    lblstartgen = makeLabel(this, "lblstartgen", QString());
+    lbllastversion = makeLabel(this, "lbllastversion", QString());
+    lblseparate = makeLabel(this, "lblseparate", QString());
+    lblfinalfds = makeLabel(this, "lblfinalfds", QStringLiteral("Final FDS Run "));
+    lblautonssa = makeLabel(this, "lblautonssa", QStringLiteral("Automatic NSSA not set to Yes"));
+    lblcheck = makeLabel(this, "lblcheck", QStringLiteral("Please wait whilst Quorin Tables are initialised "));
     lblcheck->hide();
-    lblcurrent = label("lblcurrent");
+    lblcurrent = makeLabel(this, "lblcurrent", QString());
 
     Memo1 = new QPlainTextEdit(QStringLiteral("Check the period, pay date and rates above before you run the Pay Generation."), this);
     Memo2 = new QPlainTextEdit(QStringLiteral("The Pay Generation may be run as often as needed until the Pay Update."), this);

@@ -73,27 +73,21 @@ void TakeOnScreen::buildForm()
     // The fields and the employee list stand on a page that scrolls on a small display, made
     // before them so that they keep their tab order on it; the buttons stay in view below.
     auto* page = new QWidget(this);
-    auto edit = [this](const char* name, bool ro = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(ro);
-        return e;
-    };
     auto* head = new QGridLayout;
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(new QLabel(QStringLiteral("Company"), this), 0, 0);
     head->addWidget(edtcompany, 0, 1);
     head->addWidget(edtcompanyname, 0, 2);
-    edtscryear = edit("edtscryear");
+    edtscryear = makeEdit(this, "edtscryear", true);
     head->addWidget(new QLabel(QStringLiteral("Financial Year"), this), 1, 0);
     head->addWidget(edtscryear, 1, 1);
-    edtempno = edit("edtempno", false);
+    edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
     head->addWidget(new QLabel(QStringLiteral("Employee Number"), this), 2, 0);
     head->addWidget(edtempno, 2, 1);
-    edtname = edit("edtname");
-    edtfirst = edit("edtfirst");
+    edtname = makeEdit(this, "edtname", true);
+    edtfirst = makeEdit(this, "edtfirst", true);
     head->addWidget(new QLabel(QStringLiteral("Surname"), this), 3, 0);
     head->addWidget(edtname, 3, 1);
     head->addWidget(new QLabel(QStringLiteral("First Name"), this), 3, 2);
@@ -121,15 +115,9 @@ void TakeOnScreen::buildForm()
     btnexit = new QPushButton(QStringLiteral("E&xit (Esc)"), this);
     btnexit->setObjectName(QStringLiteral("btnexit"));
     btnexit->hide();
-    auto picture = [this](const char* name, const QString& tip) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        return b;
-    };
-    imgupdate = picture("imgupdate", QStringLiteral("Update Record (F9)"));
-    imgdelete = picture("imgdelete", QStringLiteral("Delete Record (F6)"));
-    imgexit = picture("imgexit", QStringLiteral("Click here or Press the Escape Button to exit this screen"));
+    imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
+    imgdelete = makeImage(this, "imgdelete", QStringLiteral("Delete Record (F6)"), {.hintIsText = false});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Click here or Press the Escape Button to exit this screen"), {.hintIsText = false});
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnnext, btnprior, btnupdate, btndelete, btnexit, imgupdate, imgdelete, imgexit})
         buttons->addWidget(w);

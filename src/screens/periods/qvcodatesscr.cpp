@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
@@ -96,121 +97,81 @@ Tqvcodates::Tqvcodates(QWidget* parent) : QDialog(parent)
 
 void Tqvcodates::buildForm()
 {
-    auto edit = [this](const char* name, bool readOnly = false) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto combo = [this](const char* name, const QStringList& items, bool editable = true) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->addItems(items);
-        c->setEditable(editable);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
-    };
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("d/M/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    auto button = [this](const char* name, const QString& caption, const QString& hint = QString()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        return b;
-    };
-    auto image = [this](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(icon));
-        return b;
-    };
-
-    edtcompany = edit("edtcompany", true);
-    edtcompanyname = edit("edtcompanyname", true);
-    edtscryear = edit("edtscryear", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See Pay Dates for another financial year"));
-    edtupdates = edit("edtupdates", true);
-    cmbperiod = combo("cmbperiod", {}, false);
-    dtppaydate = date("dtppaydate");
-    edtpayday = edit("edtpayday", true);
-    dtpendday = date("dtpendday");
-    dtplastendday = date("dtplastendday");
-    edtpdaysleft = edit("edtpdaysleft");
-    lblpdaysleft = label("lblpdaysleft", QStringLiteral("This Looks Too Low"));
+    edtupdates = makeEdit(this, "edtupdates", true);
+    cmbperiod = makeCombo(this, "cmbperiod", {}, {.keepList = true});
+    dtppaydate = makeDate(this, "dtppaydate", QStringLiteral("d/M/yyyy"));
+    edtpayday = makeEdit(this, "edtpayday", true);
+    dtpendday = makeDate(this, "dtpendday", QStringLiteral("d/M/yyyy"));
+    dtplastendday = makeDate(this, "dtplastendday", QStringLiteral("d/M/yyyy"));
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", false);
+    lblpdaysleft = makeLabel(this, "lblpdaysleft", QStringLiteral("This Looks Too Low"));
     lblpdaysleft->setStyleSheet(QStringLiteral("color: red"));
     lblpdaysleft->hide();
-    cmbmonthend = combo("cmbmonthend", {kYes, kNo});
-    cmbweek = combo("cmbweek", {QStringLiteral("All"), QStringLiteral("First"), QStringLiteral("Second"),
-                                QStringLiteral("Third"), QStringLiteral("Fourth"), QStringLiteral("Fifth")});
-    edtday = edit("edtday");
+    cmbmonthend = makeCombo(this, "cmbmonthend", {kYes, kNo}, {.editable = true, .keepList = true});
+    cmbweek = makeCombo(this, "cmbweek", {QStringLiteral("All"), QStringLiteral("First"), QStringLiteral("Second"),
+                                QStringLiteral("Third"), QStringLiteral("Fourth"), QStringLiteral("Fifth")}, {.editable = true, .keepList = true});
+    edtday = makeEdit(this, "edtday", false);
     edtday->setToolTip(QStringLiteral("Day of the Month for Daily Costing"));
-    lblmonthend = label("lblmonthend", QStringLiteral("Month End"));
-    lblweek = label("lblweek", QStringLiteral("Week of Month"));
-    lblday = label("lblday", QStringLiteral("Day of Month"));
-    lblendday = label("lblendday", QStringLiteral("End of Period Date"));
-    lbllastendday = label("lbllastendday", QStringLiteral("Last End of Pay Date"));
+    lblmonthend = makeLabel(this, "lblmonthend", QStringLiteral("Month End"));
+    lblweek = makeLabel(this, "lblweek", QStringLiteral("Week of Month"));
+    lblday = makeLabel(this, "lblday", QStringLiteral("Day of Month"));
+    lblendday = makeLabel(this, "lblendday", QStringLiteral("End of Period Date"));
+    lbllastendday = makeLabel(this, "lbllastendday", QStringLiteral("Last End of Pay Date"));
 
-    lblcrossrate = label("lblcrossrate", QStringLiteral("US /ZWG Interbank Rate"));
-    edtcrossrate = edit("edtcrossrate");
-    lblusdrate = label("lblusdrate", QStringLiteral("Market Rate "));
-    edtusdrate = edit("edtusdrate");
-    lblauctionrate = label("lblauctionrate", QStringLiteral("US $ Auction Rate"));
-    edtauctionrate = edit("edtauctionrate");
-    lblzigrate = label("lblzigrate", QStringLiteral("ZWG/ZWL Rate"));
-    edtzigrate = edit("edtzigrate");
-    lblnostra = label("lblnostra", QStringLiteral("Payment  Currency"));
-    edtnostra = edit("edtnostra", true);
-    btninterbank = button("btninterbank", QStringLiteral("Visit Website for Interbank Rates"));
-    btnRatesLookup = button("btnRatesLookup", QStringLiteral("Lookup Rates"));
+    lblcrossrate = makeLabel(this, "lblcrossrate", QStringLiteral("US /ZWG Interbank Rate"));
+    edtcrossrate = makeEdit(this, "edtcrossrate", false);
+    lblusdrate = makeLabel(this, "lblusdrate", QStringLiteral("Market Rate "));
+    edtusdrate = makeEdit(this, "edtusdrate", false);
+    lblauctionrate = makeLabel(this, "lblauctionrate", QStringLiteral("US $ Auction Rate"));
+    edtauctionrate = makeEdit(this, "edtauctionrate", false);
+    lblzigrate = makeLabel(this, "lblzigrate", QStringLiteral("ZWG/ZWL Rate"));
+    edtzigrate = makeEdit(this, "edtzigrate", false);
+    lblnostra = makeLabel(this, "lblnostra", QStringLiteral("Payment  Currency"));
+    edtnostra = makeEdit(this, "edtnostra", true);
+    btninterbank = makeButton(this, "btninterbank", QStringLiteral("Visit Website for Interbank Rates"), {.enterMayPress = true});
+    btnRatesLookup = makeButton(this, "btnRatesLookup", QStringLiteral("Lookup Rates"), {.enterMayPress = true});
     btnRatesLookup->hide();
 
     // Boxes the screen keeps hidden; their values are set when a period is shown and written back.
-    lblusebase = label("lblusebase", QStringLiteral("Currency Used"));
-    cmbusebase = combo("cmbusebase", {QStringLiteral("US$"), QStringLiteral("Pound"), QStringLiteral("Euro"), QStringLiteral("Rand"),
-                                      QStringLiteral("Pula")});
-    lblcurrind = label("lblcurrind", QStringLiteral("Currency Indicator"));
-    cmbcurrind = combo("cmbcurrind", {});
-    lblforex = label("lblforex", QStringLiteral("Paid in Forex"));
-    cmbforex = combo("cmbforex", {kYes, kNo});
-    lbluseparallel = label("lbluseparallel", QStringLiteral("Use Market Rate for Overtime / CILL"));
-    cmbuseparallel = combo("cmbuseparallel", {kYes, kNo});
-    lblratetouse = label("lblratetouse", QStringLiteral("Rate to Use for Salaries"));
-    cmbratetouse = combo("cmbratetouse", {QStringLiteral("Interbank"), QStringLiteral("Auction")});
+    lblusebase = makeLabel(this, "lblusebase", QStringLiteral("Currency Used"));
+    cmbusebase = makeCombo(this, "cmbusebase", {QStringLiteral("US$"), QStringLiteral("Pound"), QStringLiteral("Euro"), QStringLiteral("Rand"),
+                                      QStringLiteral("Pula")}, {.editable = true, .keepList = true});
+    lblcurrind = makeLabel(this, "lblcurrind", QStringLiteral("Currency Indicator"));
+    cmbcurrind = makeCombo(this, "cmbcurrind", {}, {.editable = true, .keepList = true});
+    lblforex = makeLabel(this, "lblforex", QStringLiteral("Paid in Forex"));
+    cmbforex = makeCombo(this, "cmbforex", {kYes, kNo}, {.editable = true, .keepList = true});
+    lbluseparallel = makeLabel(this, "lbluseparallel", QStringLiteral("Use Market Rate for Overtime / CILL"));
+    cmbuseparallel = makeCombo(this, "cmbuseparallel", {kYes, kNo}, {.editable = true, .keepList = true});
+    lblratetouse = makeLabel(this, "lblratetouse", QStringLiteral("Rate to Use for Salaries"));
+    cmbratetouse = makeCombo(this, "cmbratetouse", {QStringLiteral("Interbank"), QStringLiteral("Auction")}, {.editable = true, .keepList = true});
     for (QWidget* w : std::initializer_list<QWidget*>{lblusebase, cmbusebase, lblcurrind, cmbcurrind, lblforex, cmbforex,
                                                       lbluseparallel, cmbuseparallel, lblratetouse, cmbratetouse})
         w->hide();
 
-    lblfinalrun = label("lblfinalrun", QStringLiteral("Final FDS Pay Run of Tax Year"));
-    cmbfinalrun = combo("cmbfinalrun", {kYes, kNo});
-    lblzimorusd = label("lblzimorusd", QStringLiteral("US$ or ZWG for Final FDS"));
-    cmbzimorusd = combo("cmbzimorusd", {QStringLiteral("ZWG"), QStringLiteral("US$")});
-    lblsem = label("lblsem", QStringLiteral("Semester"));
-    cmbsem = combo("cmbsem", {QStringLiteral("1"), QStringLiteral("2")});
-    lbllastpayrun = label("lbllastpayrun", QStringLiteral("Last Pay Run of Tax Year"));
-    cmblastpayrun = combo("cmblastpayrun", {kYes, kNo});
+    lblfinalrun = makeLabel(this, "lblfinalrun", QStringLiteral("Final FDS Pay Run of Tax Year"));
+    cmbfinalrun = makeCombo(this, "cmbfinalrun", {kYes, kNo}, {.editable = true, .keepList = true});
+    lblzimorusd = makeLabel(this, "lblzimorusd", QStringLiteral("US$ or ZWG for Final FDS"));
+    cmbzimorusd = makeCombo(this, "cmbzimorusd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, {.editable = true, .keepList = true});
+    lblsem = makeLabel(this, "lblsem", QStringLiteral("Semester"));
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2")}, {.editable = true, .keepList = true});
+    lbllastpayrun = makeLabel(this, "lbllastpayrun", QStringLiteral("Last Pay Run of Tax Year"));
+    cmblastpayrun = makeCombo(this, "cmblastpayrun", {kYes, kNo}, {.editable = true, .keepList = true});
     for (QWidget* w : std::initializer_list<QWidget*>{lblfinalrun, cmbfinalrun, lblzimorusd, cmbzimorusd, lblsem, cmbsem,
                                                       lbllastpayrun, cmblastpayrun})
         w->hide();
 
-    lblcontact = label("lblcontact", QStringLiteral("Contact Person"));
-    edtcontact = edit("edtcontact");
+    lblcontact = makeLabel(this, "lblcontact", QStringLiteral("Contact Person"));
+    edtcontact = makeEdit(this, "edtcontact", false);
     edtcontact->setMaxLength(30);
-    lblcell = label("lblcell", QStringLiteral("Cell Number"));
-    edtcell = edit("edtcell");
+    lblcell = makeLabel(this, "lblcell", QStringLiteral("Cell Number"));
+    edtcell = makeEdit(this, "edtcell", false);
     edtcell->setMaxLength(12);
-    lblemail = label("lblemail", QStringLiteral("Email Address"));
-    edtemail = edit("edtemail");
+    lblemail = makeLabel(this, "lblemail", QStringLiteral("Email Address"));
+    edtemail = makeEdit(this, "edtemail", false);
     edtemail->setMaxLength(45);
     for (QWidget* w : std::initializer_list<QWidget*>{lblcontact, edtcontact, lblcell, edtcell, lblemail, edtemail})
         w->hide();
@@ -241,12 +202,15 @@ void Tqvcodates::buildForm()
         connect(b, &QToolButton::clicked, this, [this, i] { DBNav1Click(i); });
     }
 
-    btnstart = button("btnstart", QStringLiteral("Update and Start Pay"), QStringLiteral("Click here to close last period and start the new one"));
-    btnupdate = button("btnupdate", QStringLiteral("Update"), QStringLiteral("Update Record (F9)"));
-    imgupdate = image("imgupdate", QStringLiteral("Update Record (F9)"), QStyle::SP_DialogSaveButton);
-    btndelete = button("btndelete", QStringLiteral("Delete"), QStringLiteral("F6 Button to Delete a Pay Date Record"));
-    imgdelete = image("imgdelete", QStringLiteral("Delete Record (F6)"), QStyle::SP_TrashIcon);
-    imgexit = image("imgexit", QStringLiteral("Exit Screen (Esc)"), QStyle::SP_DialogCloseButton);
+    btnstart = makeButton(this, "btnstart", QStringLiteral("Update and Start Pay"), {.enterMayPress = true, .hint = QStringLiteral("Click here to close last period and start the new one")});
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"), {.enterMayPress = true, .hint = QStringLiteral("Update Record (F9)")});
+    imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
+    imgupdate->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete"), {.enterMayPress = true, .hint = QStringLiteral("F6 Button to Delete a Pay Date Record")});
+    imgdelete = makeImage(this, "imgdelete", QStringLiteral("Delete Record (F6)"), {.hintIsText = false});
+    imgdelete->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
+    imgexit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     btndelete->hide();
 
     // ---- layout ----
@@ -266,14 +230,14 @@ void Tqvcodates::buildForm()
         left->addWidget(field, row, 1);
         ++row;
     };
-    add(label("lblscryear", QStringLiteral("Tax Year")), edtscryear);
-    add(label("lblupdates", QStringLiteral("Updates This Year")), edtupdates);
-    add(label("lblperiod", QStringLiteral("Pay Period")), cmbperiod);
-    add(label("lblpaydate", QStringLiteral("Pay Date")), dtppaydate);
-    add(label("lblpayday", QStringLiteral("Current Pay Date")), edtpayday);
+    add(makeLabel(this, "lblscryear", QStringLiteral("Tax Year")), edtscryear);
+    add(makeLabel(this, "lblupdates", QStringLiteral("Updates This Year")), edtupdates);
+    add(makeLabel(this, "lblperiod", QStringLiteral("Pay Period")), cmbperiod);
+    add(makeLabel(this, "lblpaydate", QStringLiteral("Pay Date")), dtppaydate);
+    add(makeLabel(this, "lblpayday", QStringLiteral("Current Pay Date")), edtpayday);
     add(lblendday, dtpendday);
     add(lbllastendday, dtplastendday);
-    add(label("lblpdays", QStringLiteral("Normal Pay Days Left")), edtpdaysleft);
+    add(makeLabel(this, "lblpdays", QStringLiteral("Normal Pay Days Left")), edtpdaysleft);
     left->addWidget(lblpdaysleft, row++, 1);
     add(lblmonthend, cmbmonthend);
     add(lblweek, cmbweek);

@@ -6,6 +6,7 @@
 #include "reports/masterfile/helppanels.h"
 #include "reports/engine/reportheads.h"
 #include "screens/common/helpmemo.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 
 #include <QGridLayout>
@@ -137,19 +138,10 @@ Tqvnewyearend::Tqvnewyearend(QWidget* parent) : QDialog(parent)
 
 void Tqvnewyearend::buildForm()
 {
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     auto memo = [this](const char* name, const QStringList& text) {
-        auto* m = new QPlainTextEdit(this);
-        m->setObjectName(QLatin1String(name));
-        m->setReadOnly(true);
-        m->setPlainText(text.join(QLatin1Char('\n')));
+        QPlainTextEdit* m = makeMemo(this, name, text.join(QLatin1Char('\n')));
         m->hide();
         return m;
     };
@@ -161,24 +153,19 @@ void Tqvnewyearend::buildForm()
     Memo6 = memo("Memo6", kDefinition);
     Memo7 = memo("Memo7", kCurrency);
     Memo8 = memo("Memo8", kOther);
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    btnchecks = button("btnchecks", QStringLiteral("Year &End Checks"));
-    btnoverview = button("btnoverview", QStringLiteral("Final F&DS Overview"));
-    btnfinalfds = button("btnfinalfds", QStringLiteral("&Final FDS Procedure"));
-    btnyearend = button("btnyearend", QStringLiteral("&Year End Returns"));
-    btndefinition = button("btndefinition", QStringLiteral("FDS Definition"));
-    btncurrency = button("btncurrency", QStringLiteral("Notable Currency Fla&gs"));
-    btnother = button("btnother", QStringLiteral("Other C&urrency Flags"));
-    btnredo = button("btnredo", QStringLiteral("&Recapture Missing Period"));
-    btncheckbal = button("btncheckbal", QStringLiteral("Checks and &Balances"));
-    btnfinalfdsrun = button("btnfinalfdsrun", QStringLiteral("&Final FDS Run"));
-    btnreturns = button("btnreturns", QStringLiteral("&Recommended Returns"));
-    btnnotes = button("btnnotes", QStringLiteral("Year End Notes (F5)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit"));
+    btnchecks = makeButton(this, "btnchecks", QStringLiteral("Year &End Checks"), {.enterMayPress = true});
+    btnoverview = makeButton(this, "btnoverview", QStringLiteral("Final F&DS Overview"), {.enterMayPress = true});
+    btnfinalfds = makeButton(this, "btnfinalfds", QStringLiteral("&Final FDS Procedure"), {.enterMayPress = true});
+    btnyearend = makeButton(this, "btnyearend", QStringLiteral("&Year End Returns"), {.enterMayPress = true});
+    btndefinition = makeButton(this, "btndefinition", QStringLiteral("FDS Definition"), {.enterMayPress = true});
+    btncurrency = makeButton(this, "btncurrency", QStringLiteral("Notable Currency Fla&gs"), {.enterMayPress = true});
+    btnother = makeButton(this, "btnother", QStringLiteral("Other C&urrency Flags"), {.enterMayPress = true});
+    btnredo = makeButton(this, "btnredo", QStringLiteral("&Recapture Missing Period"), {.enterMayPress = true});
+    btncheckbal = makeButton(this, "btncheckbal", QStringLiteral("Checks and &Balances"), {.enterMayPress = true});
+    btnfinalfdsrun = makeButton(this, "btnfinalfdsrun", QStringLiteral("&Final FDS Run"), {.enterMayPress = true});
+    btnreturns = makeButton(this, "btnreturns", QStringLiteral("&Recommended Returns"), {.enterMayPress = true});
+    btnnotes = makeButton(this, "btnnotes", QStringLiteral("Year End Notes (F5)"), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"), {.enterMayPress = true});
     btnexit->hide();
     imgexit = new QToolButton(this);
     imgexit->setObjectName(QStringLiteral("imgexit"));

@@ -7,6 +7,7 @@
 #include "periods/payupdate.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 
 #include <QEvent>
@@ -54,18 +55,12 @@ void Tqvpayupdate::buildForm()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        return e;
-    };
     auto addRow = [&](const QString& caption, QLineEdit*& e, const char* name, QLineEdit** e2 = nullptr, const char* name2 = nullptr) {
-        e = edit(name);
+        e = makeEdit(this, name, true);
         grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(e, row, 1);
         if (e2) {
-            *e2 = edit(name2);
+            *e2 = makeEdit(this, name2, true);
             grid->addWidget(*e2, row, 2);
         }
         ++row;
@@ -88,7 +83,7 @@ void Tqvpayupdate::buildForm()
     addRow(QStringLiteral("Current Staff Updated"), edtcurrent, "edtcurrent");
     addRow(QStringLiteral("Start Time"), edtstarttime, "edtstarttime");
     addRow(QStringLiteral("Current Time"), edtcurrenttime, "edtcurrenttime");
-    edtfile = edit("edtfile");
+    edtfile = makeEdit(this, "edtfile", true);
     grid->addWidget(edtfile, row++, 1);
     for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtfile}) e->hide();
 

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -56,61 +57,49 @@ void Tqvreverse::buildForm()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name, bool readOnly = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    auto combo = [this](const char* name) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        b->setEditable(true);
-        return b;
-    };
     auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(w, row, 1);
         if (w2) grid->addWidget(w2, row, 2);
         ++row;
     };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     add(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    edttaxyear = edit("edttaxyear");
+    edttaxyear = makeEdit(this, "edttaxyear", true);
     add(QStringLiteral("Company Tax Year"), edttaxyear);
-    edtscryear = edit("edtscryear");
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
     add(QStringLiteral("Tax Year"), edtscryear);
-    edtupdates = edit("edtupdates");
+    edtupdates = makeEdit(this, "edtupdates", true);
     add(QStringLiteral("Last Pay Update"), edtupdates);
-    edtperiod = edit("edtperiod");
+    edtperiod = makeEdit(this, "edtperiod", true);
     add(QStringLiteral("Pay Period"), edtperiod);
-    edtpdaysleft = edit("edtpdaysleft");
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     add(QStringLiteral("Pay Days Left"), edtpdaysleft);
-    edtpaydate = edit("edtpaydate");
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     add(QStringLiteral("Pay Date"), edtpaydate);
-    edtytdemp = edit("edtytdemp");
+    edtytdemp = makeEdit(this, "edtytdemp", true);
     add(QStringLiteral("YTD Staff"), edtytdemp);
-    cmbperiod = combo("cmbperiod");
+    cmbperiod = makeCombo(this, "cmbperiod", {}, {.editable = true});
     cmbperiod->lineEdit()->setMaxLength(2);
     add(QStringLiteral("Pay Period to Reverse"), cmbperiod);
-    cmbleave = combo("cmbleave");
+    cmbleave = makeCombo(this, "cmbleave", {}, {.editable = true});
     cmbleave->addItems({kNo, kYes});
     add(QStringLiteral("Remove Leave only"), cmbleave);
-    cmbspecific = combo("cmbspecific");
+    cmbspecific = makeCombo(this, "cmbspecific", {}, {.editable = true});
     cmbspecific->addItems({kNo, kYes});
     add(QStringLiteral("Specific Employee"), cmbspecific);
-    edtempno = edit("edtempno", false);
+    edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
     edtempno->setToolTip(QStringLiteral("Type in the Employee Number"));
-    edtsurname = edit("edtsurname");
+    edtsurname = makeEdit(this, "edtsurname", true);
     add(QStringLiteral("Employee Number"), edtempno, edtsurname);
-    edtnumber = edit("edtnumber");
+    edtnumber = makeEdit(this, "edtnumber", true);
     add(QStringLiteral("Employee Number"), edtnumber);
-    edtname = edit("edtname");
+    edtname = makeEdit(this, "edtname", true);
     add(QStringLiteral("Name"), edtname);
-    edtcount = edit("edtcount");
+    edtcount = makeEdit(this, "edtcount", true);
     add(QStringLiteral("Employees Read"), edtcount);
 
     gaugeUpdate = new QProgressBar(this);

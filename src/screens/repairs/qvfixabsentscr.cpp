@@ -14,6 +14,7 @@
 #include "repairs/staffcorrections.h"
 #include "reports/masterfile/duplicatepmasterlist.h"
 #include "reports/masterfile/terminatedstaff.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/repairs/repairscreenparts.h"
 
@@ -96,10 +97,7 @@ Tqvfixabsent::Tqvfixabsent(QWidget* parent) : QDialog(parent)
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     outer->addWidget(gaugePaygen);
     auto grid2 = [&](const char* name, const QStringList& heads) {
-        auto* g = new QTableWidget(0, int(heads.size()), this);
-        g->setObjectName(QLatin1String(name));
-        g->setHorizontalHeaderLabels(heads);
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QTableWidget* g = makeGrid(this, name, heads, {.pickRows = false, .oneRow = false, .rowHeads = true});
         g->setVisible(false);
         outer->addWidget(g);
         return g;

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/repairs/repairscreenparts.h"
@@ -96,8 +97,7 @@ Tqvfixmaxlve::Tqvfixmaxlve(QWidget* parent) : QDialog(parent)
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
     auto combo = [&](const char* name, const QString& caption) {
         auto* label = new QLabel(caption, this);
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
+        QComboBox* c = makeCombo(this, name, {});
         c->setMaxVisibleItems(20);
         values->addWidget(label, row, 0);
         values->addWidget(c, row, 1);

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 
 #include <QApplication>
@@ -29,17 +30,6 @@ namespace qv {
 
 namespace {
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(0, int(heads.size()), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
-}
-
 void addRow(QTableWidget* g, const QStringList& cells)
 {
     const int r = g->rowCount();
@@ -57,9 +47,7 @@ Tqvfixmoney::Tqvfixmoney(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     int row = 0;
     auto edit = [&](const char* name, const QString& caption, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
+        QLineEdit* e = makeEdit(this, name, readOnly);
         if (!caption.isEmpty()) grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(e, row++, 1);
         return e;
@@ -85,9 +73,11 @@ Tqvfixmoney::Tqvfixmoney(QWidget* parent) : QDialog(parent)
 
     auto* grids = new QHBoxLayout;
     dbgallow = makeGrid(this, "dbgallow", {QStringLiteral("Cd"), QStringLiteral("Description"), QStringLiteral("Clear"),
-                                            QStringLiteral("Type"), QStringLiteral("Reg"), QStringLiteral("Rate")});
+                                            QStringLiteral("Type"), QStringLiteral("Reg"), QStringLiteral("Rate")},
+                        {.oneRow = false, .rowHeads = true, .stretchLast = true});
     dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Cd"), QStringLiteral("Description"), QStringLiteral("Clear"),
-                                          QStringLiteral("Type")});
+                                          QStringLiteral("Type")},
+                       {.oneRow = false, .rowHeads = true, .stretchLast = true});
     grids->addWidget(dbgallow);
     grids->addWidget(dbgdedn);
     outer->addLayout(grids);

@@ -44,11 +44,9 @@ Tqvsplitname::Tqvsplitname(QWidget* parent) : QDialog(parent)
         return captionedBox(this, grid, row, name, caption, label);
     };
     auto combo = [&](const char* name, const QString& caption, const QString& initial) {
-        QComboBox* b = makeCombo(this, name, {kYesText, kNoText});
-        b->setEditable(true);
+        QComboBox* b = makeCombo(this, name, {kYesText, kNoText}, {.editable = true});
         b->setCurrentText(initial);
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+        QLabel* l = makeLabel(this, QString(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3)), caption);
         grid->addWidget(l, row, 0);
         grid->addWidget(b, row++, 1);
         return b;

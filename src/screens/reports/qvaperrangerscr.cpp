@@ -8,6 +8,7 @@
 #include "reports/engine/rangerules.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/widgetfields.h"
 #include "screens/reports/reportwidgets.h"
@@ -53,18 +54,12 @@ Tqvaperrange::Tqvaperrange(QWidget* parent)
     form->addWidget(lblyear, 0, 0);
     form->addWidget(cmbyear, 0, 1);
 
-    auto periodEdit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(3);
-        return e;
-    };
     lblfromperiod = label(QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From"));
-    edtfromperiod = periodEdit("edtfromperiod");
+    edtfromperiod = makeEdit(this, "edtfromperiod", {.maxLength = 3});
     lblfromdate = label(QStringLiteral("lblfromdate"), QStringLiteral("From Date"));
     edtfromdate = readOnlyEdit(QStringLiteral("edtfromdate"));
     lbltoperiod = label(QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To"));
-    edttoperiod = periodEdit("edttoperiod");
+    edttoperiod = makeEdit(this, "edttoperiod", {.maxLength = 3});
     lbltodate = label(QStringLiteral("lbltodate"), QStringLiteral("To Date"));
     edttodate = readOnlyEdit(QStringLiteral("edttodate"));
     form->addWidget(lblfromperiod, 1, 0);

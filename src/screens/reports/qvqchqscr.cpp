@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "reports/period/chequereport.h"
 #include "reports/engine/workrowframe.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -21,19 +22,13 @@ Tqvqchq::Tqvqchq(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqchq"));
     setWindowTitle(kChequeReportTitle);
     auto* grid = new QGridLayout(this);
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    edttaxyear = edit("edttaxyear");
-    edtupdates = edit("edtupdates");
-    edtperiod = edit("edtperiod");
-    edtpdaysleft = edit("edtpdaysleft");
-    edtpaydate = edit("edtpaydate");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     grid->addWidget(edtcompany, 0, 0);
     grid->addWidget(edtcompanyname, 0, 1, 1, 3);
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear},       {"Updates This Year", edtupdates},

@@ -18,6 +18,7 @@
 #include "reports/engine/reportheads.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
@@ -181,17 +182,10 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) buttons->addWidget(b);
     // The output images, the screen's usual way to run it; the company screen's buttons are only
     // reached through the images and keys.
-    auto image = [this](const char* name, const QString& hint) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(hint);
-        b->setToolTip(hint);
-        return b;
-    };
-    imgpreview = image("imgpreview", QStringLiteral("Preview Report (F5)"));
-    imgpdf = image("imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
-    imgexcel = image("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
-    imgexit = image("imgexit", QStringLiteral("Exit Screen (Esc)"));
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"));
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
     for (QToolButton* b : {imgpreview, imgpdf, imgexcel, imgexit}) buttons->addWidget(b);
     top->addLayout(buttons);
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})

@@ -16,6 +16,7 @@
 #include "reports/payslips/pastsliplayouts.h"
 #include "reports/engine/reportheads.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 
 #include <QComboBox>
@@ -52,17 +53,10 @@ void Tqvqgpayslip::buildForm()
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->installEventFilter(this);
-        return e;
-    };
-    auto label = [this](const QString& caption, const char* name = nullptr) {
-        auto* l = new QLabel(caption, this);
-        if (name) l->setObjectName(QLatin1String(name));
-        return l;
+    // Every box passes its keys to the screen first.
+    const auto watched = [this](auto* w) {
+        w->installEventFilter(this);
+        return w;
     };
     auto add = [&](QLabel* l, QWidget* w, QWidget* w2 = nullptr) {
         grid->addWidget(l, row, 0);
@@ -70,80 +64,69 @@ void Tqvqgpayslip::buildForm()
         if (w2) grid->addWidget(w2, row, 2);
         ++row;
     };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    add(label(QStringLiteral("Company")), edtcompany, edtcompanyname);
-    edttaxyear = edit("edttaxyear");
-    add(label(QStringLiteral("Tax Year")), edttaxyear);
-    edtupdates = edit("edtupdates");
-    add(label(QStringLiteral("Updates This Year")), edtupdates);
-    edtpdaysleft = edit("edtpdaysleft");
-    add(label(QStringLiteral("Pay Days Left")), edtpdaysleft);
-    edtperiod = edit("edtperiod");
-    add(label(QStringLiteral("Current Pay Period")), edtperiod);
-    edtscryear = edit("edtscryear");
+    edtcompany = watched(makeEdit(this, "edtcompany", true));
+    edtcompanyname = watched(makeEdit(this, "edtcompanyname", true));
+    add(new QLabel(QStringLiteral("Company"), this), edtcompany, edtcompanyname);
+    edttaxyear = watched(makeEdit(this, "edttaxyear", true));
+    add(new QLabel(QStringLiteral("Tax Year"), this), edttaxyear);
+    edtupdates = watched(makeEdit(this, "edtupdates", true));
+    add(new QLabel(QStringLiteral("Updates This Year"), this), edtupdates);
+    edtpdaysleft = watched(makeEdit(this, "edtpdaysleft", true));
+    add(new QLabel(QStringLiteral("Pay Days Left"), this), edtpdaysleft);
+    edtperiod = watched(makeEdit(this, "edtperiod", true));
+    add(new QLabel(QStringLiteral("Current Pay Period"), this), edtperiod);
+    edtscryear = watched(makeEdit(this, "edtscryear", true));
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    add(label(QStringLiteral("Year to View")), edtscryear);
+    add(new QLabel(QStringLiteral("Year to View"), this), edtscryear);
     cmbperiod = new QComboBox(this);
     cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
-    add(label(QStringLiteral("Pay Period ")), cmbperiod);
+    add(new QLabel(QStringLiteral("Pay Period "), this), cmbperiod);
     cmbnewpage = new QComboBox(this);
     cmbnewpage->setObjectName(QStringLiteral("cmbnewpage"));
     cmbnewpage->setEditable(true);
     cmbnewpage->addItems({kYes, kNo});
-    add(label(QStringLiteral("Change Page for New Pay Point")), cmbnewpage);
-    lblfromppt = label(QStringLiteral("From Pay Point"), "lblfromppt");
-    edtfromppt = edit("edtfromppt");
-    edtfrompptdesc = edit("edtfrompptdesc");
+    add(new QLabel(QStringLiteral("Change Page for New Pay Point"), this), cmbnewpage);
+    lblfromppt = makeLabel(this, "lblfromppt", QStringLiteral("From Pay Point"));
+    edtfromppt = watched(makeEdit(this, "edtfromppt", true));
+    edtfrompptdesc = watched(makeEdit(this, "edtfrompptdesc", true));
     add(lblfromppt, edtfromppt, edtfrompptdesc);
-    lbltoppt = label(QStringLiteral("To Pay Point"), "lbltoppt");
-    edttoppt = edit("edttoppt");
-    edttopptdesc = edit("edttopptdesc");
+    lbltoppt = makeLabel(this, "lbltoppt", QStringLiteral("To Pay Point"));
+    edttoppt = watched(makeEdit(this, "edttoppt", true));
+    edttopptdesc = watched(makeEdit(this, "edttopptdesc", true));
     add(lbltoppt, edttoppt, edttopptdesc);
-    lblfrommanno = label(QStringLiteral("From Employee"), "lblfrommanno");
-    edtfrommanno = edit("edtfrommanno");
-    edtfromname = edit("edtfromname");
+    lblfrommanno = makeLabel(this, "lblfrommanno", QStringLiteral("From Employee"));
+    edtfrommanno = watched(makeEdit(this, "edtfrommanno", true));
+    edtfromname = watched(makeEdit(this, "edtfromname", true));
     add(lblfrommanno, edtfrommanno, edtfromname);
-    lbltomanno = label(QStringLiteral("To Employee"), "lbltomanno");
-    edttomanno = edit("edttomanno");
-    edttoname = edit("edttoname");
+    lbltomanno = makeLabel(this, "lbltomanno", QStringLiteral("To Employee"));
+    edttomanno = watched(makeEdit(this, "edttomanno", true));
+    edttoname = watched(makeEdit(this, "edttoname", true));
     add(lbltomanno, edttomanno, edttoname);
-    edtfilename = edit("edtfilename");
-    add(label(QStringLiteral("Excel  / PDF File Name")), edtfilename);
-    edtpfolder = edit("edtpfolder");
-    add(label(QStringLiteral("PDF Folder")), edtpfolder);
-    edtnumber = edit("edtnumber");
-    edtname = edit("edtname");
-    add(label(QStringLiteral("Employee")), edtnumber, edtname);
-    edtempcount = edit("edtempcount");
-    add(label(QStringLiteral("Records Read")), edtempcount);
-    edtprint = edit("edtprint");
-    add(label(QStringLiteral("Records to Print")), edtprint);
-    lblcheck = label(QStringLiteral("Checking to see which Employees to Print"), "lblcheck");
+    edtfilename = watched(makeEdit(this, "edtfilename", true));
+    add(new QLabel(QStringLiteral("Excel  / PDF File Name"), this), edtfilename);
+    edtpfolder = watched(makeEdit(this, "edtpfolder", true));
+    add(new QLabel(QStringLiteral("PDF Folder"), this), edtpfolder);
+    edtnumber = watched(makeEdit(this, "edtnumber", true));
+    edtname = watched(makeEdit(this, "edtname", true));
+    add(new QLabel(QStringLiteral("Employee"), this), edtnumber, edtname);
+    edtempcount = watched(makeEdit(this, "edtempcount", true));
+    add(new QLabel(QStringLiteral("Records Read"), this), edtempcount);
+    edtprint = watched(makeEdit(this, "edtprint", true));
+    add(new QLabel(QStringLiteral("Records to Print"), this), edtprint);
+    lblcheck = makeLabel(this, "lblcheck", QStringLiteral("Checking to see which Employees to Print"));
     grid->addWidget(lblcheck, row++, 0, 1, 3);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     grid->addWidget(gaugePaygen, row++, 0, 1, 3);
 
-    auto image = [this](const char* name, const QString& hint) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
-        b->setText(hint);
-        return b;
-    };
-    imgpreview = image("imgpreview", QStringLiteral("Preview Report (F5)"));
-    imgpdf = image("imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
-    imgexit = image("imgexit", QStringLiteral("Exit Screen (Esc)"));
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"));
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"), {.enterMayPress = true});
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen (Esc)"), {.enterMayPress = true});
+    for (QPushButton* b : {btnpreview, btnpdf, btnexit})
         b->hide();
-        return b;
-    };
-    btnpreview = button("btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button("btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
     auto* images = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexit),
                        static_cast<QWidget*>(btnpreview), static_cast<QWidget*>(btnpdf), static_cast<QWidget*>(btnexit)})

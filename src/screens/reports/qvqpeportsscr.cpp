@@ -15,6 +15,7 @@
 #include "reports/engine/reporttitles.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -149,17 +150,9 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     btnpdf = retscr::button(this, "btnpdf", QStringLiteral("Create Reports (F10)"));
     btnexcel = retscr::button(this, "btnexcel", QStringLiteral("Excel"));
     btnexit = retscr::button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
-    auto picture = [this](const char* name, const QString& hint, QPushButton* target) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(hint);
-        b->setToolTip(hint);
-        connect(b, &QToolButton::clicked, target, &QPushButton::click);
-        return b;
-    };
-    imgpdf = picture("imgpdf", QStringLiteral("Create Reports (F10)"), btnpdf);
-    imgexcel = picture("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), btnexcel);
-    imgexit = picture("imgexit", QStringLiteral("Exit Screen (Esc)"), btnexit);
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create Reports (F10)"), {.clicks = btnpdf});
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), {.clicks = btnexcel});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.clicks = btnexit});
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnpdf, btnexcel, btnexit, imgpdf, imgexcel, imgexit}) buttons->addWidget(w);
     auto* fields = new QVBoxLayout(page);

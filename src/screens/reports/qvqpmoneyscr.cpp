@@ -13,6 +13,7 @@
 #include "common/calendar.h"
 #include "employees/employeefilters.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
@@ -180,16 +181,10 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     p->addWidget(lblskilled, row, 2);
     p->addWidget(cmbskilled, row++, 3);
     // The period range of "New Employees".
-    const auto shownEdit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    edtfromperiod = shownEdit("edtfromperiod");
-    edtfromdate = shownEdit("edtfromdate");
-    edttoperiod = shownEdit("edttoperiod");
-    edttodate = shownEdit("edttodate");
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     lblfromperiod = masterLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
     lbltoperiod = masterLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
     p->addWidget(lblfromperiod, row, 0);

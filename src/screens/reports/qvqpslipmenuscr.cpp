@@ -16,6 +16,7 @@
 #include "reports/payslips/excelpayslip.h"
 #include "reports/payslips/payslips.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/reports/reportwidgets.h"
@@ -76,27 +77,17 @@ void Tqvqpslipmenu::buildForm()
 {
     auto* top = new QVBoxLayout(this);
     auto* head = new QGridLayout;
-    auto edit = [this](const char* name, bool readOnly = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        return e;
+    const auto watched = [this](auto* w) {
+        w->installEventFilter(this);
+        return w;
     };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        b->setEditable(true);
-        b->addItems(items);
-        b->installEventFilter(this);
-        return b;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    edttaxyear = edit("edttaxyear");
-    edtupdates = edit("edtupdates");
-    edtpdaysleft = edit("edtpdaysleft");
-    edtperiod = edit("edtperiod");
-    edtpaydate = edit("edtpaydate");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     int row = 0;
     auto headRow = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
         head->addWidget(new QLabel(caption, this), row, 0);
@@ -120,14 +111,14 @@ void Tqvqpslipmenu::buildForm()
 
     // ---- employees ----
     auto* range = new QGridLayout;
-    edtfromppt = edit("edtfromppt");
-    edtfrompptdesc = edit("edtfrompptdesc");
-    edttoppt = edit("edttoppt");
-    edttopptdesc = edit("edttopptdesc");
-    edtfrommanno = edit("edtfrommanno");
-    edtfromname = edit("edtfromname");
-    edttomanno = edit("edttomanno");
-    edttoname = edit("edttoname");
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
+    edtfrommanno = makeEdit(this, "edtfrommanno", true);
+    edtfromname = makeEdit(this, "edtfromname", true);
+    edttomanno = makeEdit(this, "edttomanno", true);
+    edttoname = makeEdit(this, "edttoname", true);
     for (QLineEdit* e : {edtfromppt, edttoppt, edtfrommanno, edttomanno}) e->installEventFilter(this);
     range->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 0, 0);
     range->addWidget(edtfromppt, 0, 1);
@@ -141,15 +132,15 @@ void Tqvqpslipmenu::buildForm()
     range->addWidget(new QLabel(QStringLiteral("To Employee"), this), 3, 0);
     range->addWidget(edttomanno, 3, 1);
     range->addWidget(edttoname, 3, 2);
-    cmbspecific = combo("cmbspecific", {kYes, kNo});
+    cmbspecific = watched(makeCombo(this, "cmbspecific", {kYes, kNo}, {.editable = true}));
     range->addWidget(new QLabel(QStringLiteral("Select Specific Staff"), this), 4, 0);
     range->addWidget(cmbspecific, 4, 1);
     for (int i = 1; i <= 6; ++i) {
         lblman[size_t(i)] = new QLabel(QStringLiteral("Employee No %1").arg(i), this);
         lblman[size_t(i)]->setObjectName(QStringLiteral("lblman%1").arg(i));
-        cmbman[size_t(i)] = combo(QStringLiteral("cmbman%1").arg(i).toLatin1().constData(), {kYes, kNo});
-        edtman[size_t(i)] = edit(QStringLiteral("edtman%1").arg(i).toLatin1().constData(), false);
-        edtname[size_t(i)] = edit(QStringLiteral("edtname%1").arg(i).toLatin1().constData(), false);
+        cmbman[size_t(i)] = watched(makeCombo(this, QStringLiteral("cmbman%1").arg(i).toLatin1().constData(), {kYes, kNo}, {.editable = true}));
+        edtman[size_t(i)] = makeEdit(this, QStringLiteral("edtman%1").arg(i), false);
+        edtname[size_t(i)] = makeEdit(this, QStringLiteral("edtname%1").arg(i), false);
         edtman[size_t(i)]->installEventFilter(this);
         edtname[size_t(i)]->installEventFilter(this);
         range->addWidget(lblman[size_t(i)], 4 + i, 0);
@@ -174,28 +165,28 @@ void Tqvqpslipmenu::buildForm()
     auto* opts = new QGridLayout;
     lblpayslipflag = new QLabel(QStringLiteral("Select Payslip Preference"), this);
     lblpayslipflag->setObjectName(QStringLiteral("lblpayslipflag"));
-    cmbpayslipflag = combo("cmbpayslipflag", {QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"), QStringLiteral("Dot Matrix"),
-                                              QStringLiteral("Logo"), QStringLiteral("Mini"), QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
-    cmbearly = combo("cmbearly", {QStringLiteral("Print All"), QStringLiteral("Already Paid Early"), QStringLiteral("Print Early Paid Only"),
-                                  QStringLiteral("Staff Not Paid Yet")});
-    cmbfirst = combo("cmbfirst", {QStringLiteral("First Name"), QStringLiteral("Initials"), QStringLiteral("Years Worked")});
-    cmblvedue = combo("cmblvedue", {kYes, kNo});
-    cmblvetaken = combo("cmblvetaken", {kYes, kNo});
-    cmbgrade = combo("cmbgrade", {kYes, kNo});
-    cmbidno = combo("cmbidno", {QStringLiteral("Id Number"), QStringLiteral("Tin Number"), QStringLiteral("None")});
-    cmbjob = combo("cmbjob", {kYes, kNo});
-    cmbcost = combo("cmbcost", {kYes, kNo});
-    cmbcolumn = combo("cmbcolumn", {kYes, kNo});
-    cmbnettime = combo("cmbnettime", {kYes, kNo});
-    cmbpensionno = combo("cmbpensionno", {kYes, kNo});
-    cmbmedaid = combo("cmbmedaid", {kYes, kNo});
-    cmboldno = combo("cmboldno", {kYes, kNo});
-    cmbdaterange = combo("cmbdaterange", {kYes, kNo});
-    cmbratetouse = combo("cmbratetouse", {QStringLiteral("Market"), QStringLiteral("Interbank"), QStringLiteral("None"), QStringLiteral("Auction")});
-    cmbnewpage = combo("cmbnewpage", {kYes, kNo});
-    cmbprintall = combo("cmbprintall", {kYes, kNo});
-    cmbemail = combo("cmbemail", {kYes, kNo});
-    cmblongcomment = combo("cmblongcomment", {kYes, kNo});
+    cmbpayslipflag = watched(makeCombo(this, "cmbpayslipflag", {QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"), QStringLiteral("Dot Matrix"),
+                                              QStringLiteral("Logo"), QStringLiteral("Mini"), QStringLiteral("Payroll Analysis"), QStringLiteral("Small")}, {.editable = true}));
+    cmbearly = watched(makeCombo(this, "cmbearly", {QStringLiteral("Print All"), QStringLiteral("Already Paid Early"), QStringLiteral("Print Early Paid Only"),
+                                  QStringLiteral("Staff Not Paid Yet")}, {.editable = true}));
+    cmbfirst = watched(makeCombo(this, "cmbfirst", {QStringLiteral("First Name"), QStringLiteral("Initials"), QStringLiteral("Years Worked")}, {.editable = true}));
+    cmblvedue = watched(makeCombo(this, "cmblvedue", {kYes, kNo}, {.editable = true}));
+    cmblvetaken = watched(makeCombo(this, "cmblvetaken", {kYes, kNo}, {.editable = true}));
+    cmbgrade = watched(makeCombo(this, "cmbgrade", {kYes, kNo}, {.editable = true}));
+    cmbidno = watched(makeCombo(this, "cmbidno", {QStringLiteral("Id Number"), QStringLiteral("Tin Number"), QStringLiteral("None")}, {.editable = true}));
+    cmbjob = watched(makeCombo(this, "cmbjob", {kYes, kNo}, {.editable = true}));
+    cmbcost = watched(makeCombo(this, "cmbcost", {kYes, kNo}, {.editable = true}));
+    cmbcolumn = watched(makeCombo(this, "cmbcolumn", {kYes, kNo}, {.editable = true}));
+    cmbnettime = watched(makeCombo(this, "cmbnettime", {kYes, kNo}, {.editable = true}));
+    cmbpensionno = watched(makeCombo(this, "cmbpensionno", {kYes, kNo}, {.editable = true}));
+    cmbmedaid = watched(makeCombo(this, "cmbmedaid", {kYes, kNo}, {.editable = true}));
+    cmboldno = watched(makeCombo(this, "cmboldno", {kYes, kNo}, {.editable = true}));
+    cmbdaterange = watched(makeCombo(this, "cmbdaterange", {kYes, kNo}, {.editable = true}));
+    cmbratetouse = watched(makeCombo(this, "cmbratetouse", {QStringLiteral("Market"), QStringLiteral("Interbank"), QStringLiteral("None"), QStringLiteral("Auction")}, {.editable = true}));
+    cmbnewpage = watched(makeCombo(this, "cmbnewpage", {kYes, kNo}, {.editable = true}));
+    cmbprintall = watched(makeCombo(this, "cmbprintall", {kYes, kNo}, {.editable = true}));
+    cmbemail = watched(makeCombo(this, "cmbemail", {kYes, kNo}, {.editable = true}));
+    cmblongcomment = watched(makeCombo(this, "cmblongcomment", {kYes, kNo}, {.editable = true}));
     const std::pair<QComboBox*, const char*> captions[] = {
         {cmbpayslipflag, nullptr},
         {cmbearly, "Print All / Early Paid"},
@@ -228,12 +219,12 @@ void Tqvqpslipmenu::buildForm()
         opts->addWidget(box, orow / 2, (orow % 2) * 2 + 1);
         ++orow;
     }
-    edtcomment = edit("edtcomment", false);
+    edtcomment = makeEdit(this, "edtcomment", false);
     edtcomment->setMaxLength(70);
-    edtcomm2 = edit("edtcomm2", false);
-    edtcomm3 = edit("edtcomm3", false);
-    edtcomm4 = edit("edtcomm4", false);
-    edtcomm5 = edit("edtcomm5", false);
+    edtcomm2 = makeEdit(this, "edtcomm2", false);
+    edtcomm3 = makeEdit(this, "edtcomm3", false);
+    edtcomm4 = makeEdit(this, "edtcomm4", false);
+    edtcomm5 = makeEdit(this, "edtcomm5", false);
     for (QLineEdit* e : {edtcomm2, edtcomm3, edtcomm4, edtcomm5}) e->setMaxLength(70);
     int crow = (orow + 1) / 2;
     opts->addWidget(new QLabel(QStringLiteral("Payslip Comment"), this), crow, 0);
@@ -242,9 +233,9 @@ void Tqvqpslipmenu::buildForm()
     longLabel->setObjectName(QStringLiteral("lblcomm2"));
     opts->addWidget(longLabel, crow, 0);
     for (QLineEdit* e : {edtcomm2, edtcomm3, edtcomm4, edtcomm5}) opts->addWidget(e, crow++, 1, 1, 3);
-    edtfilename = edit("edtfilename");
-    edtfolder = edit("edtfolder");
-    edtpfolder = edit("edtpfolder");
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     edtfolder->installEventFilter(this);
     edtpfolder->installEventFilter(this);
     opts->addWidget(new QLabel(QStringLiteral("Excel File Name"), this), crow, 0);
@@ -257,29 +248,16 @@ void Tqvqpslipmenu::buildForm()
 
     // ---- buttons ----
     auto* buttons = new QHBoxLayout;
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto image = [this](const char* name, const QString& hint) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(hint);
-        b->setToolTip(hint);
-        return b;
-    };
-    btnoptions = button("btnoptions", QStringLiteral("Show All Options (F1)"));
-    btnsend = button("btnsend", QStringLiteral("Pr&eview then Exit"));
-    btnpreview = button("btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button("btnpdf", QStringLiteral("PD&F"));
-    btnexcel = button("btnexcel", QStringLiteral("Excel Payslip (F8)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
-    imgpreview = image("imgpreview", QStringLiteral("Preview Report (F5)"));
-    imgpdf = image("imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
-    imgexcel = image("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
-    imgexit = image("imgexit", QStringLiteral("Exit Screen (Esc)"));
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show All Options (F1)"));
+    btnsend = makeButton(this, "btnsend", QStringLiteral("Pr&eview then Exit"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel Payslip (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"));
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
     for (QWidget* w : {static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(btnsend), static_cast<QWidget*>(imgpreview),
                        static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(imgexit)})
         buttons->addWidget(w);
@@ -290,16 +268,15 @@ void Tqvqpslipmenu::buildForm()
     // ---- the status of a per-employee run ----
     auto* status = new QGridLayout;
     auto statusBox = [&](const char* name, const QString& caption, int r, int col) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QStringLiteral("lbl") + QLatin1String(name).mid(3));
-        QLineEdit* e = edit(name);
+        QLabel* l = makeLabel(this, QString(QStringLiteral("lbl") + QLatin1String(name).mid(3)), caption);
+        QLineEdit* e = makeEdit(this, name, true);
         status->addWidget(l, r, col * 2);
         status->addWidget(e, r, col * 2 + 1);
         statuswidgets_ << l << e;
         return e;
     };
     edtnumber = statusBox("edtnumber", QStringLiteral("Employee"), 0, 0);
-    edtrunname = edit("edtname");
+    edtrunname = makeEdit(this, "edtname", true);
     status->addWidget(edtrunname, 0, 2, 1, 2);
     statuswidgets_ << edtrunname;
     edttcount = statusBox("edttcount", QStringLiteral("PDF Files Created"), 1, 0);

@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "reports/engine/reportheads.h"
 #include "reports/masterfile/setuplists.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>
@@ -30,8 +31,7 @@ Tqvqrsetup::Tqvqrsetup(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqr
     rdgsetup->setObjectName(QStringLiteral("rdgsetup"));
     auto* g = new QGridLayout(rdgsetup);
     auto radio = [&](const char* name, const char* caption, int list, int row, int col) {
-        auto* r = new QRadioButton(QString::fromLatin1(caption), rdgsetup);
-        r->setObjectName(QString::fromLatin1(name));
+        auto* r = makeNamed<QRadioButton>(rdgsetup, name, QString::fromLatin1(caption));
         r->setAutoExclusive(true);
         g->addWidget(r, row, col);
         lists[std::size_t(list)] = r;

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/engine/reportheads.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
@@ -84,58 +85,28 @@ Tqvytdallow::Tqvytdallow(QWidget* parent) : QDialog(parent)
 
 void Tqvytdallow::buildForm()
 {
-    auto edit = [this](const char* name, bool readOnly = true) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    auto combo = [this](const char* name, const QStringList& items) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->addItems(items);
-        return c;
-    };
-    auto label = [this](const char* name, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    auto image = [this](const char* name, const QString& tip) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setText(tip);
-        return b;
-    };
     auto grid = [this](const char* name, QStandardItemModel*& model) {
-        auto* g = new QTableView(this);
-        g->setObjectName(QLatin1String(name));
+        auto* g = makeNamed<QTableView>(this, name);
         model = new QStandardItemModel(this);
         g->setModel(model);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         return g;
     };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    edttaxyear = edit("edttaxyear");
-    edtupdates = edit("edtupdates");
-    edtperiod = edit("edtperiod");
-    edtpdaysleft = edit("edtpdaysleft");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     for (QLineEdit* e : {edttaxyear, edtupdates, edtperiod, edtpdaysleft}) e->hide();
-    edtempno = edit("edtempno", false);
+    edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
-    edtfirst = edit("edtfirst");
-    dblpname = combo("dblpname", {});
+    edtfirst = makeEdit(this, "edtfirst", true);
+    dblpname = makeCombo(this, "dblpname", {});
     dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
     dblpname->setMaxVisibleItems(40);
-    cmbsort = combo("cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgmaster = grid("dbgmaster", masterModel_);
     dbgidmaster = grid("dbgidmaster", idmasterModel_);
     // The navigator: first, prior, next and last over the employee list.
@@ -159,52 +130,52 @@ void Tqvytdallow::buildForm()
             showEmployee(i);
         });
     }
-    edtppt = edit("edtppt");
-    edtgrade = edit("edtgrade");
-    edtenddate = edit("edtenddate");
-    lblenddate = label("lblenddate", QStringLiteral("Termination Date"));
-    lblidno = label("lblidno", QStringLiteral("Id Number "));
-    edtscryear = edit("edtscryear");
-    cmball = combo("cmball", kNoYes);
-    cmbperiod = combo("cmbperiod", {});
-    btnnextp = button("btnnextp", QStringLiteral("Next &Period"));
-    btnlastp = button("btnlastp", QStringLiteral("&Last Period"));
-    cmbsem = combo("cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")});
-    lblsem = label("lblsem", QStringLiteral("Semester"));
-    cmbxmas = combo("cmbxmas", kNoYes);
-    lblxmas = label("lblxmas", QStringLiteral("Just Xmas Bonuses"));
-    cmbjustpaye = combo("cmbjustpaye", kNoYes);
-    lbljustpaye = label("lbljustpaye", QStringLiteral("Just PAYE"));
-    cmbjustdedns = combo("cmbjustdedns", kNoYes);
-    lbljustdedns = label("lbljustdedns", QStringLiteral("Just Std Dedns"));
-    cmbtaxable = combo("cmbtaxable", kNoYes);
-    lbltaxable = label("lbltaxable", QStringLiteral("Just Taxable Earnings"));
-    cmbcurrency = combo("cmbcurrency", kCurrencies);
+    edtppt = makeEdit(this, "edtppt", true);
+    edtgrade = makeEdit(this, "edtgrade", true);
+    edtenddate = makeEdit(this, "edtenddate", true);
+    lblenddate = makeLabel(this, "lblenddate", QStringLiteral("Termination Date"));
+    lblidno = makeLabel(this, "lblidno", QStringLiteral("Id Number "));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    cmball = makeCombo(this, "cmball", kNoYes);
+    cmbperiod = makeCombo(this, "cmbperiod", {});
+    btnnextp = makeButton(this, "btnnextp", QStringLiteral("Next &Period"), {.enterMayPress = true});
+    btnlastp = makeButton(this, "btnlastp", QStringLiteral("&Last Period"), {.enterMayPress = true});
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")});
+    lblsem = makeLabel(this, "lblsem", QStringLiteral("Semester"));
+    cmbxmas = makeCombo(this, "cmbxmas", kNoYes);
+    lblxmas = makeLabel(this, "lblxmas", QStringLiteral("Just Xmas Bonuses"));
+    cmbjustpaye = makeCombo(this, "cmbjustpaye", kNoYes);
+    lbljustpaye = makeLabel(this, "lbljustpaye", QStringLiteral("Just PAYE"));
+    cmbjustdedns = makeCombo(this, "cmbjustdedns", kNoYes);
+    lbljustdedns = makeLabel(this, "lbljustdedns", QStringLiteral("Just Std Dedns"));
+    cmbtaxable = makeCombo(this, "cmbtaxable", kNoYes);
+    lbltaxable = makeLabel(this, "lbltaxable", QStringLiteral("Just Taxable Earnings"));
+    cmbcurrency = makeCombo(this, "cmbcurrency", kCurrencies);
     cmbcurrency->setEditable(true);
-    lblcurrency = label("lblcurrency", QStringLiteral("Currency Paid"));
+    lblcurrency = makeLabel(this, "lblcurrency", QStringLiteral("Currency Paid"));
     dbgallow = grid("dbgallow", allowModel_);
     dbgdedn = grid("dbgdedn", dednModel_);
     dbgyallow = grid("dbgyallow", yallowModel_);
     dbgydedn = grid("dbgydedn", ydednModel_);
     dbgtran = grid("dbgtran", tranModel_);
     dbgnsttran = grid("dbgnsttran", nsttranModel_);
-    btnoptions = button("btnoptions", QStringLiteral("Show Other Grid"));
-    edtdays = edit("edtdays");
-    lbldays = label("lbldays", QStringLiteral("Days Worked"));
-    lblmoney = label("lblmoney", QString());
-    edtfilepathname = edit("edtfilepathname");
-    imgpreview = image("imgpreview", QStringLiteral("Preview (F5)"));
-    imgpdf = image("imgpdf", QStringLiteral("PDF"));
-    imgexcel = image("imgexcel", QStringLiteral("Excel (F8)"));
-    imgexit = image("imgexit", QStringLiteral("Exit (Esc)"));
-    imgexit2 = image("imgexit2", QStringLiteral("Exit (Esc)"));
-    btnpreview = button("btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button("btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = button("btnexcel", QStringLiteral("Excel (F8)"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
-    btnnext = button("btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnshowallows = button("btnshowallows", QStringLiteral("Just Allows"));
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show Other Grid"), {.enterMayPress = true});
+    edtdays = makeEdit(this, "edtdays", true);
+    lbldays = makeLabel(this, "lbldays", QStringLiteral("Days Worked"));
+    lblmoney = makeLabel(this, "lblmoney", QString());
+    edtfilepathname = makeEdit(this, "edtfilepathname", true);
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview (F5)"));
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("PDF"));
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Excel (F8)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit (Esc)"));
+    imgexit2 = makeImage(this, "imgexit2", QStringLiteral("Exit (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"), {.enterMayPress = true});
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"), {.enterMayPress = true});
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel (F8)"), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), {.enterMayPress = true});
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"), {.enterMayPress = true});
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"), {.enterMayPress = true});
+    btnshowallows = makeButton(this, "btnshowallows", QStringLiteral("Just Allows"), {.enterMayPress = true});
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit, btnnext, btnprior, btnshowallows}) b->hide();
 
     // ---- layout ----

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "returns/stats/mandev.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -83,18 +84,10 @@ Tqvqkmandev::Tqvqkmandev(QWidget* parent) : QDialog(parent)
     btnexit = button(this, "btnexit", QStringLiteral("Exit"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
         b->hide();
-    auto picture = [this](const char* name, const QString& hint, QPushButton* target) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(hint);
-        b->setToolTip(hint);
-        connect(b, &QToolButton::clicked, target, &QPushButton::click);
-        return b;
-    };
-    imgpreview = picture("imgpreview", QStringLiteral("Preview Report (F5)"), btnpreview);
-    imgpdf = picture("imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"), btnpdf);
-    imgexcel = picture("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), btnexcel);
-    imgexit = picture("imgexit", QStringLiteral("Exit Screen (Esc)"), btnexit);
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"), {.clicks = btnpreview});
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"), {.clicks = btnpdf});
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), {.clicks = btnexcel});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.clicks = btnexit});
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{imgpreview, imgpdf, imgexcel, imgexit})
         buttons->addWidget(w);

@@ -20,6 +20,7 @@
 #include "reports/engine/reportrender.h"
 #include "returns/zimra/zimrapayeprint.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -109,16 +110,10 @@ Tqvqkzimrapaye::Tqvqkzimrapaye(QWidget* parent) : QDialog(parent)
     btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
     btnexcel = button(this, "btnexcel", QStringLiteral("Excel  (F8)"));
     btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
-    auto picture = [this](const char* name, QPushButton* target) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        connect(b, &QToolButton::clicked, target, &QPushButton::click);
-        return b;
-    };
-    imgpreview = picture("imgpreview", btnpreview);
-    imgpdf = picture("imgpdf", btnpdf);
-    imgexcel = picture("imgexcel", btnexcel);
-    imgexit = picture("imgexit", btnexit);
+    imgpreview = makeImage(this, "imgpreview", QString(), {.hintIsText = false, .clicks = btnpreview});
+    imgpdf = makeImage(this, "imgpdf", QString(), {.hintIsText = false, .clicks = btnpdf});
+    imgexcel = makeImage(this, "imgexcel", QString(), {.hintIsText = false, .clicks = btnexcel});
+    imgexit = makeImage(this, "imgexit", QString(), {.hintIsText = false, .clicks = btnexit});
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnpreview, btnpdf, btnexcel, btnexit, imgpreview, imgpdf, imgexcel, imgexit})
         buttons->addWidget(w);

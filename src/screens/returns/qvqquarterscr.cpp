@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "returns/stats/quarterstats.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -88,18 +89,10 @@ Tqvqquarter::Tqvqquarter(QWidget* parent) : QDialog(parent)
     btnexcel = button(this, "btnexcel", QStringLiteral("Excel"));
     btnexit = button(this, "btnexit", QStringLiteral("Exit"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) b->hide();
-    auto picture = [this](const char* name, const QString& hint, QPushButton* target) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(hint);
-        b->setToolTip(hint);
-        connect(b, &QToolButton::clicked, target, &QPushButton::click);
-        return b;
-    };
-    imgpreview = picture("imgpreview", QStringLiteral("Preview Report (F5)"), btnpreview);
-    imgpdf = picture("imgpdf", QStringLiteral("Create a PDF File of this Report"), btnpdf);
-    imgexcel = picture("imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), btnexcel);
-    imgexit = picture("imgexit", QStringLiteral("Exit Screen (Esc)"), btnexit);
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"), {.clicks = btnpreview});
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report"), {.clicks = btnpdf});
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), {.clicks = btnexcel});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.clicks = btnexit});
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{imgpreview, imgpdf, imgexcel, imgexit}) buttons->addWidget(w);
     auto* outer = new QVBoxLayout(this);

@@ -182,14 +182,8 @@ Tqvzimrapaye::Tqvzimrapaye(QWidget* parent) : QDialog(parent)
     btnupdate = button(this, "btnupdate", QStringLiteral("&Update Subs (F9)"));
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("Save (F9)"));
     btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
-    auto picture = [this](const char* name, const QString& tip) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        return b;
-    };
-    imgupdate = picture("imgupdate", QStringLiteral("Update Record (F9)"));
-    imgexit = picture("imgexit", QStringLiteral("Exit Screen (Esc)"));
+    imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     DBNav1 = new QWidget(this);
     DBNav1->setObjectName(QStringLiteral("DBNav1"));
     auto* nav = new QHBoxLayout(DBNav1);
