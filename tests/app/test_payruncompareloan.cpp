@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -43,7 +44,29 @@ struct QclCase {
     double medexp;
     const char* medcurr;
     std::vector<Pinned> pins;
+    // The runs share the year's PAYE between the currencies by different rules on purpose (why),
+    // nullptr: they share it alike. The case then pins each currency's PAYE; the year's PAYE is
+    // the same in both runs to the US$ cent, and only the figures that follow the share
+    // (qclFollowsThePayeShare) may differ beside the pinned ones.
+    const char* shareApart = nullptr;
 };
+
+// The figures that follow the PAYE of each currency: the PAYE itself, the nets and deduction
+// totals, the rounding of the net (the rounding allowance in the earnings and the gross), the
+// notes and coins it is paid in and the year's PAYE lines.
+bool qclFollowsThePayeShare(const qvtest::FigureKey& k)
+{
+    static const std::set<std::string> columns{
+        "M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE",   "P2NSTPAYE",     "M3NET",       "M3NSTNET",      "M2NSTNET",
+        "M3TOTDEDNS", "M3NSTTOTDEDNS", "M3ROUNDALL",  "M3NSTROUNDALL", "M3UROUNDALL", "M2ROUNDALL",    "M2NSTROUNDALL",
+        "M2UROUNDALL", "M3EARNINGS",   "M3GROSS",     "T1PAYE",        "T1NSTPAYE",   "T1NET",         "T1NSTNET",
+        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",      "T1GROSS"};
+    if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
+        return true;
+    if (k.table == "QVYTDLESS")
+        return k.row.ends_with("/100") || k.row.ends_with("/111");
+    return columns.count(k.column) > 0;
+}
 
 void PrintTo(const QclCase& k, std::ostream* os) { *os << k.name; }
 
@@ -153,8 +176,24 @@ TEST_P(QclLoanCompare, BothRunsPayTheSameMoney)
         EXPECT_GT(at(byGeneration, afterUpdate("QVMTD", "1", "M3UNION")) + at(byGeneration, afterUpdate("QVMTD", "1", "M3USDUNION")), 0);
     if (k.medexp > 0)
         EXPECT_EQ(at(byGeneration, afterRun("QVMTD", "1", "M3CMEDEXP")), std::llround(k.medexp * 100));
-    const std::string found = differences(k.pins);
+    if (!k.shareApart) {
+        const std::string found = differences(k.pins);
+        EXPECT_TRUE(found.empty()) << found;
+        return;
+    }
+    const std::string found = differences(k.pins, qclFollowsThePayeShare);
     EXPECT_TRUE(found.empty()) << found;
+    // Shared apart, his PAYE of the month in US$ terms is the same in both runs.
+    const double rate = 25;
+    ASSERT_EQ(std::llround(dm().ibquorin.scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = 2025 and "
+                                                               "c3period = 1"))
+                               .toDouble() *
+                           100),
+              std::llround(rate * 100));
+    const auto usdTerms = [&](const qvtest::Figures& f) {
+        return at(f, afterUpdate("QVMTD", "1", "M3NSTPAYE")) / 100.0 + at(f, afterUpdate("QVMTD", "1", "M3PAYE")) / 100.0 / rate;
+    };
+    EXPECT_NEAR(usdTerms(byGeneration), usdTerms(byOldRun), 0.0101) << k.shareApart;
 }
 
 const QclCase kQclCases[] = {
@@ -173,16 +212,43 @@ const QclCase kQclCases[] = {
     {"UsdPayLoan", "E", 0, 1000, 100, 0, false, 0, "", {}},
     {"UsdPayLoanRunAgain", "E", 0, 1000, 100, 300, false, 0, "", {}},
     {"UsdPayLoanRunAgainNoInterest", "E", 0, 1000, 100, 2400, false, 0, "", {}},
-    // Union dues beside the loan.
+    // Union dues beside the loan: 2 per cent of 16,000.00.
     {"LocalUnion", "N", 16000, 0, 100, 300, true, 0, "", {}},
-    {"BothUnion", "E", 16000, 640, 100, 300, true, 0, "", {}},
-    // A medical expense of the month beside the loan.
+    // A medical expense of the month beside the loan: half of 1,000.00 with its levy (515.00) off
+    // the month's PAYE.
     {"LocalMedicalExpense", "N", 16000, 0, 100, 300, false, 1000, "ZWG", {}},
-    {"BothUsdMedicalExpense", "E", 16000, 640, 100, 300, false, 50, "US$", {}},
+};
+
+const char* const kQclGrossRatio =
+    "the old run shares the PAYE by each currency's actual gross, as the company's income ratio (\"Actual Gross\") "
+    "has it; pay generation shares it by each currency's taxable income, less its deductions, whatever the ratio says";
+
+const char* const kQclUsdExpenseCredit =
+    "the old run takes the credit of a US$ medical expense off the US$ PAYE alone; pay generation takes it off the "
+    "year's PAYE before the PAYE is shared between the currencies, as it takes the medical-aid credit";
+
+// His PAYE of the month in US$ and in local currency, as pay generation and as the old run deduct
+// it (cents), pinned for the reason given.
+std::vector<Pinned> qclSharePins(long long usdG, long long usdO, long long localG, long long localO, const char* why)
+{
+    return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usdG, usdO, why}, {afterUpdate("QVMTD", "1", "M3PAYE"), localG, localO, why}};
+}
+
+// Both currencies: the runs share the year's PAYE by different rules, each as its own rule says;
+// the year's PAYE agrees.
+const QclCase kQclShared[] = {
+    // Union dues of 640.00 a month (2 per cent of both salaries, the US$ one at 25), deductible
+    // at 25 in US$ terms: US$ 290.33 and 290.32 of PAYE in all, against US$ 298.24 without them.
+    {"BothUnion", "E", 16000, 640, 100, 300, true, 0, "", qclSharePins(14820, 14516, 355325, 362900, kQclGrossRatio), kQclGrossRatio},
+    // A US$ medical expense of 50.00: a credit of US$ 25.75 with its levy, US$ 272.49 of PAYE in
+    // all in both runs.
+    {"BothUsdMedicalExpense", "E", 16000, 640, 100, 300, false, 50, "US$",
+     qclSharePins(13624, 12337, 340625, 372800, kQclUsdExpenseCredit), kQclUsdExpenseCredit},
 };
 
 std::string qclName(const ::testing::TestParamInfo<QclCase>& p) { return p.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QclLoanCompare, ::testing::ValuesIn(kQclCases), qclName);
+INSTANTIATE_TEST_SUITE_P(SharedApart, QclLoanCompare, ::testing::ValuesIn(kQclShared), qclName);
 
 } // namespace
