@@ -350,7 +350,8 @@ void mtdprepare()
         m.pension2e = e.pension2e;
         m.pension2c = e.pension2c;
         m.medexpperiod = e.p2cmedexp;
-        m.medexpyear = e.p2ymedexp;
+        // The year's medical expenses as the payslip shows them to date: this period's with them.
+        m.medexpyear = e.p2ymedexp + e.p2cmedexp;
         m.rate = c.m1rate;
         m.salary = c.m1salary;
     }

@@ -94,8 +94,10 @@ void medicalCreditsOf(const MedCreditInput& in, Credits& o)
         o.p2cmedexpt = b10cents(in.usdshare && in.crossrate > 0 ? b05frate(o.p2cmedexpt, in.crossrate) : o.p2cmedexpt);
         o.zmedcred = b10cents(o.zmedcred);
         o.umedcred = b10cents(o.umedcred);
-        zc = b10cents(zc / 2 * 1.03L);
-        uc = b10cents(uc / 2 * 1.03L);
+        // The credit of each currency's expenses is half of them with the levy, halved once
+        // above: only rounded here.
+        zc = b10cents(zc);
+        uc = b10cents(uc);
     }
     o.p2zcmedexp = zc;
     o.p2ucmedexp = uc;
@@ -142,7 +144,10 @@ void necuniondeductible()
     // (before-tax deductions).
     long double local = (long double)e.m2nece + e.m2union + e.m2zunionb + w.localbeforetax;
     const long double usd = (long double)e.m2usdnece + e.m2usdunion + e.m2uunionb + w.othernec;
-    if (convertsToUsd())
+    // Taxed in US$ on pay in two currencies, the local levy and dues are deductible at the
+    // period's rate, as his local pay is taxed (from 2024 as in 2020 to 2023): added as they
+    // stand they would take the local amount off his US$ income.
+    if (convertsToUsd() || (c.c2taxyear >= 2024 && (c.bothmode || c.pcentmode) && c.c3crossrate > 0 && is(c.taxcurrency, "U")))
         local = toUsd(local);
     o.p2nec = local + ((c.usdmode || c.bothmode || c.pcentmode) ? usd : 0);
     const bool ahead = c.c2pdaysleft > 0 && !is(c.c3finalfds, "Y");

@@ -148,8 +148,11 @@ void readmoney()
     e.m2lvetaken = amt("m2lvetaken");
     e.m2fune = amt("m2fune");
     e.m2func = amt("m2func");
-    e.m2whichunion = text("m2whichunion");
-    w.whichunion = (e.m2whichunion == QLatin1String("B") && !is(c.q1flag75, "N")) ? QStringLiteral("B") : QStringLiteral("A");
+    // The union he belongs to: the second only when he chose it and the company has one, else the
+    // first. The union dues are worked out for that union, so a member who never chose one (an
+    // empty choice) pays the first union's dues.
+    w.whichunion = (text("m2whichunion") == QLatin1String("B") && !is(c.q1flag75, "N")) ? QStringLiteral("B") : QStringLiteral("A");
+    e.m2whichunion = w.whichunion;
     if (c.usdmode && e.m2nstnegbf != 0) {
         e.m2negbf += e.m2nstnegbf;
         e.m2nstnegbf = 0;

@@ -335,13 +335,19 @@ void medicalaidforecast()
         e.credittotal = std::max(0.0L, e.credittotal - (long double)c.agecredit);
     }
 
-    const long double monthbase = e.p2medaidcredit + e.p2taxcredits;
+    // The medical expenses of the year are credited by half, as the medical aid is (the credit the
+    // PAYE working shows as the medical expense credit): the period's own expenses with the
+    // period's credits, the year's with the year's. In the last pay of the year the period's
+    // expenses count with the year's, so their credit comes off what is left of the year's PAYE.
+    const long double expensecredit = b10cents(e.medexpperiod / 2);
+    const long double yearexpensecredit = b10cents((e.medexpyear + e.medexpperiod) / 2);
+    const long double monthbase = e.p2medaidcredit + e.p2taxcredits + expensecredit;
     e.p2mcredaids = a339aidslevy(monthbase);
     e.p2mcredandaids = monthbase + e.p2mcredaids;
     // The year's credits to date, this period's included (as the year's medical-aid credit already
     // includes this month's): the PAYE step takes the period's own credits back off this figure to
     // find the credits of the earlier periods, so a credit left out here would be paid back.
-    const long double yearbase = e.p2ymedaidcredit + e.p2ytaxcredits + e.p2taxcredits;
+    const long double yearbase = e.p2ymedaidcredit + e.p2ytaxcredits + e.p2taxcredits + yearexpensecredit;
     e.p2ycredaids = a339aidslevy(yearbase);
     e.p2ycredandaids = yearbase + e.p2ycredaids;
 }

@@ -53,6 +53,16 @@ inline const std::vector<MoneyTable>& runTables()
         {"QVEARN", {}},
         {"QVBTRANSFER", {}},
         {"QVCOIN", {}},
+        // The loans, the union dues and the medical expenses of the month: the repayments and
+        // balances each run deducts and shows, the loan rows and the interest transactions the
+        // run writes (the pay update adds the repayments to them).
+        {"QVMTD",
+         {"M3LOANAMT", "M3LOANBAL", "M3USDLOANAMT", "M3USDLOANBAL", "M3UNION", "M3USDUNION", "M3ZUNIONB", "M3UUNIONB", "M3CMEDEXP",
+          "M3YMEDEXP"}},
+        {"QVMONEY", {"M2LOANAMT", "M2LOANBAL", "M2UNION", "M2USDUNION", "M2ZUNIONB", "M2UUNIONB"}},
+        {"QVPAYDEDN", {"P4LOANAMT", "P4LOANBAL", "P4USLOANAMT", "P4USLOANBAL"}},
+        {"QVLOAN", {"L6AMT", "L6INTEREST", "L6BAL", "L6REPAY", "L6INTAMT", "L6PDSOFAR"}},
+        {"QVLNTRAN", {}},
     };
     return t;
 }
@@ -65,6 +75,7 @@ inline const std::vector<MoneyTable>& updateTables()
           "T1NSTPAYE",    "T1NSTNET",     "T1NSTGROSS", "T1NSTEARN",    "T1NSTDEDNS",   "T1NSTODEDNS",  "T1NSTMEDAIDE", "T1NSTMEDAIDC",
           "T1NSTSALARY",  "T1PENUE",      "T1PENUC",    "T1USDNSSAE",   "T1USDNSSAC",   "T1CREDITS",    "T1ROUNDALL", "T1NSTROUNDALL",
           "T1UROUNDALL", "T1NSSAI"}},
+        {"QVTRAN", {"T1LOANAMT", "T1UNION", "T1USDUNION", "T1ZUNIONB", "T1UUNIONB"}},
         {"QVYTDMONEY", {}},
         {"QVYTDEARN", {}},
         {"QVYTDLESS", {}},
@@ -125,6 +136,7 @@ struct Pinned {
 };
 inline FigureKey afterRun(const char* table, const char* row, const char* column) { return {"after the run", table, row, column}; }
 inline FigureKey afterUpdate(const char* table, const char* row, const char* column) { return {"after the pay update", table, row, column}; }
+inline FigureKey afterFirstRun(const char* table, const char* row, const char* column) { return {"after the first run", table, row, column}; }
 
 template <class Base = ::testing::Test>
 class PayRunCompare : public SplitPayRuns<Base> {
@@ -135,6 +147,11 @@ protected:
 
     // Both runs' figures after the run and after the pay update.
     Figures byGeneration, byOldRun;
+    // When set, the month is generated a second time by the same run before the pay update: the
+    // figures of the first run are read ("after the first run"), this changes what the clerk
+    // changes between the two (and fails the test when it cannot), and the run generates the
+    // month again.
+    std::function<void()> beforeRunAgain;
 
     // The company as it stands, committed, copied aside; the connection opened again.
     void keepCompany()
@@ -165,6 +182,14 @@ protected:
     {
         out.clear();
         ASSERT_TRUE(generateBy(old)) << (old ? "the old run: " : "pay generation: ") << dialogs->texts().join('\n').toStdString();
+        if (beforeRunAgain) {
+            for (const MoneyTable& t : runTables()) readFigures("after the first run", t, out);
+            beforeRunAgain();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_TRUE(generateBy(old)) << (old ? "the old run again: " : "pay generation again: ")
+                                         << dialogs->texts().join('\n').toStdString();
+        }
         for (const MoneyTable& t : runTables()) readFigures("after the run", t, out);
         this->closeMonth();
         if (::testing::Test::HasFatalFailure())

@@ -432,6 +432,18 @@ TEST(OldPayCredits, MedicalAidAndExpenses)
     EXPECT_EQ(centsOf(p.p2expmedaid), 120000);
     EXPECT_EQ(centsOf(p.p2cmedexpt), 10000);
     EXPECT_EQ(centsOf(p.cmedexp), 10300);
+
+    // On a forecast, current expenses of 1,000.00 in local currency and US$ 50.00: each
+    // currency's credit is half of its expenses with the levy, once (515.00 and US$ 25.75).
+    MedCreditInput both;
+    both.paysleft = 5;
+    both.cmedexp = 2250;
+    both.zcmedexp = 1000;
+    both.ucmedexp = 50;
+    qv::oldpay::Credits q;
+    medicalCreditsOf(both, q);
+    EXPECT_EQ(centsOf(q.p2zcmedexp), 51500);
+    EXPECT_EQ(centsOf(q.p2ucmedexp), 2575);
 }
 
 TEST(OldPayCredits, PensionLimits)

@@ -133,6 +133,26 @@ TEST_F(Statutory, EmployeeWithMedicalAidCreditGetsTheCreditsAndLevyOnce)
     }
 }
 
+// The medical expenses are credited by half with the medical aid: this period's among the
+// period's credits, the earlier periods' and this period's among the year's, with the levy on each.
+TEST_F(Statutory, MedicalExpensesCreditedByHalfWithThePeriodsAndTheYearsCredits)
+{
+    PayEmployee& e = payemp();
+    e.monthmedaid[1] = 101;
+    e.monthmedaid[2] = 55;
+    e.monthmedaid[3] = 77;
+    e.p2ytdmedaid = 233;
+    ctx().m2medaide = 40;
+    e.medexpperiod = 1000;   // this period's expenses, in the currency of his PAYE
+    e.medexpyear = 300.50;   // the earlier periods'
+    medicalaidforecast();
+    EXPECT_DOUBLE_EQ(double(e.p2medaidcredit), 20);
+    EXPECT_DOUBLE_EQ(double(e.p2mcredaids), 15.60);      // 3 % of 20 + 500
+    EXPECT_DOUBLE_EQ(double(e.p2mcredandaids), 535.60);
+    EXPECT_DOUBLE_EQ(double(e.p2ycredaids), 23.56);      // 3 % of 135 + 650.25, to the cent
+    EXPECT_DOUBLE_EQ(double(e.p2ycredandaids), 808.81);
+}
+
 // Only the credits the employee is entitled to count: the elderly person's over 55 at the end of
 // the year, the blind and the disabled persons' by the master's marks, and none for staff taxed on
 // the period alone.
