@@ -208,6 +208,13 @@ std::vector<Pinned> qrcInsurablePins(long long old)
             {afterUpdate("QVTRAN", "1/2025/1", "T1NSSAI"), 0, old, why}};
 }
 
+// The month's PAYE of employee "    1" in US$ and in local currency (cents), worked by hand: both
+// runs hold it.
+std::vector<Pinned> qrcHandPins(long long usd, long long local, const char* why)
+{
+    return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usd, usd, why}, {afterUpdate("QVMTD", "1", "M3PAYE"), local, local, why}};
+}
+
 const QrcCase kQrcCases[] = {
     // Local currency only: a salary and a housing line.
     {"LocalOnly", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}, {"    2", 9000, 0, "", "", {}, {}}}, "", {}},
@@ -245,6 +252,28 @@ const QrcCase kQrcCases[] = {
     // on the record): both runs share the year's PAYE net of the pension and NSSA of each currency.
     {"BothTaxableRatio2025", 2025, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'", {}, 5},
     {"BothTaxableRatioLocalLine", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "update qvquest set q1flag66 = 'Y'", {}},
+    // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
+    // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
+    // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)
+    // at 25 per cent less 35.00, with the AIDS levy, is US$ 213.34 a month; 40 per cent of it is
+    // US$ 85.34, the rest 128.00 at 25 is 3,200.00.
+    {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "",
+     qrcHandPins(8534, 320000, "US$ 213.34 of PAYE on the whole pay, 40 per cent of it in US$")},
+    // 2024 and 2023: NSSA 4.5 per cent of the whole US$ 1,000.00, US$ 209.86 a month, US$ 83.94 and
+    // 125.92 at 25.
+    {"PercentOfGross2024", 2024, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "",
+     qrcHandPins(8394, 314800, "US$ 209.86 of PAYE on the whole pay, 40 per cent of it in US$")},
+    {"PercentOfGross2023", 2023, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "",
+     qrcHandPins(8394, 314800, "US$ 209.86 of PAYE on the whole pay, 40 per cent of it in US$")},
+    // A housing line made a US$ code: split as the salary is, 40 per cent of US$ 200.00 in US$.
+    {"PercentOfGrossUsdLine", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 14, 200, 0, "Y"}}, {}}},
+     "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14", {}},
+    // A local housing line of 2,000.00 (US$ 80.00), the PAYE shared on the taxable income of each
+    // currency: US$ 1,048.50 taxable at 30 per cent less 85.00, with the levy, is US$ 236.44; the
+    // US$ part of the taxable income is 387.40 (400.00 less its NSSA), US$ 87.36 of the PAYE, and
+    // the rest 149.08 at 25 is 3,727.00.
+    {"PercentOfGrossLocalLineTaxableRatio", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}},
+     "update qvquest set q1flag66 = 'Y'", qrcHandPins(8736, 372700, "US$ 236.44 of PAYE shared on the taxable income of each currency")},
 };
 
 const char* const kQrcGrossRatio =
@@ -306,17 +335,17 @@ const QrcCase kQrcShared[] = {
     // (0.5276 of 0.52762...), so a US$ cent falls to the local part.
     {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'",
      qrcSharePins(14267, 14266, 319325, 319337, kQrcFourDecimals), 5, 0, kQrcFourDecimals},
+    // 40 per cent of the gross in US$ with a local housing line of 2,000.00: the same US$ 236.44 of
+    // PAYE; the old run's US$ part is by the actual gross, 400.00 of 1,080.00 (0.3704: US$ 87.58 and
+    // 3,721.50), pay generation's by the taxable income (US$ 87.36 and 3,727.00).
+    {"PercentOfGrossLocalLine", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "",
+     qrcSharePins(8736, 8758, 372700, 372150, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
 // generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
 // above once both runs pay it alike.
 const QrcCase kQrcOpen[] = {
-    // 40 per cent in US$, 2025: the old run now shares its PAYE by currency as his pay is (it took
-    // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
-    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73. The NSSA insurable
-    // earnings agree (17,500.00).
-    {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
     // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
     // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
     // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
@@ -339,7 +368,7 @@ const QrcCase kQrcOpen[] = {
     // update files no year's short-time line (code 96: 1,454.55 and US$ 90.91 by pay generation);
     // in both currencies the old run pays the whole US$ salary (US$ 640.00 against 581.82) and
     // takes the local short time off the gross (14,545.50 against 16,000.25); at 40 % of the
-    // gross in US$ it pays US$ 400.00 against 363.64 and no local PAYE (pay generation 2,849.00).
+    // gross in US$ it pays US$ 400.00 against 363.64 (the PAYE agrees).
     {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
     {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
     {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", {}},
