@@ -300,8 +300,10 @@ void periodgross()
         // time), of which a share is paid in US$ and the rest in local currency; the year is taxed
         // on all of it in US$ terms. His lines' local parts are taken at the period's rate with
         // their US$ parts, the irregular ones among them.
+        // The bonus (in US$ terms already) is apart from the irregular income: its US$ part is not
+        // counted twice.
         w.p2gross = b10cents((long double)w.t1allows / c.c3crossrate) + e.netsalary + w.t1nstearn + w.p2nstirreg;
-        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate) + w.p2nstirreg;
+        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate) + w.p2nstirreg - w.usdirregbonus;
     } else if (c.pcentmode) {
         w.p2gross = w.t1allows + e.zwgnetsal;
     } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
@@ -394,6 +396,9 @@ void paye()
     // The run's bonus switch is the company's separate-bonus switch (c2sepbonus); c2f6 names the
     // run's allowance code and is never "N" or "X" in a separate run.
     long double irreg = separateRun() ? (is(c.c2sepbonus, "X") ? w.bonus.ctbonus : w.septotal) : w.p2irreg + w.bonus.irregular;
+    // A percentage of the gross in US$: the irregular income of the period and its bonus, in US$
+    // terms, whose US$ parts share its PAYE.
+    const long double pcentirregular = w.p2irreg + w.p2bonus;
     w.p2irreg = irreg;
     if ((!separateRun() && !finalFds() && w.divisor < 2 && forecasting()) || finalpay) {
         w.p2extragross += irreg;
@@ -431,8 +436,14 @@ void paye()
     w.tax = payeOf(in);
     savebands();
     if (w.tax.p2iregpaye != 0 && (c.bothmode || c.pcentmode || c.usdmode) && is(c.taxcurrency, "U")) {
-        const long double usdbase = separateRun() ? w.t1usdbonus - w.usdbonusfree : w.p2nstirreg - w.ytaxfrees;
-        const long double whole = separateRun() ? w.localbonus + w.t1usdbonus - w.localbonusfree - w.usdbonusfree : w.p2irreg;
+        long double usdbase = separateRun() ? w.t1usdbonus - w.usdbonusfree : w.p2nstirreg - w.ytaxfrees;
+        long double whole = separateRun() ? w.localbonus + w.t1usdbonus - w.localbonusfree - w.usdbonusfree : w.p2irreg;
+        if (pcentInUsdTerms() && !separateRun() && !finalFds()) {
+            // Each irregular line and bonus is paid in the two currencies by its own share: the
+            // PAYE on them is shared as they are, their tax-free part off both alike.
+            usdbase = w.p2nstirreg;
+            whole = pcentirregular;
+        }
         w.irregsplit = irregularSplitOf(w.tax.p2iregpaye, usdbase, whole, c.c3crossrate);
     }
     if (is(paygen().mixedyear, "Y") && is(c.taxcurrency, "U")) {

@@ -354,6 +354,16 @@ const QrcCase kQrcOpen[] = {
     // irregular income at the margin on top of a year's income that holds them already (own rate:
     // US$ 342.65 and 6,000.50 against US$ 345.29 and 7,704.00; the US$ rate, no local salary:
     // US$ 301.23 against 337.19).
+    // 40 per cent of the gross in US$ with a bonus of US$ 1,000.00 (a US$ code, split as the salary
+    // is): US$ 300.00 of it above the year's tax-free bonus. Both runs tax the year on his whole pay
+    // in US$ terms (US$ 213.34 a month without the bonus); the old run takes the PAYE on the
+    // US$ 300.00 at the margin in this month, shared as the bonus is (US$ 116.24 and 4,358.75, in
+    // all US$ 290.59), pay generation spreads it over the pays left (US$ 102.09 and 2,942.25, in
+    // all US$ 219.78).
+    {"PercentOfGrossBonus", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 60, 1000, 0, "Y"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
+     {}},
     {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just ZWG"},
     {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Split ZWG/US$"},
     {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
