@@ -33,11 +33,12 @@ int monthsLeft()
     return pay.isValid() ? 12 - pay.month() + 1 : 0;
 }
 
-// Two currencies in 2020 to 2023 with the employee taxed in US$: local figures are taken in US$.
+// Two currencies in 2020 to 2023 with the employee taxed in US$, or a percentage of the gross in
+// US$ taxed in US$ from 2020: local figures are taken in US$.
 bool convertsToUsd()
 {
     const Context& c = ctx();
-    return c.yr2020to2023 && (c.bothmode || c.pcentmode) && c.c3crossrate > 0 && is(c.taxcurrency, "U");
+    return (c.yr2020to2023 && (c.bothmode || c.pcentmode) && c.c3crossrate > 0 && is(c.taxcurrency, "U")) || oldhelp::pcentInUsdTerms();
 }
 
 long double toUsd(long double local) { return b05frate(local, ctx().c3crossrate); }
@@ -186,13 +187,13 @@ void extrapension()
     OldWork& w = oldwork();
     Credits& o = w.cred;
     // The period's pension (the first and second fund), in US$ for two currencies from 2020 when he
-    // is taxed in US$ and the salary is not split, with his local NSSA at the period's rate, as his
-    // taxable income holds the local salary at that rate, and his US$ NSSA and US$ pension with
-    // them: his taxable income holds his US$ pay as well.
+    // is taxed in US$ and the salary is not split (and for a percentage of the gross in US$), with
+    // his local NSSA at the period's rate, as his taxable income holds the local salary at that
+    // rate, and his US$ NSSA and US$ pension with them: his taxable income holds his US$ pay as well.
     // His pension deduction lines (pension-type codes kept in local currency) count with the funds.
     const long double part = (long double)e.m2pensione + e.pension2e + w.pensiontype;
     const bool usdterms = c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
-    const bool conv = (c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms;
+    const bool conv = ((c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms) || oldhelp::pcentInUsdTerms();
     const long double localpart = conv ? 0 : part;
     const long double convpart = conv ? toUsd(part) : 0;
     o.p2pension = localpart + convpart + (conv ? toUsd(e.m2nssae) : (long double)e.m2nssae) + (conv ? (long double)e.m2nssaue + e.m2penue : 0);

@@ -281,6 +281,7 @@ void oldstep(const char* name)
 
 using oldhelp::forecasting;
 using oldhelp::finalFds;
+using oldhelp::pcentInUsdTerms;
 bool separateRun() { return !is(ctx().c2f6, "N"); }
 
 } // namespace
@@ -294,6 +295,15 @@ void periodgross()
         w.p2gross = 0;
     } else if (separateRun()) {
         w.p2gross = (w.p2bonus != 0 || w.septotal != 0 || w.m3nstallow != 0) ? w.t1allows : 0;
+    } else if (pcentInUsdTerms()) {
+        // A percentage of the gross in US$: his pay is one salary in US$ terms (less its short
+        // time), of which a share is paid in US$ and the rest in local currency; the year is taxed
+        // on all of it in US$ terms. His lines' local parts are taken at the period's rate with
+        // their US$ parts, the irregular ones among them.
+        // The bonus (in US$ terms already) is apart from the irregular income: its US$ part is not
+        // counted twice.
+        w.p2gross = b10cents((long double)w.t1allows / c.c3crossrate) + e.netsalary + w.t1nstearn + w.p2nstirreg;
+        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate) + w.p2nstirreg - w.usdirregbonus;
     } else if (c.pcentmode) {
         w.p2gross = w.t1allows + e.zwgnetsal;
     } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
@@ -386,6 +396,9 @@ void paye()
     // The run's bonus switch is the company's separate-bonus switch (c2sepbonus); c2f6 names the
     // run's allowance code and is never "N" or "X" in a separate run.
     long double irreg = separateRun() ? (is(c.c2sepbonus, "X") ? w.bonus.ctbonus : w.septotal) : w.p2irreg + w.bonus.irregular;
+    // A percentage of the gross in US$: the irregular income of the period and its bonus, in US$
+    // terms, whose US$ parts share its PAYE.
+    const long double pcentirregular = w.p2irreg + w.p2bonus;
     w.p2irreg = irreg;
     if ((!separateRun() && !finalFds() && w.divisor < 2 && forecasting()) || finalpay) {
         w.p2extragross += irreg;
@@ -423,8 +436,14 @@ void paye()
     w.tax = payeOf(in);
     savebands();
     if (w.tax.p2iregpaye != 0 && (c.bothmode || c.pcentmode || c.usdmode) && is(c.taxcurrency, "U")) {
-        const long double usdbase = separateRun() ? w.t1usdbonus - w.usdbonusfree : w.p2nstirreg - w.ytaxfrees;
-        const long double whole = separateRun() ? w.localbonus + w.t1usdbonus - w.localbonusfree - w.usdbonusfree : w.p2irreg;
+        long double usdbase = separateRun() ? w.t1usdbonus - w.usdbonusfree : w.p2nstirreg - w.ytaxfrees;
+        long double whole = separateRun() ? w.localbonus + w.t1usdbonus - w.localbonusfree - w.usdbonusfree : w.p2irreg;
+        if (pcentInUsdTerms() && !separateRun() && !finalFds()) {
+            // Each irregular line and bonus is paid in the two currencies by its own share: the
+            // PAYE on them is shared as they are, their tax-free part off both alike.
+            usdbase = w.p2nstirreg;
+            whole = pcentirregular;
+        }
         w.irregsplit = irregularSplitOf(w.tax.p2iregpaye, usdbase, whole, c.c3crossrate);
     }
     if (is(paygen().mixedyear, "Y") && is(c.taxcurrency, "U")) {
@@ -470,11 +489,12 @@ void paye()
         // From 2024 the share of the year's income is worked for pay in both currencies, whose US$
         // salary the period's US$ income holds; any other pay keeps the share as it stands.
         CurrencyShare share;
-        if (c.c2taxyear >= 2024 && c.pcentmode && c.c3crossrate > 0) {
-            // A percentage of the gross in US$: the PAYE is shared as his pay is, his US$ salary and
-            // lines beside his local pay at the period's rate.
-            cs.periodusd = w.t1nstgross + (long double)c.m1nstsal - e.usdshortamt;
-            cs.periodlocal = std::max<long double>(b05frate(w.regincome, c.c3crossrate), 0);
+        if (pcentInUsdTerms()) {
+            // A percentage of the gross in US$: the PAYE is shared as his pay is, his US$ salary (less
+            // its short time) and the US$ parts of his regular lines beside the rest of his regular
+            // pay, all in US$ terms as his regular income is (the irregular parts are added apart).
+            cs.periodusd = w.t1nstearn + (long double)c.m1nstsal - e.usdshortamt;
+            cs.periodlocal = std::max<long double>(w.regincome - cs.periodusd, 0);
             share = currencyShareOf(cs);
         } else if (c.c2taxyear < 2024 || c.bothmode) {
             share = currencyShareOf(cs);
@@ -490,9 +510,9 @@ void paye()
         w.totzwl = share.totzwl;
         MixedSplitInput m;
         // The split is worked in US$ (its local part goes back to local currency at the cross rate).
-        // A percentage split's PAYE is worked on his pay in local currency, the local share of his
-        // salary at the cross rate: it is brought to US$ first, not taken as US$ as it stands.
-        m.expregpaye = c.pcentmode ? b05frate(w.tax.p2expregpaye, c.c3crossrate) : w.tax.p2expregpaye;
+        // A percentage split's PAYE worked on his pay in local currency (before 2020) is brought
+        // to US$ first, not taken as US$ as it stands.
+        m.expregpaye = c.pcentmode && !pcentInUsdTerms() ? b05frate(w.tax.p2expregpaye, c.c3crossrate) : w.tax.p2expregpaye;
         m.nstprata = w.p2nstprata;
         m.forecast = forecasting();
         // The medical-aid credit is already off the year's PAYE (payeOf): the split shares what is
@@ -511,10 +531,18 @@ void paye()
         // From 2024, with the pension credits shared as the year's method has them (q1flag94), the
         // period's local PAYE is its share of the period's PAYE in US$ at the period's rate, as pay
         // generation deducts it: the local part of the year over the pays left, then converted.
-        // The period's PAYE is what is left of the year's over the pays left, to the cent; the US$
-        // part is its own share of it and the local part the rest, so that the two parts add up to
-        // the period's PAYE (each part rounded apart may add up to a cent more or less).
-        if (c.c2taxyear >= 2024 && c.bothmode && is(c.q1flag94, "Y") && !w.mixed.allusd && c.c2pdaysleft > 0) {
+        // A percentage of the gross in US$ on that method shares the period's PAYE itself (the
+        // year's left over his pays left, in US$ terms): its US$ part to the cent, the rest in local
+        // currency at the period's rate, so that the two parts make the period's PAYE.
+        if (pcentInUsdTerms() && is(c.q1flag94, "Y") && !w.mixed.allusd && c.c2pdaysleft > 0) {
+            const long double period = w.tax.p2regpaye;
+            w.mixed.nregpaye = b10cents(period * w.mixed.nstprata);
+            w.mixed.zregpaye = b10cents((period - w.mixed.nregpaye) * c.c3crossrate);
+            w.mixed.regpaye = w.mixed.payeleft = period;
+        } else if (c.c2taxyear >= 2024 && c.bothmode && is(c.q1flag94, "Y") && !w.mixed.allusd && c.c2pdaysleft > 0) {
+            // The period's PAYE is what is left of the year's over the pays left, to the cent; the
+            // US$ part is its own share of it and the local part the rest, so that the two parts add
+            // up to the period's PAYE (each part rounded apart may add up to a cent more or less).
             const long double period = b10cents((w.mixed.zpayeleft + w.mixed.npayeleft) / c.c2pdaysleft);
             w.mixed.zregpaye = b10cents((period - w.mixed.nregpaye) * c.c3crossrate);
             w.mixed.regpaye = w.mixed.payeleft = period;

@@ -217,7 +217,13 @@ void earningslots()
                 w.localallowsum += w.linelocal;
         }
         if (kind == QLatin1String("X")) {
-            const long double bonus = w.linelocal + w.lineusd;
+            // Paid a percentage of the gross in US$ and taxed on his whole pay in US$ terms, his
+            // bonus is too: its local part at the period's rate with its US$ part, as the limit of
+            // its tax-free part is.
+            const bool usdterms = oldhelp::pcentInUsdTerms() && !separateAllowanceRun() && !oldhelp::finalFds();
+            const long double bonus = usdterms ? w.lineusd + b05frate(w.linelocal, c.c3crossrate) : w.linelocal + w.lineusd;
+            if (usdterms && codeText(c.allowreg, code) == QLatin1String("N"))
+                w.usdirregbonus += w.lineusd;
             w.p2bonus += bonus;
             const QString mark = bonusFreeMark(code);
             const bool taxfree = is(mark, "Y");

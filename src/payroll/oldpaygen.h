@@ -857,6 +857,7 @@ struct OldWork {
     long double wcif = 0, wcifamt = 0;           // the month's WCIF and its base (the month-to-date step)
     long double roundall = 0, uroundall = 0, uroundlocal = 0;   // m2roundall, m2uroundall; a US$ rounding down's local value
     bool usdpayment = false, localpayment = false;  // the payment markers
+    long double usdirregbonus = 0;               // the US$ parts of his irregular bonus lines (in p2nstirreg too)
 };
 OldWork& oldwork();
 

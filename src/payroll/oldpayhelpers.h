@@ -17,5 +17,12 @@ inline bool is(const QString& s, const char* v) { return payhelp::trimmedIs(s, v
 inline bool forecasting() { return is(oldrun().forecastyear, "Y"); }
 // C3FINALFDS is "Y".
 inline bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+// Paid a percentage of the gross in US$ and taxed in US$ from 2020: his PAYE is worked on his
+// whole pay in US$ terms, his local figures at the period's rate.
+inline bool pcentInUsdTerms()
+{
+    const Context& c = ctx();
+    return c.pcentmode && c.yr2020on && c.c3crossrate > 0 && is(c.taxcurrency, "U");
+}
 
 } // namespace qv::oldpay::oldhelp

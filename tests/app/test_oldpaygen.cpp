@@ -884,23 +884,34 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             EXPECT_DOUBLE_EQ(g.nettime, 0.0);
             continue;
         }
+        EXPECT_EQ(g.divisor, 12);
+        EXPECT_DOUBLE_EQ(g.nettime, 22.0);
+        const std::string mode = k.mode;
+        if (mode == "C") {
+            // Paid a percentage of the gross in US$ (at 5,000 to the US$), he is taxed on his whole
+            // pay in US$ terms: his salary of US$ 5,000.00, the local housing of 250 (US$ 0.05) and
+            // the local bonus of 1,000 (US$ 0.20), all of it within the year's tax-free bonus.
+            EXPECT_DOUBLE_EQ(g.bonus, 0.20);
+            EXPECT_DOUBLE_EQ(g.usdbonus, 0.0);
+            EXPECT_DOUBLE_EQ(g.localbonus, 0.20);
+            EXPECT_DOUBLE_EQ(g.ctaxfree, 0.20);
+            EXPECT_DOUBLE_EQ(g.ctbonus, 0.0);
+            EXPECT_DOUBLE_EQ(g.irreg, 0.0);
+            EXPECT_NEAR(g.regincome, 5000.05, 0.001);
+            EXPECT_NEAR(g.expgross, 60000.60, 0.001);   // 5,000.25 + 11 x 5,000.05 - 0.20
+            EXPECT_DOUBLE_EQ(g.iregpaye, 0.0);
+            continue;
+        }
         // The bonus: US$ in US$-only pay, else local; 400 of it tax-free, 600 taxed at the margin.
-        // A year paid by percentage split ("C") mixes currencies: his bonus (he has a US$ salary)
-        // is measured against the year's US$ bonus limit of 700, not the tax table's 400, so 700 of
-        // it is tax-free and 300 taxed at the margin.
-        const bool mixedBonus = k.mode == std::string("C");
         EXPECT_DOUBLE_EQ(g.bonus, 1000.0);
         EXPECT_DOUBLE_EQ(g.usdbonus, k.mode == std::string("A") ? 1000.0 : 0.0);
         EXPECT_DOUBLE_EQ(g.localbonus, k.mode == std::string("A") ? 0.0 : 1000.0);
-        EXPECT_DOUBLE_EQ(g.ctaxfree, mixedBonus ? 700.0 : 400.0);
-        EXPECT_DOUBLE_EQ(g.ctbonus, mixedBonus ? 300.0 : 600.0);
-        EXPECT_DOUBLE_EQ(g.irreg, mixedBonus ? 300.0 : 600.0);
+        EXPECT_DOUBLE_EQ(g.ctaxfree, 400.0);
+        EXPECT_DOUBLE_EQ(g.ctbonus, 600.0);
+        EXPECT_DOUBLE_EQ(g.irreg, 600.0);
         // The year: this pay and the regular income of the pays after it, the bonus in none of them.
-        EXPECT_EQ(g.divisor, 12);
         EXPECT_NEAR(g.regincome, g.gross - 1000, 0.001);
         EXPECT_NEAR(g.expgross, g.gross + 11 * g.regincome - 1000, 0.01);
-        EXPECT_DOUBLE_EQ(g.nettime, 22.0);
-        const std::string mode = k.mode;
         // In both currencies ("E") with nothing in US$ this period he is paid and taxed in the
         // local currency alone, as in "N".
         if (mode == "N" || mode == "E") {
@@ -908,13 +919,11 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             EXPECT_DOUBLE_EQ(g.expgross, 63000.0);      // 6,250 + 11 x 5,250 - 1,000
             EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 600 at the 20 % margin, with its 3 % levy
             EXPECT_NEAR(g.paye, 581.95, 0.001);         // 5,340.00 x 1.03 / 12 = 458.35, + 123.60
-        } else if (mode == "A") {
+        } else {
             // Paid wholly in US$, his lines are his pay as in local currency.
             EXPECT_DOUBLE_EQ(g.gross, 6250.0);          // 5,000 + 250 + 1,000
             EXPECT_DOUBLE_EQ(g.expgross, 63000.0);      // 6,250 + 11 x 5,250 - 1,000
             EXPECT_DOUBLE_EQ(g.iregpaye, 247.20);       // 600 at the 40 % margin, with its 3 % levy
-        } else {
-            EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 300 at the 40 % margin, with its 3 % levy
         }
     }
 }

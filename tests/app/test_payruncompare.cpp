@@ -224,6 +224,13 @@ std::vector<Pinned> qrcShortTimePins(long long shorttime, long long usdshorttime
     return p;
 }
 
+// The month's PAYE of employee "    1" in US$ and in local currency (cents), worked by hand: both
+// runs hold it.
+std::vector<Pinned> qrcHandPins(long long usd, long long local, const char* why)
+{
+    return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usd, usd, why}, {afterUpdate("QVMTD", "1", "M3PAYE"), local, local, why}};
+}
+
 const QrcCase kQrcCases[] = {
     // Local currency only: a salary and a housing line.
     {"LocalOnly", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}, {"    2", 9000, 0, "", "", {}, {}}}, "", {}},
@@ -268,6 +275,28 @@ const QrcCase kQrcCases[] = {
     {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 0)},
     {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(9091, 0)},
     {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 5818)},
+    // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
+    // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
+    // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)
+    // at 25 per cent less 35.00, with the AIDS levy, is US$ 213.34 a month; 40 per cent of it is
+    // US$ 85.34, the rest 128.00 at 25 is 3,200.00.
+    {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "",
+     qrcHandPins(8534, 320000, "US$ 213.34 of PAYE on the whole pay, 40 per cent of it in US$")},
+    // 2024 and 2023: NSSA 4.5 per cent of the whole US$ 1,000.00, US$ 209.86 a month, US$ 83.94 and
+    // 125.92 at 25.
+    {"PercentOfGross2024", 2024, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "",
+     qrcHandPins(8394, 314800, "US$ 209.86 of PAYE on the whole pay, 40 per cent of it in US$")},
+    {"PercentOfGross2023", 2023, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "",
+     qrcHandPins(8394, 314800, "US$ 209.86 of PAYE on the whole pay, 40 per cent of it in US$")},
+    // A housing line made a US$ code: split as the salary is, 40 per cent of US$ 200.00 in US$.
+    {"PercentOfGrossUsdLine", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 14, 200, 0, "Y"}}, {}}},
+     "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14", {}},
+    // A local housing line of 2,000.00 (US$ 80.00), the PAYE shared on the taxable income of each
+    // currency: US$ 1,048.50 taxable at 30 per cent less 85.00, with the levy, is US$ 236.44; the
+    // US$ part of the taxable income is 387.40 (400.00 less its NSSA), US$ 87.36 of the PAYE, and
+    // the rest 149.08 at 25 is 3,727.00.
+    {"PercentOfGrossLocalLineTaxableRatio", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}},
+     "update qvquest set q1flag66 = 'Y'", qrcHandPins(8736, 372700, "US$ 236.44 of PAYE shared on the taxable income of each currency")},
 };
 
 const char* const kQrcGrossRatio =
@@ -338,17 +367,17 @@ const QrcCase kQrcShared[] = {
     {"BothUsdLineWithoutUsdSalary", 2025, "E", "", {{"    1", 16000, 0, "", "", {{1, 14, 300, 0, "Y"}}, {}}},
      "update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 14",
      qrcSharePins(6538, 6337, 333000, 338025, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
+    // 40 per cent of the gross in US$ with a local housing line of 2,000.00: the same US$ 236.44 of
+    // PAYE; the old run's US$ part is by the actual gross, 400.00 of 1,080.00 (0.3704: US$ 87.58 and
+    // 3,721.50), pay generation's by the taxable income (US$ 87.36 and 3,727.00).
+    {"PercentOfGrossLocalLine", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "",
+     qrcSharePins(8736, 8758, 372700, 372150, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
 // generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
 // above once both runs pay it alike.
 const QrcCase kQrcOpen[] = {
-    // 40 per cent in US$, 2025: the old run now shares its PAYE by currency as his pay is (it took
-    // the whole of US$ 225.61 off the US$ pay), but works it on the local part of the pay in local
-    // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73. The NSSA insurable
-    // earnings agree (17,500.00).
-    {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
     // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
     // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
     // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
@@ -357,14 +386,21 @@ const QrcCase kQrcOpen[] = {
     // irregular income at the margin on top of a year's income that holds them already (own rate:
     // US$ 342.65 and 6,000.50 against US$ 345.29 and 7,704.00; the US$ rate, no local salary:
     // US$ 301.23 against 337.19).
+    // 40 per cent of the gross in US$ with a bonus of US$ 1,000.00 (a US$ code, split as the salary
+    // is): US$ 300.00 of it above the year's tax-free bonus. Both runs tax the year on his whole pay
+    // in US$ terms (US$ 213.34 a month without the bonus); the old run takes the PAYE on the
+    // US$ 300.00 at the margin in this month, shared as the bonus is (US$ 116.24 and 4,358.75, in
+    // all US$ 290.59), pay generation spreads it over the pays left (US$ 102.09 and 2,942.25, in
+    // all US$ 219.78).
+    {"PercentOfGrossBonus", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 60, 1000, 0, "Y"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
+     {}},
     {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just ZWG"},
     {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Split ZWG/US$"},
     {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
-    // 40 per cent in US$ with two days of short time: both runs take the short time off each part
-    // of the pay (US$ 363.64 of US$ 400.00; 13,636.25 of 15,000.00 locally), but share the PAYE as
-    // in PercentOfGross above: US$ 75.97 and 2,849.00 against US$ 81.40 and 3,052.60, the rounding
-    // of the local net and the standards levy on it following.
+    // 40 per cent in US$ with two days of short time.
     {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
 };
 
