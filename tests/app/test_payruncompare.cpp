@@ -60,6 +60,11 @@ struct QrcCase {
     // The leave rate saved on Currency Flags ("Just ZWG", "Split ZWG/US$", "Just US$"), "" as the
     // take-on leaves it.
     const char* leaveRate = "";
+    // The runs tax the month's income by different rules on purpose (why), nullptr: alike. The case
+    // pins each currency's PAYE; only the figures that follow the PAYE (qrcFollowsThePayeShare) may
+    // differ beside them, each currency's net differs by its PAYE alone, and each run's PAYE
+    // working record holds the US$ PAYE it deducted.
+    const char* taxedApart = nullptr;
 };
 
 // The figures that follow the PAYE of each currency: the PAYE itself, the nets and deduction
@@ -164,6 +169,32 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
     if (GetParam().firstFund > 0) {
         const qvtest::FigureKey local{"after the run", "QVMTD", "1", "M3PENSIONE"}, usd{"after the run", "QVMTD", "1", "M3PENUE"};
         ASSERT_GT(byGeneration[local] + byGeneration[usd], 0);
+    }
+    if (GetParam().taxedApart) {
+        const std::string found = differences(GetParam().pins, qrcFollowsThePayeShare);
+        EXPECT_TRUE(found.empty()) << found;
+        for (const QrcEmployee& e : GetParam().staff) {
+            const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
+            const std::string history = row + "/" + std::to_string(GetParam().year) + "/1";
+            const auto at = [&](const qvtest::Figures& f, const char* table, const std::string& r, const char* column) {
+                const auto i = f.find(afterUpdate(table, r.c_str(), column));
+                return i == f.end() ? 0LL : i->second;
+            };
+            // Net before its rounding, with the PAYE back: the same in both runs, in each currency.
+            const auto localTerms = [&](const qvtest::Figures& f) {
+                return at(f, "QVMTD", row, "M3NET") - at(f, "QVMTD", row, "M3ROUNDALL") + at(f, "QVMTD", row, "M3PAYE");
+            };
+            const auto usdTerms = [&](const qvtest::Figures& f) {
+                return at(f, "QVMTD", row, "M3NSTNET") - at(f, "QVMTD", row, "M3NSTROUNDALL") - at(f, "QVMTD", row, "M3UROUNDALL")
+                       + at(f, "QVMTD", row, "M3NSTPAYE");
+            };
+            EXPECT_EQ(localTerms(byGeneration), localTerms(byOldRun)) << "employee " << row << ": " << GetParam().taxedApart;
+            EXPECT_EQ(usdTerms(byGeneration), usdTerms(byOldRun)) << "employee " << row << ": " << GetParam().taxedApart;
+            for (const qvtest::Figures* f : {&byGeneration, &byOldRun})
+                EXPECT_EQ(at(*f, "QVPAYE", history, "P2NSTPAYE"), at(*f, "QVMTD", row, "M3NSTPAYE"))
+                    << "employee " << row << (f == &byGeneration ? ", pay generation" : ", the old run");
+        }
+        return;
     }
     if (!GetParam().shareApart) {
         const std::string found = differences(GetParam().pins);
@@ -280,6 +311,28 @@ std::vector<Pinned> qrcCarriedPins()
     return p;
 }
 
+const char* const kQrcCashInLieu =
+    "cash in lieu of leave is irregular income: the old run taxes it at the margin on top of the year's "
+    "regular income and deducts that tax in the month, in the currency the days are paid in; pay "
+    "generation, forecasting the year as Currency Flags has it, takes the days into the year's income and "
+    "spreads the year's PAYE over the pays left, shared by each currency's income of the year";
+
+// Two days of cash in lieu of leave typed at 1,000.00, at each leave rate: the month's PAYE of
+// employee "    1" in US$ and in local currency by each run (cents). At the US$ leave rate the kept
+// line, the year's earnings and his US$ gross beside his US$ 1,280.00 hold the days as priced
+// (`usdLine`, cents), not as typed.
+std::vector<Pinned> qrcCashInLieuPins(long long usdG, long long usdO, long long localG, long long localO, long long usdLine = 0)
+{
+    std::vector<Pinned> p = qrcSharePins(usdG, usdO, localG, localO, kQrcCashInLieu);
+    if (usdLine == 0)
+        return p;
+    const char* why = "two days at the US$ leave rate, priced from his salaries at the period's rate";
+    for (const char* column : {"E2AMT", "E2NTSAMT"}) p.push_back({afterRun("QVEARN", "1/1", column), usdLine, usdLine, why});
+    for (const char* column : {"Y7AMT", "Y7NSTAMT"}) p.push_back({afterUpdate("QVYTDEARN", "1/2025/8", column), usdLine, usdLine, why});
+    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1NSTGROSS"), 128000 + usdLine, 128000 + usdLine, why});
+    return p;
+}
+
 // Both currencies, the company's income ratio as the take-on leaves it ("Actual Gross"): the runs
 // share the year's PAYE by different rules, each as its own rule says; the year's PAYE agrees.
 const QrcCase kQrcShared[] = {
@@ -306,6 +359,24 @@ const QrcCase kQrcShared[] = {
     // (0.5276 of 0.52762...), so a US$ cent falls to the local part.
     {"BothTaxableRatio2023", 2023, "E", "", {{"    1", 16000, 640, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "update qvquest set q1flag66 = 'Y'",
      qrcSharePins(14267, 14266, 319325, 319337, kQrcFourDecimals), 5, 0, kQrcFourDecimals},
+    // Both currencies, local salary 22,000.00 and US$ 1,280.00 at 25 (US$ 2,160.00 a month in all),
+    // the days worth US$ 196.36 at every leave rate: 4,909.09 at the local rate, 2,000.00 and US$
+    // 116.36 at the two rates, US$ 196.36 at the US$ rate. The year's NSSA of US$ 378.00 comes off.
+    // The old run: the regular year 25,920.00 less 378.00 is taxed 6,719.70, with the levy 6,921.29,
+    // a twelfth 576.77, 59.26 % in US$ (341.80) and the rest at 25 (5,874.50); the days at the margin
+    // 68.73, with the levy 70.79, in the currency they are paid in (at the two rates by their US$ part,
+    // 59.26 %: US$ 41.95 and 721.00). Pay generation: the year with the days, 25,738.36, taxed 6,788.43,
+    // with the levy 6,992.08, a twelfth 582.67, shared by each currency's income of the year with them.
+    // With no local salary the year is 15,360.00: the old run 298.24 and 35.96 at the margin, pay
+    // generation a twelfth of 3,614.80, all in US$.
+    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(34265, 34180, 600050, 764425), 0, 0, nullptr, "Just ZWG", kQrcCashInLieu},
+    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(34528, 38375, 593475, 659550), 0, 0, nullptr, "Split ZWG/US$", kQrcCashInLieu},
+    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(34710, 41259, 588925, 587450, 19636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
+    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
@@ -317,18 +388,6 @@ const QrcCase kQrcOpen[] = {
     // currency: US$ 85.34 and 3,200.00 against US$ 90.39 and 3,389.73. The NSSA insurable
     // earnings agree (17,500.00).
     {"PercentOfGross", 2025, "C", "40", {{"    1", 1000, 0, "", "", {}, {}}, {"    2", 800, 0, "", "", {}, {}}}, "", {}},
-    // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
-    // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
-    // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
-    // the payslips, the US$ gross, the history and the year's taxable income agree; the PAYE does
-    // not: pay generation spreads the year's tax over the pays left, the old run taxes the days as
-    // irregular income at the margin on top of a year's income that holds them already (own rate:
-    // US$ 342.65 and 6,000.50 against US$ 345.29 and 7,704.00; the US$ rate, no local salary:
-    // US$ 301.23 against 337.19).
-    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just ZWG"},
-    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Split ZWG/US$"},
-    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
-    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
     // Both currencies, a local salary and a US$ housing line, no US$ salary: both runs pay the line
     // in US$ and tax him in US$ (PAYE US$ 198.58 against 198.59 in all), but share the PAYE
     // otherwise: US$ 65.38 and 3,330.00 against US$ 63.37 and 3,380.50.

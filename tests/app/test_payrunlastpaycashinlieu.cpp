@@ -104,9 +104,10 @@ TEST_P(LastPayCashInLieu, BothRunsTaxTheDaysOnceWithTheYear)
         const std::string found = differences(pins, followsThePaye);
         EXPECT_TRUE(found.empty()) << found;
         // The month's PAYE in US$ is the same: the year's PAYE less what the year deducted.
-        const double rate =
-            dm().ibquorin.scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' and c3year = 2025 and c3period = 12"))
-                .toDouble();
+        const double rate = dm().ibquorin
+                                .scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = 'ABC' "
+                                                       "and c3year = 2025 and c3period = 12"))
+                                .toDouble();
         ASSERT_GT(rate, 0);
         EXPECT_EQ(rate, 25);
         EXPECT_NEAR(k.usdG + k.localG / rate, k.usdO + k.localO / rate, 1.01) << "US$ cents";
