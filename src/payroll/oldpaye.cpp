@@ -399,12 +399,23 @@ void paye()
     // A percentage of the gross in US$: the irregular income of the period and its bonus, in US$
     // terms, whose US$ parts share its PAYE.
     const long double pcentirregular = w.p2irreg + w.p2bonus;
+    // The irregular earnings of a normal period are in his gross, so the year so far holds them
+    // already when the year is forecast (the bonus is out of the expected gross, only its taxable
+    // part comes in as irregular income).
+    const long double held = !separateRun() && !finalFds() && forecasting() ? w.p2irreg : 0;
     w.p2irreg = irreg;
+    // The period's regular income, before the last pay takes the irregular income into it: the
+    // currency share below adds the irregular income of each currency to it once.
+    const long double regularincome = w.regincome;
     if ((!separateRun() && !finalFds() && w.divisor < 2 && forecasting()) || finalpay) {
+        // Taxed with the year: what the year holds already is not added to it again.
         w.p2extragross += irreg;
-        w.expgross += irreg;
+        w.expgross += irreg - held;
         w.regincome += irreg;
         irreg = 0;
+    } else {
+        // Taxed at the margin on top of the year's income: out of that income, or it is taxed twice.
+        w.expgross -= held;
     }
     w.cred.p2nstpendedn = w.p2exppension;
     pensionlimit();
@@ -456,11 +467,13 @@ void paye()
         cs.totusd = w.totusd;
         cs.totrtgs = w.totrtgs;
         cs.totzwl = w.totzwl;
-        // The period's US$ income: his US$ lines and, in both currencies, his US$ salary (less its
-        // short time), which his regular income holds in US$ terms beside the local salary.
+        // The period's US$ income: his regular US$ lines and, in both currencies, his US$ salary
+        // (less its short time), which his regular income holds in US$ terms beside the local
+        // salary. His US$ irregular earnings are no part of it: they are no income of the pays to
+        // come (with fewer than two pays left they come in once below).
         const long double usdsalary = c.bothmode && !c.farmusd && !is(c.q1flag57, "Y") ? (long double)c.m1nstsal - w.m3nststamt : 0;
-        cs.periodusd = w.t1nstgross + usdsalary;
-        cs.periodlocal = std::max<long double>(w.regincome - cs.periodusd, 0);
+        cs.periodusd = w.t1nstgross - (c.bothmode ? w.p2nstirreg : 0) + usdsalary;
+        cs.periodlocal = std::max<long double>(regularincome - cs.periodusd, 0);
         cs.paysleft = c.c2pdaysleft;
         cs.netofcredits = !is(c.q1flag66, "N");
         if (forecasting() && !c.zwgonly) {
@@ -484,7 +497,10 @@ void paye()
         cs.utaxfree = w.bonus.utaxfree();
         cs.ztaxfree = w.bonus.ztaxfree();
         cs.irregusd = w.p2nstirreg;
-        cs.irreglocal = w.p2rtgsirreg;
+        // His local irregular income beside his income in US$ terms (both currencies from 2020,
+        // as the period's gross takes them) at the period's rate.
+        const bool usdterms = c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y");
+        cs.irreglocal = usdterms ? b10cents((long double)w.p2rtgsirreg / c.c3crossrate) : w.p2rtgsirreg;
         cs.addirregular = c.c2pdaysleft < 2 || finalFds();
         // From 2024 the share of the year's income is worked for pay in both currencies, whose US$
         // salary the period's US$ income holds; any other pay keeps the share as it stands.

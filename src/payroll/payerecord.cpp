@@ -231,8 +231,10 @@ bool writepayerow()
         amt("p2net", e.zwgnet);
         amt("p2nstnet", e.usdnet);
         // US$ PAYE and the negative PAYE added back. An employee paid wholly in US$ has his whole
-        // PAYE in US$, beside the US$ gross and net of his whole pay.
-        const long double nstpaye = c.usdmode && !c.zwgonly ? (long double)e.usdpayeamt : (long double)e.p2nstpaye;
+        // PAYE in US$, beside the US$ gross and net of his whole pay: so has one paid in both
+        // currencies whose pay is all in US$ (no local pay to share the PAYE with).
+        const bool wholeusd = c.usdmode || (c.bothmode && !e.payesplit && trimmedIs(g.linecurrency, "A"));
+        const long double nstpaye = wholeusd && !c.zwgonly ? (long double)e.usdpayeamt : (long double)e.p2nstpaye;
         const long double nstaddback = nstpaye < 0 ? -nstpaye : 0;
         const long double zwladdback = e.p2zpaye < 0 ? -e.p2zpaye : 0;
         amt("p2nstpaye", nstpaye);

@@ -60,6 +60,11 @@ struct QrcCase {
     // The leave rate saved on Currency Flags ("Just ZWG", "Split ZWG/US$", "Just US$"), "" as the
     // take-on leaves it.
     const char* leaveRate = "";
+    // The runs tax the month's income by different rules on purpose (why), nullptr: alike. The case
+    // pins each currency's PAYE; only the figures that follow the PAYE (qrcFollowsThePayeShare) may
+    // differ beside them, each currency's net differs by its PAYE alone, and each run's PAYE
+    // working record holds the US$ PAYE it deducted.
+    const char* taxedApart = nullptr;
 };
 
 // The figures that follow the PAYE of each currency: the PAYE itself, the nets and deduction
@@ -164,6 +169,32 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
     if (GetParam().firstFund > 0) {
         const qvtest::FigureKey local{"after the run", "QVMTD", "1", "M3PENSIONE"}, usd{"after the run", "QVMTD", "1", "M3PENUE"};
         ASSERT_GT(byGeneration[local] + byGeneration[usd], 0);
+    }
+    if (GetParam().taxedApart) {
+        const std::string found = differences(GetParam().pins, qrcFollowsThePayeShare);
+        EXPECT_TRUE(found.empty()) << found;
+        for (const QrcEmployee& e : GetParam().staff) {
+            const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
+            const std::string history = row + "/" + std::to_string(GetParam().year) + "/1";
+            const auto at = [&](const qvtest::Figures& f, const char* table, const std::string& r, const char* column) {
+                const auto i = f.find(afterUpdate(table, r.c_str(), column));
+                return i == f.end() ? 0LL : i->second;
+            };
+            // Net before its rounding, with the PAYE back: the same in both runs, in each currency.
+            const auto localTerms = [&](const qvtest::Figures& f) {
+                return at(f, "QVMTD", row, "M3NET") - at(f, "QVMTD", row, "M3ROUNDALL") + at(f, "QVMTD", row, "M3PAYE");
+            };
+            const auto usdTerms = [&](const qvtest::Figures& f) {
+                return at(f, "QVMTD", row, "M3NSTNET") - at(f, "QVMTD", row, "M3NSTROUNDALL") - at(f, "QVMTD", row, "M3UROUNDALL")
+                       + at(f, "QVMTD", row, "M3NSTPAYE");
+            };
+            EXPECT_EQ(localTerms(byGeneration), localTerms(byOldRun)) << "employee " << row << ": " << GetParam().taxedApart;
+            EXPECT_EQ(usdTerms(byGeneration), usdTerms(byOldRun)) << "employee " << row << ": " << GetParam().taxedApart;
+            for (const qvtest::Figures* f : {&byGeneration, &byOldRun})
+                EXPECT_EQ(at(*f, "QVPAYE", history, "P2NSTPAYE"), at(*f, "QVMTD", row, "M3NSTPAYE"))
+                    << "employee " << row << (f == &byGeneration ? ", pay generation" : ", the old run");
+        }
+        return;
     }
     if (!GetParam().shareApart) {
         const std::string found = differences(GetParam().pins);
@@ -332,6 +363,28 @@ std::vector<Pinned> qrcCarriedPins()
     return p;
 }
 
+const char* const kQrcCashInLieu =
+    "cash in lieu of leave is irregular income: the old run taxes it at the margin on top of the year's "
+    "regular income and deducts that tax in the month, in the currency the days are paid in; pay "
+    "generation, forecasting the year as Currency Flags has it, takes the days into the year's income and "
+    "spreads the year's PAYE over the pays left, shared by each currency's income of the year";
+
+// Two days of cash in lieu of leave typed at 1,000.00, at each leave rate: the month's PAYE of
+// employee "    1" in US$ and in local currency by each run (cents). At the US$ leave rate the kept
+// line, the year's earnings and his US$ gross beside his US$ 1,280.00 hold the days as priced
+// (`usdLine`, cents), not as typed.
+std::vector<Pinned> qrcCashInLieuPins(long long usdG, long long usdO, long long localG, long long localO, long long usdLine = 0)
+{
+    std::vector<Pinned> p = qrcSharePins(usdG, usdO, localG, localO, kQrcCashInLieu);
+    if (usdLine == 0)
+        return p;
+    const char* why = "two days at the US$ leave rate, priced from his salaries at the period's rate";
+    for (const char* column : {"E2AMT", "E2NTSAMT"}) p.push_back({afterRun("QVEARN", "1/1", column), usdLine, usdLine, why});
+    for (const char* column : {"Y7AMT", "Y7NSTAMT"}) p.push_back({afterUpdate("QVYTDEARN", "1/2025/8", column), usdLine, usdLine, why});
+    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1NSTGROSS"), 128000 + usdLine, 128000 + usdLine, why});
+    return p;
+}
+
 // Both currencies, the company's income ratio as the take-on leaves it ("Actual Gross"): the runs
 // share the year's PAYE by different rules, each as its own rule says; the year's PAYE agrees.
 const QrcCase kQrcShared[] = {
@@ -372,20 +425,30 @@ const QrcCase kQrcShared[] = {
     // 3,721.50), pay generation's by the taxable income (US$ 87.36 and 3,727.00).
     {"PercentOfGrossLocalLine", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "",
      qrcSharePins(8736, 8758, 372700, 372150, kQrcGrossRatio), 0, 0, kQrcGrossRatio},
+    // Both currencies, local salary 22,000.00 and US$ 1,280.00 at 25 (US$ 2,160.00 a month in all),
+    // the days worth US$ 196.36 at every leave rate: 4,909.09 at the local rate, 2,000.00 and US$
+    // 116.36 at the two rates, US$ 196.36 at the US$ rate. The year's NSSA of US$ 378.00 comes off.
+    // The old run: the regular year 25,920.00 less 378.00 is taxed 6,719.70, with the levy 6,921.29,
+    // a twelfth 576.77, 59.26 % in US$ (341.80) and the rest at 25 (5,874.50); the days at the margin
+    // 68.73, with the levy 70.79, in the currency they are paid in (at the two rates by their US$ part,
+    // 59.26 %: US$ 41.95 and 721.00). Pay generation: the year with the days, 25,738.36, taxed 6,788.43,
+    // with the levy 6,992.08, a twelfth 582.67, shared by each currency's income of the year with them.
+    // With no local salary the year is 15,360.00: the old run 298.24 and 35.96 at the margin, pay
+    // generation a twelfth of 3,614.80, all in US$.
+    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(34265, 34180, 600050, 764425), 0, 0, nullptr, "Just ZWG", kQrcCashInLieu},
+    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(34528, 38375, 593475, 659550), 0, 0, nullptr, "Split ZWG/US$", kQrcCashInLieu},
+    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(34710, 41259, 588925, 587450, 19636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
+    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay
 // generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
 // above once both runs pay it alike.
 const QrcCase kQrcOpen[] = {
-    // Both currencies, two days of cash in lieu of leave typed at 1,000.00, at each leave rate:
-    // the days at the local leave rate of both salaries (4,909.09); at the two rates, 2,000.00
-    // locally and US$ 116.36 under the US$ twin code; at the US$ leave rate US$ 196.36. The lines,
-    // the payslips, the US$ gross, the history and the year's taxable income agree; the PAYE does
-    // not: pay generation spreads the year's tax over the pays left, the old run taxes the days as
-    // irregular income at the margin on top of a year's income that holds them already (own rate:
-    // US$ 342.65 and 6,000.50 against US$ 345.29 and 7,704.00; the US$ rate, no local salary:
-    // US$ 301.23 against 337.19).
     // 40 per cent of the gross in US$ with a bonus of US$ 1,000.00 (a US$ code, split as the salary
     // is): US$ 300.00 of it above the year's tax-free bonus. Both runs tax the year on his whole pay
     // in US$ terms (US$ 213.34 a month without the bonus); the old run takes the PAYE on the
@@ -396,10 +459,6 @@ const QrcCase kQrcOpen[] = {
      "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
      "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
      {}},
-    {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just ZWG"},
-    {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Split ZWG/US$"},
-    {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
-    {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "", {}, 0, 0, nullptr, "Just US$"},
     // 40 per cent in US$ with two days of short time.
     {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
 };
