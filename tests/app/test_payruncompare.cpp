@@ -306,6 +306,9 @@ const QrcCase kQrcCases[] = {
     {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 0)},
     {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(9091, 0)},
     {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 5818)},
+    // 40 per cent in US$: the short time off each part of the pay (US$ 363.64 of US$ 400.00;
+    // 13,636.25 of 15,000.00 locally), the PAYE on the whole pay in US$ terms.
+    {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
     // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
     // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
     // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)
@@ -429,18 +432,18 @@ const QrcCase kQrcShared[] = {
     // the days worth US$ 196.36 at every leave rate: 4,909.09 at the local rate, 2,000.00 and US$
     // 116.36 at the two rates, US$ 196.36 at the US$ rate. The year's NSSA of US$ 378.00 comes off.
     // The old run: the regular year 25,920.00 less 378.00 is taxed 6,719.70, with the levy 6,921.29,
-    // a twelfth 576.77, 59.26 % in US$ (341.80) and the rest at 25 (5,874.50); the days at the margin
+    // a twelfth 576.77, 59.26 % in US$ (341.80) and the rest, 234.97, at 25 (5,874.25); the days at the margin
     // 68.73, with the levy 70.79, in the currency they are paid in (at the two rates by their US$ part,
     // 59.26 %: US$ 41.95 and 721.00). Pay generation: the year with the days, 25,738.36, taxed 6,788.43,
     // with the levy 6,992.08, a twelfth 582.67, shared by each currency's income of the year with them.
     // With no local salary the year is 15,360.00: the old run 298.24 and 35.96 at the margin, pay
     // generation a twelfth of 3,614.80, all in US$.
     {"BothCashInLieuOwnRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
-     qrcCashInLieuPins(34265, 34180, 600050, 764425), 0, 0, nullptr, "Just ZWG", kQrcCashInLieu},
+     qrcCashInLieuPins(34265, 34180, 600050, 764400), 0, 0, nullptr, "Just ZWG", kQrcCashInLieu},
     {"BothCashInLieuSplitRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
-     qrcCashInLieuPins(34528, 38375, 593475, 659550), 0, 0, nullptr, "Split ZWG/US$", kQrcCashInLieu},
+     qrcCashInLieuPins(34528, 38375, 593475, 659525), 0, 0, nullptr, "Split ZWG/US$", kQrcCashInLieu},
     {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
-     qrcCashInLieuPins(34710, 41259, 588925, 587450, 19636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
+     qrcCashInLieuPins(34710, 41259, 588925, 587425, 19636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
 };
@@ -459,8 +462,6 @@ const QrcCase kQrcOpen[] = {
      "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
      "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
      {}},
-    // 40 per cent in US$ with two days of short time.
-    {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
