@@ -238,8 +238,8 @@ std::vector<Pinned> qclSharePins(long long usdG, long long usdO, long long local
 // the year's PAYE agrees.
 const QclCase kQclShared[] = {
     // Union dues of 640.00 a month (2 per cent of both salaries, the US$ one at 25), deductible
-    // at 25 in US$ terms: US$ 290.33 and 290.32 of PAYE in all, against US$ 298.24 without them.
-    {"BothUnion", "E", 16000, 640, 100, 300, true, 0, "", qclSharePins(14820, 14516, 355325, 362900, kQclGrossRatio), kQclGrossRatio},
+    // at 25 in US$ terms: US$ 290.33 of PAYE in all in both, against US$ 298.24 without them.
+    {"BothUnion", "E", 16000, 640, 100, 300, true, 0, "", qclSharePins(14820, 14516, 355325, 362925, kQclGrossRatio), kQclGrossRatio},
     // A US$ medical expense of 50.00: a credit of US$ 25.75 with its levy, US$ 272.49 of PAYE in
     // all in both runs.
     {"BothUsdMedicalExpense", "E", 16000, 640, 100, 300, false, 50, "US$",
