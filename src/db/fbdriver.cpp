@@ -1580,4 +1580,24 @@ QVariant FbRows::value(int col) const
     return fb_->readColumn(fb_->column(col));
 }
 
+void FbRows::valueInto(int col, QVariant& cell) const
+{
+    if (!fb_) {
+        cell = q_.value(col);
+        return;
+    }
+    if (col < 0 || col >= fb_->columnCount()) {
+        cell = QVariant();
+        return;
+    }
+    fb_->readColumnInto(col, cell);
+}
+
+bool FbRows::isRawText(int col) const
+{
+    if (!fb_ || col < 0 || col >= fb_->columnCount()) return false;
+    const int type = fb_->column(col).sqltype & ~1;
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
+
 } // namespace qv

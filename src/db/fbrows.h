@@ -45,6 +45,12 @@ public:
     QString toString(int col) const;
     // The column as QSqlQuery::value() gives it.
     QVariant value(int col) const;
+    // The same value put into `cell`: a number or a null set in place from the column's buffer,
+    // without a variant made for it on the way (the cursors read their rows so).
+    void valueInto(int col, QVariant& cell) const;
+    // True when the column is a text the engine gave as bytes (CHAR or VARCHAR) that bytes() hands
+    // out where they lie; false for other columns and with another driver.
+    bool isRawText(int col) const;
 
 private:
     QSqlQuery& q_;

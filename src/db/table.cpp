@@ -1,6 +1,8 @@
 #include "db/table.h"
 
 #include "db/columnvalue.h"
+#include "db/fbrows.h"
+#include "db/plainvariant.h"
 #include "db/nullvalue.h"
 #include "db/readaheadholders.h"
 #include "db/filter.h"
@@ -273,6 +275,40 @@ QString pooledTrimmed(const QString& s)
     return cut;
 }
 
+// The same pool's texts as the engine's bytes give them: a cursor reading its rows from the
+// driver's buffers finds a short CHAR or VARCHAR value here by its bytes (the blanks of a CHAR cut
+// off first), so that a value the cursors have read before costs neither a conversion of the
+// padded bytes nor a text of its own. Bounded as the pool is; only texts of at most
+// kLongestPooled bytes are kept.
+struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using BytesPool = std::unordered_map<std::string, QString, BytesHash, std::equal_to<>>;
+
+BytesPool& bytesPool()
+{
+    thread_local BytesPool pool;
+    return pool;
+}
+
+// The text of `bytes` (UTF-8, as the driver converts it), shared with the pool's copy when short.
+QString pooledBytes(QByteArrayView bytes)
+{
+    if (bytes.isEmpty()) {
+        // A CHAR of blanks reads as the empty (not null) text that cutting its blanks leaves.
+        static const QString blank = QStringLiteral(" ").left(0);
+        return blank;
+    }
+    if (bytes.size() > kLongestPooled) return pooledText(QString::fromUtf8(bytes));
+    BytesPool& pool = bytesPool();
+    const std::string_view key(bytes.data(), size_t(bytes.size()));
+    if (const auto it = pool.find(key); it != pool.end()) return it->second;
+    QString text = pooledText(QString::fromUtf8(bytes));
+    if (pool.size() < kMostPooled) pool.emplace(std::string(key), text);
+    return text;
+}
+
 QStringList splitKeys(const QString& keys)
 {
     QStringList out;
@@ -283,7 +319,24 @@ QStringList splitKeys(const QString& keys)
     return out;
 }
 
-bool isNullish(const QVariant& v) { return isNullValue(v); }
+inline bool isNullish(const QVariant& v) { return isNullValue(v); }
+
+// a == b for two values of rows, the amounts and texts that make most of them compared as what
+// they hold, without the library's look-up of their type.
+inline bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (holds<double>(a) && holds<double>(b)) return heldValue<double>(a) == heldValue<double>(b);
+    if (holds<QString>(a) && holds<QString>(b)) return heldValue<QString>(a) == heldValue<QString>(b);
+    return a == b;
+}
+
+inline bool sameRow(const std::vector<QVariant>& a, const std::vector<QVariant>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!sameStored(a[i], b[i])) return false;
+    return true;
+}
 
 // A value read for a field, as the cursor holds it. A text column's value is taken where it lies
 // (no copy of the variant or its text).
@@ -303,6 +356,37 @@ void storeValue(const Table::FieldDef& d, QVariant&& v, QVariant& out)
         out = pooledText(*static_cast<const QString*>(v.constData()));
     else
         out = std::move(v);
+}
+
+// A value read for a field from the driver's buffers, as storeValue keeps the value the query
+// gives: a text straight from the engine's bytes (a CHAR's trailing blanks cut there), a number
+// or a date set in place.
+void storeRawValue(const Table::FieldDef& d, const FbRows& rows, int col, QVariant& out)
+{
+    if (rows.isNull(col)) {
+        clearVariant(out);
+        return;
+    }
+    const ColumnType type = d.meta.type;
+    if ((type == ColumnType::Char || type == ColumnType::VarChar) && rows.isRawText(col)) {
+        QByteArrayView bytes = rows.bytes(col);
+        if (type == ColumnType::Char) {
+            qsizetype n = bytes.size();
+            while (n > 0 && bytes[n - 1] == ' ') --n;
+            bytes = bytes.first(n);
+            out = pooledBytes(bytes);
+        } else if (bytes.isEmpty()) {
+            out = QString::fromUtf8(bytes);
+        } else {
+            out = pooledBytes(bytes);
+        }
+        return;
+    }
+    if (type == ColumnType::Char || type == ColumnType::VarChar) {
+        storeValue(d, rows.value(col), out);
+        return;
+    }
+    rows.valueInto(col, out);
 }
 
 // The row columns of the cursors given them (rowcolumns.h). A row read without some of its columns
@@ -484,6 +568,7 @@ bool walkOrder(const ColumnMeta& c, const QVariant& a, const QVariant& b, int& o
 // after all). Kept by the read-ahead it belongs to.
 struct ReadAheadStream {
     std::unique_ptr<QSqlQuery> query;
+    std::unique_ptr<FbRows> rows;     // its rows, read from the driver's buffers (made at the first read)
     QVariant frontier;
     bool haveFrontier = false;
     QVariant lastAsked;
@@ -585,12 +670,15 @@ QString applyMask(double v, const QString& mask)
 
 QString Field::name() const { return t_->fieldDef(i_).name; }
 QVariant Field::value() const { return t_->fieldValue(i_); }
-bool Field::isNull() const { return isNullish(t_->fieldValue(i_)); }
+bool Field::isNull() const { return isNullish(t_->fieldRef(i_)); }
 
+// The accessors read the row's value where it lies: a number, a text or a date is taken from the
+// value as held, without a copy of it made first.
 QString Field::asString() const
 {
-    QVariant v = t_->fieldValue(i_);
+    const QVariant& v = t_->fieldRef(i_);
     if (isNullish(v)) return QString();
+    if (holds<QString>(v)) return heldValue<QString>(v);
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
@@ -605,8 +693,11 @@ QString Field::asString() const
 
 qint64 Field::asLargeInt() const
 {
-    QVariant v = t_->fieldValue(i_);
+    const QVariant& v = t_->fieldRef(i_);
     if (isNullish(v)) return 0;
+    if (holds<int>(v)) return heldValue<int>(v);
+    if (holds<qlonglong>(v)) return heldValue<qlonglong>(v);
+    if (holds<double>(v)) return qint64(std::llround(heldValue<double>(v)));
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qint64(std::llround(v.toDouble()));
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -622,8 +713,11 @@ int Field::asInteger() const { return int(asLargeInt()); }
 
 double Field::asFloat() const
 {
-    QVariant v = t_->fieldValue(i_);
+    const QVariant& v = t_->fieldRef(i_);
     if (isNullish(v)) return 0.0;
+    if (holds<double>(v)) return heldValue<double>(v);
+    if (holds<int>(v)) return double(heldValue<int>(v));
+    if (holds<qlonglong>(v)) return double(heldValue<qlonglong>(v));
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
         double d = v.toString().trimmed().toDouble(&ok);
@@ -636,8 +730,9 @@ double Field::asCurrency() const { return std::round(asFloat() * 10000.0) / 1000
 
 QDate Field::asDate() const
 {
-    QVariant v = t_->fieldValue(i_);
+    const QVariant& v = t_->fieldRef(i_);
     if (isNullish(v)) return {};
+    if (holds<QDate>(v)) return heldValue<QDate>(v);
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
     QString s = v.toString().trimmed();
@@ -649,7 +744,7 @@ QDate Field::asDate() const
 
 bool Field::asBoolean() const
 {
-    QVariant v = t_->fieldValue(i_);
+    const QVariant& v = t_->fieldRef(i_);
     if (isNullish(v)) return false;
     if (v.typeId() == QMetaType::QString) {
         QString s = v.toString().trimmed().toUpper();
@@ -700,6 +795,7 @@ Table::~Table()
     }
     for (Table* d : details_) d->master_ = nullptr;
     dropReadAhead();
+    reader_.reset();
     query_.reset();
     spareSelect_.reset();
     if (db_) db_->detach(this);
@@ -957,11 +1053,17 @@ Field Table::field(const char* name)
     return field(QString::fromUtf8(name));
 }
 
-QVariant Table::fieldValue(int i)
+QVariant Table::fieldValue(int i) { return fieldRef(i); }
+
+const QVariant& Table::fieldRef(int i)
 {
+    static const QVariant none;
     syncWithMaster();
     const FieldDef& d = fields_[size_t(i)];
-    if (d.lookup >= 0) return computeLookup(i);
+    if (d.lookup >= 0) {
+        lookupValue_ = computeLookup(i);
+        return lookupValue_;
+    }
     if (gRecorders) noteAsked(this, d.column);
     if (state_ == TableState::Edit || state_ == TableState::Insert) {
         if (const UnreadColumns* u = unreadOf(editRow_.values, dataColumns_); u && u->unread[size_t(d.column_index)]) {
@@ -971,7 +1073,7 @@ QVariant Table::fieldValue(int i)
         }
         return editRow_.values[size_t(d.column_index)];
     }
-    if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) return {};
+    if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) return none;
     Row& r = rows_[size_t(cur_)];
     if (const UnreadColumns* u = unreadOf(r.values, dataColumns_); u && u->unread[size_t(d.column_index)] &&
         readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, r.values, r.values, nullptr, nullptr))
@@ -1000,7 +1102,14 @@ void Table::setFieldValue(int i, const QVariant& v)
         if (readUnreadColumns(*this, dataColumns_, pkFields_, d.column_index, editRow_.values, editRow_.original, &editRow_.original, same))
             countLateRead(this);
     }
-    editRow_.values[size_t(d.column_index)] = cutToColumn(i, v);
+    QVariant& to = editRow_.values[size_t(d.column_index)];
+    // An amount to a number column, a whole number to a whole column: kept as given, in place.
+    const ColumnType type = d.meta.type;
+    if (!isNullish(v) && (((type == ColumnType::Double || type == ColumnType::Float || type == ColumnType::Numeric) && holds<double>(v)) ||
+                          ((type == ColumnType::SmallInt || type == ColumnType::Integer || type == ColumnType::BigInt) && holds<qlonglong>(v))))
+        assignVariant(to, v);
+    else
+        to = cutToColumn(i, v);
     if (state_ == TableState::Insert || master_ == nullptr) {
         // a detail's key may change what the details of this table show
     }
@@ -1042,6 +1151,7 @@ void Table::open()
     } catch (...) {
         active_ = false;
         state_ = TableState::Inactive;
+        reader_.reset();
         query_.reset();
         rows_.clear();
         throw;
@@ -1058,6 +1168,7 @@ void Table::close()
 {
     if (!active_) return;
     dropReadAhead();
+    reader_.reset();
     query_.reset();
     rows_.clear();
     if (WalkState* ws = walkStateOf(this)) {
@@ -1158,6 +1269,7 @@ void Table::runSelect(bool masterMoved)
         walkKnown_ = false;
         fitsFor_ = -1;
     }
+    reader_.reset();
     query_.reset();
     rows_.clear();
     invalidateIndex();
@@ -1323,17 +1435,19 @@ void Table::runSelect(bool masterMoved)
                     else if (o > 0)
                         break;
                 }
-                if (!st.query->next()) {
-                    if (st.query->lastError().isValid()) {
+                if (!st.rows) st.rows = std::make_unique<FbRows>(*st.query);
+                if (!st.rows->next()) {
+                    if (st.rows->failed()) {
                         const QString error = sqlErrorText(*st.query);
                         dropReadAhead();   // what was read is not the whole of it
                         throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), error));
                     }
+                    st.rows.reset();
                     st.query.reset();
                     break;
                 }
                 Row r;
-                readRow(*st.query, r);
+                readRow(*st.rows, r);
                 st.frontier = r.values[size_t(walkColumn)];
                 st.haveFrontier = true;
                 const QString key = walkKeyOfRow(walkField, st.frontier);
@@ -1380,6 +1494,7 @@ void Table::runSelect(bool masterMoved)
         ws->sorted = plan == PlanKind::OneSort;
         ws->unsorted = plan == PlanKind::NoSort;
     }
+    reader_.reset();
     query_ = std::move(q);
     if (fetchOne()) {
         cur_ = 0;
@@ -1393,37 +1508,40 @@ void Table::runSelect(bool masterMoved)
 bool Table::fetchOne()
 {
     if (allFetched_ || !query_) return false;
-    if (!query_->next()) {
+    if (!reader_) reader_ = std::make_unique<FbRows>(*query_);
+    if (!reader_->next()) {
+        reader_.reset();
         allFetched_ = true;
         // Read to its end: the query serves the next read of the same text.
         if (!spareSelect_ && db_ && db_->statementEpoch() == spareSelectEpoch_ && query_->lastQuery() == spareSelectSql_) {
             query_->finish();
             spareSelect_ = std::move(query_);
         }
+        reader_.reset();
         query_.reset();
         return false;
     }
     Row r;
-    readRow(*query_, r);
+    readRow(*reader_, r);
     rows_.push_back(std::move(r));
     if (!locateIndex_.empty()) indexRowInserted(int(rows_.size()) - 1);
     if (WalkState* ws = walkStateOf(this)) ++ws->held;
     return true;
 }
 
-void Table::readRow(QSqlQuery& q, Row& r) const
+void Table::readRow(const FbRows& q, Row& r) const
 {
     const RowColumnsState* st = rowColumnsStateOf(this);
     if (!st || !st->current) {
         r.values.resize(size_t(dataColumns_));
-        for (int i = 0; i < dataColumns_; ++i) storeValue(fields_[size_t(i)], q.value(i), r.values[size_t(i)]);
+        for (int i = 0; i < dataColumns_; ++i) storeRawValue(fields_[size_t(i)], q, i, r.values[size_t(i)]);
         return;
     }
     // Read with the row columns: the columns read, and after them what the row was read without.
     r.values.assign(size_t(dataColumns_) + 1, QVariant());
     for (int k = 0; k < int(st->selectColumns.size()); ++k) {
         const int i = st->selectColumns[size_t(k)];
-        storeValue(fields_[size_t(i)], q.value(k), r.values[size_t(i)]);
+        storeRawValue(fields_[size_t(i)], q, k, r.values[size_t(i)]);
     }
     r.values[size_t(dataColumns_)] = QVariant::fromValue(quintptr(st->current));
 }
@@ -2307,7 +2425,7 @@ void Table::writeRow(const Row& r, bool isInsert)
         const QVariant& a = r.values[size_t(i)];
         const QVariant& b = r.original[size_t(i)];
         if (isNullish(a) && isNullish(b)) continue;
-        if (!isNullish(a) && !isNullish(b) && a == b) continue;
+        if (!isNullish(a) && !isNullish(b) && sameStored(a, b)) continue;
         shape[size_t(i) + 1] = '1';
         binds.push_back(&a);
     }
@@ -2410,11 +2528,11 @@ void Table::post()
     const auto orderColumnChanged = [this] {
         if (editRow_.original.size() != editRow_.values.size()) return true;
         for (size_t i = 0; i < fields_.size() && int(i) < dataColumns_; ++i)
-            if (editRow_.values[i] != editRow_.original[i] && orderByFor_.contains(fields_[i].column, Qt::CaseInsensitive)) return true;
+            if (!sameStored(editRow_.values[i], editRow_.original[i]) && orderByFor_.contains(fields_[i].column, Qt::CaseInsensitive)) return true;
         return false;
     };
     const bool restFixed = ws && !isInsert && (ws->sorted || (ws->unsorted && orderByKnown_ && !orderColumnChanged()));
-    if (!allFetched_ && !restFixed && (isInsert || editRow_.values != editRow_.original)) fetchAll();
+    if (!allFetched_ && !restFixed && (isInsert || !sameRow(editRow_.values, editRow_.original))) fetchAll();
     if (cached_) {
         if (isInsert)
             pending_.push_back({PendingKind::Insert, editRow_.values, {}});

@@ -24,6 +24,7 @@
 namespace qv {
 
 class Table;
+class FbRows;
 
 enum class Locate : unsigned { Exact = 0, CaseInsensitive = 1, Partial = 2 };
 inline Locate operator|(Locate a, Locate b) { return Locate(unsigned(a) | unsigned(b)); }
@@ -205,6 +206,8 @@ public:
     };
     const FieldDef& fieldDef(int i) const { return fields_[size_t(i)]; }
     QVariant fieldValue(int i);
+    // The value of field i as the row holds it (valid until the cursor moves or the row changes).
+    const QVariant& fieldRef(int i);
     void setFieldValue(int i, const QVariant& v);
     void fetchAllForCommit();      // postPending(), then reads the remaining rows
     // Posts a pending edit or insert and writes the kept cached updates, if any (a commit calls
@@ -260,7 +263,7 @@ private:
     // masterMoved: the read follows a move of the master (syncWithMaster), the only read that a
     // read-ahead may serve; any other read drops the read-ahead.
     void runSelect(bool masterMoved = false);
-    void readRow(QSqlQuery& q, Row& r) const;
+    void readRow(const FbRows& q, Row& r) const;   // the current row of a query, from the driver's buffers
     // The key of the walk (the last master field) as compared for the read-ahead: from the
     // master's value as the SELECT would bind it (none when it cannot be compared exactly), and
     // from a stored value.
@@ -327,6 +330,8 @@ private:
     int dataColumns_ = 0;                 // stored columns (lookups come after)
     std::deque<Row> rows_;               // a deque: growing never moves the rows already read
     std::unique_ptr<QSqlQuery> query_;
+    std::unique_ptr<FbRows> reader_;
+    QVariant lookupValue_;                // the value fieldRef gave of a lookup field      // query_'s rows, read from the driver's buffers
     // The write statements of this cursor by their shape (kind, columns written, keys that are
     // null), each with its prepared query while the connection's statements stay usable; and the
     // last SELECT, whose query a read of the same text runs again.

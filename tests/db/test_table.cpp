@@ -1009,3 +1009,96 @@ TEST_F(TableTest, TableDescriptionByAnySpellingFollowsSchemaChanges)
 }
 
 } // namespace
+
+// A cursor reads its rows from the driver's column buffers; each value must be the one the
+// query's own value() gives (a CHAR without its trailing blanks, a null as no value), of the same
+// type, for every kind of column and for texts short and long, blank, empty and outside ASCII.
+TEST_F(TableTest, RowsReadFromTheDriversBuffersHoldWhatTheQueryGives)
+{
+    auto& db = tdb->db();
+    db.exec("CREATE TABLE QVKINDS (K1ID INTEGER NOT NULL, K1CODE CHAR(10), K1TEXT VARCHAR(40), K1AMT NUMERIC(15,2), "
+            "K1WHOLE INTEGER, K1BIG BIGINT, K1SMALL SMALLINT, K1RATE DOUBLE PRECISION, K1DATE DATE, "
+            "CONSTRAINT PK_QVKINDS PRIMARY KEY (K1ID))");
+    db.commit();
+    struct Case {
+        QVariant code, text, amt, whole, big, small, rate, date;
+    };
+    const std::vector<Case> cases = {
+        {"Y", "CBZ Bank", 1234.56, 22, qlonglong(9000000000LL), 7, 0.125, QDate(2025, 3, 31)},
+        {"  lead", "trailing   ", -0.01, -5, qlonglong(-1), -2, -1e10, QDate(1999, 12, 1)},
+        {"", "", 0.0, 0, qlonglong(0), 0, 0.0, QDate(2000, 1, 1)},           // a blank CHAR, an empty VARCHAR
+        {QString::fromUtf8("Müller"), QString::fromUtf8("Ñandú Zvakanaka and a long tail"), 99999999.99, 2147483647,
+         qlonglong(1), 32767, 3.0, QDate(2030, 2, 28)},
+        {"1234567890", "exactly sixteen!", 0.5, 1, qlonglong(2), 3, 4.0, QDate(2025, 1, 1)},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},   // nulls
+    };
+    for (int i = 0; i < int(cases.size()); ++i) {
+        const Case& c = cases[size_t(i)];
+        db.exec("INSERT INTO QVKINDS VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {i + 1, c.code, c.text, c.amt, c.whole, c.big, c.small, c.rate, c.date});
+    }
+    db.commit();
+    const QStringList columns = {"K1ID", "K1CODE", "K1TEXT", "K1AMT", "K1WHOLE", "K1BIG", "K1SMALL", "K1RATE", "K1DATE"};
+    QSqlQuery q(db.sql());
+    q.setForwardOnly(true);
+    ASSERT_TRUE(q.exec("SELECT " + columns.join(", ") + " FROM QVKINDS ORDER BY K1ID"));
+    qv::Table t(db, "qvkindstbl", "QVKINDS");
+    t.setIndexFieldNames("K1ID");
+    t.open();
+    int rows = 0;
+    for (t.first(); !t.eof(); t.next(), ++rows) {
+        ASSERT_TRUE(q.next());
+        for (int k = 0; k < columns.size(); ++k) {
+            QVariant want = q.value(k);
+            if (want.isNull()) want = QVariant();
+            else if (k == 1) {   // CHAR: the cursor cuts the padding
+                QString s = want.toString();
+                while (s.endsWith(' ')) s.chop(1);
+                want = s;
+            }
+            const QVariant got = t.field(columns[k]).value();
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(rows + 1).arg(columns[k]).toStdString());
+            EXPECT_EQ(got.metaType(), want.metaType());
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(got.isNull(), want.isNull());
+        }
+        // The accessors read the value as held.
+        const Case& c = cases[size_t(rows)];
+        EXPECT_EQ(t.field("k1code").asString(), c.code.toString());
+        EXPECT_EQ(t.field("k1code").isNull(), c.code.isNull());
+        EXPECT_EQ(t.field("k1amt").asFloat(), c.amt.toDouble());
+        EXPECT_EQ(t.field("k1whole").asInteger(), c.whole.toInt());
+        EXPECT_EQ(t.field("k1big").asLargeInt(), c.big.toLongLong());
+        EXPECT_EQ(t.field("k1small").asFloat(), c.small.toDouble());
+        EXPECT_EQ(t.field("k1rate").asFloat(), c.rate.toDouble());
+        EXPECT_EQ(t.field("k1date").asDate(), c.date.toDate());
+        EXPECT_EQ(t.field("k1text").asString(), c.text.toString());
+    }
+    EXPECT_EQ(rows, int(cases.size()));
+    EXPECT_FALSE(q.next());
+    // An edit that sets values equal to those read writes nothing; one that changes an amount writes
+    // that column alone.
+    auto* fb = qobject_cast<qv::FbDriver*>(db.sql().driver());
+    ASSERT_NE(fb, nullptr);
+    QStringList writes;
+    fb->setExecuteHook([&writes](const QByteArray& text, bool query) {
+        if (!text.trimmed().toUpper().startsWith("SELECT")) writes << QString::fromLatin1(text);
+        qv::Database::statementRun(text, query);
+    });
+    ASSERT_TRUE(t.locate("K1ID", {1}));
+    t.edit();
+    t.field("k1amt").set(1234.56);
+    t.field("k1rate").set(0.125);
+    t.field("k1whole").set(qint64(22));
+    t.field("k1code").set("Y");
+    t.field("k1text").set("CBZ Bank");
+    t.post();
+    EXPECT_EQ(writes, QStringList{});
+    t.edit();
+    t.field("k1amt").set(1234.57);
+    t.field("k1text").set("CBZ Bank");
+    t.post();
+    EXPECT_EQ(writes, QStringList{"UPDATE QVKINDS SET K1AMT = ? WHERE K1ID = ?"});
+    fb->setExecuteHook(&qv::Database::statementRun);
+    EXPECT_EQ(t.field("k1amt").asFloat(), 1234.57);
+}
