@@ -3,13 +3,15 @@
 // cost centre (the daily rows valued, the work table rebuilt, then laid out), each without progress
 // pauses, against the same rows read by one SELECT each and their values written by bound UPDATEs
 // in one transaction. Prints the times and, last, "ratio <x>" (target: the runs within 3x).
-//   bench_costs [employees]
+//   bench_costs [employees] [--dump file]   (--dump: every text the reports print, with its page and place)
 #include "benchfixture.h"
 #include "common/context.h"
 #include "input/dailycost.h"
 #include "input/multcostreport.h"
 
 #include <QGuiApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -53,8 +55,13 @@ int main(int argc, char** argv)
     for (int k = 1; k <= 20; ++k)
         db.exec(QStringLiteral("insert into QVCOST (C1COMP, C1COST, C1DESC, C1NOSPLIT, C1TASK, C1CBUDG, C1MBUDG) values ('ABC', ?, ?, 'N', ?, 4, 50)"),
                 {centre(k), QStringLiteral("Centre %1").arg(k), k % 2 ? QStringLiteral("Y") : QStringLiteral("N")});
-    QSqlQuery& m = db.prepared(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1PPT, M1COST, M1ENDYR, M1ABSENT, M1CURRENT, "
-                                              "M1RATE, M1DAYS, M1LRATE, M1INHOUSE) values ('ABC', ?, 'Employee', '  1', ?, 0, 'N', 'Y', 10, 20, 5, 'N')"));
+    // Each employee as the program's own routines leave him: a grade right-justified to six with
+    // its grade row (the employee routine stores both so) and a pension number ("n/a", what the
+    // employee load stores for one without), so the loads of the runs find nothing to tidy.
+    db.exec(QStringLiteral("insert into QVGRADE (G1COMP, G1GRADE, G1DESC) values ('ABC', '     1', 'Grade 1')"));
+    QSqlQuery& m = db.prepared(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1PPT, M1COST, M1GRADE, M1PENSIONNO, M1ENDYR, "
+                                              "M1ABSENT, M1CURRENT, M1RATE, M1DAYS, M1LRATE, M1INHOUSE) "
+                                              "values ('ABC', ?, 'Employee', '  1', ?, '     1', 'n/a', 0, 'N', 'Y', 10, 20, 5, 'N')"));
     QSqlQuery& mo = db.prepared(QStringLiteral("insert into QVMONEY (M2COMP, M2NUMBER, M2LVEALLOW, M2ROUNDALL) values ('ABC', ?, 2, 0)"));
     QSqlQuery& mt = db.prepared(QStringLiteral("insert into QVMTD (M3COMP, M3NUMBER, M3NSSAC, M3NECC) values ('ABC', ?, 30, 10)"));
     QSqlQuery& e = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2ALLOW, E2QTY, E2AMT) values ('ABC', ?, 10, 1, 100)"));
@@ -95,11 +102,27 @@ int main(int argc, char** argv)
     qv::DailyRunResult daily;
     qv::DailyRunOptions dopt;
     dopt.reportNo = 2;
-    int dailyPages = 0;
+    qv::rep::Document dailyDoc;
     const double dailyMs = timeIt([&] {
         dailyRan = qv::runDailyValuation(dopt, daily);
-        if (dailyRan) dailyPages = int(qv::dailyCostDocument(dopt, QStringLiteral("F"), centre(1), centre(20), QStringLiteral("now")).pages.size());
+        if (dailyRan) dailyDoc = qv::dailyCostDocument(dopt, QStringLiteral("F"), centre(1), centre(20), QStringLiteral("now"));
     });
+    const int dailyPages = int(dailyDoc.pages.size());
+    // What the reports print: every text of every page with its place, digested (and written out
+    // with --dump <file>, to compare the output of two builds to the byte).
+    QByteArray printed;
+    for (const qv::rep::Document* doc : {&mult.doc, &dailyDoc})
+        for (size_t p = 0; p < doc->pages.size(); ++p)
+            for (const qv::rep::PageItem& item : doc->pages[p].items)
+                if (item.kind == qv::rep::PageItem::Kind::Text)
+                    printed += QStringLiteral("%1 %2 %3 %4 %5\n").arg(p).arg(item.rect.x()).arg(item.rect.y()).arg(item.alignment).arg(item.text).toUtf8();
+    for (int a = 2; a + 1 < argc; ++a)
+        if (QByteArray(argv[a]) == "--dump") {
+            QFile f(QString::fromLocal8Bit(argv[a + 1]));
+            if (f.open(QIODevice::WriteOnly)) f.write(printed);
+        }
+    // The multiple report's heading counts every employee.
+    const bool multPrints = printed.contains(QByteArray::number(employees) + " Employees printed");
     const long long workRows = db.scalar(QStringLiteral("select count(*) from QVDAYCOST")).toLongLong();
 
     // ---- the same rows by plain statements ----
@@ -145,6 +168,8 @@ int main(int argc, char** argv)
                 employees, 3, multRan ? "yes" : "no", mult.printed, (long long)mult.doc.pages.size(), dailyRan ? "yes" : "no", daily.marked,
                 workRows, dailyPages);
     std::printf("multiple cost centre report %.0f ms, daily cost report %.0f ms, plain statements %.0f ms\n", multMs, dailyMs, direct);
+    std::printf("printed %d texts, digest %s\n", int(printed.count('\n')),
+                QCryptographicHash::hash(printed, QCryptographicHash::Sha1).toHex().left(16).constData());
     std::printf("ratio %.2f\n", runs / std::max(direct, 1.0));
-    return multRan && dailyRan && mult.printed == employees && daily.marked == employees ? 0 : 1;
+    return multRan && dailyRan && multPrints && mult.printed == employees && daily.marked == employees ? 0 : 1;
 }

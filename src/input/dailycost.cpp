@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,13 @@ std::vector<Person> people()
     current.option = 13;   // current staff who are not absent
     const QList<AdgenEmployee> staff = adgenSelect(current);
     if (dm().qvmastertbl.isActive()) dm().qvmastertbl.refresh();
+    // The cash paid and net pay as stored, for the whole company in one read.
+    QHash<QString, std::pair<double, double>> paid;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("select M1NUMBER, coalesce(M1CASHPD, 0), coalesce(M1NET, 0) from QVMASTER where M1COMP = ?"),
+                                {c.c2comp});
+        while (q.next()) paid.insert(withoutTrailingSpace(q.value(0).toString()), {q.value(1).toDouble(), q.value(2).toDouble()});
+    }
     RunTransaction look;
     const CostCentresHeldScope costCentres;   // the loads read them once, not per employee
     // The employees' details (their earnings) are read for the whole company at once, not per
@@ -76,13 +84,11 @@ std::vector<Person> people()
         p.days = c.m1days;
         d80minwage();
         p.rate = c.m1rate;
-        QSqlQuery& q = readKept(db(), QStringLiteral("select coalesce(M1CASHPD, 0), coalesce(M1NET, 0) from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
-                               {c.c2comp, e.number});
-        if (q.next()) {
-            p.cashpd = q.value(0).toDouble();
-            p.net = q.value(1).toDouble();
+        const auto stored = paid.constFind(withoutTrailingSpace(e.number));
+        if (stored != paid.cend()) {
+            p.cashpd = stored->first;
+            p.net = stored->second;
         }
-        q.finish();
         out.push_back(p);
     }
     look.rollback();
@@ -97,25 +103,39 @@ bool taken(const DailyRunOptions& o, const Person& p)
     return true;
 }
 
-// Values one employee; true when he is marked. `total`: the value of his kept rows, or his
-// standard cost.
-bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QString, Centre>& centres, double& total)
+struct DayRow {
+    int day;
+    QString cost, split;
+    double qty;
+};
+
+// The daily rows the run values (the one day's only for the cost-centre report of a specific day),
+// each employee's in day and cost-centre order, by his number without its trailing blanks: read
+// for the whole company in one statement as the run begins. An employee's step writes his own
+// rows only, so nothing the walk writes is read again.
+QHash<QString, std::vector<DayRow>> dailyRows(const DailyRunOptions& o)
+{
+    const QString comp = ctx().c2comp;
+    const bool oneDay = o.reportNo == 2 && o.specificDay;
+    QHash<QString, std::vector<DayRow>> out;
+    QSqlQuery q = db().exec(QStringLiteral("select D9NUMBER, D9DAY, D9COST, D9SPLIT, coalesce(D9QTY, 0) from QVDAYMAN where D9COMP = ?")
+                                + (oneDay ? QStringLiteral(" and D9DAY = ?") : QString()) + QStringLiteral(" order by D9NUMBER, D9DAY, D9COST"),
+                            oneDay ? QVariantList{comp, o.day} : QVariantList{comp});
+    while (q.next())
+        out[withoutTrailingSpace(q.value(0).toString())].push_back(
+            {q.value(1).toInt(), withoutTrailingSpace(q.value(2).toString()), q.value(3).toString().trimmed(), q.value(4).toDouble()});
+    return out;
+}
+
+// Values one employee's daily rows; true when he is marked. `total`: the value of his kept rows,
+// or his standard cost.
+bool valueEmployee(const DailyRunOptions& o, const Person& p, const std::vector<DayRow>& rows, const QHash<QString, Centre>& centres,
+                   double& total)
 {
     total = 0;
     const QString comp = ctx().c2comp;
-    struct Row {
-        int day;
-        QString cost, split;
-        double qty;
-    };
-    std::vector<Row> rows;
     const bool oneDay = o.reportNo == 2 && o.specificDay;
-    QSqlQuery& q = readKept(db(), QStringLiteral("select D9DAY, D9COST, D9SPLIT, coalesce(D9QTY, 0) from QVDAYMAN where D9COMP = ? and D9NUMBER = ?")
-                               + (oneDay ? QStringLiteral(" and D9DAY = ?") : QString()) + QStringLiteral(" order by D9DAY, D9COST"),
-                           oneDay ? QVariantList{comp, p.number, o.day} : QVariantList{comp, p.number});
-    while (q.next())
-        rows.push_back({q.value(0).toInt(), withoutTrailingSpace(q.value(1).toString()), q.value(2).toString().trimmed(), q.value(3).toDouble()});
-    q.finish();
+    using Row = DayRow;
     bool valued = false;
     for (const Row& r : rows) {
         if (r.split == QLatin1String("N") || r.day < 1 || r.day > 31) {
@@ -209,7 +229,6 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
         if (progress) progress->start(qint64(staff.size()), QStringLiteral("Please wait whilst the Table is being Created"));
         RunTransaction run;
         db().exec(QStringLiteral("update QVCOST set C1PRINT = 'N' where C1COMP = ?"), {c.c2comp});
-        n490resetfmedaid();
         if (o.reportNo == 2) db().exec(QStringLiteral("delete from QVDAYCOST where D8COMP = ?"), {c.c2comp});
         // The pay-point results start from nothing; the run has no report number of the shared
         // totals, so it adds each marked employee's count and value only.
@@ -217,6 +236,8 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
         c.callmode = QStringLiteral("C");
         if (!e00readppts()) throw DbError(QStringLiteral("The pay points could not be loaded."));
         QStringList marked;
+        const QHash<QString, std::vector<DayRow>> rows = dailyRows(o);
+        const std::vector<DayRow> none;
         for (const Person& p : staff) {
             ++out.read;
             if (progress) {
@@ -224,7 +245,9 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
                 progress->breathe();
             }
             double total = 0;
-            if (!taken(o, p) || !valueEmployee(o, p, centres, total)) continue;
+            if (!taken(o, p)) continue;
+            const auto own = rows.constFind(withoutTrailingSpace(p.number));
+            if (!valueEmployee(o, p, own == rows.cend() ? none : *own, centres, total)) continue;
             ++out.marked;
             marked << p.number;
             c.c7ppt = p.ppt;
@@ -236,20 +259,30 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
             e03pptflag();
         }
         c.willprint = QStringLiteral("N");
-        // Every pay master row of a marked employee is marked, in whichever pay point it is. The pay
-        // masters have no index by employee, and a list of numbers in the statement is compared
-        // with every row of the company (a cost of rows times numbers): the company's pay master
-        // keys are read once, and the rows of the marked employees are written by their key.
+        // Every pay master row of a marked employee is marked "Y", in whichever pay point it is, and
+        // every other row of the company "N". The pay masters have no index by employee, and a list
+        // of numbers in the statement is compared with every row of the company (a cost of rows
+        // times numbers): the company's pay master keys are read once. The mark most rows take is
+        // written by one statement for the company; the rows of the other mark are then written
+        // by their key.
         QSet<QString> markedNumbers;
         for (const QString& n : marked) markedNumbers.insert(withoutTrailingSpace(n));
-        std::vector<std::pair<QVariant, QVariant>> rowsToMark;   // pay point, number, as stored
-        if (!markedNumbers.isEmpty()) {
+        std::vector<std::pair<QVariant, QVariant>> markedRows, otherRows;   // pay point, number, as stored
+        {
             QSqlQuery keys = db().exec(QStringLiteral("select P5PPT, P5NUMBER from QVPMASTER where P5COMP = ?"), {c.c2comp});
             while (keys.next())
-                if (markedNumbers.contains(withoutTrailingSpace(keys.value(1).toString()))) rowsToMark.emplace_back(keys.value(0), keys.value(1));
+                (markedNumbers.contains(withoutTrailingSpace(keys.value(1).toString())) ? markedRows : otherRows)
+                    .emplace_back(keys.value(0), keys.value(1));
         }
-        for (const auto& [ppt, number] : rowsToMark)
-            execKept(db(), QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"), {c.c2comp, ppt, number});
+        const bool mostMarked = markedRows.size() > otherRows.size();
+        if (mostMarked)
+            db().exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and (P5FMEDAID is null or P5FMEDAID <> 'Y')"), {c.c2comp});
+        else
+            n490resetfmedaid();
+        for (const auto& [ppt, number] : mostMarked ? otherRows : markedRows)
+            execKept(db(), mostMarked ? QStringLiteral("update QVPMASTER set P5FMEDAID = 'N' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?")
+                                      : QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"),
+                     {c.c2comp, ppt, number});
         e04updateppt();
         if (o.reportNo == 1) db().exec(QStringLiteral("update QVPARAM set P7FLAG111 = 'Y' where P7COMP = ?"), {c.c2comp});
         run.commit();
@@ -332,17 +365,44 @@ rep::Document dailyCostDocument(const DailyRunOptions& o, const QString& outputM
     rep::LayoutPtr lay;
     if (o.reportNo == 2) {
         rows = std::make_unique<rep::MemoryRows>(kDailyCostCentreFields);
-        QSqlQuery q = db().exec(QStringLiteral("select d.D8COST, k.C1DESC, d.D8NUMBER, m.M1NAME, m.M1FIRST, m.M1IDNO, d.D8DAY, d.D8QTY, d.D8AMT, "
-                                               "m.M1AMOUNT1, m.M1AMOUNT2, m.M1AMOUNT3, m.M1AMOUNT4 from QVDAYCOST d "
-                                               "left join QVCOST k on k.C1COMP = d.D8COMP and k.C1COST = d.D8COST "
-                                               "left join QVMASTER m on m.M1COMP = d.D8COMP and m.M1NUMBER = d.D8NUMBER "
-                                               "where d.D8COMP = ? and d.D8COST >= ? and d.D8COST <= ? and d.D8COST <> 'zzzzzz' "
-                                               "order by d.D8COST, d.D8NUMBER, d.D8DAY"),
+        // The work table in its key's order (the whole key in the order, so the engine walks its
+        // index and sorts nothing), each row with its cost centre's description and its employee's
+        // details ("" and 0 when either is not on file). The cost centres and employees are read
+        // once for the company and matched by key here: joined in the engine every row was two
+        // keyed reads more (about three times the time of the plain reads together).
+        QHash<QString, QString> centres;
+        {
+            QSqlQuery q = db().exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ?"), {c.c2comp});
+            while (q.next()) centres.insert(withoutTrailingSpace(q.value(0).toString()), q.value(1).toString().trimmed());
+        }
+        struct Employee {
+            QString name, first, idno;
+            std::array<double, 4> amounts{};
+        };
+        QHash<QString, Employee> employees;
+        {
+            QSqlQuery q = db().exec(QStringLiteral("select M1NUMBER, M1NAME, M1FIRST, M1IDNO, M1AMOUNT1, M1AMOUNT2, M1AMOUNT3, M1AMOUNT4 "
+                                                   "from QVMASTER where M1COMP = ?"),
+                                    {c.c2comp});
+            while (q.next()) {
+                Employee e{q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toString().trimmed(), {}};
+                for (int i = 0; i < 4; ++i) e.amounts[size_t(i)] = q.value(4 + i).toDouble();
+                employees.insert(withoutTrailingSpace(q.value(0).toString()), e);
+            }
+        }
+        const Employee nobody;
+        QSqlQuery q = db().exec(QStringLiteral("select D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT from QVDAYCOST "
+                                               "where D8COMP = ? and D8COST >= ? and D8COST <= ? and D8COST <> 'zzzzzz' "
+                                               "order by D8COMP, D8COST, D8NUMBER, D8DAY"),
                                 {c.c2comp, fromCost, toCost});
         while (q.next()) {
+            const QString cost = q.value(0).toString(), number = q.value(1).toString();
+            const auto found = employees.constFind(withoutTrailingSpace(number));
+            const Employee& e = found == employees.cend() ? nobody : *found;
             QVariantList r;
-            for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
-            for (int i = 6; i < 13; ++i) r << q.value(i).toDouble();
+            r << cost.trimmed() << centres.value(withoutTrailingSpace(cost)) << number.trimmed() << e.name << e.first << e.idno;
+            for (int i = 2; i < 5; ++i) r << q.value(i).toDouble();
+            for (double a : e.amounts) r << a;
             rows->append(r);
         }
         lay = dailyCostCentreLayout(h, sheet);

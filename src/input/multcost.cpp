@@ -172,6 +172,22 @@ MultFigures multValues(const MultFigures& qty, const MultColumns& cols, double w
     return v;
 }
 
+namespace {
+
+// A row from a select of C10COST and kColumns from column `first` on.
+MultRow rowAt(const QSqlQuery& q, int first)
+{
+    MultRow r;
+    r.cost = withoutTrailingSpace(q.value(first).toString());
+    for (int k = 0; k < kMultColumns; ++k) {
+        r.qty[size_t(k)] = q.value(first + 1 + k).toDouble();
+        r.amt[size_t(k)] = q.value(first + 1 + kMultColumns + k).toDouble();
+    }
+    return r;
+}
+
+} // namespace
+
 std::vector<MultRow> multRows(const QString& number)
 {
     std::vector<MultRow> out;
@@ -179,16 +195,18 @@ std::vector<MultRow> multRows(const QString& number)
     QSqlQuery& q = readKept(db(), QStringLiteral("select C10COST, ") + kColumns
                                       + QStringLiteral(" from QVMCOST where C10COMP = ? and C10NUMBER = ? order by C10COST"),
                             {ctx().c2comp, number});
-    while (q.next()) {
-        MultRow r;
-        r.cost = withoutTrailingSpace(q.value(0).toString());
-        for (int k = 0; k < kMultColumns; ++k) {
-            r.qty[size_t(k)] = q.value(1 + k).toDouble();
-            r.amt[size_t(k)] = q.value(1 + kMultColumns + k).toDouble();
-        }
-        out.push_back(r);
-    }
+    while (q.next()) out.push_back(rowAt(q, 0));
     q.finish();
+    return out;
+}
+
+QHash<QString, std::vector<MultRow>> multRowsByEmployee()
+{
+    QHash<QString, std::vector<MultRow>> out;
+    QSqlQuery q = db().exec(QStringLiteral("select C10NUMBER, C10COST, ") + kColumns
+                                + QStringLiteral(" from QVMCOST where C10COMP = ? order by C10NUMBER, C10COST"),
+                            {ctx().c2comp});
+    while (q.next()) out[withoutTrailingSpace(q.value(0).toString())].push_back(rowAt(q, 1));
     return out;
 }
 

@@ -11,6 +11,7 @@
 // that also writes the pay-generated flag P7FLAG87 "N" (the pay must be generated again), is
 // refused while another station's major run holds the company (multi-user mode), and names the
 // current company in every statement. A failure is told and nothing of it is kept.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,10 @@ struct MultRow {
 // The employee's rows in cost-centre order, and the column totals of their quantities.
 std::vector<MultRow> multRows(const QString& number);
 MultFigures multTotals(const std::vector<MultRow>& rows);
+// Every employee's rows of the company at once, each in cost-centre order as multRows gives them,
+// by his number as stored without its trailing blanks (a run over the whole company reads them
+// in one statement, not one per employee).
+QHash<QString, std::vector<MultRow>> multRowsByEmployee();
 
 // Saves a row for the employee (any row of the same cost centre replaced), quantities and values
 // in cents. Checks first: no cost centre ("Please enter a valid cost centre", "edtcost"), every

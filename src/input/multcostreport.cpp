@@ -8,6 +8,7 @@
 #include "common/context.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
@@ -18,7 +19,11 @@
 #include "platform/progress.h"
 #include "reports/period/multcostlayouts.h"
 
+#include <QHash>
 #include <QSqlQuery>
+
+#include <array>
+#include <functional>
 
 namespace qv {
 
@@ -32,37 +37,55 @@ struct Walk {
     double rate = 0, overtimeBase = 0;
 };
 
-// The employee's other earnings and employer costs.
-void employeeFigures(const QString& number, double& other, double& costs)
+// An employee's other earnings and employer costs.
+struct Figures {
+    double other = 0, costs = 0;
+};
+
+// Every employee's other earnings (his current earnings other than the overtime codes, plus his
+// money row's rounding) and employer costs (his leave allowance at his leave rate, and his
+// employer contributions of the month), by his number without its trailing blanks. Read for the
+// whole company in one statement a table instead of one per employee; a row he does not have
+// counts 0.
+QHash<QString, Figures> companyFigures()
 {
     const QString comp = ctx().c2comp;
-    // One read for every employee, through the statement the connection keeps for it: his other
-    // earnings, his money row's rounding and leave allowance, his leave rate and his employer costs
-    // (0 for a row he does not have).
-    QSqlQuery& q = readKept(db(), QStringLiteral(
-        "select (select coalesce(sum(E2AMT), 0) from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW not in (1, 2, 63, 64, 65, 66, 67)), "
-        "coalesce(m.M2ROUNDALL, 0), coalesce(m.M2LVEALLOW, 0), coalesce(r.M1LRATE, 0), "
-        "coalesce(t.M3NECC, 0) + coalesce(t.M3PENSIONC, 0) + coalesce(t.M3NSSAC, 0) + coalesce(t.M3MEDAIDC, 0) + coalesce(t.M3FUNC, 0) "
-        "+ coalesce(t.M3PENSION2C, 0) + coalesce(t.M3WCIFAMT, 0) + coalesce(t.M3MANDEV, 0) + coalesce(t.M3STDS, 0) "
-        "from RDB$DATABASE "
-        "left join QVMONEY m on m.M2COMP = ? and m.M2NUMBER = ? "
-        "left join QVMASTER r on r.M1COMP = ? and r.M1NUMBER = ? "
-        "left join QVMTD t on t.M3COMP = ? and t.M3NUMBER = ?"),
-        {comp, number, comp, number, comp, number, comp, number});
-    double lveallow = 0, lrate = 0, employer = 0;
-    other = 0;
-    if (q.next()) {
-        other = q.value(0).toDouble();
-        other += q.value(1).toDouble();
-        lveallow = q.value(2).toDouble();
-        lrate = q.value(3).toDouble();
-        employer = q.value(4).toDouble();
+    struct Parts {
+        double earnings = 0, rounding = 0, lveallow = 0, lrate = 0, employer = 0;
+    };
+    QHash<QString, Parts> parts;
+    const auto read = [&](const QString& sql, const std::function<void(Parts&, const QSqlQuery&)>& take) {
+        QSqlQuery q = db().exec(sql, {comp});
+        while (q.next()) take(parts[withoutTrailingSpace(q.value(0).toString())], q);
+    };
+    read(QStringLiteral("select E2NUMBER, coalesce(sum(E2AMT), 0) from QVEARN where E2COMP = ? and E2ALLOW not in (1, 2, 63, 64, 65, 66, 67) "
+                        "group by E2NUMBER"),
+         [](Parts& p, const QSqlQuery& q) { p.earnings = q.value(1).toDouble(); });
+    read(QStringLiteral("select M2NUMBER, coalesce(M2ROUNDALL, 0), coalesce(M2LVEALLOW, 0) from QVMONEY where M2COMP = ?"),
+         [](Parts& p, const QSqlQuery& q) {
+             p.rounding = q.value(1).toDouble();
+             p.lveallow = q.value(2).toDouble();
+         });
+    read(QStringLiteral("select M1NUMBER, coalesce(M1LRATE, 0) from QVMASTER where M1COMP = ?"),
+         [](Parts& p, const QSqlQuery& q) { p.lrate = q.value(1).toDouble(); });
+    read(QStringLiteral("select M3NUMBER, coalesce(M3NECC, 0) + coalesce(M3PENSIONC, 0) + coalesce(M3NSSAC, 0) + coalesce(M3MEDAIDC, 0) "
+                        "+ coalesce(M3FUNC, 0) + coalesce(M3PENSION2C, 0) + coalesce(M3WCIFAMT, 0) + coalesce(M3MANDEV, 0) "
+                        "+ coalesce(M3STDS, 0) from QVMTD where M3COMP = ?"),
+         [](Parts& p, const QSqlQuery& q) { p.employer = q.value(1).toDouble(); });
+    QHash<QString, Figures> out;
+    out.reserve(parts.size());
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        const Parts& p = it.value();
+        Figures f;
+        f.other = p.earnings;
+        f.other += p.rounding;
+        f.costs = cents((long double)p.lveallow * p.lrate);
+        f.costs += p.employer;
+        f.other = cents(f.other);
+        f.costs = cents(f.costs);
+        out.insert(it.key(), f);
     }
-    q.finish();
-    costs = cents((long double)lveallow * lrate);
-    costs += employer;
-    other = cents(other);
-    costs = cents(costs);
+    return out;
 }
 
 double rowTime(const MultRow& r)
@@ -73,13 +96,12 @@ double rowTime(const MultRow& r)
 }
 
 // Values and shares one employee's rows; true when one of them is printed.
-bool valueMultEmployee(const Walk& w, const MultColumns& cols, MultReportRun& out)
+bool valueMultEmployee(const Walk& w, const Figures& figures, const std::vector<MultRow>& stored, const MultColumns& cols, MultReportRun& out)
 {
     const QString comp = ctx().c2comp;
-    double other = 0, costs = 0;
-    employeeFigures(w.number, other, costs);
+    const double other = figures.other, costs = figures.costs;
     std::vector<MultRow> rows;
-    for (const MultRow& r : multRows(w.number)) {
+    for (const MultRow& r : stored) {
         if (rowTime(r) == 0)
             execKept(db(), QStringLiteral("delete from QVMCOST where C10COMP = ? and C10NUMBER = ? and C10COST = ?"), {comp, w.number, r.cost});
         else
@@ -109,6 +131,58 @@ bool valueMultEmployee(const Walk& w, const MultColumns& cols, MultReportRun& ou
     }
     if (printedSundry == 0 && other > 0) out.noBreakdown << w.number;
     return printed;
+}
+
+// The layout's rows: the work list in its key's order (cost centre, employee) over the cost
+// centres of the range, each row with its cost centre's description, its printed split row's
+// figures and its employee's name and ID number; a row any of those is missing for is left out.
+// The cost centres, split rows and employees are each read once for the company and matched by
+// their keys here: joined in the engine, every row of the list was four keyed reads (about three
+// times the time of these plain reads together).
+void multLayoutRows(const MultReportOptions& o, rep::MemoryRows& rows)
+{
+    const QString comp = ctx().c2comp;
+    QHash<QString, QString> centres;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ?"), {comp});
+        while (q.next()) centres.insert(withoutTrailingSpace(q.value(0).toString()), q.value(1).toString().trimmed());
+    }
+    struct Person {
+        QString name, idno;
+    };
+    QHash<QString, Person> people;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("select M1NUMBER, M1NAME, M1IDNO from QVMASTER where M1COMP = ?"), {comp});
+        while (q.next()) people.insert(withoutTrailingSpace(q.value(0).toString()), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    }
+    constexpr int kFigures = 9;   // hours, amount, overtime 1 and its amount, overtime 2 and its amount, amount 3, sundry, share
+    const auto splitKey = [](const QString& number, const QString& cost) { return number + QChar(0) + cost; };
+    QHash<QString, std::array<double, kFigures>> split;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("select C10NUMBER, C10COST, C10HOURS, C10AMT, C10OTIME1, C10AMT1, C10OTIME2, C10AMT2, C10AMT3, "
+                                               "C10SUNDRY, C10SAMT from QVMCOST where C10COMP = ? and C10PRINT = 'Y'"),
+                                {comp});
+        while (q.next()) {
+            std::array<double, kFigures> f{};
+            for (int i = 0; i < kFigures; ++i) f[size_t(i)] = q.value(2 + i).toDouble();
+            split.insert(splitKey(withoutTrailingSpace(q.value(0).toString()), withoutTrailingSpace(q.value(1).toString())), f);
+        }
+    }
+    // The whole key in the order: the engine walks the list by its index and sorts nothing.
+    QSqlQuery q = db().exec(QStringLiteral("select E3COST, E3NUMBER from QVCMASTER where E3COMP = ? and E3COST <> 'zzzzzz' and E3COST >= ? "
+                                           "and E3COST <= ? order by E3COMP, E3COST, E3NUMBER"),
+                            {comp, o.fromCost, o.toCost});
+    while (q.next()) {
+        const QString cost = withoutTrailingSpace(q.value(0).toString()), number = withoutTrailingSpace(q.value(1).toString());
+        const auto centre = centres.constFind(cost);
+        const auto person = people.constFind(number);
+        const auto figures = split.constFind(splitKey(number, cost));
+        if (centre == centres.cend() || person == people.cend() || figures == split.cend()) continue;
+        QVariantList row;
+        row << cost.trimmed() << *centre << number.trimmed() << person->name << person->idno;
+        for (double f : *figures) row << f;
+        rows.append(row);
+    }
 }
 
 } // namespace
@@ -169,13 +243,20 @@ bool runMultCostReport(const MultReportOptions& o, const QString& outputMode, Mu
         }
         RunTransaction run;
         db().exec(QStringLiteral("delete from QVCMASTER where E3COMP = ?"), {c.c2comp});
+        // Each employee's split rows and figures as the run begins; his step writes his own rows
+        // only, so what the walk has written is never read again.
+        const QHash<QString, std::vector<MultRow>> splitRows = multRowsByEmployee();
+        const QHash<QString, Figures> figures = companyFigures();
+        const std::vector<MultRow> none;
         for (const Walk& w : walk) {
             ++out.read;
             if (progress) {
                 progress->setCaption(w.number);
                 progress->breathe();
             }
-            if (valueMultEmployee(w, cols, out)) ++out.printed;
+            const QString key = withoutTrailingSpace(w.number);
+            const auto rowsOf = splitRows.constFind(key);
+            if (valueMultEmployee(w, figures.value(key), rowsOf == splitRows.cend() ? none : *rowsOf, cols, out)) ++out.printed;
         }
         run.commit();
     } catch (const DbError& e) {
@@ -190,20 +271,7 @@ bool runMultCostReport(const MultReportOptions& o, const QString& outputMode, Mu
         dialogs().message(QStringLiteral("There is no cost centre breakdown for Employee ") + n + QStringLiteral(" - Press enter to continue"));
 
     rep::MemoryRows rows(kMultCostFields);
-    QSqlQuery q = db().exec(QStringLiteral("select k.E3COST, t.C1DESC, k.E3NUMBER, m.M1NAME, m.M1IDNO, s.C10HOURS, s.C10AMT, s.C10OTIME1, s.C10AMT1, "
-                                           "s.C10OTIME2, s.C10AMT2, s.C10AMT3, s.C10SUNDRY, s.C10SAMT from QVCMASTER k "
-                                           "join QVCOST t on t.C1COMP = k.E3COMP and t.C1COST = k.E3COST "
-                                           "join QVMCOST s on s.C10COMP = k.E3COMP and s.C10NUMBER = k.E3NUMBER and s.C10COST = k.E3COST "
-                                           "join QVMASTER m on m.M1COMP = k.E3COMP and m.M1NUMBER = k.E3NUMBER "
-                                           "where k.E3COMP = ? and k.E3COST <> 'zzzzzz' and k.E3COST >= ? and k.E3COST <= ? and s.C10PRINT = 'Y' "
-                                           "order by k.E3COST, k.E3NUMBER"),
-                            {c.c2comp, o.fromCost, o.toCost});
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < 5; ++i) row << q.value(i).toString().trimmed();
-        for (int i = 5; i < 14; ++i) row << q.value(i).toDouble();
-        rows.append(row);
-    }
+    multLayoutRows(o, rows);
     MultCostHeads h;
     h.company = c.c2comp.trimmed() + QLatin1Char(' ') + c.c2name.trimmed();
     h.payDate = c.c2paydate;
