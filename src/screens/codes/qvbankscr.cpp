@@ -7,6 +7,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -88,12 +89,9 @@ Tqvbank::Tqvbank(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvbank"));
     setWindowTitle(QStringLiteral("Bank Maintenance"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtoldbank = makeEdit(this, "edtoldbank", {.maxLength = 2});
     edtbank = makeEdit(this, "edtbank", {.maxLength = 2});
     edtdesc = makeEdit(this, "edtdesc", {.maxLength = 40});
@@ -126,43 +124,29 @@ Tqvbank::Tqvbank(QWidget* parent) : RefScreen(parent)
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     body->addWidget(dbgbank, 1);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        form->addWidget(new QLabel(caption, this), row, 0);
-        form->addWidget(w, row++, 1);
-    };
+    CaptionedGrid form(this);
     auto* keys = new QHBoxLayout;
     keys->addWidget(edtoldbank);
     keys->addWidget(edtbank);
     auto* keyBox = new QWidget(this);
     keyBox->setLayout(keys);
     keys->setContentsMargins(0, 0, 0, 0);
-    add(QStringLiteral("Bank Number"), keyBox);
-    add(QStringLiteral("Bank Name"), edtdesc);
-    add(QStringLiteral("Bank Transfer Flag"), cmbtransfer);
-    add(QStringLiteral("Receiver ID"), edtrecid);
-    add(QStringLiteral("5 or 7 Digit Sort Code"), cmbsortlength);
-    add(QStringLiteral("Settlement Bank BIC Code"), edtbiccode);
-    add(QStringLiteral("Prefix Account with a Single Quote"), cmbqacnt);
-    add(QStringLiteral("Bank Number"), edtbankno);
-    form->addWidget(edtsortcode, row, 0);
-    form->addWidget(edtsenderid, row++, 1);
-    form->addWidget(Memo1, row++, 0, 1, 2);
-    body->addLayout(form, 1);
+    form.add(QStringLiteral("Bank Number"), keyBox);
+    form.add(QStringLiteral("Bank Name"), edtdesc);
+    form.add(QStringLiteral("Bank Transfer Flag"), cmbtransfer);
+    form.add(QStringLiteral("Receiver ID"), edtrecid);
+    form.add(QStringLiteral("5 or 7 Digit Sort Code"), cmbsortlength);
+    form.add(QStringLiteral("Settlement Bank BIC Code"), edtbiccode);
+    form.add(QStringLiteral("Prefix Account with a Single Quote"), cmbqacnt);
+    form.add(QStringLiteral("Bank Number"), edtbankno);
+    form.addRow(edtsortcode, edtsenderid);
+    form.addWide(Memo1);
+    body->addLayout(form.layout(), 1);
     outer->addLayout(body, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    buttons->addWidget(btnupdate);
-    buttons->addWidget(btnexit);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnupdate, btnexit}));
 
     RefShape s;
     s.table = &dm().qvbnktbl;

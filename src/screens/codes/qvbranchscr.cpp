@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/widgetfields.h"
 
 #include <QGridLayout>
@@ -46,8 +47,9 @@ Tqvbranch::Tqvbranch(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvbranch"));
     setWindowTitle(QStringLiteral("Bank Branch Maintenance"));
-    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
-    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtbank = makeEdit(this, "edtbank", {.readOnly = true, .focus = Qt::NoFocus});
     edtbankdesc = makeEdit(this, "edtbankdesc", {.readOnly = true, .focus = Qt::NoFocus});
     edtbankno = makeEdit(this, "edtbankno", {.readOnly = true, .focus = Qt::NoFocus});
@@ -66,40 +68,25 @@ Tqvbranch::Tqvbranch(QWidget* parent) : RefScreen(parent)
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     auto* grids = new QVBoxLayout;
     grids->addWidget(dbgbank, 1);
     grids->addWidget(dbgbranch, 2);
     body->addLayout(grids, 1);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        form->addWidget(new QLabel(caption, this), row, 0);
-        form->addWidget(a, row, 1);
-        if (b) form->addWidget(b, row, 2);
-        ++row;
-    };
-    add(QStringLiteral("Bank  Number"), edtbank, edtbankdesc);
-    add(QStringLiteral("Bank Number"), edtbankno);
-    add(QStringLiteral("Branch Number"), edtbrnch, edtbranch);
-    add(QStringLiteral("Description"), edtdesc);
-    add(QStringLiteral("Branch Sort Code"), edtsortcode);
-    add(QStringLiteral("Company Sender ID "), edtsendid);
-    add(QStringLiteral("Company Acnt Number"), edtacnt);
-    add(QStringLiteral("Branch Number"), edtbranchno);
-    form->setRowStretch(row, 1);
-    body->addLayout(form, 1);
+    CaptionedGrid form(this);
+    form.add(QStringLiteral("Bank  Number"), edtbank, edtbankdesc);
+    form.add(QStringLiteral("Bank Number"), edtbankno);
+    form.add(QStringLiteral("Branch Number"), edtbrnch, edtbranch);
+    form.add(QStringLiteral("Description"), edtdesc);
+    form.add(QStringLiteral("Branch Sort Code"), edtsortcode);
+    form.add(QStringLiteral("Company Sender ID "), edtsendid);
+    form.add(QStringLiteral("Company Acnt Number"), edtacnt);
+    form.add(QStringLiteral("Branch Number"), edtbranchno);
+    form.layout()->setRowStretch(form.rows(), 1);
+    body->addLayout(form.layout(), 1);
     outer->addLayout(body, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    buttons->addWidget(btnupdate);
-    buttons->addWidget(btnexit);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnupdate, btnexit}));
 
     RefShape s;
     s.table = &dm().qvbranchtbl;

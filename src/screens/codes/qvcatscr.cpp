@@ -9,6 +9,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,10 +100,7 @@ Tqvcat::Tqvcat(QWidget* parent) : RefScreen(parent)
     for (QPushButton* b : {btnnext, btnprior, btndelete}) b->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("Grade"), this), 0, 0);
     head->addWidget(edtgrade, 0, 1);

@@ -11,6 +11,7 @@
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
@@ -172,10 +173,7 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnupdate, btnexit}) b->setAutoDefault(false);
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout(page);
     auto* grids = new QVBoxLayout;
     grids->addWidget(dbgbank, 1);

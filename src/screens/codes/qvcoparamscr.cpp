@@ -78,7 +78,7 @@ bool ownList(const QString& name)
 
 } // namespace
 
-Tqvcoparam::Tqvcoparam(QWidget* parent) : QDialog(parent)
+Tqvcoparam::Tqvcoparam(QWidget* parent) : SettingsScreen(parent)
 {
     setObjectName(QStringLiteral("qvcoparam"));
     setWindowTitle(QStringLiteral("Useful Company Parameters"));
@@ -751,28 +751,6 @@ void Tqvcoparam::closedown()
         t->close();
     d.qvallowtbl.setFiltered(false);   // the grid's filter is not left to the next user of the codes
     d.qvmastertbl.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
-}
-
-void Tqvcoparam::closeEvent(QCloseEvent* e)
-{
-    closedown();
-    QDialog::closeEvent(e);
-}
-
-void Tqvcoparam::done(int r)
-{
-    closedown();
-    QDialog::done(r);
-}
-
-void Tqvcoparam::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F9: btnupdate->click(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
-    }
 }
 
 bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)

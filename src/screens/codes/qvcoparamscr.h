@@ -4,6 +4,8 @@
 // codes/paramswitches.h; this screen holds the widgets, follows the operator's changes into the
 // company context and saves through the engine's save. A save that is refused (no loan name, a
 // major run in progress) or fails keeps the operator's edits on screen.
+#include "screens/common/settingsscreen.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -21,7 +23,7 @@ namespace qv {
 
 struct SwitchLayout;
 
-class Tqvcoparam : public QDialog {
+class Tqvcoparam : public SettingsScreen {
     Q_OBJECT
 public:
     explicit Tqvcoparam(QWidget* parent = nullptr);
@@ -32,10 +34,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildScreen();
@@ -48,7 +47,7 @@ private:
     void screentoswitches();
     void applyLayout(const SwitchLayout& l);
     void colourcontrols();
-    void closedown();
+    void closedown() override;
     void asktosave();
     void picklogo(const QString& file);
     void showLogoList(bool on);
@@ -74,7 +73,7 @@ private:
     QListWidget* flbcurrent = nullptr;
     QLabel *lblicons = nullptr, *lbljpg = nullptr, *lblico = nullptr;
     QTableWidget* dbgallow = nullptr;
-    QPushButton *btnupdate = nullptr, *btnexit = nullptr;
+    QPushButton *btnexit = nullptr;
     QToolButton *imgupdate = nullptr, *imgexit = nullptr;
     QString photoFolder_;
     bool loading_ = false;

@@ -13,6 +13,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,8 +62,9 @@ Tqvcost::Tqvcost(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvcost"));
     setWindowTitle(QStringLiteral("Cost Centre Maintenance"));
-    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
-    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtcentre = makeEdit(this, "edtcentre", {.maxLength = 6});
     edtcentre->setToolTip(QStringLiteral("Cost Centre Number"));
     edtcost = makeEdit(this, "edtcost", {.maxLength = 6});
@@ -98,46 +100,25 @@ Tqvcost::Tqvcost(QWidget* parent) : RefScreen(parent)
     for (QPushButton* b : {btndelete, btnexit, btnnext, btnprior}) b->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     auto* grids = new QVBoxLayout;
     for (QTableWidget* g : {dbgcost, dbgdept, dbgppt, dbgallow}) grids->addWidget(g, 1);
     body->addLayout(grids, 1);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        auto* label = new QLabel(caption, this);
-        form->addWidget(label, row, 0);
-        form->addWidget(a, row, 1);
-        if (b) form->addWidget(b, row, 2);
-        ++row;
-        return label;
-    };
-    auto* keys = new QWidget(this);
-    auto* keyRow = new QHBoxLayout(keys);
-    keyRow->setContentsMargins(0, 0, 0, 0);
-    keyRow->addWidget(edtcentre);
-    keyRow->addWidget(edtcost);
-    add(QStringLiteral("Cost Centre"), keys);
-    add(QStringLiteral("Description"), edtdesc);
-    lbldept = add(QStringLiteral("Department"), edtdept, edtdeptdesc);
-    add(QStringLiteral("Pay Point"), edtppt, edtpdesc);
-    lblnosplit = add(QStringLiteral("Allow Split Costs"), cmbnosplit);
-    lbltask = add(QStringLiteral("Set Task"), cmbtask);
-    lbltqty = add(QStringLiteral("Task Quantity"), edttqty);
-    lbltamt = add(QStringLiteral("Task Amount"), edttamt);
-    lbltrate = add(QStringLiteral("Unit Rate"), edttrate);
-    lblallow = add(QStringLiteral("Allowance Code"), edtallow, edtadesc);
-    body->addLayout(form, 1);
+    CaptionedGrid form(this);
+    form.add(QStringLiteral("Cost Centre"), keyPair(this, edtcentre, edtcost));
+    form.add(QStringLiteral("Description"), edtdesc);
+    lbldept = form.add(QStringLiteral("Department"), edtdept, edtdeptdesc);
+    form.add(QStringLiteral("Pay Point"), edtppt, edtpdesc);
+    lblnosplit = form.add(QStringLiteral("Allow Split Costs"), cmbnosplit);
+    lbltask = form.add(QStringLiteral("Set Task"), cmbtask);
+    lbltqty = form.add(QStringLiteral("Task Quantity"), edttqty);
+    lbltamt = form.add(QStringLiteral("Task Amount"), edttamt);
+    lbltrate = form.add(QStringLiteral("Unit Rate"), edttrate);
+    lblallow = form.add(QStringLiteral("Allowance Code"), edtallow, edtadesc);
+    body->addLayout(form.layout(), 1);
     outer->addLayout(body, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnprior, btnnext, btnupdate, btndelete, btnexit}) buttons->addWidget(b);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnprior, btnnext, btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvcosttbl;

@@ -15,6 +15,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -84,12 +85,9 @@ Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvdedn"));
     setWindowTitle(QStringLiteral("Deduction Code Maintenance"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtdeduct = makeEdit(this, "edtdeduct", {.maxLength = 3});
     edtdedn = makeEdit(this, "edtdedn", {.maxLength = 3});
     edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
@@ -121,43 +119,25 @@ Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
     btnexit->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     body->addWidget(dbgdedn, 1);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* beside = nullptr) {
-        auto* label = new QLabel(caption, this);
-        label->setBuddy(w);   // shown and hidden with its field
-        form->addWidget(label, row, 0);
-        form->addWidget(w, row, 1);
-        if (beside) form->addWidget(beside, row, 2);
-        ++row;
-    };
-    add(QStringLiteral("Deduction Code"), edtdeduct, edtdedn);
-    add(QStringLiteral("Description"), edtdesc);
-    add(QStringLiteral("Abbreviation"), edtshort);
-    add(QStringLiteral("Type of Deduction"), cmbtype);
-    add(QStringLiteral("Clear at End of Pay Period"), cmbclear);
-    add(QStringLiteral("Deduct Flag"), cmbweek);
-    add(QStringLiteral("Deduct at Month End or \nMid Month or Always"), cmbmend);
-    add(QStringLiteral("Percentage of Basic"), edtpercent);
-    add(QStringLiteral("Paid in US$ "), cmbnstflag);
-    add(QStringLiteral("Backpay Deduction Code"), edtbackpaydedn, edtbackpaydesc);
-    add(QStringLiteral("US$ Backpay Code"), edtusdbackdedn, edtusddesc);
-    body->addLayout(form, 1);
+    CaptionedGrid form(this, CaptionedGrid::Buddies);
+    form.add(QStringLiteral("Deduction Code"), edtdeduct, edtdedn);
+    form.add(QStringLiteral("Description"), edtdesc);
+    form.add(QStringLiteral("Abbreviation"), edtshort);
+    form.add(QStringLiteral("Type of Deduction"), cmbtype);
+    form.add(QStringLiteral("Clear at End of Pay Period"), cmbclear);
+    form.add(QStringLiteral("Deduct Flag"), cmbweek);
+    form.add(QStringLiteral("Deduct at Month End or \nMid Month or Always"), cmbmend);
+    form.add(QStringLiteral("Percentage of Basic"), edtpercent);
+    form.add(QStringLiteral("Paid in US$ "), cmbnstflag);
+    form.add(QStringLiteral("Backpay Deduction Code"), edtbackpaydedn, edtbackpaydesc);
+    form.add(QStringLiteral("US$ Backpay Code"), edtusdbackdedn, edtusddesc);
+    body->addLayout(form.layout(), 1);
     outer->addLayout(body, 1);
     outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), true));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    buttons->addWidget(btnupdate);
-    buttons->addWidget(btndelete);
-    buttons->addWidget(btnexit);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvdedntbl;

@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,12 +21,9 @@ Tqvdept::Tqvdept(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvdept"));
     setWindowTitle(QStringLiteral("Department Maintenance"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtdept = makeEdit(this, "edtdept", {.maxLength = 6});
     edtacno = makeEdit(this, "edtacno", {.maxLength = 6});
     edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
@@ -40,10 +38,7 @@ Tqvdept::Tqvdept(QWidget* parent) : RefScreen(parent)
     btnexit->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* form = new QGridLayout;
     auto* keys = new QHBoxLayout;
     keys->setContentsMargins(0, 0, 0, 0);
@@ -55,13 +50,7 @@ Tqvdept::Tqvdept(QWidget* parent) : RefScreen(parent)
     form->addWidget(edtdesc, 1, 1);
     outer->addLayout(form);
     outer->addWidget(dbgdept, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnnew);
-    buttons->addStretch(1);
-    buttons->addWidget(btnupdate);
-    buttons->addWidget(btndelete);
-    buttons->addWidget(btnexit);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btnnew, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvdeparttbl;

@@ -15,6 +15,7 @@
 #include "screens/common/controlwiring.h"
 #include "platform/dialogs.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -167,12 +168,9 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvearn"));
     setWindowTitle(QStringLiteral("Allowance Code Maintenance"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtearning = makeEdit(this, "edtearning", {.maxLength = 3});
     edtallow = makeEdit(this, "edtallow", {.maxLength = 3});
     edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
@@ -220,26 +218,22 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     btnexit->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     // The allowance grid makes room for the leave-type grid while that shows.
     auto* grids = new QVBoxLayout;
     grids->addWidget(dbgallow, 2);
     grids->addWidget(dbglvetype, 1);
     body->addLayout(grids, 1);
-    auto* form = new QGridLayout;
-    int row = 0;
+    CaptionedGrid form(this);
+    // A caption named where the screen shows, hides or recolours it; each is its field's buddy.
     auto add = [&](const QString& caption, QWidget* w, const char* labelName = nullptr) {
         QLabel* label = labelName ? makeLabel(this, labelName, caption) : new QLabel(caption, this);
         label->setBuddy(w);
-        form->addWidget(label, row, 0);
-        form->addWidget(w, row++, 1);
+        form.addRow(label, w);
     };
     add(QStringLiteral("Allowance Code"), edtearning);
-    form->addWidget(edtallow, row++, 1);
+    form.addRow(nullptr, edtallow);
     add(QStringLiteral("Description"), edtdesc);
     add(QStringLiteral("Abbreviation"), edtshort);
     add(QStringLiteral("Allowance Type"), cmbtype);
@@ -249,7 +243,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Enter Amount in US$ "), cmbnstflag, "lblnostra");
     add(QStringLiteral("%age Paid in US$"), edtnstpcent, "lblnstpcent");
     add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow, "lblbackpayallow");
-    form->addWidget(edtbackpaydesc, row++, 1);
+    form.addRow(nullptr, edtbackpaydesc);
     add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate, "lbluseforrate");
     add(QStringLiteral("Gross Up to include PAYE"), cmbgrossup, "lblgrossup");
     add(QStringLiteral("Include for NEC Calculation"), cmbnecallowflag, "lblnecallowflag");
@@ -257,17 +251,11 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Type of Benefit"), cmbbentype, "lblbentype");
     add(QStringLiteral("Specify Rate to be Used"), cmbgraderate, "lblgraderate");
     add(QStringLiteral("Leave Type"), cmblvetype, "lbllvetype");
-    form->addWidget(edtlvedesc, row++, 1);
-    body->addLayout(form, 1);
+    form.addRow(nullptr, edtlvedesc);
+    body->addLayout(form.layout(), 1);
     outer->addLayout(body, 1);
     outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), false));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    buttons->addWidget(btnupdate);
-    buttons->addWidget(btndelete);
-    buttons->addWidget(btnexit);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvallowtbl;

@@ -14,6 +14,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
@@ -40,12 +41,9 @@ Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvldedn"));
     setWindowTitle(QStringLiteral("Loan Code Maintenance"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtloancode = makeEdit(this, "edtloancode", {.maxLength = 3});
     edtloancode->setReadOnly(true);
     edtdedn = makeEdit(this, "edtdedn", {.maxLength = 3});
@@ -65,35 +63,19 @@ Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
     btnexit->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     body->addWidget(dbgdedn, 1);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* beside = nullptr) {
-        form->addWidget(new QLabel(caption, this), row, 0);
-        form->addWidget(w, row, 1);
-        if (beside) form->addWidget(beside, row, 2);
-        ++row;
-    };
-    add(QStringLiteral("Loan Code"), edtloancode, edtdedn);
-    add(QStringLiteral("Description"), edtdesc);
-    add(QStringLiteral("Abbreviation"), edtshort);
-    add(QStringLiteral("Type of Loan"), cmbltype);
-    add(QStringLiteral("Paid in US$ "), cmbnstflag);
-    body->addLayout(form, 1);
+    CaptionedGrid form(this);
+    form.add(QStringLiteral("Loan Code"), edtloancode, edtdedn);
+    form.add(QStringLiteral("Description"), edtdesc);
+    form.add(QStringLiteral("Abbreviation"), edtshort);
+    form.add(QStringLiteral("Type of Loan"), cmbltype);
+    form.add(QStringLiteral("Paid in US$ "), cmbnstflag);
+    body->addLayout(form.layout(), 1);
     outer->addLayout(body, 1);
     outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), true));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    buttons->addWidget(btnupdate);
-    buttons->addWidget(btndelete);
-    buttons->addWidget(btnexit);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvdedntbl;

@@ -5,6 +5,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -41,12 +42,9 @@ Tqvlocation::Tqvlocation(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvlocation"));
     setWindowTitle(QStringLiteral("Fingerprint Locations"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtlocation = makeEdit(this, "edtlocation", {.maxLength = 3});
     edtplace = makeEdit(this, "edtplace", {.maxLength = 3});
     edtplacedesc = makeEdit(this, "edtplacedesc", {.maxLength = 20});
@@ -66,33 +64,16 @@ Tqvlocation::Tqvlocation(QWidget* parent) : RefScreen(parent)
     btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        form->addWidget(new QLabel(caption, this), row, 0);
-        form->addWidget(w, row++, 1);
-    };
-    auto* keys = new QWidget(this);
-    auto* keyRow = new QHBoxLayout(keys);
-    keyRow->setContentsMargins(0, 0, 0, 0);
-    keyRow->addWidget(edtlocation);
-    keyRow->addWidget(edtplace);
-    add(QStringLiteral("Location"), keys);
-    add(QStringLiteral("Location Name"), edtplacedesc);
-    add(QStringLiteral("Clock In Time"), dtpclockin);
-    add(QStringLiteral("Clock Out Time"), dtpclockout);
-    add(QStringLiteral("Margin"), edtmargin);
-    outer->addLayout(form);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
+    CaptionedGrid form(this);
+    form.add(QStringLiteral("Location"), keyPair(this, edtlocation, edtplace));
+    form.add(QStringLiteral("Location Name"), edtplacedesc);
+    form.add(QStringLiteral("Clock In Time"), dtpclockin);
+    form.add(QStringLiteral("Clock Out Time"), dtpclockout);
+    form.add(QStringLiteral("Margin"), edtmargin);
+    outer->addLayout(form.layout());
     outer->addWidget(dbglocation, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnnew);
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnupdate, btndelete, btnexit}) buttons->addWidget(b);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btnnew, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvlocationtbl;

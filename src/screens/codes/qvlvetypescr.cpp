@@ -8,6 +8,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -46,12 +47,9 @@ Tqvlvetype::Tqvlvetype(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvlvetype"));
     setWindowTitle(QStringLiteral("Leave Types"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtleavetype = makeEdit(this, "edtleavetype", {.maxLength = 2});
     edtlvetype = makeEdit(this, "edtlvetype", {.maxLength = 2});
     edtdesc = makeEdit(this, "edtdesc", {.maxLength = 22});
@@ -85,37 +83,18 @@ Tqvlvetype::Tqvlvetype(QWidget* parent) : RefScreen(parent)
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        auto* label = new QLabel(caption, this);
-        form->addWidget(label, row, 0);
-        form->addWidget(w, row++, 1);
-        return label;
-    };
-    auto* keys = new QWidget(this);
-    auto* keyRow = new QHBoxLayout(keys);
-    keyRow->setContentsMargins(0, 0, 0, 0);
-    keyRow->addWidget(edtleavetype);
-    keyRow->addWidget(edtlvetype);
-    add(QStringLiteral("Leave Type"), keys);
-    add(QStringLiteral("Description"), edtdesc);
-    add(QStringLiteral("Maximum Leave Allowed"), edtmax);
-    add(QStringLiteral("Leave Allowance"), edtlveallow);
-    add(QStringLiteral("Reset at Year End"), cmbreset)->hide();
-    lblaccum = add(QStringLiteral("Accumulate  Monthly/Annually/Never"), cmbaccum);
-    form->addWidget(Memo1, row++, 0, 1, 2);
-    outer->addLayout(form);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
+    CaptionedGrid form(this);
+    form.add(QStringLiteral("Leave Type"), keyPair(this, edtleavetype, edtlvetype));
+    form.add(QStringLiteral("Description"), edtdesc);
+    form.add(QStringLiteral("Maximum Leave Allowed"), edtmax);
+    form.add(QStringLiteral("Leave Allowance"), edtlveallow);
+    form.add(QStringLiteral("Reset at Year End"), cmbreset)->hide();
+    lblaccum = form.add(QStringLiteral("Accumulate  Monthly/Annually/Never"), cmbaccum);
+    form.addWide(Memo1);
+    outer->addLayout(form.layout());
     outer->addWidget(dbglvetype, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnnew);
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnupdate, btndelete, btnexit}) buttons->addWidget(b);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btnnew, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvlvetypetbl;

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,14 +30,11 @@ Tqvmedaid::Tqvmedaid(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvmedaid"));
     setWindowTitle(QStringLiteral("Medical Aid Societies"));
-    edtcompany = makeEdit(this, "edtcompany", false);
-    edtcompanyname = makeEdit(this, "edtcompanyname", false);
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     // The society shown; another one is chosen in the grid.
-    edtmedicalaid = makeEdit(this, "edtmedicalaid", {.maxLength = 3});
-    for (QLineEdit* e : {edtcompany, edtcompanyname, edtmedicalaid}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
+    edtmedicalaid = makeEdit(this, "edtmedicalaid", {.maxLength = 3, .readOnly = true, .focus = Qt::NoFocus});
     edtmedaid = makeEdit(this, "edtmedaid", {.maxLength = 3});
     edtname = makeEdit(this, "edtname", {.maxLength = 30});
     edtphone = makeEdit(this, "edtphone", {.maxLength = 12});
@@ -54,34 +52,15 @@ Tqvmedaid::Tqvmedaid(QWidget* parent) : RefScreen(parent)
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        auto* label = new QLabel(caption, this);
-        form->addWidget(label, row, 0);
-        form->addWidget(w, row++, 1);
-        return label;
-    };
-    auto* keys = new QWidget(this);
-    auto* keyRow = new QHBoxLayout(keys);
-    keyRow->setContentsMargins(0, 0, 0, 0);
-    keyRow->addWidget(edtmedicalaid);
-    keyRow->addWidget(edtmedaid);
-    add(QStringLiteral("Medical Aid "), keys);
-    add(QStringLiteral("Name"), edtname);
-    add(QStringLiteral("Telephone Number"), edtphone);
-    lblnstflag = add(QStringLiteral("US$ Medical Aid"), cmbnstflag);
-    outer->addLayout(form);
+    outer->addLayout(companyRow(heading));
+    CaptionedGrid form(this);
+    form.add(QStringLiteral("Medical Aid "), keyPair(this, edtmedicalaid, edtmedaid));
+    form.add(QStringLiteral("Name"), edtname);
+    form.add(QStringLiteral("Telephone Number"), edtphone);
+    lblnstflag = form.add(QStringLiteral("US$ Medical Aid"), cmbnstflag);
+    outer->addLayout(form.layout());
     outer->addWidget(dbgmedaid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnupdate, btndelete, btnexit}) buttons->addWidget(b);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvmedaidtbl;

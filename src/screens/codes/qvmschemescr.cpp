@@ -9,6 +9,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,10 +97,7 @@ Tqvmscheme::Tqvmscheme(QWidget* parent) : RefScreen(parent)
     QWidget* nav2 = navigator(QStringLiteral("DBNavigator1"), [this](int how) { stepScheme(how); });
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* form = new QGridLayout;
     int row = 0;
     auto label = [this](const QString& caption) { return new QLabel(caption, this); };
@@ -137,11 +135,7 @@ Tqvmscheme::Tqvmscheme(QWidget* parent) : RefScreen(parent)
     grids->addLayout(left);
     grids->addLayout(right, 1);
     outer->addLayout(grids, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnnew);
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnupdate, btndelete, btnexit}) buttons->addWidget(b);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btnnew, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvmschemetbl;

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "screens/codes/codescreenhelpers.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -102,19 +103,10 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
-    auto* form = new QGridLayout;
-    int row = 0;
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
+    CaptionedGrid form(this);
     auto add = [&](const QString& caption, QWidget* field, QWidget* beside = nullptr) {
-        auto* l = new QLabel(caption, this);
-        labels_.insert(field, l);
-        form->addWidget(l, row, 0);
-        form->addWidget(field, row, 1);
-        if (beside) form->addWidget(beside, row, 2);
-        ++row;
+        labels_.insert(field, form.add(caption, field, beside));
     };
     add(QStringLiteral("NEC Code"), edtthisnec, edtnec);
     add(QStringLiteral("Name"), edtname);
@@ -140,7 +132,7 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Company Address 1"), edtaddr1);
     add(QStringLiteral("Address Line 2"), edtaddr2);
     add(QStringLiteral("Address Line 3"), edtaddr3);
-    outer->addLayout(form);
+    outer->addLayout(form.layout());
     outer->addWidget(dbgnec, 1);
     outer->addWidget(dbgallow, 1);
     auto* buttons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "screens/codes/refscreen.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/screenkeys.h"
 
 #include <QComboBox>
@@ -43,10 +44,7 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog
     edtcompany = makeEdit(this, QStringLiteral("edtcompany"), true);
     edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), true);
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* form = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);

@@ -9,6 +9,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -118,59 +119,38 @@ Tqvppt::Tqvppt(QWidget* parent) : RefScreen(parent)
     btnexit->hide();
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     auto* grids = new QVBoxLayout;
     for (QTableWidget* g : {dbgppt, dbgbank, dbgbranch, dbgnec}) grids->addWidget(g, 1);
     body->addLayout(grids, 1);
-    auto* form = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        auto* label = new QLabel(caption, this);
-        form->addWidget(label, row, 0);
-        form->addWidget(a, row, 1);
-        if (b) form->addWidget(b, row, 2);
-        ++row;
-        return label;
-    };
-    auto* keys = new QWidget(this);
-    auto* keyRow = new QHBoxLayout(keys);
-    keyRow->setContentsMargins(0, 0, 0, 0);
-    keyRow->addWidget(edtpaypoint);
-    keyRow->addWidget(edtppt);
-    add(QStringLiteral("Pay Point"), keys);
-    add(QStringLiteral("Pay Point Name"), edtdesc);
-    add(QStringLiteral("Address 1"), edtaddr1);
-    add(QStringLiteral("Address 2"), edtaddr2);
-    add(QStringLiteral("Address 3"), edtaddr3);
-    add(QStringLiteral("Zimra Tin Number"), edttin);
-    add(QStringLiteral("Zimra PAYE No"), edtpayeno)->hide();
-    lblnssa = add(QStringLiteral("NSSA Number"), edtnssa);
-    add(QStringLiteral("Use Rate or Salary for Basic"), cmbsalwag)->hide();
-    lblautocill = add(QStringLiteral("Automatic CILL Generation"), cmbautocill);
-    lblnetovertime = add(QStringLiteral("Use Net Pay for Overtime and CILL"), cmbnetovertime);
-    lblselectnst = add(QStringLiteral("Allow US$ Payments"), cmbselectnst);
-    add(QStringLiteral("US$ Account"), cmbnostra)->hide();
-    lblpcent = add(QStringLiteral("%age US$ Salary"), edtpcent);
-    lblpaidhere = add(QStringLiteral("When Paid"), cmbpaidhere);
-    lblbank1 = add(QStringLiteral("Bank Number"), edtbank1, edtbname1);
-    lblbranch1 = add(QStringLiteral("Branch Number"), edtbranch1, edtbrname1);
-    lblacnt1 = add(QStringLiteral("Account Number"), edtacnt1);
-    lblbank2 = add(QStringLiteral("US$ Bank Number"), edtbank2, edtbname2);
-    lblbranch2 = add(QStringLiteral("US$ Branch Number"), edtbranch2, edtbrname2);
-    lblacnt2 = add(QStringLiteral("US$ Account Number"), edtacnt2);
-    lblnec = add(QStringLiteral("NEC"), edtnec, edtndesc);
-    lblwcif = add(QStringLiteral("WCIF %age"), edtwcif);
-    body->addLayout(form, 1);
+    CaptionedGrid form(this);
+    form.add(QStringLiteral("Pay Point"), keyPair(this, edtpaypoint, edtppt));
+    form.add(QStringLiteral("Pay Point Name"), edtdesc);
+    form.add(QStringLiteral("Address 1"), edtaddr1);
+    form.add(QStringLiteral("Address 2"), edtaddr2);
+    form.add(QStringLiteral("Address 3"), edtaddr3);
+    form.add(QStringLiteral("Zimra Tin Number"), edttin);
+    form.add(QStringLiteral("Zimra PAYE No"), edtpayeno)->hide();
+    lblnssa = form.add(QStringLiteral("NSSA Number"), edtnssa);
+    form.add(QStringLiteral("Use Rate or Salary for Basic"), cmbsalwag)->hide();
+    lblautocill = form.add(QStringLiteral("Automatic CILL Generation"), cmbautocill);
+    lblnetovertime = form.add(QStringLiteral("Use Net Pay for Overtime and CILL"), cmbnetovertime);
+    lblselectnst = form.add(QStringLiteral("Allow US$ Payments"), cmbselectnst);
+    form.add(QStringLiteral("US$ Account"), cmbnostra)->hide();
+    lblpcent = form.add(QStringLiteral("%age US$ Salary"), edtpcent);
+    lblpaidhere = form.add(QStringLiteral("When Paid"), cmbpaidhere);
+    lblbank1 = form.add(QStringLiteral("Bank Number"), edtbank1, edtbname1);
+    lblbranch1 = form.add(QStringLiteral("Branch Number"), edtbranch1, edtbrname1);
+    lblacnt1 = form.add(QStringLiteral("Account Number"), edtacnt1);
+    lblbank2 = form.add(QStringLiteral("US$ Bank Number"), edtbank2, edtbname2);
+    lblbranch2 = form.add(QStringLiteral("US$ Branch Number"), edtbranch2, edtbrname2);
+    lblacnt2 = form.add(QStringLiteral("US$ Account Number"), edtacnt2);
+    lblnec = form.add(QStringLiteral("NEC"), edtnec, edtndesc);
+    lblwcif = form.add(QStringLiteral("WCIF %age"), edtwcif);
+    body->addLayout(form.layout(), 1);
     outer->addLayout(body, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btntakeon);
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnupdate, btndelete, btnexit}) buttons->addWidget(b);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow(btntakeon, {btnupdate, btndelete, btnexit}));
 
     RefShape s;
     s.table = &dm().qvppttbl;

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "screens/codes/codescreenhelpers.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/numberkeys.h"
 
 #include <QApplication>
@@ -80,8 +81,9 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
 
 
     auto* top = new QHBoxLayout;
-    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
-    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtcompany->setMaximumWidth(60);
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);

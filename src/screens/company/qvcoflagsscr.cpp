@@ -65,7 +65,7 @@ bool displayEdit(const QString& name) { return name == QLatin1String("edtfundcod
 
 } // namespace
 
-Tqvcoflags::Tqvcoflags(QWidget* parent) : QDialog(parent)
+Tqvcoflags::Tqvcoflags(QWidget* parent) : SettingsScreen(parent)
 {
     setObjectName(QStringLiteral("qvcoflags"));
     setWindowTitle(QStringLiteral("Unusual Company Flags"));
@@ -542,28 +542,6 @@ void Tqvcoflags::closedown()
         t->close();
     if (unsaved_)
         a003startup();   // what was not saved is read again from the rows
-}
-
-void Tqvcoflags::closeEvent(QCloseEvent* e)
-{
-    closedown();
-    QDialog::closeEvent(e);
-}
-
-void Tqvcoflags::done(int r)
-{
-    closedown();
-    QDialog::done(r);
-}
-
-void Tqvcoflags::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F9: btnupdate->click(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
-    }
 }
 
 bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)

@@ -4,6 +4,8 @@
 // company context at once and, when left without a save, reloads the context from the rows. It
 // sets itself up when it opens and after each save only, so that nothing chosen is undone when
 // a message closes.
+#include "screens/common/settingsscreen.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -18,7 +20,7 @@ class QVBoxLayout;
 
 namespace qv {
 
-class Tqvcoflags : public QDialog {
+class Tqvcoflags : public SettingsScreen {
     Q_OBJECT
 public:
     explicit Tqvcoflags(QWidget* parent = nullptr);
@@ -29,10 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildScreen();
@@ -57,7 +56,7 @@ private:
     void chooseArrearsYear();
     void chooseArrearsPeriod();
     void showArrearsStart(int period, int year, const QString& yearOnEntry, const QString& periodOnEntry);
-    void closedown();
+    void closedown() override;
 
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr;
     QLabel* lblversion = nullptr;
@@ -66,7 +65,7 @@ private:
     QHash<QObject*, QString> settled_;
     QTableWidget *dbgallow = nullptr, *dbgdedn = nullptr;
     QString target_;   // which boxes a pick fills: "C" categories or bank charges, "S" service, "I" interest
-    QPushButton *btnupdate = nullptr, *btnexit = nullptr;
+    QPushButton *btnexit = nullptr;
     QToolButton *imgupdate = nullptr, *imgexit = nullptr;
     bool loading_ = false;
     bool loaded_ = false;

@@ -84,7 +84,7 @@ QString nextText(const QString& name, const QString& text)
 
 } // namespace
 
-Tqvcurrency::Tqvcurrency(QWidget* parent) : QDialog(parent)
+Tqvcurrency::Tqvcurrency(QWidget* parent) : SettingsScreen(parent)
 {
     setObjectName(QStringLiteral("qvcurrency"));
     setWindowTitle(QStringLiteral("Currency Options"));
@@ -383,30 +383,13 @@ void Tqvcurrency::closedown()
         a003startup();
 }
 
-void Tqvcurrency::closeEvent(QCloseEvent* e)
+bool Tqvcurrency::ownKey(QKeyEvent* e)
 {
-    closedown();
-    QDialog::closeEvent(e);
-}
-
-void Tqvcurrency::done(int r)
-{
-    closedown();
-    QDialog::done(r);
-}
-
-void Tqvcurrency::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F9: btnupdate->click(); return;
-    case Qt::Key_F11:
-        averagingShown_ = true;
-        combos_.value(QStringLiteral("cmbaverageway"))->parentWidget()->show();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
-    }
+    if (e->key() != Qt::Key_F11)
+        return false;
+    averagingShown_ = true;
+    combos_.value(QStringLiteral("cmbaverageway"))->parentWidget()->show();
+    return true;
 }
 
 bool Tqvcurrency::eventFilter(QObject* watched, QEvent* e)

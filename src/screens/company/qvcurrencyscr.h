@@ -3,6 +3,8 @@
 // and the save live in company/currencyflags.h; this screen holds the widgets, follows the
 // operator's changes into the company context and, when left without a save, reloads the context
 // from the stored rows so that nothing unsaved reaches a run.
+#include "screens/common/settingsscreen.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -16,7 +18,7 @@ class QVBoxLayout;
 
 namespace qv {
 
-class Tqvcurrency : public QDialog {
+class Tqvcurrency : public SettingsScreen {
     Q_OBJECT
 public:
     explicit Tqvcurrency(QWidget* parent = nullptr);
@@ -27,10 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildScreen();
@@ -43,7 +42,8 @@ private:
     void editExit(QLineEdit* edit);
     void mark();
     void setBox(QComboBox* box, const QString& text);
-    void closedown();
+    void closedown() override;
+    bool ownKey(QKeyEvent* e) override;   // F11 shows the averaging choice
 
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr;
     QLabel* lblversion = nullptr;
@@ -51,7 +51,7 @@ private:
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
     QHash<QObject*, QString> settled_;   // each control's text as last taken in
-    QPushButton *btnupdate = nullptr, *btnexit = nullptr;
+    QPushButton *btnexit = nullptr;
     QToolButton *imgupdate = nullptr, *imgexit = nullptr;
     QString storedMode_;     // the mode as stored when the screen was last loaded
     QString storedModeText_; // and the payment currency as it was shown from it

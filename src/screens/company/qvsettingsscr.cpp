@@ -90,7 +90,7 @@ QString cycle(const QStringList& items, const QString& text)
 
 } // namespace
 
-Tqvsettings::Tqvsettings(QWidget* parent) : QDialog(parent)
+Tqvsettings::Tqvsettings(QWidget* parent) : SettingsScreen(parent)
 {
     setObjectName(QStringLiteral("qvsettings"));
     setWindowTitle(QStringLiteral("System Settings"));
@@ -1109,28 +1109,6 @@ void Tqvsettings::closedown()
         t->close();
     // Nothing unsaved stays: the context is read again from the rows.
     a003startup();
-}
-
-void Tqvsettings::closeEvent(QCloseEvent* e)
-{
-    closedown();
-    QDialog::closeEvent(e);
-}
-
-void Tqvsettings::done(int r)
-{
-    closedown();
-    QDialog::done(r);
-}
-
-void Tqvsettings::keyPressEvent(QKeyEvent* e)
-{
-    switch (e->key()) {
-    case Qt::Key_F9: btnupdate->click(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
-    }
 }
 
 bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)

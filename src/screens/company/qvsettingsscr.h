@@ -5,6 +5,8 @@
 // and the save writes it whole.
 #include "company/systemsettings.h"
 
+#include "screens/common/settingsscreen.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -20,7 +22,7 @@ class QVBoxLayout;
 
 namespace qv {
 
-class Tqvsettings : public QDialog {
+class Tqvsettings : public SettingsScreen {
     Q_OBJECT
 public:
     explicit Tqvsettings(QWidget* parent = nullptr);
@@ -32,10 +34,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildScreen();
@@ -75,7 +74,7 @@ private:
     void boxChanged(QComboBox* b, bool doubleClick);
     void boxLeft(QComboBox* b);
     void editLeft(QLineEdit* e);
-    void closedown();
+    void closedown() override;
 
     SystemSettings s_;
     QHash<QString, QComboBox*> combos_;
@@ -84,7 +83,7 @@ private:
     QTableWidget *dbgotime = nullptr, *dbgallow = nullptr, *dbgnec = nullptr, *dbgmedaid = nullptr;
     QPlainTextEdit* membonus = nullptr;
     QLabel* lblpdaysleft = nullptr;
-    QPushButton *btnupdate = nullptr, *btnexit = nullptr, *btnoptions = nullptr;
+    QPushButton *btnexit = nullptr, *btnoptions = nullptr;
     QToolButton *imgupdate = nullptr, *imgexit = nullptr;
     QString otimeKind_;      // "A" overtime code 1, "B" code 2
     bool usdPick_ = false;   // the allowance picker fills the US$ separate-run code

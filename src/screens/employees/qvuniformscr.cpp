@@ -13,6 +13,7 @@
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -122,10 +123,7 @@ Tqvuniform::Tqvuniform(QWidget* parent) : QDialog(parent)
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Employee"), this), 0, 0);
     form->addWidget(edtempno, 0, 1);

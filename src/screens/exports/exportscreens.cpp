@@ -95,12 +95,7 @@ Tqvecurrentpay::Tqvecurrentpay(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Current Earnings and Deductions"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, PayDate);
     edtscryear = makeEdit(this, "edtscryear", false);
     edtfromperiod = makeEdit(this, "edtfromperiod", false);
     edtfromdate = makeEdit(this, "edtfromdate", true);
@@ -206,9 +201,7 @@ void Tqvecurrentpay::FormActivate()
         return;
     }
     setWindowTitle(ytd_ ? QStringLiteral("Export of details for a Specific Period") : QStringLiteral("Export of details for the Current Period"));
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
-    edtpaydate->setText(c.c2paydate);
+    showPeriodHeading();
     edtfromppt->setText(c.fromppt);
     edttoppt->setText(c.toppt);
     edtscryear->setText(QString::number(c.c2taxyear));
@@ -320,12 +313,7 @@ Tqvlveinout::Tqvlveinout(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Export Leave Due Days"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, PayDate);
     edtfolder = makeEdit(this, "directto", true);
     edtfilename = makeEdit(this, "edtfilename", true);
     edtnumber = makeEdit(this, "edtnumber", true);
@@ -376,9 +364,7 @@ void Tqvlveinout::FormActivate()
         reject();
         return;
     }
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
-    edtpaydate->setText(c.c2paydate);
+    showPeriodHeading();
     cmbcurrent->setCurrentText(kYes);
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
@@ -427,12 +413,7 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Standard Excel Files"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, PayDate);
     edtrepno = makeEdit(this, "edtrepno", true);
     edtscryear = makeEdit(this, "edtscryear", false);
     edtfromperiod = makeEdit(this, "edtfromperiod", false);
@@ -566,9 +547,7 @@ void Tqvexstd::FormActivate()
         return;
     }
     c.callmode = QStringLiteral("C");
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
-    edtpaydate->setText(c.c2paydate);
+    showPeriodHeading();
     edtscryear->setText(QString::number(c.c2taxyear));
     c.viewyear = c.c2taxyear;
     a139checkdate();

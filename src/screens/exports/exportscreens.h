@@ -2,6 +2,7 @@
 // The export screens: "Current Earnings and Deductions" (Tqvecurrentpay, exports/reimportfiles.h)
 // and "Export Leave Due Days" (Tqvlveinout, exports/leavedueexport.h), each opened from its menu
 // item.
+#include "screens/common/periodheading.h"
 #include <QDialog>
 
 class QComboBox;
@@ -13,7 +14,7 @@ class QToolButton;
 
 namespace qv {
 
-class Tqvecurrentpay : public QDialog {
+class Tqvecurrentpay : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvecurrentpay(QWidget* parent = nullptr);
     // F10 and the button: "Are you sure you want to create this Excel File?"; Yes writes both files
@@ -33,7 +34,6 @@ private:
     void yearChanged();
     void periodChanged();
 
-    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
     QLineEdit *edtscryear, *edtfromperiod, *edtfromdate, *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno;
     QLineEdit *edtfilename, *edtfolder, *edtpfolder, *edtnumber, *edtcount, *edtfound;
     QProgressBar* gaugePaygen;
@@ -42,7 +42,7 @@ private:
     bool activated_ = false;
 };
 
-class Tqvlveinout : public QDialog {
+class Tqvlveinout : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvlveinout(QWidget* parent = nullptr);
     // "Create Excel File for Leave Due": works out every current employee's leave and writes the
@@ -57,7 +57,7 @@ private:
     void FormActivate();
     void rebuildPath();
 
-    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtfolder, *edtfilename;
+    QLineEdit *edtfolder, *edtfilename;
     QLineEdit *edtnumber, *edtcount, *edtcurremp;
     QComboBox* cmbcurrent;
     QProgressBar* gaugePaygen;
@@ -65,7 +65,7 @@ private:
     bool activated_ = false;
 };
 
-class Tqvexstd : public QDialog {
+class Tqvexstd : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvexstd(QWidget* parent = nullptr);
     // F10 and the button: " You are about to export Information to <path>" (OK/Cancel); OK writes
@@ -93,7 +93,7 @@ private:
     void rebuildName();
     void fillGrid();
 
-    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtrepno;
+    QLineEdit* edtrepno;
     QLineEdit *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno, *edtcode, *edtcodedesc;
     QLineEdit *edtfilename, *edtfolder, *edtcount, *edtnumber, *edtstart, *edtnow;
     QProgressBar* gaugePaygen;

@@ -33,12 +33,7 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
     setWindowTitle(caption);
     auto* top = top_ = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     edtfilename = makeEdit(this, "edtfilename", false);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtmodified = makeEdit(this, "edtmodified", true);
@@ -94,9 +89,7 @@ void BankFileScreen::FormActivate()
     Context& c = ctx();
     a003startup();
     if (edtlines) edtlines->setText(QStringLiteral("2"));
-    edtcompany->setText(c.c2comp);
-    edtcompanyname->setText(c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showPeriodHeading();
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
     proposeDefaultFile();

@@ -5,6 +5,7 @@
 // opening; the screen closes after it.
 // "Read Bank Account Details" (Tqvbankinput) and "Import Account Numbers" (Tqvinacnt): the bank
 // particulars of employees read from a CSV file (input/bankimport.h).
+#include "screens/common/periodheading.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -14,7 +15,7 @@ class QVBoxLayout;
 
 namespace qv {
 
-class BankFileScreen : public QDialog {
+class BankFileScreen : public QDialog, protected PeriodHeading {
 public:
     // The button: asks the screen's question with the path, then runs; Cancel stays on the screen.
     bool btnreadClick();
@@ -51,7 +52,6 @@ private:
     void takeFile();
     bool run(bool ask);
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QLineEdit *edtfilename, *edtfolder, *edtmodified, *edtlines = nullptr;
     QListWidget* flbcurrent;
     QPushButton *btnread, *btnexit;

@@ -180,12 +180,7 @@ Tqvexshow::Tqvexshow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Current Allowances and Deductions"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, PayDate);
     edtfilename = makeEdit(this, "edtfilename", true);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtnumber = makeEdit(this, "edtnumber", true);
@@ -249,9 +244,7 @@ void Tqvexshow::FormActivate()
         reject();
         return;
     }
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
-    edtpaydate->setText(c.c2paydate);
+    showPeriodHeading();
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
     edtfilename->setText(currentSheetName(QStringLiteral("showall")));
@@ -304,12 +297,7 @@ Tqvexpay::Tqvexpay(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Excel File Current Earnings"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, PayDate);
     edtfilename = makeEdit(this, "edtfilename", true);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtpfolder = makeEdit(this, "edtpfolder", true);
@@ -397,9 +385,7 @@ void Tqvexpay::FormActivate()
     }
     cmbabsent->setCurrentText(kNo);
     cmbpmethod->setCurrentIndex(0);   // "All"
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
-    edtpaydate->setText(c.c2paydate);
+    showPeriodHeading();
     // The files of the period's figures only once its pay has been generated.
     const bool generated = c.p7flag87 != QLatin1String("N");
     btncurrent->setVisible(generated);

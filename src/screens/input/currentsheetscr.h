@@ -2,6 +2,7 @@
 // "Codes for Current Excel Spreadsheet" (Tqvexcodes) and "Current Allowances and Deductions"
 // (Tqvexshow): the nominated codes and the spreadsheets that show them (input/currentsheets.h).
 #include "input/currentsheets.h"
+#include "screens/common/periodheading.h"
 
 #include <QDialog>
 
@@ -40,7 +41,7 @@ private:
     bool shown_ = false;
 };
 
-class Tqvexshow : public QDialog {
+class Tqvexshow : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvexshow(QWidget* parent = nullptr);
     // F8 and the Excel image and button: "Are you sure you want to create this Excel File?", the
@@ -54,7 +55,7 @@ protected:
 private:
     void FormActivate();
 
-    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtfilename, *edtfolder;
+    QLineEdit *edtfilename, *edtfolder;
     QLineEdit *edtnumber, *edtcount, *edttcount, *edtcurremp;
     QProgressBar* gaugePaygen;
     QPushButton *btnexcel, *btnexit;
@@ -62,7 +63,7 @@ private:
     bool activated_ = false;
 };
 
-class Tqvexpay : public QDialog {
+class Tqvexpay : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvexpay(QWidget* parent = nullptr);
     // A file button (report 1 to 5): the button's text (and the pay point chosen) asked with
@@ -77,7 +78,7 @@ private:
     void FormActivate();
     void showPayPoints();
 
-    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtfilename, *edtfolder, *edtpfolder;
+    QLineEdit *edtfilename, *edtfolder, *edtpfolder;
     QLineEdit *edtppt, *edtpptdesc;
     QComboBox *cmballppts, *cmbpmethod, *cmbabsent;
     QTableWidget* dbgppt;

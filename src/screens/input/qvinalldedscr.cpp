@@ -36,12 +36,7 @@ Tqvinallded::Tqvinallded(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Read Allowances and Deductions "));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     edtfilename = makeEdit(this, "edtfilename", false);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtmodified = makeEdit(this, "edtmodified", true);
@@ -107,9 +102,7 @@ void Tqvinallded::FormActivate()
     Context& c = ctx();
     a003startup();
     cmbad->setCurrentText(QStringLiteral("Allowance"));
-    edtcompany->setText(c.c2comp);
-    edtcompanyname->setText(c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showPeriodHeading();
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
     edtfilename->setText(QDir(c.csvfolder).filePath(QStringLiteral("adallow")));

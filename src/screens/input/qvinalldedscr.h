@@ -1,6 +1,7 @@
 #pragma once
 // "Read Allowances and Deductions ": every employee's current earnings or current deductions
 // replaced from a CSV file (input/alldedimport.h). One run per opening; the screen closes after it.
+#include "screens/common/periodheading.h"
 #include <QDialog>
 
 class QComboBox;
@@ -11,7 +12,7 @@ class QPushButton;
 
 namespace qv {
 
-class Tqvinallded : public QDialog {
+class Tqvinallded : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvinallded(QWidget* parent = nullptr);
     // The button: asks "You are about to Input old " with the option and the path, then runs;
@@ -31,7 +32,6 @@ private:
     void takeFile();
     bool run(bool ask);
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QLineEdit *edtfilename, *edtfolder, *edtmodified, *edtcount, *edtemployees;
     QComboBox* cmbad;
     QListWidget* flbcurrent;

@@ -47,13 +47,7 @@ Tqvinperiod::Tqvinperiod(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Read Excel Period File"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, CompanyName | PayDate);
     edtfilename = makeEdit(this, "edtfilename", false);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtmodified = makeEdit(this, "edtmodified", true);
@@ -131,10 +125,7 @@ void Tqvinperiod::FormActivate()
     Context& c = ctx();
     a003startup();
     edtlines->setText(QStringLiteral("2"));
-    edtcompany->setText(c.c2comp);
-    edtcompanyname->setText(c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
-    edtpaydate->setText(c.c2paydate);
+    showPeriodHeading();
     cmbearn->setCurrentIndex(0);
     cmbad->setCurrentIndex(0);
     b58companyfolder();

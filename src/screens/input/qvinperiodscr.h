@@ -1,6 +1,7 @@
 #pragma once
 // "Read Excel Period File": a whole period's current earnings or current deductions read from a
 // CSV file (input/periodimport.h). One run per opening; the screen closes after it.
+#include "screens/common/periodheading.h"
 #include <QDialog>
 
 class QComboBox;
@@ -11,7 +12,7 @@ class QPushButton;
 
 namespace qv {
 
-class Tqvinperiod : public QDialog {
+class Tqvinperiod : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvinperiod(QWidget* parent = nullptr);
     // The button: asks "You are about to  Input Current Earnings from " and the path (or
@@ -36,7 +37,6 @@ private:
     void pickFolder();
     bool run(bool ask);
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
     QLineEdit *edtfilename, *edtfolder, *edtmodified, *edtlines, *edtcount;
     QComboBox *cmbearn, *cmbad;
     QListWidget* flbcurrent;

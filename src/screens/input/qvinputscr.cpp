@@ -14,6 +14,7 @@
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -196,10 +197,7 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnoptions, btnread, btnexit}) b->setAutoDefault(false);
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout;
     auto* form = new QGridLayout;
     int row = 0;

@@ -43,11 +43,7 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqkdaily"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     edtfromcost = makeEdit(this, "edtfromcost", false);
@@ -171,8 +167,7 @@ void Tqvqkdaily::FormActivate()
     a01rdcompandparam();
     report_ = c.reportno >= 1 && c.reportno <= 3 ? c.reportno : 1;
     setWindowTitle(report_ == 1 ? QStringLiteral("Daily Costs by Employee") : QStringLiteral("Daily Costs by Cost Centre"));
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showPeriodHeading();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ? and C1COST <> 'zzzzzz' order by C1COST"),
                                      {c.c2comp});
     while (q.next()) {

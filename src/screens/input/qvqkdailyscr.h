@@ -4,6 +4,7 @@
 // F8, PDF F10), each asked first, value the daily work (input/dailycost.h) and then send the
 // report; for the conversion the preview button reads "Convert Daily Table" and runs it, after
 // which only Exit is offered.
+#include "screens/common/periodheading.h"
 #include <QDialog>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ class QTableWidget;
 
 namespace qv {
 
-class Tqvqkdaily : public QDialog {
+class Tqvqkdaily : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvqkdaily(QWidget* parent = nullptr);
     // "P" preview (the conversion for report 3), "F" PDF, "E" spreadsheet. True when done.
@@ -33,9 +34,8 @@ private:
     void buildfilename();
     void dayExit();
 
-    QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QProgressBar* gaugePaygen;
-    QLineEdit *edtcompany, *edtfromcost, *edttocost, *edtday, *edtfilename, *edtfolder, *edtpfolder, *edtnumber, *edtcount;
+    QLineEdit *edtfromcost, *edttocost, *edtday, *edtfilename, *edtfolder, *edtpfolder, *edtnumber, *edtcount;
     QComboBox *cmbspecific, *cmbselect, *cmbpmethod;
     QTableWidget *dbgfrom, *dbgto;
     QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;

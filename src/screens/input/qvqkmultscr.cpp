@@ -37,11 +37,7 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Multiple Cost Centre Report"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this);
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     edtfromcost = makeEdit(this, "edtfromcost", false);
@@ -126,8 +122,7 @@ void Tqvqkmult::FormActivate()
 {
     Context& c = ctx();
     a01rdcompandparam();
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showPeriodHeading();
     // The work list holds nothing until a run fills it.
     try {
         dm().ibquorin.exec(QStringLiteral("delete from QVCMASTER where E3COMP = ?"), {c.c2comp});

@@ -2,6 +2,7 @@
 // Tqvqkmult "Multiple Cost Centre Report": the range of cost centres and the output names; the
 // preview (F5), the spreadsheet file (F8) and the PDF file (F10), each asked first, run the report
 // (input/multcostreport.h) and the screen closes once the report went out.
+#include "screens/common/periodheading.h"
 #include <QDialog>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ class QToolButton;
 
 namespace qv {
 
-class Tqvqkmult : public QDialog {
+class Tqvqkmult : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvqkmult(QWidget* parent = nullptr);
     // "P" preview, "F" PDF, "E" spreadsheet. True when the report went out.
@@ -27,9 +28,8 @@ protected:
 private:
     void FormActivate();
 
-    QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QProgressBar* gaugePaygen;
-    QLineEdit *edtcompany, *edtfromcost, *edttocost, *edtfilename, *edtfolder, *edtpfolder, *edtnumber, *edtcount, *edttcount;
+    QLineEdit *edtfromcost, *edttocost, *edtfilename, *edtfolder, *edtpfolder, *edtnumber, *edtcount, *edttcount;
     QTableWidget *dbgfrom, *dbgto;
     QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
     QToolButton *imgpreview, *imgpdf, *imgexcel;

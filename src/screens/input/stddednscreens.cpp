@@ -73,12 +73,7 @@ Tqvinstddedns::Tqvinstddedns(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Import of Standard Deductions"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     edtfilename = makeEdit(this, "edtfilename", false);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtmodified = makeEdit(this, "edtmodified", true);
@@ -175,9 +170,7 @@ void Tqvinstddedns::FormActivate()
     cmbppt->setCurrentText(kYes);
     cmbspecific->setCurrentText(kNo);
     edtlines->setText(QStringLiteral("2"));
-    edtcompany->setText(c.c2comp);
-    edtcompanyname->setText(c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showPeriodHeading();
     try {
         e09startppt();
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? order by D1DEDN"), {c.c2comp});
@@ -320,11 +313,7 @@ Tqvecurrstddedn::Tqvecurrstddedn(QWidget* parent) : QDialog(parent)
     setWindowTitle(stdDednCaption(mode_));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this);
     edtfilename = makeEdit(this, "edtfilename", true);
     edtnumber = makeEdit(this, "edtnumber", true);
     edtcount = makeEdit(this, "edtcount", true);
@@ -467,8 +456,7 @@ void Tqvecurrstddedn::FormStart()
         reject();
         return;
     }
-    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showPeriodHeading();
     try {
         e09startppt();
         QSqlQuery n = dm().ibquorin.exec(QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"));   // the councils are every company's

@@ -1,6 +1,7 @@
 #pragma once
 // The standard deductions screens: "Import of Standard Deductions" (input/stddedimport.h) and
 // "CSV files for Reimport" (input/stddedexport.h), each opened from its menu item.
+#include "screens/common/periodheading.h"
 #include <QDialog>
 
 class QComboBox;
@@ -15,7 +16,7 @@ class QToolButton;
 
 namespace qv {
 
-class Tqvinstddedns : public QDialog {
+class Tqvinstddedns : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvinstddedns(QWidget* parent = nullptr);
     // The button: the company's separator switch taken as the comma, then the read. F9 reads with
@@ -39,7 +40,6 @@ private:
     void showPayPoint();
     bool run();
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QLineEdit *edtfilename, *edtfolder, *edtmodified, *edtlines, *edtdedn, *edtdesc, *edtfromppt, *edtfrompptdesc;
     QLineEdit *edtnumber, *edtcount, *edtemployees;
     QComboBox *cmbppt, *cmbspecific;
@@ -52,7 +52,7 @@ private:
     bool activated_ = false;
 };
 
-class Tqvecurrstddedn : public QDialog {
+class Tqvecurrstddedn : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvecurrstddedn(QWidget* parent = nullptr);
     // F5, F10, F8 and their images: the question, the run and its output ("P" preview, "F" PDF,
@@ -75,7 +75,6 @@ private:
     void pickFolder(bool pdf);
     void chooseCouncil(int row);
 
-    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QLineEdit *edtfromppt, *edtfrompptdesc, *edttoppt, *edttopptdesc, *edtfolder, *edtpfolder, *edtfilename;
     QLineEdit *edtneccode, *edtnecname, *edtscryear, *edtfromperiod, *edttoperiod;
     QLineEdit *edtnumber, *edtcount, *edttcount;

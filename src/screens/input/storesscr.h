@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "input/storesusage.h"
+#include "screens/common/periodheading.h"
 
 class QComboBox;
 class QLineEdit;
@@ -91,7 +92,7 @@ private:
     bool activated_ = false, changed_ = false, loading_ = false;
 };
 
-class Tqvinputstores : public QDialog {
+class Tqvinputstores : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvinputstores(QWidget* parent = nullptr);
     // The button: asks "You are about to Input Stores Details  from " and the path, then runs.
@@ -109,7 +110,6 @@ private:
     void takeFile();
     bool run();
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QLineEdit *edtfilename, *edtfolder, *edtmodified;
     QLineEdit *edtnumber, *edtname, *edtcount, *edtemployees, *edtstarttime, *edtcurrenttime;
     QListWidget* flbcurrent;

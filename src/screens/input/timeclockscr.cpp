@@ -154,12 +154,7 @@ Tqvtimelink::Tqvtimelink(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Time Link Input"));
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     edtfilename = makeEdit(this, "edtfilename", true);
     const std::pair<const char*, QLineEdit*> rows[] = {{"Company", edtcompany},     {"", edtcompanyname},         {"Tax Year", edttaxyear},
                                                        {"Updates this Year", edtupdates}, {"Pay Period", edtperiod}, {"Pay Days Left", edtpdaysleft},
@@ -192,9 +187,7 @@ void Tqvtimelink::showEvent(QShowEvent* e)
     activated_ = true;
     Context& c = ctx();
     a003startup();
-    edtcompany->setText(c.c2comp);
-    edtcompanyname->setText(c.c2name);
-    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showPeriodHeading();
     edtfilename->setText(QDir(c.filesfolder).filePath(QStringLiteral("timeclk.csv")));
 }
 

@@ -8,6 +8,7 @@
 //  - "Time Link Input" (Tqvtimelink): "timeclk.csv" in the data folder; the button marks the
 //    employees not in the file absent, F9 reads without the marking. No menu item opens it.
 #include "screens/input/bankfilescr.h"
+#include "screens/common/periodheading.h"
 
 class QComboBox;
 class QTableWidget;
@@ -38,7 +39,7 @@ private:
     bool shown_ = false;
 };
 
-class Tqvtimelink : public QDialog {
+class Tqvtimelink : public QDialog, protected PeriodHeading {
 public:
     explicit Tqvtimelink(QWidget* parent = nullptr);
     // The button: the marking, then the file; F9: the file alone. The screen closes after either.
@@ -50,7 +51,7 @@ protected:
 
 private:
     bool run(bool mark);
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtfilename;
+    QLineEdit *edtfilename;
     QPushButton *btnread, *btnexit;
     bool activated_ = false;
 };

@@ -16,6 +16,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -78,8 +79,9 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
         return c;
     };
     const QStringList yesno{QStringLiteral("Yes"), QStringLiteral("No")};
-    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
-    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtpaydate = makeEdit(this, "edtpaydate", {.readOnly = true, .focus = Qt::NoFocus});
     edtfromppt = makeEdit(this, "edtfromppt", false);
     edttoppt = makeEdit(this, "edttoppt", false);

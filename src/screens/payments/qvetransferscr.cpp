@@ -11,6 +11,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
@@ -102,10 +103,7 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"));
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* body = new QHBoxLayout(page);
     body->addWidget(dbgreport, 1);
     auto* form = new QGridLayout;

@@ -11,6 +11,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/screenkeys.h"
 
 #include <QComboBox>
@@ -58,8 +59,9 @@ Tqvqcoine::Tqvqcoine(QWidget* parent) : QDialog(parent)
     keys_->on(ScreenKey::Pdf, [this] { run(QStringLiteral("F")); });
     keys_->on(ScreenKey::Spreadsheet, [this] { run(QStringLiteral("E")); });
 
-    edtcompany = makeEdit(this, "edtcompany", {.readOnly = true, .focus = Qt::NoFocus});
-    edtcompanyname = makeEdit(this, "edtcompanyname", {.readOnly = true, .focus = Qt::NoFocus});
+    const CompanyHeading heading = makeCompanyHeading(this);
+    edtcompany = heading.company;
+    edtcompanyname = heading.name;
     edtfolder = makeEdit(this, "edtfolder", {.readOnly = true, .focus = Qt::NoFocus});
     edtfilename = makeEdit(this, "edtfilename", false);
     edtread = makeEdit(this, "edtread", {.readOnly = true, .focus = Qt::NoFocus});
@@ -74,10 +76,7 @@ Tqvqcoine::Tqvqcoine(QWidget* parent) : QDialog(parent)
     imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"), {.hint = QStringLiteral("Exit Screen (Esc)")});
 
     auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    outer->addLayout(top);
+    outer->addLayout(companyRow(edtcompany, edtcompanyname));
     auto* form = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w) {

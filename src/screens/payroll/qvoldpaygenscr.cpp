@@ -1,6 +1,7 @@
 #include "screens/payroll/qvoldpaygenscr.h"
 
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/screenfit.h"
 
 #include "codes/defaultrecords.h"
@@ -118,56 +119,48 @@ void Tqvoldpaygen::buildForm()
     // The settings, the run's progress and its captions stand on a page that scrolls on a small
     // display, made before them so that they keep their tab order on it; the buttons stay below.
     auto* page = new QWidget(this);
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](QLabel* caption, QWidget* w, QWidget* w2 = nullptr) {
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(w, row, 1);
-        if (w2) grid->addWidget(w2, row, 2);
-        ++row;
-    };
-    auto plain = [this](const QString& text) { return new QLabel(text, this); };
+    CaptionedGrid grid(this);
 
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    addRow(plain(QStringLiteral("Company")), edtcompany, edtcompanyname);
+    grid.add(QStringLiteral("Company"), edtcompany, edtcompanyname);
     edttaxyear = makeEdit(this, "edttaxyear", true);
-    addRow(plain(QStringLiteral("Tax Year")), edttaxyear);
+    grid.add(QStringLiteral("Tax Year"), edttaxyear);
     edtupdates = makeEdit(this, "edtupdates", true);
     edtupdates->setToolTip(QStringLiteral("Check that this is the correct number of Completed Pay Dates so far this year"));
-    addRow(plain(QStringLiteral("Updates This Year")), edtupdates);
+    grid.add(QStringLiteral("Updates This Year"), edtupdates);
     edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     edtpdaysleft->setToolTip(QStringLiteral("This number is used to forecast the Expected Income for each Employee"));
     lblpdaysleft = makeLabel(this, "lblpdaysleft", QStringLiteral("This Looks Too Low"));
     lblpdaysleft->hide();
-    addRow(plain(QStringLiteral("Normal Pay Days Left")), edtpdaysleft, lblpdaysleft);
+    grid.add(QStringLiteral("Normal Pay Days Left"), edtpdaysleft, lblpdaysleft);
     edtperiod = makeEdit(this, "edtperiod", true);
     edtperiod->setToolTip(QStringLiteral("Make sure that this is the correct Pay Period for this year"));
-    addRow(plain(QStringLiteral("Pay Period")), edtperiod);
+    grid.add(QStringLiteral("Pay Period"), edtperiod);
     edtfirstperiod = makeEdit(this, "edtfirstperiod", true);
-    addRow(plain(QStringLiteral("First Period of Year")), edtfirstperiod);
+    grid.add(QStringLiteral("First Period of Year"), edtfirstperiod);
     edtmonthend = makeEdit(this, "edtmonthend", true);
     lblmonthend = makeLabel(this, "lblmonthend", QStringLiteral("Month End"));
-    addRow(lblmonthend, edtmonthend);
+    grid.addRow(lblmonthend, edtmonthend);
     edtroundamt = makeEdit(this, "edtroundamt", true);
-    addRow(plain(QStringLiteral("Round to Nearest")), edtroundamt);
+    grid.add(QStringLiteral("Round to Nearest"), edtroundamt);
     edturoundamt = makeEdit(this, "edturoundamt", true);
     lbluroundamt = makeLabel(this, "lbluroundamt", QStringLiteral("US$ Round to Nearest"));
-    addRow(lbluroundamt, edturoundamt);
+    grid.addRow(lbluroundamt, edturoundamt);
     edtmaxlve = makeEdit(this, "edtmaxlve", true);
     lblmaxlve = makeLabel(this, "lblmaxlve", QStringLiteral("Maximum Leave Days"));
-    addRow(lblmaxlve, edtmaxlve);
+    grid.addRow(lblmaxlve, edtmaxlve);
     edtlongdate = makeEdit(this, "edtlongdate", true);
-    addRow(plain(QStringLiteral("Current Pay Date")), edtlongdate);
+    grid.add(QStringLiteral("Current Pay Date"), edtlongdate);
     edtlastupdate = makeEdit(this, "edtlastupdate", true);
-    addRow(plain(QStringLiteral("Last Pay Date")), edtlastupdate);
+    grid.add(QStringLiteral("Last Pay Date"), edtlastupdate);
     edtendday = makeEdit(this, "edtendday", true);
     dtpendday = new QDateEdit(this);
     dtpendday->setObjectName(QStringLiteral("dtpendday"));
     dtpendday->setCalendarPopup(true);
     dtpendday->setDisplayFormat(QStringLiteral("d/M/yyyy"));
     dtpendday->setToolTip(QStringLiteral("This is used with the Employee's End Date to see if he has been employed this month"));
-    addRow(plain(QStringLiteral("Last End of Period Date")), edtendday, dtpendday);
+    grid.add(QStringLiteral("Last End of Period Date"), edtendday, dtpendday);
 
     cmbpayslipflag = new QComboBox(this);
     cmbpayslipflag->setObjectName(QStringLiteral("cmbpayslipflag"));
@@ -178,24 +171,20 @@ void Tqvoldpaygen::buildForm()
     cmbpayslipflag->setToolTip(QStringLiteral("Enter your Preferred Payslip"));
     lblpayslipflag = makeLabel(this, "lblpayslipflag", QStringLiteral("Payslip Preference"));
     lblpayslipflag->setToolTip(QStringLiteral("Smaller Payslip suitable for farmers"));
-    addRow(lblpayslipflag, cmbpayslipflag);
+    grid.addRow(lblpayslipflag, cmbpayslipflag);
     cmbmandev = runYesNoBox(this, "cmbmandev");
     lblmandev = makeLabel(this, "lblmandev", QStringLiteral("Accumulate Mandev"));
-    addRow(lblmandev, cmbmandev);
+    grid.addRow(lblmandev, cmbmandev);
     cmbstds = runYesNoBox(this, "cmbstds");
     lblstds = makeLabel(this, "lblstds", QStringLiteral("Accumulate Stds Levy"));
-    addRow(lblstds, cmbstds);
+    grid.addRow(lblstds, cmbstds);
     cmbotherjob = runYesNoBox(this, "cmbotherjob");
     cmbotherjob->setToolTip(QStringLiteral("Useful for Farmers or Clock Card Time Input"));
     lblotherjob = makeLabel(this, "lblotherjob", QStringLiteral("Auto Override the Other Job Flag"));
-    addRow(lblotherjob, cmbotherjob);
+    grid.addRow(lblotherjob, cmbotherjob);
 
-    auto* progressGrid = new QGridLayout;
-    int prow = 0;
-    auto addProgress = [&](const QString& caption, QLineEdit* e) {
-        progressGrid->addWidget(new QLabel(caption, this), prow, 0);
-        progressGrid->addWidget(e, prow++, 1);
-    };
+    CaptionedGrid progressGrid(this);
+    auto addProgress = [&](const QString& caption, QLineEdit* e) { progressGrid.add(caption, e); };
     edtstarttime = makeEdit(this, "edtstarttime", true);
     addProgress(QStringLiteral("Start Time"), edtstarttime);
     edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
@@ -227,7 +216,7 @@ void Tqvoldpaygen::buildForm()
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     gaugePaygen->hide();
-    progressGrid->addWidget(gaugePaygen, prow++, 0, 1, 2);
+    progressGrid.addWide(gaugePaygen);
 
     lblversion = makeLabel(this, "lblversion", QString());
     lblusenostra = makeLabel(this, "lblusenostra", QString());
@@ -254,42 +243,27 @@ void Tqvoldpaygen::buildForm()
     Memo3 = new QPlainTextEdit(QStringLiteral("This program reads the Employee Master File, calculates PAYE and recalculates "
                                               "Overtime and similar Allowances. It can be run as often as you like"),
                                this);
-    int memo = 1;
-    for (QPlainTextEdit* m : {Memo1, Memo2, Memo3}) {
-        m->setObjectName(QStringLiteral("Memo%1").arg(memo++));
-        m->setReadOnly(true);
-        m->setMaximumHeight(48);
-    }
+    nameRunNotes({Memo1, Memo2, Memo3});
 
-    btngen = new QPushButton(QStringLiteral("&Old Pay Generation (F9)"), this);
-    btngen->setObjectName(QStringLiteral("btngen"));
-    btn1gen = new QPushButton(QStringLiteral("&Monetary PAYE Calc"), this);
-    btn1gen->setObjectName(QStringLiteral("btn1gen"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    const RunButtons runButtons = makeRunButtons(this, QStringLiteral("&Old Pay Generation (F9)"));
+    btngen = runButtons.gen;
+    btn1gen = runButtons.oneGen;
+    btnexit = runButtons.exit;
+    imgexit = runButtons.imgexit;
 
     auto* labels = new QVBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{lblversion, lblusenostra, lblcrossrate, lbluseparallel, lblauctionrate,
                                                       lblstartgen, lbllastversion, lblseparate, lblfinalfds, lblautonssa,
                                                       lblassumenojob, lblcheck, lblcurrent, Memo1, Memo2, Memo3})
         labels->addWidget(w);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btngen);
-    buttons->addWidget(btn1gen);
-    buttons->addStretch();
-    buttons->addWidget(imgexit);
-    buttons->addWidget(btnexit);
     auto* columns = new QHBoxLayout(page);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->addLayout(grid);
-    columns->addLayout(progressGrid);
+    columns->addLayout(grid.layout());
+    columns->addLayout(progressGrid.layout());
     columns->addLayout(labels);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(scrollingPage(page), 1);
-    outer->addLayout(buttons);
+    outer->addLayout(runButtonRow(runButtons));
 
     connect(btngen, &QPushButton::clicked, this, &Tqvoldpaygen::btngenClick);
     connect(btn1gen, &QPushButton::clicked, this, &Tqvoldpaygen::btn1genClick);
@@ -298,13 +272,7 @@ void Tqvoldpaygen::buildForm()
     const auto active = [this] { return activated_ && !preparing_; };
     const auto handlers = [active](void (Tqvoldpaygen::*change)(), void (Tqvoldpaygen::*dbl)(), Tqvoldpaygen* self,
                                    ComboHandlers::Handler exit) {
-        ComboHandlers h;
-        h.enter = n09entercmb;
-        h.exit = std::move(exit);
-        h.change = [self, change](TextField&) { (self->*change)(); };
-        h.dblclick = [self, dbl](TextField&) { (self->*dbl)(); };
-        h.active = active;
-        return h;
+        return runSwitchHandlers(active, [self, change] { (self->*change)(); }, [self, dbl] { (self->*dbl)(); }, std::move(exit));
     };
     wireCombo(cmbpayslipflag, handlers(&Tqvoldpaygen::cmbpayslipflagChange, &Tqvoldpaygen::cmbpayslipflagDblClick, this, n22cmbbackchg));
     wireCombo(cmbotherjob, handlers(&Tqvoldpaygen::cmbotherjobChange, &Tqvoldpaygen::cmbotherjobDblClick, this, n19backcolour));

@@ -26,6 +26,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -89,14 +90,8 @@ Tqvpaygen::Tqvpaygen(QWidget* parent) : QDialog(parent)
 
 void Tqvpaygen::buildForm()
 {
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(w, row, 1);
-        if (w2) grid->addWidget(w2, row, 2);
-        ++row;
-    };
+    CaptionedGrid grid(this);
+    auto addRow = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) { grid.add(caption, w, w2); };
 
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
@@ -115,14 +110,12 @@ void Tqvpaygen::buildForm()
     addRow(QStringLiteral("First Period of Year"), edtfirstperiod);
     edtmonthend = makeEdit(this, "edtmonthend", true);
     lblmonthend = makeLabel(this, "lblmonthend", QStringLiteral("Month End"));
-    grid->addWidget(lblmonthend, row, 0);
-    grid->addWidget(edtmonthend, row++, 1);
+    grid.addRow(lblmonthend, edtmonthend);
     edtroundamt = makeEdit(this, "edtroundamt", true);
     addRow(QStringLiteral("Round to Nearest"), edtroundamt);
     edturoundamt = makeEdit(this, "edturoundamt", true);
     lbluroundamt = makeLabel(this, "lbluroundamt", QStringLiteral("US$ Round to Nearest"));
-    grid->addWidget(lbluroundamt, row, 0);
-    grid->addWidget(edturoundamt, row++, 1);
+    grid.addRow(lbluroundamt, edturoundamt);
     edtmaxlve = makeEdit(this, "edtmaxlve", true);
     addRow(QStringLiteral("Maximum Leave"), edtmaxlve);
     edtlongdate = makeEdit(this, "edtlongdate", true);
@@ -143,31 +136,22 @@ void Tqvpaygen::buildForm()
                               QStringLiteral("Dot Matrix"), QStringLiteral("Logo"), QStringLiteral("Mini"),
                               QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
     lblpayslipflag = makeLabel(this, "lblpayslipflag", QStringLiteral("Payslip"));
-    grid->addWidget(lblpayslipflag, row, 0);
-    grid->addWidget(cmbpayslipflag, row++, 1);
+    grid.addRow(lblpayslipflag, cmbpayslipflag);
     cmbmandev = runYesNoBox(this, "cmbmandev");
     lblmandev = makeLabel(this, "lblmandev", QStringLiteral("Accumulate Mandev"));
-    grid->addWidget(lblmandev, row, 0);
-    grid->addWidget(cmbmandev, row++, 1);
+    grid.addRow(lblmandev, cmbmandev);
     cmbstds = runYesNoBox(this, "cmbstds");
     lblstds = makeLabel(this, "lblstds", QStringLiteral("Accumulate Stds Levy"));
-    grid->addWidget(lblstds, row, 0);
-    grid->addWidget(cmbstds, row++, 1);
+    grid.addRow(lblstds, cmbstds);
     cmbotherjob = runYesNoBox(this, "cmbotherjob");
     lblassumenojob = makeLabel(this, "lblassumenojob", QStringLiteral("Auto Override the Other Job Flag"));
-    grid->addWidget(lblassumenojob, row, 0);
-    grid->addWidget(cmbotherjob, row++, 1);
+    grid.addRow(lblassumenojob, cmbotherjob);
     cmbzimradiffs = runYesNoBox(this, "cmbzimradiffs");
     lblzimradiffs = makeLabel(this, "lblzimradiffs", QStringLiteral("Use Zimra Differences"));
-    grid->addWidget(lblzimradiffs, row, 0);
-    grid->addWidget(cmbzimradiffs, row++, 1);
+    grid.addRow(lblzimradiffs, cmbzimradiffs);
 
-    auto* progressGrid = new QGridLayout;
-    int prow = 0;
-    auto addProgress = [&](const QString& caption, QLineEdit* e) {
-        progressGrid->addWidget(new QLabel(caption, this), prow, 0);
-        progressGrid->addWidget(e, prow++, 1);
-    };
+    CaptionedGrid progressGrid(this);
+    auto addProgress = [&](const QString& caption, QLineEdit* e) { progressGrid.add(caption, e); };
     edtstarttime = makeEdit(this, "edtstarttime", true);
     addProgress(QStringLiteral("Start Time"), edtstarttime);
     edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
@@ -199,7 +183,7 @@ void Tqvpaygen::buildForm()
     gaugePaygen = new QProgressBar(this);
     gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     gaugePaygen->hide();
-    progressGrid->addWidget(gaugePaygen, prow++, 0, 1, 2);
+    progressGrid.addWide(gaugePaygen);
 
     lblversion = makeLabel(this, "lblversion", QString());
     lblusenostra = makeLabel(this, "lblusenostra", QString());
@@ -222,23 +206,14 @@ void Tqvpaygen::buildForm()
     Memo5 = new QPlainTextEdit(QStringLiteral("With Use ZIMRA Differences set to Yes the run writes a PAYE adjustment as deduction "
                                               "code 131 for ZWG or 132 for US$."),
                                this);
-    int memo = 1;
-    for (QPlainTextEdit* m : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
-        m->setObjectName(QStringLiteral("Memo%1").arg(memo++));
-        m->setReadOnly(true);
-        m->setMaximumHeight(48);
-    }
+    nameRunNotes({Memo1, Memo2, Memo3, Memo4, Memo5});
 
-    btngen = new QPushButton(QStringLiteral("&Pay Generation (F9)"), this);
-    btngen->setObjectName(QStringLiteral("btngen"));
-    btn1gen = new QPushButton(QStringLiteral("&Monetary PAYE Calc"), this);
-    btn1gen->setObjectName(QStringLiteral("btn1gen"));
+    const RunButtons runButtons = makeRunButtons(this, QStringLiteral("&Pay Generation (F9)"));
+    btngen = runButtons.gen;
+    btn1gen = runButtons.oneGen;
     btn1gen->hide();
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    btnexit = runButtons.exit;
+    imgexit = runButtons.imgexit;
 
     auto* labels = new QVBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{lblversion, lblusenostra, lblcrossrate, lbluseparallel, lblauctionrate,
@@ -246,19 +221,13 @@ void Tqvpaygen::buildForm()
                                                       lblcheck, lblcurrent})
         labels->addWidget(w);
     for (QWidget* w : std::initializer_list<QWidget*>{Memo1, Memo2, Memo3, Memo4, Memo5}) labels->addWidget(w);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btngen);
-    buttons->addWidget(btn1gen);
-    buttons->addStretch();
-    buttons->addWidget(imgexit);
-    buttons->addWidget(btnexit);
     auto* columns = new QHBoxLayout;
-    columns->addLayout(grid);
-    columns->addLayout(progressGrid);
+    columns->addLayout(grid.layout());
+    columns->addLayout(progressGrid.layout());
     columns->addLayout(labels);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(columns);
-    outer->addLayout(buttons);
+    outer->addLayout(runButtonRow(runButtons));
 
     connect(btngen, &QPushButton::clicked, this, &Tqvpaygen::btngenClick);
     connect(btn1gen, &QPushButton::clicked, this, &Tqvpaygen::btn1genClick);
@@ -269,13 +238,7 @@ void Tqvpaygen::buildForm()
     const auto active = [this] { return activated_ && !preparing_; };
     const auto handlers = [active](void (Tqvpaygen::*change)(), void (Tqvpaygen::*dbl)(), Tqvpaygen* self,
                                    ComboHandlers::Handler exit) {
-        ComboHandlers h;
-        h.enter = n09entercmb;
-        h.exit = std::move(exit);
-        h.change = [self, change](TextField&) { (self->*change)(); };
-        h.dblclick = [self, dbl](TextField&) { (self->*dbl)(); };
-        h.active = active;
-        return h;
+        return runSwitchHandlers(active, [self, change] { (self->*change)(); }, [self, dbl] { (self->*dbl)(); }, std::move(exit));
     };
     wireCombo(cmbpayslipflag, handlers(&Tqvpaygen::cmbpayslipflagChange, &Tqvpaygen::cmbpayslipflagDblClick, this, n22cmbbackchg));
     wireCombo(cmbotherjob, handlers(&Tqvpaygen::cmbotherjobChange, &Tqvpaygen::cmbotherjobDblClick, this, n19backcolour));

@@ -1,8 +1,19 @@
 #pragma once
 // The parts the two pay generation screens (the pay generation and the old pay generation) have in
-// common: their Yes/No boxes, the colour of their read-only fields, the period's dates with the pays
-// left, and the emptying of the cost-centre payslip rows when the payslip kind changes.
+// common: their Yes/No boxes and switch handlers, their notes, buttons and button row, the colour of
+// their read-only fields, the period's dates with the pays left, and the emptying of the
+// cost-centre payslip rows when the payslip kind changes.
+#include "screens/common/controlwiring.h"
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
 class QComboBox;
+class QHBoxLayout;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -12,6 +23,23 @@ namespace qv {
 
 // An editable box offering "Yes" and "No", named `name`.
 QComboBox* runYesNoBox(QWidget* parent, const char* name);
+// The handlers of a run switch box: entry coloured, `exit` on leaving, the screen's change and
+// double-click steps, all quiet while `active` says no.
+ComboHandlers runSwitchHandlers(std::function<bool()> active, std::function<void()> change, std::function<void()> dblclick,
+                                ComboHandlers::Handler exit);
+// The form's notes, named "Memo1", "Memo2", ... in order: read-only, a few lines high.
+void nameRunNotes(std::initializer_list<QPlainTextEdit*> notes);
+
+// The run button ("btngen", captioned `genCaption`), the one-employee run ("btn1gen"), the exit
+// button and its image.
+struct RunButtons {
+    QPushButton *gen, *oneGen, *exit;
+    QToolButton* imgexit;
+};
+RunButtons makeRunButtons(QWidget* form, const QString& genCaption);
+// The runs at the left, the exit image and button at the right.
+QHBoxLayout* runButtonRow(const RunButtons& b);
+
 // Every line edit of `form` in the company's background colour.
 void paintRunFields(QWidget* form);
 

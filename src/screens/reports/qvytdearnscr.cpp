@@ -40,7 +40,7 @@ namespace {
 const QString kGridMask = QStringLiteral("###,###,##0.00");
 }
 
-Tqvytdearn::Tqvytdearn(QWidget* parent) : QDialog(parent)
+Tqvytdearn::Tqvytdearn(QWidget* parent) : YtdEmployeeEnquiry(parent)
 {
     setObjectName(QStringLiteral("qvytdearn"));
     setWindowTitle(QStringLiteral("YTD Allowances & Deductions By Employee"));
@@ -58,41 +58,17 @@ void Tqvytdearn::buildScreen()
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     g->addWidget(edtcompany, 0, 0, 1, 8);
-    const struct {
-        const char* caption;
-        QLineEdit** edit;
-        const char* name;
-        bool readOnly;
-    } edits[] = {{"Tax Year", &edttaxyear, "edttaxyear", true},          {"Pay Updates", &edtupdates, "edtupdates", true},
+    buildChooser(g, {{"Tax Year", &edttaxyear, "edttaxyear", true},          {"Pay Updates", &edtupdates, "edtupdates", true},
                  {"Pay Days Left", &edtpdaysleft, "edtpdaysleft", true}, {"Pay Period", &edtperiod, "edtperiod", true},
                  {"Pay Date", &edtpaydate, "edtpaydate", true},          {"Transaction Year", &edtscryear, "edtscryear", false},
-                 {"Employee Number", &edtempno, "edtempno", false},     {"First Name", &edtfirst, "edtfirst", true}};
-    int i = 0;
-    for (const auto& e : edits) {
-        *e.edit = makeEdit(this, e.name, e.readOnly);
-        g->addWidget(new QLabel(QString::fromLatin1(e.caption), this), 1 + i / 4, (i % 4) * 2);
-        g->addWidget(*e.edit, 1 + i / 4, (i % 4) * 2 + 1);
-        ++i;
-    }
-    edtempno->setMaxLength(5);
-    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
-    dblpname = makeCombo(this, "dblpname", {});
-    dblpname->setMaxVisibleItems(40);
-    g->addWidget(new QLabel(QStringLiteral("Sort Option"), this), 3, 0);
-    g->addWidget(cmbsort, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("Name"), this), 3, 2);
-    g->addWidget(dblpname, 3, 3);
+                 {"Employee Number", &edtempno, "edtempno", false},     {"First Name", &edtfirst, "edtfirst", true}});
     top->addLayout(g);
 
     auto* grids = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")});
     left->addWidget(dbgmaster);
-    DBNav1 = makeListNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) {
-        const QString to = navigatorStep(which, employees_, shown_);
-        if (!to.isEmpty() && to != shown_)
-            showEmployee(to);
-    });
+    DBNav1 = makeEmployeeNavigator();
     left->addWidget(DBNav1);
     grids->addLayout(left);
     dbgytdearn = makeGrid(this, "dbgytdearn", {QStringLiteral("Allow"), QStringLiteral("Description"), QStringLiteral("Qty"), QStringLiteral("Amount")});
@@ -130,53 +106,8 @@ void Tqvytdearn::buildScreen()
     connect(btnprior, &QPushButton::clicked, this, [this] { btnpriorClick(); });
     connect(imgexit, &QToolButton::clicked, this, [this] { QDialog::reject(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    connect(cmbsort, &QComboBox::currentTextChanged, this, [this] {
-        if (!loading_)
-            fillEmployees();
-    });
-    connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int r, int) {
-        if (r >= 0 && r < employees_.size())
-            showEmployee(employees_[r]);
-    });
     connect(dbgtran, &QTableWidget::cellClicked, this, [this](int, int) { dbgtran->raise(); });
-    connect(dblpname, &QComboBox::activated, this, [this](int at) {
-        if (!loading_ && at >= 0)
-            showEmployee(dblpname->itemData(at).toString());
-    });
-    edtscryear->installEventFilter(this);
-    edtempno->installEventFilter(this);
-    connect(edtempno, &QLineEdit::editingFinished, this, [this] {
-        if (loading_)
-            return;
-        const QString typed = edtempno->text().trimmed();
-        if (typed.isEmpty()) {
-            edtempno->setText(entryText_);
-            return;
-        }
-        const QString number = typed.right(5).rightJustified(5, QLatin1Char(' '));
-        if (number != shown_ && !showEmployee(number))
-            edtempno->setText(entryText_);
-    });
-}
-
-bool Tqvytdearn::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edtscryear && event->type() == QEvent::MouseButtonPress) {
-        edtscryearClick();
-        return true;
-    }
-    if (watched == edtempno && event->type() == QEvent::MouseButtonPress)
-        edtempno->clear();
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tqvytdearn::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!activated_) {
-        activated_ = true;
-        FormActivate();
-    }
+    wireChooser(dbgmaster, false);
 }
 
 void Tqvytdearn::FormActivate()
@@ -200,84 +131,20 @@ void Tqvytdearn::FormActivate()
         showEmployee(employees_.contains(c.m1number) ? c.m1number : employees_.first());
 }
 
-void Tqvytdearn::fillEmployees()
-{
-    QSqlQuery q = ytdEmployeesQuery(cmbsort->currentText());
-    loading_ = true;
-    fillEmployeeList(q, dbgmaster, dblpname, employees_);
-    loading_ = false;
-}
-
-bool Tqvytdearn::showEmployee(const QString& number)
-{
-    Context& c = ctx();
-    try {
-        c.m1number = number;
-        e51locatemaster();
-        if (c.foundflag != QLatin1String("Y")) {
-            dialogs().message(QStringLiteral("Invalid Employee Number"));
-            return false;
-        }
-        a80readmaster();
-        shown_ = number;
-        entryText_ = number;
-        loading_ = true;
-        edtempno->setText(number);
-        const int at = dblpname->findData(number);
-        if (at >= 0)
-            dblpname->setCurrentIndex(at);
-        loading_ = false;
-        LineEditField first(edtfirst);
-        n23first(first);
-        fillDetail();
-    } catch (const DbError& err) {
-        loading_ = false;
-        dialogs().error(QStringLiteral("Cannot read Employee Number ") + number + QLatin1Char('\n') + err.message());
-        return false;
-    }
-    return true;
-}
-
 void Tqvytdearn::fillDetail()
 {
     const int year = ctx().viewyear;
     dbgytdearn->setRowCount(0);
-    for (const YtdCodeTotal& t : employeeAllowTotals(shown_, year))
+    for (const YtdCodeTotal& t : employeeAllowTotals(shownEmployee(), year))
         appendGridRow(dbgytdearn, {QString::number(t.code), t.desc, formatFloat(t.qty, kGridMask), formatFloat(t.amt, kGridMask)});
     dbgdedn->setRowCount(0);
-    for (const YtdCodeTotal& t : employeeDednTotals(shown_, year))
+    for (const YtdCodeTotal& t : employeeDednTotals(shownEmployee(), year))
         appendGridRow(dbgdedn, {QString::number(t.code), t.desc, formatFloat(t.amt, kGridMask)});
     const QStringList cols = {QStringLiteral("T1PAYDATE"), QStringLiteral("T1NETSAL"), QStringLiteral("T1ALLOWS"), QStringLiteral("T1GROSS"),
                               QStringLiteral("T1NET"), QStringLiteral("T1BEN")};
-    std::unique_ptr<rep::MemoryRows> rows = tranRows({shown_, year, 0}, cols);
+    std::unique_ptr<rep::MemoryRows> rows = tranRows({shownEmployee(), year, 0}, cols);
     fillYtdHistoryGrid(dbgtran, *rows, cols);
 }
-
-void Tqvytdearn::edtscryearClick()
-{
-    if (chooseYtdYear(edtscryear))
-        changeYear(ctx().viewyear);
-}
-
-void Tqvytdearn::changeYear(int year)
-{
-    ctx().viewyear = year;
-    edtscryear->setText(QString::number(year));
-    if (!shown_.isEmpty())
-        showEmployee(shown_);
-}
-
-void Tqvytdearn::step(int direction)
-{
-    const qsizetype next = steppedYtdEmployee(employees_, shown_, direction);
-    if (next < 0)
-        QDialog::reject();
-    else
-        showEmployee(employees_[next]);
-}
-
-void Tqvytdearn::btnnextClick() { step(1); }
-void Tqvytdearn::btnpriorClick() { step(-1); }
 
 void Tqvytdearn::showIcons(bool on)
 {
@@ -292,17 +159,17 @@ QString Tqvytdearn::pdfTitle() const
     c.callmode = QStringLiteral("C");   // the file date of the current pay date
     h44filedate();
     c.callmode = keep;
-    return c.c2comp + QStringLiteral(" YTD Allowances ") + shown_.trimmed() + vars().filedate;
+    return c.c2comp + QStringLiteral(" YTD Allowances ") + shownEmployee().trimmed() + vars().filedate;
 }
 
 bool Tqvytdearn::output(const QString& mode)
 {
     Context& c = ctx();
-    if (shown_.isEmpty())
+    if (shownEmployee().isEmpty())
         return false;
     if (mode == QLatin1String("F") && !dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?")))
         return false;
-    const QString number = shown_;
+    const QString number = shownEmployee();
     bool ok = false;
     showIcons(false);
     try {

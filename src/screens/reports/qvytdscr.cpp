@@ -45,7 +45,7 @@ const char* const kTranCols[] = {"T1PERIOD", "T1PAYDATE", "T1SALARY", "T1ALLOWS"
 
 } // namespace
 
-Tqvytd::Tqvytd(QWidget* parent) : QDialog(parent)
+Tqvytd::Tqvytd(QWidget* parent) : YtdEmployeeEnquiry(parent)
 {
     setObjectName(QStringLiteral("qvytd"));
     setWindowTitle(QStringLiteral("Employee Year To Date Totals"));
@@ -65,30 +65,10 @@ void Tqvytd::buildScreen()
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
     g->addWidget(edtcompany, 0, 0);
     g->addWidget(edtcompanyname, 0, 1, 1, 3);
-    const struct {
-        const char* caption;
-        QLineEdit** edit;
-        const char* name;
-        bool readOnly;
-    } edits[] = {{"Tax Year", &edttaxyear, "edttaxyear", true},      {"Pay Updates", &edtupdates, "edtupdates", true},
+    buildChooser(g, {{"Tax Year", &edttaxyear, "edttaxyear", true},      {"Pay Updates", &edtupdates, "edtupdates", true},
                  {"Pay Period", &edtperiod, "edtperiod", true},      {"Pay Days Left", &edtpdaysleft, "edtpdaysleft", true},
                  {"Pay Date", &edtpaydate, "edtpaydate", true},      {"Financial Year", &edtscryear, "edtscryear", false},
-                 {"Employee Number", &edtempno, "edtempno", false}, {"First Name", &edtfirst, "edtfirst", true}};
-    int i = 0;
-    for (const auto& e : edits) {
-        *e.edit = makeEdit(this, e.name, e.readOnly);
-        g->addWidget(new QLabel(QString::fromLatin1(e.caption), this), 1 + i / 4, (i % 4) * 2);
-        g->addWidget(*e.edit, 1 + i / 4, (i % 4) * 2 + 1);
-        ++i;
-    }
-    edtempno->setMaxLength(5);
-    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
-    dblpname = makeCombo(this, "dblpname", {});
-    dblpname->setMaxVisibleItems(40);
-    g->addWidget(new QLabel(QStringLiteral("Sort Option"), this), 3, 0);
-    g->addWidget(cmbsort, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("Name"), this), 3, 2);
-    g->addWidget(dblpname, 3, 3);
+                 {"Employee Number", &edtempno, "edtempno", false}, {"First Name", &edtfirst, "edtfirst", true}});
     top->addLayout(g);
 
     auto* middle = new QHBoxLayout;
@@ -96,11 +76,7 @@ void Tqvytd::buildScreen()
     dbgpmaster = makeGrid(this, "dbgpmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
                                                QStringLiteral("Surname")});
     left->addWidget(dbgpmaster);
-    left->addWidget(makeListNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) {
-        const QString to = navigatorStep(which, employees_, shown_);
-        if (!to.isEmpty() && to != shown_)
-            showEmployee(to);
-    }));
+    left->addWidget(makeEmployeeNavigator());
     middle->addLayout(left, 1);
     auto* sg = new QGridLayout;
     boxes.build(this, sg, 0, false);
@@ -134,54 +110,7 @@ void Tqvytd::buildScreen()
     connect(imgpreview, &QToolButton::clicked, this, [this] { btnpreviewClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(imgexit, &QToolButton::clicked, this, [this] { QDialog::reject(); });
-    connect(cmbsort, &QComboBox::currentTextChanged, this, [this] {
-        if (!loading_)
-            fillEmployees();
-    });
-    connect(dbgpmaster, &QTableWidget::cellClicked, this, [this](int r, int) {
-        if (r >= 0 && r < employees_.size())
-            showEmployee(employees_[r]);
-    });
-    connect(dblpname, &QComboBox::activated, this, [this](int at) {
-        if (!loading_ && at >= 0)
-            showEmployee(dblpname->itemData(at).toString());
-    });
-    edtscryear->installEventFilter(this);
-    edtempno->installEventFilter(this);
-    connect(edtempno, &QLineEdit::editingFinished, this, [this] {
-        if (loading_)
-            return;
-        const QString typed = edtempno->text().trimmed();
-        if (typed.isEmpty()) {
-            edtempno->setText(entryText_);
-            return;
-        }
-        const QString number = typed.right(5).rightJustified(5, QLatin1Char(' '));
-        if (number == shown_)
-            return;
-        if (!showEmployee(number))
-            edtempno->setText(entryText_);
-    });
-}
-
-bool Tqvytd::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == edtscryear && event->type() == QEvent::MouseButtonPress) {
-        edtscryearClick();
-        return true;
-    }
-    if (watched == edtempno && event->type() == QEvent::MouseButtonPress)
-        edtempno->clear();
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tqvytd::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!activated_) {
-        activated_ = true;
-        FormActivate();
-    }
+    wireChooser(dbgpmaster, true);
 }
 
 void Tqvytd::FormActivate()
@@ -206,46 +135,10 @@ void Tqvytd::FormActivate()
         showEmployee(employees_.contains(c.m1number) ? c.m1number : employees_.first());
 }
 
-void Tqvytd::fillEmployees()
+void Tqvytd::fillDetail()
 {
-    QSqlQuery q = ytdEmployeesQuery(cmbsort->currentText());
-    loading_ = true;
-    fillEmployeeList(q, dbgpmaster, dblpname, employees_);
-    loading_ = false;
-}
-
-bool Tqvytd::showEmployee(const QString& number)
-{
-    Context& c = ctx();
-    try {
-        c.m1number = number;
-        e51locatemaster();
-        if (c.foundflag != QLatin1String("Y")) {
-            dialogs().message(QStringLiteral("Invalid Employee Number"));
-            return false;
-        }
-        a80readmaster();
-        shown_ = number;
-        entryText_ = number;
-        loading_ = true;
-        edtempno->setText(number);
-        const int at = dblpname->findData(number);
-        if (at >= 0)
-            dblpname->setCurrentIndex(at);
-        const int row = int(employees_.indexOf(number));
-        if (row >= 0)
-            dbgpmaster->selectRow(row);
-        loading_ = false;
-        LineEditField first(edtfirst);
-        n23first(first);
-        boxes.fill(readEmployeeYtd(number, c.viewyear));
-        fillTran();
-    } catch (const DbError& err) {
-        loading_ = false;
-        dialogs().error(QStringLiteral("Cannot read Employee Number ") + number + QLatin1Char('\n') + err.message());
-        return false;
-    }
-    return true;
+    boxes.fill(readEmployeeYtd(shownEmployee(), ctx().viewyear));
+    fillTran();
 }
 
 void Tqvytd::fillTran()
@@ -253,42 +146,16 @@ void Tqvytd::fillTran()
     QStringList cols;
     for (const char* col : kTranCols)
         cols << QString::fromLatin1(col);
-    std::unique_ptr<rep::MemoryRows> rows = tranRows({shown_, ctx().viewyear, 0}, cols);
+    std::unique_ptr<rep::MemoryRows> rows = tranRows({shownEmployee(), ctx().viewyear, 0}, cols);
     fillYtdHistoryGrid(dbgtran, *rows, cols);
 }
-
-void Tqvytd::edtscryearClick()
-{
-    if (chooseYtdYear(edtscryear))
-        changeYear(ctx().viewyear);
-}
-
-void Tqvytd::changeYear(int year)
-{
-    ctx().viewyear = year;
-    edtscryear->setText(QString::number(year));
-    if (!shown_.isEmpty())
-        showEmployee(shown_);
-}
-
-void Tqvytd::step(int direction)
-{
-    const qsizetype next = steppedYtdEmployee(employees_, shown_, direction);
-    if (next < 0)
-        QDialog::reject();
-    else
-        showEmployee(employees_[next]);
-}
-
-void Tqvytd::btnnextClick() { step(1); }
-void Tqvytd::btnpriorClick() { step(-1); }
 
 bool Tqvytd::btnpreviewClick()
 {
     Context& c = ctx();
-    if (shown_.isEmpty())
+    if (shownEmployee().isEmpty())
         return false;
-    const QString number = shown_;
+    const QString number = shownEmployee();
     bool ok = false;
     try {
         c.printmode = QStringLiteral("P");

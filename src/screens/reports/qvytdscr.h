@@ -5,6 +5,7 @@
 // through the transaction enquiry's print (the archive layout when his year is only in the older
 // history). F3 / F4 step to the next and previous employee of the list; a step past either end
 // closes the screen. Nothing is written.
+#include "screens/reports/ytdemployeeenquiry.h"
 #include "screens/reports/ytdsummaryboxes.h"
 
 #include <QDialog>
@@ -17,42 +18,28 @@ class QToolButton;
 
 namespace qv {
 
-class Tqvytd : public QDialog {
+class Tqvytd : public YtdEmployeeEnquiry {
     Q_OBJECT
 public:
     explicit Tqvytd(QWidget* parent = nullptr);
 
-    void btnnextClick();
-    void btnpriorClick();
     bool btnpreviewClick();          // false when nothing went out
-    void changeYear(int year);       // the year box after the year chooser
-    void edtscryearClick();
-    bool showEmployee(const QString& number);
-    QString shownEmployee() const { return shown_; }
     bool archivePrinted() const { return archivePrinted_; }
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildScreen();
-    void FormActivate();
-    void fillEmployees();
+    void FormActivate() override;
+    void fillDetail() override;
     void fillTran();
-    void step(int direction);
 
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr, *edttaxyear = nullptr, *edtupdates = nullptr, *edtperiod = nullptr;
-    QLineEdit *edtpdaysleft = nullptr, *edtpaydate = nullptr, *edtscryear = nullptr, *edtempno = nullptr, *edtfirst = nullptr;
-    QComboBox *dblpname = nullptr, *cmbsort = nullptr;
+    QLineEdit *edtpdaysleft = nullptr, *edtpaydate = nullptr;
     QTableWidget *dbgpmaster = nullptr, *dbgtran = nullptr;
     QPushButton *btnpreview = nullptr, *btnnext = nullptr, *btnprior = nullptr, *btnexit = nullptr;
     QToolButton *imgpreview = nullptr, *imgexit = nullptr;
     YtdSummaryBoxes boxes;
 
-    bool activated_ = false, loading_ = false, archivePrinted_ = false;
-    QString shown_, entryText_;
-    QStringList employees_;
+    bool archivePrinted_ = false;
 };
 
 void installYtdEnquiryScreens();   // Tqvytd, Tqvytdcomp, Tqvytdcodes, Tqvytdearn, Tqvytdad, Tqvytdda
