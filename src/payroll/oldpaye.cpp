@@ -284,6 +284,21 @@ using oldhelp::finalFds;
 using oldhelp::pcentInUsdTerms;
 bool separateRun() { return !is(ctx().c2f6, "N"); }
 
+// What a separate run taxes at the margin, in the currency of his PAYE: of a bonus (and of any award
+// under the bonus switch "X") its taxable part, the year's tax-free bonus off it first; of another
+// award the whole. Paid in both currencies and taxed in US$, the run's local total holds the awards
+// of local codes in local currency: their US$ value at the period's rate is taxed.
+long double separateIrregular()
+{
+    const Context& c = ctx();
+    const OldWork& w = oldwork();
+    if (is(c.c2sepbonus, "X") || w.p2bonus != 0)
+        return w.bonus.ctbonus;
+    if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && is(c.taxcurrency, "U"))
+        return b10cents(w.septotal / c.c3crossrate);
+    return w.septotal;
+}
+
 } // namespace
 
 void periodgross()
@@ -294,7 +309,13 @@ void periodgross()
     if (finalFds()) {
         w.p2gross = 0;
     } else if (separateRun()) {
-        w.p2gross = (w.p2bonus != 0 || w.septotal != 0 || w.m3nstallow != 0) ? w.t1allows : 0;
+        // Paid in both currencies and taxed in US$, the award of a local code (the run's local total)
+        // is taken in US$ terms at the period's rate, as an ordinary run takes his local lines; the
+        // award of a US$ code as it stands.
+        long double gross = w.t1allows;
+        if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && is(c.taxcurrency, "U"))
+            gross = b10cents(w.septotal / c.c3crossrate) + (w.t1allows - w.septotal);
+        w.p2gross = (w.p2bonus != 0 || w.septotal != 0 || w.m3nstallow != 0) ? gross : 0;
     } else if (pcentInUsdTerms()) {
         // A percentage of the gross in US$: his pay is one salary in US$ terms (less its short
         // time), of which a share is paid in US$ and the rest in local currency; the year is taxed
@@ -391,11 +412,11 @@ void paye()
     OldWork& w = oldwork();
     OldPayRun& r = oldrun();
     const bool finalpay = is(e.finalpayday, "Y");
-    // The irregular income: a separate run's allowance (its taxable bonus under the bonus switch
-    // "X"), else what the earnings step gathered with the irregular part of the bonus.
+    // The irregular income: a separate run's allowance, else what the earnings step gathered with
+    // the irregular part of the bonus.
     // The run's bonus switch is the company's separate-bonus switch (c2sepbonus); c2f6 names the
     // run's allowance code and is never "N" or "X" in a separate run.
-    long double irreg = separateRun() ? (is(c.c2sepbonus, "X") ? w.bonus.ctbonus : w.septotal) : w.p2irreg + w.bonus.irregular;
+    long double irreg = separateRun() ? separateIrregular() : w.p2irreg + w.bonus.irregular;
     // A percentage of the gross in US$: the irregular income of the period and its bonus, in US$
     // terms, whose US$ parts share its PAYE.
     const long double pcentirregular = w.p2irreg + w.p2bonus;

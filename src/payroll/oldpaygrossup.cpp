@@ -126,8 +126,16 @@ void netgrossup()
             rates[size_t(i)] = c.bandrate[size_t(i)];
         return marginalRateOf(taxable, limits, rates);
     };
+    // The year's income of each currency the PAYE is shared on, as the employee's step left it: the
+    // share's working adds the period's pay over the pays left to it, so each try starts from these
+    // again and shares its PAYE on its own basics alone (kept from try to try, every try's pay was
+    // added to the last one's and the share drifted to the average of the tries).
+    const long double starttotusd = oldwork().totusd, starttotrtgs = oldwork().totrtgs, starttotzwl = oldwork().totzwl;
     // The run's own steps on a trial basic.
-    const auto work = [&c]() {
+    const auto work = [&c, starttotusd, starttotrtgs, starttotzwl]() {
+        oldwork().totusd = starttotusd;
+        oldwork().totrtgs = starttotrtgs;
+        oldwork().totzwl = starttotzwl;
         // His gross and the year's expected gross on the trial salary, then NSSA, pension, PAYE.
         // In both currencies the period's salary is the whole of it in US$ terms, the local basic
         // at the period's rate with the US$ basic, as the basic pay step works it for the run; his

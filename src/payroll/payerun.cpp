@@ -653,11 +653,13 @@ void regulargross()
     if (!payeFinalFds()) {
         c.viewperiod = c.c2period;
         e.p2reggross = e.p5cashallow + e.netsalary;
+        e.regbasicusd = c.m1nstsal;
+        e.regzwgsalary = 0;
         if (c.c2pdaysleft != 0) {
             if (c.pcentmode)
                 e.regzwgallow += e.zwgpartusd;
             else if (is(c.q1flag57, "Y") || !c.usdmode)
-                e.regzwgallow += (long double)c.m1salary / usableRate(g.runrate);
+                e.regzwgallow += e.regzwgsalary = (long double)c.m1salary / usableRate(g.runrate);
             if (payeOrdinaryRun())
                 e.zwgtotalfigure += e.netsalary;
         }

@@ -406,6 +406,9 @@ struct PayEmployee {
     long double usdirregsever = 0;   // the US$ of severance lines among the US$ irregular earnings
     long double p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
     long double regzwgallow = 0, zwgtotalfigure = 0;
+    // The basics the regular gross of each currency was formed on and the local salary's part of
+    // the local one (in the PAYE currency): a gross-up round forms it afresh on the basics it tries.
+    long double regbasicusd = 0, regzwgsalary = 0;
     long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits
     // Written by the PAYE step (the QVPAYE field of each in capitals in its name).
     long double p2iregallow = 0, p2irreg = 0, p2nstpendedn = 0, p2taxable = 0;

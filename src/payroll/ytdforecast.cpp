@@ -700,6 +700,16 @@ void forecastremaining()
     e.p2iregallow = e.p2irreg = 0;
     pensioncredits();
     e.p2reggross = e.forecastbasic + e.p5cashallow;
+    // The regular gross of each currency, which the PAYE is shared between the currencies on, is
+    // that of the basics tried: left on the pay he came in with, each round shared its PAYE as that
+    // pay would, and the basics found paid another net in each currency than the one asked.
+    if (mode != QLatin1String("N") && mode != QLatin1String("A") && !trimmedFinalFds()) {
+        // The US$ salary part moves by the basic tried; the local salary part, as the regular gross
+        // took it, is the local basic tried at the run's rate.
+        e.p2regugross = e.usdreggross + (e.usdbasic - e.regbasicusd) + e.usdshare1;
+        const bool localsalary = c.c2pdaysleft != 0 && !c.pcentmode && (trimmedIs(c.q1flag57, "Y") || !c.usdmode);
+        e.p2regzgross = e.regzwgallow - e.regzwgsalary + (localsalary ? e.zwgbasic / payhelp::usableRate(g.runrate) : 0);
+    }
     forecastregulargross();
     const bool separate = !isNo(c.c2f6);
     if (trimmedFinalFds()) {

@@ -133,15 +133,23 @@ const SarCase kSarCases[] = {
     {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}},
     // A local bonus of 5,000.00 to an employee paid his salary locally alone: paid locally.
     {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}},
+    // A local bonus of 10,000.00 beside his US$ salary, taxed in US$: its US$ value at the period's
+    // rate of 25 (US$ 400.00) is within the year's tax-free bonus of US$ 700.00, so no PAYE; paid
+    // locally, a net of 10,000.00 (the old run taxed the 10,000.00 as US$ at the margin, PAYE of
+    // 74,160.00 and a net of -64,160.00).
+    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}},
 };
 
 // Where the runs still pay different money in an allowance run: run with
 // --gtest_also_run_disabled_tests; each moves up once both runs pay it alike.
 const SarCase kSarOpen[] = {
-    // A local bonus of 10,000.00 beside his US$ salary: pay generation pays it locally, untaxed
-    // (US$ 400.00, within the tax-free bonus); the old run pays it locally but taxes the 10,000.00
-    // as US$ irregular income (local PAYE 74,160.00).
-    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}},
+    // A local bonus of 25,000.00 beside his US$ salary (US$ 1,000.00 at the rate of 25): US$ 300.00
+    // above the tax-free bonus is taxable. Pay generation taxes it at his margin of the year (30 %
+    // and the levy, US$ 92.70) and deducts it in US$ from a run that pays him no US$ (a US$ net of
+    // -92.70); the old run's year in an allowance run holds only the award, so the US$ 300.00 falls
+    // in the band taxed at nothing and it deducts no PAYE. By hand: US$ 92.70, deducted locally at
+    // the period's rate with the award it is due on (2,317.50).
+    {"LocalBonusAboveTaxFreeBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 25000, "N"}}},
 };
 
 std::string sarName(const ::testing::TestParamInfo<SarCase>& p) { return p.param.name; }
