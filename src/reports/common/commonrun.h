@@ -214,8 +214,43 @@ struct DispatchRow {
     QString layout;              // the layout's caption, for the record
     std::function<bool()> open;  // empty: not built in this version
 };
+// The printed layouts of all reports, one row per report number and scope, in the order of the
+// reports' rows (commonReports()).
 const std::vector<DispatchRow>& dispatchRows();
 bool b25select();
+
+// A printed layout of a report in a scope (a DispatchRow without its report number).
+struct ScopeLayout {
+    QString scope;               // "C", "P", "" any, "else" (any scope but "P")
+    QString layout;              // the layout's caption, for the record
+    std::function<bool()> open;  // empty: not built in this version
+};
+
+// Everything the Common Reports run does for one report number. A member left empty is the run's
+// common way: the filter text as it stands, every amount read, nothing added or read for the
+// employee, the walk run. A report is built (in a scope) when it has a layout for it here.
+struct CommonReport {
+    int reportno = 0;
+    // The pay-master filter of the run (pmasterfilter), without the company.
+    std::function<QString()> pmasterfilter{};
+    // The transaction filter of the run (tranfilter), without the company.
+    std::function<QString()> tranfilter{};
+    // The amounts its period rule reads, where the rule reads only these (the walk then reads only
+    // their columns).
+    std::function<std::vector<Amt>()> amounts{};
+    // The period rule (periodaccum): the amounts in hand into the report row.
+    std::function<void()> periodrule{};
+    // The record check of the current employee (b16checkrec); `past` for a run over past periods.
+    std::function<void(bool past)> record{};
+    // False when the preparation does not walk the employees (the accumulation) in this scope.
+    std::function<bool(bool current, bool past)> accumulates{};
+    // Its printed layouts by scope, the first that fits the run's scope serves.
+    std::vector<ScopeLayout> layouts{};
+};
+// The reports' rows, by report number.
+const std::vector<CommonReport>& commonReports();
+// The row of a report number; nullptr when the run has none (nothing of it is built).
+const CommonReport* commonReport(int reportno);
 
 // ---- the spreadsheet dispatch (b30excel) --------------------------------------------------------
 // "We are sorry but this option <n> is not available in Excel ".
