@@ -113,6 +113,11 @@ QString historyColumns(const QString& cols)
 }
 QString yn(bool b) { return b ? Y : N; }
 
+// The run's currency from the currency box: "B" for "Both", else local ("N").
+QString bothOrLocal(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N; }
+// The reports that list either currency: "Y" for "US$", "B" for "Both", else "N".
+QString eitherCurrency(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLatin1String("US$") ? Y : bothOrLocal(b); }
+
 long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
 using reportshared::row;
 using reportshared::select;
@@ -224,7 +229,8 @@ void rowToWorkValues()
     // Report 44: July to December and the current value into the sums the writer stores after
     // the first six months.
     // Report 58 (over past periods) the expected CILL and its differences the same way.
-    if (c.reportno == 44 || c.reportno == 58) {
+    const CommonReport* rep = commonReport(c.reportno);
+    if (rep && rep->monthsums) {
         const auto& m = commonrun().monthamt;
         v.repsum1 = m[7];
         sqlvars().repsum2 = double(m[8]);
@@ -235,7 +241,7 @@ void rowToWorkValues()
         v.repsum7 = m[13];
     }
     // Reports 11 and 12: the codes after the first four, in their order.
-    if (c.reportno == 11 || c.reportno == 12) {
+    if (rep && rep->topcodes) {
         const std::vector<long double>& totals = commonrun().topcodetotals;
         c.repvalues.clear();
         for (long double t : totals)
@@ -351,7 +357,8 @@ void readoptions(const CommonRunBoxes& b)
                                                                         : N;
     run.pptotals56 = yn(yes(b.cmbppt));
     run.pptotals26 = yn(yes(b.cmbppt));
-    run.salaryflag = oneOf(r, {22, 23, 38, 39, 51, 52, 63}) ? yn(yes(b.cmbppt)) : yn(yes(x.cmbsalary));
+    const CommonReport* rep = commonReport(r);
+    run.salaryflag = rep && rep->salaryfromppt ? yn(yes(b.cmbppt)) : yn(yes(x.cmbsalary));
     run.endofyearflag = yn(yes(b.cmbendofyear));
     run.aidsflag = yn(yes(x.cmbaids));
     run.aidsflag2 = run.aidsflag;
@@ -364,27 +371,8 @@ void readoptions(const CommonRunBoxes& b)
 
 QString currencyChoiceOf(int r, const CommonRunBoxes& b)
 {
-    const ReportBoxes& x = b.boxes;
-    const QString s = request().serviceletter;
-    if ((r == 47 || r == 55) && !b.paycurrency.isEmpty())
-        return b.paycurrency;
-    if (r == 55 && (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y")))
-        return yn(yes(x.cmbusd));
-    if (r == 14 && ctx().q1flag75 == Y) {
-        if (x.cmbnostra == QLatin1String("1st"))
-            return QStringLiteral("1");
-        if (x.cmbnostra == QLatin1String("2nd"))
-            return QStringLiteral("2");
-        return QStringLiteral("B");
-    }
-    if (oneOf(r, {1, 9, 17, 22, 23, 32, 43, 44, 55})) {
-        if (x.cmbnostra == QLatin1String("US$"))
-            return Y;
-        return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
-    }
-    if (r == 93 && ctx().viewyear == 2024)
-        return yn(yes(x.cmbusd));
-    return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->currency ? rep->currency(b) : bothOrLocal(b);
 }
 
 // ---- accumulation ------------------------------------------------------------------------------
@@ -861,7 +849,11 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
 
 // Reports whose period rule adds nothing into the report row and only selects the employee when
 // one of its amounts is not 0 (report 3).
-bool selectsOnly(int r) { return r == 3; }
+bool selectsOnly(int r)
+{
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->selectsonly;
+}
 
 // The pension reports (4, 8 and 10) over past periods whose rule adds, for every period with a
 // contribution, the contributions and the master salary, nothing that depends on the period: no
@@ -873,7 +865,8 @@ bool pensionSums(int r)
 {
     const Context& c = ctx();
     const CommonRun& run = commonrun();
-    return (r == 4 || r == 8 || r == 10) && c.callmode == QLatin1String("P") && c.p7flag41 != Y && run.rtgsconvert != Y
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->pensionsums && c.callmode == QLatin1String("P") && c.p7flag41 != Y && run.rtgsconvert != Y
            && !(r == 4 && run.pension2024 == Y) && !twoCurrencyRange();
 }
 
@@ -1070,8 +1063,8 @@ void currentreader()
     A(Amt::medaidtot) = A(Amt::medaide) + A(Amt::medaiddep);
     c.viewperiod = c.c2period;
     periodaccum();
-    const int r = c.reportno;
-    if (c.willprint == Y && oneOf(r, {4, 9, 10, 35}))
+    const CommonReport* rep = commonReport(c.reportno);
+    if (c.willprint == Y && rep && rep->rowtotalcurrent)
         row(2) = row(3) + row(4);
 }
 
@@ -1098,8 +1091,8 @@ void periodreader()
         } onePeriod;
         periodaccum();
     }
-    const int r = c.reportno;
-    if (c.willprint == Y && oneOf(r, {4, 8, 9, 10}))
+    const CommonReport* rep = commonReport(c.reportno);
+    if (c.willprint == Y && rep && rep->rowtotalpast)
         row(2) = row(3) + row(4);
 }
 
@@ -1232,7 +1225,8 @@ void rangeFilter()
     // The payroll summary, its Net / NSSA / NEC form and the personnel summary read the main
     // pay-master view: the same selection stands on it, or they would list every row of the table
     // whatever the ranges and the report's condition (a chosen council among them).
-    if (oneOf(c.reportno, {2, 13, 18}))
+    const CommonReport* rep = commonReport(c.reportno);
+    if (rep && rep->mainview)
         applyFilter(&dm().qvpmastertbl, dm().qvpmasterptbl.filter());
 }
 
@@ -1292,7 +1286,8 @@ void writeMasterRepairs(Table& master, QString* grade = nullptr)
 // of the walk edits the row through the cursor.
 bool walkReadsLoadOnly(int r)
 {
-    return amountsOfReport(r).has_value() || r == 1 || r == 22;
+    const CommonReport* rep = commonReport(r);
+    return amountsOfReport(r).has_value() || (rep && rep->payerows);
 }
 
 // The master walk.
@@ -2269,7 +2264,7 @@ std::vector<CommonReport> buildCommonReports()
     auto notCurrent = [](bool current, bool) { return !current; };
     auto never = [](bool, bool) { return false; };
     return {
-        {.reportno = 1,
+        {.reportno = 1, .currency = eitherCurrency, .payerows = true,
          .pmasterfilter = payeMasterFilter,
          .tranfilter = payeTranFilter,
          .periodrule = payeRule,
@@ -2280,14 +2275,14 @@ std::vector<CommonReport> buildCommonReports()
                  return !(current && ((c.p7flag122 == N && commonrun().allflag == Y) || (c.p7flag122 == QLatin1String("A") && c.q1flag1 == N)));
              },
          .layouts = L{{any, kCurrentPayeTitle, [] { return choosepaye(); }}}},
-        {.reportno = 2,
+        {.reportno = 2, .mainview = true,
          .pmasterfilter = summaryMasterFilter,
          .tranfilter = summaryTranFilter,
          .periodrule = summaryaccum,
          .record = plainRead,
          .accumulates = [](bool current, bool past) { return !(current || past); },
          .layouts = L{{C, combined, [] { return printpayrollsummary(); }}, {P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}}},
-        {.reportno = 3,
+        {.reportno = 3, .selectsonly = true,
          .tranfilter =
              [] {
                  return paren(request().menuoption == Y
@@ -2301,7 +2296,7 @@ std::vector<CommonReport> buildCommonReports()
          .periodrule = stdDednSelectRule,
          .record = plainRead,
          .layouts = L{{any, QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }}}},
-        {.reportno = 4,
+        {.reportno = 4, .pensionsums = true, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = [] { return memberFilter("p5fpension"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return pensionAmounts(false); },
@@ -2326,8 +2321,8 @@ std::vector<CommonReport> buildCommonReports()
          .record = plainRead,
          .layouts = L{{P, QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }}}},
         // The Old Mutual file: the spreadsheet only.
-        {.reportno = 8, .amounts = [] { return pensionAmounts(false); }, .periodrule = [] { pensionRule(8); }, .record = plainRead},
-        {.reportno = 9,
+        {.reportno = 8, .pensionsums = true, .rowtotalpast = true, .amounts = [] { return pensionAmounts(false); }, .periodrule = [] { pensionRule(8); }, .record = plainRead},
+        {.reportno = 9, .currency = eitherCurrency, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = necMasterFilter,
          .tranfilter = necTranFilter,
          .amounts = necAmounts,
@@ -2340,18 +2335,18 @@ std::vector<CommonReport> buildCommonReports()
              },
          .layouts = L{{C, QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
                       {P, QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }}}},
-        {.reportno = 10,
+        {.reportno = 10, .pensionsums = true, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = [] { return memberFilter("p5fpen2"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return pensionAmounts(true); },
          .periodrule = [] { pensionRule(10); },
          .record = plainRead,
          .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}}},
-        {.reportno = 11,
+        {.reportno = 11, .topcodes = true,
          .periodrule = payeRule,
          .record = [](bool past) { past ? ytdtopallow() : currtopallow(); },
          .layouts = L{{any, topCodes, topCodesOpen}}},
-        {.reportno = 12,
+        {.reportno = 12, .topcodes = true,
          .record =
              [](bool past) {
                  if (!past) {
@@ -2361,7 +2356,7 @@ std::vector<CommonReport> buildCommonReports()
                  topdedns();
              },
          .layouts = L{{any, topCodes, topCodesOpen}}},
-        {.reportno = 13,
+        {.reportno = 13, .mainview = true,
          .pmasterfilter =
              [] {
                  const CommonRun& run = commonrun();
@@ -2377,7 +2372,17 @@ std::vector<CommonReport> buildCommonReports()
          .accumulates = notCurrent,
          .layouts = L{{other, combined, [] { return printpayrollsummary(); }},
                       {P, QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }}}},
-        {.reportno = 14,
+        {.reportno = 14, .currency =
+             [](const CommonRunBoxes& b) {
+                 // The union of a company with two unions: the first, the second or both.
+                 if (ctx().q1flag75 != Y)
+                     return bothOrLocal(b);
+                 if (b.boxes.cmbnostra == QLatin1String("1st"))
+                     return QStringLiteral("1");
+                 if (b.boxes.cmbnostra == QLatin1String("2nd"))
+                     return QStringLiteral("2");
+                 return QStringLiteral("B");
+             },
          .pmasterfilter = [] { return paren(QStringLiteral("p5funion = ") + quoted(Y) + chosenNec()); },
          .tranfilter = [] { return paren(QStringLiteral("t1union <> 0")); },
          .amounts = [] { return std::vector<Amt>{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb}; },
@@ -2396,7 +2401,7 @@ std::vector<CommonReport> buildCommonReports()
          .tranfilter = necTranFilter,
          .accumulates = notCurrent,
          .layouts = L{{C, QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }}}},
-        {.reportno = 17,
+        {.reportno = 17, .currency = eitherCurrency,
          .pmasterfilter = medicalMasterFilter,
          .periodrule = medaidRule,
          .record = medaidMemberRead,
@@ -2404,7 +2409,7 @@ std::vector<CommonReport> buildCommonReports()
          .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}}},
         // Report 18 over a range walks the employees: its listing prints what the walk puts on
         // their work rows (without the walk it would print the rows an earlier run left).
-        {.reportno = 18,
+        {.reportno = 18, .mainview = true,
          .pmasterfilter = activeMasterFilter,
          .record =
              [](bool past) {
@@ -2434,13 +2439,13 @@ std::vector<CommonReport> buildCommonReports()
              },
          .layouts = L{{P, QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }}}},
         {.reportno = 21, .tranfilter = [] { return paren(QStringLiteral("t1roundbf <> 0")); }, .periodrule = [] { oneAmountRule(Amt::roundbf); }},
-        {.reportno = 22,
+        {.reportno = 22, .currency = eitherCurrency, .salaryfromppt = true, .payerows = true,
          .pmasterfilter = payeMasterFilter,
          .tranfilter = payeTranFilter,
          .record = [](bool) { ytdpayerecord(); },
          .accumulates = never,
          .layouts = L{{any, kZimraAdviceTitle, [] { return printzimraadvice(); }}}},
-        {.reportno = 23,
+        {.reportno = 23, .currency = eitherCurrency, .salaryfromppt = true,
          .pmasterfilter = [] { return paren(QStringLiteral("(p5gross > 0)") + chosenNec()); },
          .tranfilter = [] { return paren(QStringLiteral("(t1gross <> 0)")); },
          .amounts = nssaAmounts,
@@ -2525,7 +2530,7 @@ std::vector<CommonReport> buildCommonReports()
                        }},
                       {P, kCostsPerEmployeeTitle, [] { return printcostperemp(); }}}},
         {.reportno = 31, .record = [](bool) { last3payerecord(); }, .layouts = L{{any, last3, [] { return print3paye(); }}}},
-        {.reportno = 32,
+        {.reportno = 32, .currency = eitherCurrency,
          .periodrule = medaidRule,
          .record = medaidMemberRead,
          .layouts = L{{C, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
@@ -2537,7 +2542,7 @@ std::vector<CommonReport> buildCommonReports()
          .layouts = L{{C, QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
                       {P, last3, [] { return print3paye(); }}}},
         {.reportno = 34, .record = [](bool) { loanrecord(); }},
-        {.reportno = 35,
+        {.reportno = 35, .rowtotalcurrent = true,
          .pmasterfilter = necMasterFilter,
          .record = councilMemberRead,
          .accumulates = notCurrent,
@@ -2549,11 +2554,11 @@ std::vector<CommonReport> buildCommonReports()
          .accumulates = notCurrent,
          .layouts = L{{C, QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }}}},
         {.reportno = 37, .record = [](bool) { nssamasterrecord(); }},
-        {.reportno = 38,
+        {.reportno = 38, .salaryfromppt = true,
          .pmasterfilter = activeMasterFilter,
          .accumulates = notCurrent,
          .layouts = L{{C, QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }}}},
-        {.reportno = 39, .pmasterfilter = activeMasterFilter, .accumulates = notCurrent, .layouts = L{{C, kSummDeptTitle, [] { return printsummdept(); }}}},
+        {.reportno = 39, .salaryfromppt = true, .pmasterfilter = activeMasterFilter, .accumulates = notCurrent, .layouts = L{{C, kSummDeptTitle, [] { return printsummdept(); }}}},
         {.reportno = 40,
          .periodrule = medaidRule,
          .record = plainRead,
@@ -2583,11 +2588,11 @@ std::vector<CommonReport> buildCommonReports()
              },
          .accumulates = never,
          .layouts = L{{P, kTerminationsTitle, [] { return printterminations(); }}}},
-        {.reportno = 43,
+        {.reportno = 43, .currency = eitherCurrency,
          .periodrule = medaidRule,
          .record = medaidMemberRead,
          .layouts = L{{C, QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }}}},
-        {.reportno = 44,
+        {.reportno = 44, .currency = eitherCurrency, .monthsums = true,
          .record =
              [](bool past) {
                  if (past)
@@ -2600,7 +2605,7 @@ std::vector<CommonReport> buildCommonReports()
          .accumulates = never,
          .layouts = L{{P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}, {C, combined, [] { return leaversummaryopen(); }}}},
         {.reportno = 46, .record = [](bool) { last3allowrecord(); }, .layouts = L{{any, last3allow, [] { return print3allow(); }}}},
-        {.reportno = 47,
+        {.reportno = 47, .currency = [](const CommonRunBoxes& b) { return b.paycurrency.isEmpty() ? bothOrLocal(b) : b.paycurrency; },
          .pmasterfilter = [] { return paymentMasterFilter(47); },
          .record =
              [](bool past) {
@@ -2624,8 +2629,8 @@ std::vector<CommonReport> buildCommonReports()
          // The account file was put in place with the run.
          .layouts = L{{C, QStringLiteral("Account File"), [] { return true; }}}},
         {.reportno = 50, .record = [](bool) { listingRecord(50); }, .layouts = L{{C, kStoresTitle, [] { return printstores(); }}}},
-        {.reportno = 51, .record = [](bool) { listingRecord(51); }, .layouts = L{{P, kMandevTitle, [] { return printmandev(); }}}},
-        {.reportno = 52,
+        {.reportno = 51, .salaryfromppt = true, .record = [](bool) { listingRecord(51); }, .layouts = L{{P, kMandevTitle, [] { return printmandev(); }}}},
+        {.reportno = 52, .salaryfromppt = true,
          .layouts = L{{any, kYtdControlTitle,
                        [] {
                            // "YTD Control Totals" prints the totals the preparation summed; for "Sum up
@@ -2639,6 +2644,19 @@ std::vector<CommonReport> buildCommonReports()
                        }}}},
         {.reportno = 53, .record = [](bool) { listingRecord(53); }, .layouts = L{{any, kDaysWorkedTitle, [] { return printdaysworked(); }}}},
         {.reportno = 54, .record = [](bool) { listingRecord(54); }, .layouts = L{{any, kArrearsTitle, [] { return printarrears(); }}}},
+        // Report 55 is the transfer file of its service (payments/transferreport.h), written without
+        // this run; its row gives the run's currency: the transfer run's, else the US$ box for
+        // the services that pay in either currency, else the currency box.
+        {.reportno = 55,
+         .currency =
+             [](const CommonRunBoxes& b) {
+                 if (!b.paycurrency.isEmpty())
+                     return b.paycurrency;
+                 const QString s = request().serviceletter;
+                 if (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y"))
+                     return yn(yes(b.boxes.cmbusd));
+                 return eitherCurrency(b);
+             }},
         {.reportno = 56, .accumulates = notCurrent, .layouts = L{{C, kSummCultTitle, [] { return printsummcult(); }}}},
         {.reportno = 57,
          .record =
@@ -2647,7 +2665,7 @@ std::vector<CommonReport> buildCommonReports()
                      addpayeeindex();
              },
          .layouts = L{{any, kPayeeTitle, [] { return printpayee(); }}}},
-        {.reportno = 58, .record = [](bool) { last3cillrecord(); }, .layouts = L{{P, last3allow, [] { return print3cill(); }}}},
+        {.reportno = 58, .monthsums = true, .record = [](bool) { last3cillrecord(); }, .layouts = L{{P, last3allow, [] { return print3cill(); }}}},
         {.reportno = 59, .accumulates = never, .layouts = L{{P, kArchAllowTitle, [] { return preparchallow(); }}}},
         {.reportno = 60,
          .record =
@@ -2659,7 +2677,7 @@ std::vector<CommonReport> buildCommonReports()
          .layouts = L{{C, kSmsNetPayTitle, [] { return printsmsnetpay(); }}, {P, kArchDednTitle, [] { return preparchdedn(); }}}},
         // Report 62 sums the pay points' history itself.
         {.reportno = 62, .tranfilter = activeTranFilter, .accumulates = never, .layouts = L{{any, kPeriodSummaryTitle, [] { return printpptperiods(); }}}},
-        {.reportno = 63, .record = [](bool) { gratuityrecord(); }, .layouts = L{{C, kGratuityTitle, [] { return printgratuity(); }}}},
+        {.reportno = 63, .salaryfromppt = true, .record = [](bool) { gratuityrecord(); }, .layouts = L{{C, kGratuityTitle, [] { return printgratuity(); }}}},
         {.reportno = 64,
          .pmasterfilter = [] { return memberFilter("p5fpenu"); },
          .tranfilter = pensionTranFilter,
@@ -2681,7 +2699,7 @@ std::vector<CommonReport> buildCommonReports()
         {.reportno = 68, .record = medaidMemberRead},
         // Any scope: the layout lists the earnings lines of the employees the run left.
         {.reportno = 69, .accumulates = notCurrent, .layouts = L{{any, kEarningsByEmployeeForm, [] { return printytdearn(); }}}},
-        {.reportno = 93,
+        {.reportno = 93, .currency = [](const CommonRunBoxes& b) { return ctx().viewyear == 2024 ? yn(yes(b.boxes.cmbusd)) : bothOrLocal(b); },
          .tranfilter =
              [] {
                  return restatedTranFilter("((t1amt1 <> 0) or (t1amt2 <> 0) or (t1amt3 <> 0))",

@@ -231,6 +231,29 @@ struct ScopeLayout {
 // employee, the walk run. A report is built (in a scope) when it has a layout for it here.
 struct CommonReport {
     int reportno = 0;
+    // The currency choice of the run from the boxes (currencychoice of the request); empty: "B"
+    // for the currency box's "Both", else "N".
+    std::function<QString(const CommonRunBoxes&)> currency{};
+    // The salary switch is the pay-point totals box's rather than the salary box's.
+    bool salaryfromppt = false;
+    // The walk reads no column of the master row beyond the employee's load (with the amounts it
+    // reads, amounts): the record check is the PAYE rows of the year.
+    bool payerows = false;
+    // The period rule only selects the employee (an amount not 0 in a period of the range): the
+    // history is read grouped per employee.
+    bool selectsonly = false;
+    // A pension rule that adds, for every period with a contribution, the contributions and the
+    // master salary: over past periods the history may be read summed per employee.
+    bool pensionsums = false;
+    // rowamt2 of a selected employee is rowamt3 + rowamt4, after the month-to-date read (scope
+    // "C") or after the history's periods.
+    bool rowtotalcurrent = false, rowtotalpast = false;
+    // The row writer stores the month amounts (monthamt 7 .. 13) in its sums after the first six.
+    bool monthsums = false;
+    // The row writer stores the amounts of the codes after the first four (topcodetotals).
+    bool topcodes = false;
+    // Its layout reads the main pay-master view, which takes the run's selection too.
+    bool mainview = false;
     // The pay-master filter of the run (pmasterfilter), without the company.
     std::function<QString()> pmasterfilter{};
     // The transaction filter of the run (tranfilter), without the company.

@@ -345,6 +345,43 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
     EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
 }
 
+// The run's currency choice by the report's row: the reports that list either currency take
+// "US$" and "Both" from the currency box, the others only "Both"; the unions of a two-union
+// company their first, second or both; report 47 the transfer run's currency; report 55 the US$
+// box for the services paying in either; report 93 of 2024 the US$ box.
+TEST_F(CommonRunTest, CurrencyChoiceOfEachReport)
+{
+    struct Case {
+        int reportno;
+        const char* nostra;
+        const char* usd;
+        const char* paycurrency;
+        const char* twounions;
+        const char* service;
+        int viewyear;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {1, "US$", "No", "", "N", "", 2025, "Y"},     {1, "Both", "No", "", "N", "", 2025, "B"},   {23, "ZWG", "Yes", "", "N", "", 2025, "N"},
+        {2, "US$", "Yes", "", "N", "", 2025, "N"},    {2, "Both", "No", "", "N", "", 2025, "B"},   {44, "US$", "No", "", "N", "", 2025, "Y"},
+        {14, "1st", "No", "", "Y", "", 2025, "1"},    {14, "2nd", "No", "", "Y", "", 2025, "2"},   {14, "US$", "No", "", "Y", "", 2025, "B"},
+        {14, "Both", "No", "", "N", "", 2025, "B"},   {14, "US$", "No", "", "N", "", 2025, "N"},   {47, "US$", "No", "Y", "N", "", 2025, "Y"},
+        {47, "US$", "No", "", "N", "", 2025, "N"},    {55, "ZWG", "Yes", "", "N", "B", 2025, "Y"}, {55, "US$", "No", "", "N", "E", 2025, "Y"},
+        {55, "US$", "No", "N", "N", "B", 2025, "N"},  {93, "Both", "Yes", "", "N", "", 2024, "Y"}, {93, "Both", "Yes", "", "N", "", 2025, "B"},
+        {158, "US$", "Yes", "", "N", "", 2025, "N"},
+    };
+    for (const Case& k : cases) {
+        CommonRunBoxes b;
+        b.boxes.cmbnostra = QLatin1String(k.nostra);
+        b.boxes.cmbusd = QLatin1String(k.usd);
+        b.paycurrency = QLatin1String(k.paycurrency);
+        ctx().q1flag75 = QLatin1String(k.twounions);
+        ctx().viewyear = k.viewyear;
+        request().serviceletter = QLatin1String(k.service);
+        EXPECT_EQ(currencyChoiceOf(k.reportno, b), QLatin1String(k.choice)) << k.reportno << " " << k.nostra << " " << k.service;
+    }
+}
+
 // The report list lines and the number taken back from them.
 TEST(CommonRunList, NumberOfAListLine)
 {
