@@ -113,6 +113,11 @@ QString historyColumns(const QString& cols)
 }
 QString yn(bool b) { return b ? Y : N; }
 
+// The run's currency from the currency box: "B" for "Both", else local ("N").
+QString bothOrLocal(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N; }
+// The reports that list either currency: "Y" for "US$", "B" for "Both", else "N".
+QString eitherCurrency(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLatin1String("US$") ? Y : bothOrLocal(b); }
+
 long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
 using reportshared::row;
 using reportshared::select;
@@ -224,7 +229,8 @@ void rowToWorkValues()
     // Report 44: July to December and the current value into the sums the writer stores after
     // the first six months.
     // Report 58 (over past periods) the expected CILL and its differences the same way.
-    if (c.reportno == 44 || c.reportno == 58) {
+    const CommonReport* rep = commonReport(c.reportno);
+    if (rep && rep->monthsums) {
         const auto& m = commonrun().monthamt;
         v.repsum1 = m[7];
         sqlvars().repsum2 = double(m[8]);
@@ -235,7 +241,7 @@ void rowToWorkValues()
         v.repsum7 = m[13];
     }
     // Reports 11 and 12: the codes after the first four, in their order.
-    if (c.reportno == 11 || c.reportno == 12) {
+    if (rep && rep->topcodes) {
         const std::vector<long double>& totals = commonrun().topcodetotals;
         c.repvalues.clear();
         for (long double t : totals)
@@ -260,90 +266,11 @@ QString notInThisVersionText(int reportno)
 }
 
 namespace {
-// The reports whose record routine and printed layout are built, by scope ("" any). The
-// spreadsheet goes by its own dispatch rows (excelDispatchRows()).
-struct BuiltReport {
-    int reportno;
-    const char* scope;
-};
-const BuiltReport kBuilt[] = {
-    {1, ""},
-    {22, ""},
-    {23, ""},
-    {31, ""},
-    {46, ""},
-    {58, "P"},
-    {20, "P"},
-    {154, ""},
-    {158, ""},
-    {156, ""},
-    {157, ""},
-    {2, "C"},
-    {3, ""},
-    {4, "C"},
-    {4, "P"},
-    {10, "C"},
-    {10, "P"},
-    {64, "C"},
-    {64, "P"},
-    {9, "C"},
-    {14, ""},
-    {7, "P"},
-    {25, ""},
-    {93, "P"},
-    {96, "P"},
-    {17, "C"},
-    {65, "C"},
-    {16, "C"},
-    {32, "C"},
-    {32, "P"},
-    {35, "C"},
-    {36, "C"},
-    {66, "C"},
-    {33, "C"},
-    {33, "P"},
-    {41, "P"},
-    {69, ""},
-    {40, "C"},
-    {43, "C"},
-    {9, "P"},
-    {13, "P"},
-    {2, "P"},
-    {5, ""},
-    {6, ""},
-    {11, ""},
-    {12, ""},
-    {13, "C"},
-    {18, "C"},
-    {26, "C"},
-    {29, ""},
-    {42, "P"},
-    {38, "C"},
-    {47, "C"},
-    {48, "C"},
-    {49, "C"},
-    {44, "P"},
-    {67, ""},
-    {18, "P"},
-    {19, "P"},
-    {27, ""},
-    {28, ""},
-    {45, "P"},
-    {45, "C"},
-    {50, "C"},
-    {53, ""},
-    {54, ""},
-    {51, "P"},
-    {52, ""},
-    {56, "C"},
-    {60, "C"},
-    {59, "P"},
-    {63, "C"},
-    {39, "C"},
-    {60, "P"},
-    {57, ""},
-    {62, ""},
-};
+// The scope of a printed layout: "" any, "else" any but "P", else the scope itself.
+bool layoutScopeMatches(const QString& scope, const QString& callmode)
+{
+    return scope.isEmpty() || scope == callmode || (scope == QLatin1String("else") && callmode != QLatin1String("P"));
+}
 } // namespace
 
 QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
@@ -361,9 +288,11 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
     }
-    for (const BuiltReport& b : kBuilt)
-        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
-            return {};
+    // A report is built in the scope when its row has a layout for it.
+    if (const CommonReport* rep = commonReport(reportno))
+        for (const ScopeLayout& l : rep->layouts)
+            if (l.open && layoutScopeMatches(l.scope, callmode))
+                return {};
     return notInThisVersionText(reportno);
 }
 
@@ -388,140 +317,14 @@ QString reportListLine(int reportno, const QString& title)
 
 QString pmasterFilterText(int r)
 {
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    const QString qy = quoted(Y);
-    const bool specific = yes(run.boxes.boxes.cmbnec);
-    QString f;
-    bool wrap = true;
-    if (r == 156 || r == 157) {
-        if (run.allflag == N)
-            f = r == 157 ? QStringLiteral("(p5paye <> 0) or (p5paye = 0) ")
-                         : QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)");
-        else
-            f = r == 156 ? QStringLiteral("(p5paye <> 0) or (P5ZWGADJUST <> 0)")
-                         : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0) or (P5USDADJUST <> 0) ");
-    } else if (r == 1 || r == 22) {
-        // "Print Staff with No PAYE" ("all" box "Yes") keeps every employee's row; otherwise only
-        // those with PAYE, as the captions "Includes Employees with Zero PAYE" and "Only Printed
-        // Staff paying PAYE" say.
-        f = run.allflag == Y ? QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)")
-                             : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0)  ");
-    } else if ((r == 2 && c.c3finalfds != Y) || oneOf(r, {18, 26, 29, 38, 39})) {
-        f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5ben <> 0) or (p5anynts = ")
-            + qy + QStringLiteral(")") + QStringLiteral(" or (p5odedns <> 0))");
-        if (r == 2)
-            f = QStringLiteral("(p5herenow = ") + qy + QStringLiteral(")");
-    } else if (r == 4) {
-        f = QStringLiteral("p5fpension = ") + qy;
-    } else if (r == 10) {
-        f = QStringLiteral("p5fpen2 = ") + qy;
-    } else if (r == 13) {
-        f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0))");
-        if (specific)
-            f += QStringLiteral("and (p5fnec = ") + qy + QStringLiteral(") and (p5empnec = ") + quoted(run.chosennec) + QStringLiteral(")");
-    } else if (r == 14) {
-        f = QStringLiteral("p5funion = ") + qy;
-        if (specific)
-            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
-    } else if (r == 17 || r == 65) {
-        f = QStringLiteral("p5fmedical = ") + qy;
-        if (specific)
-            f += QStringLiteral(" and p5empmedaid = ") + quoted(run.chosenmedaid);
-    } else if (r == 23) {
-        f = QStringLiteral("(p5gross > 0)");
-        if (specific)
-            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
-    } else if (r == 47 || r == 48) {
-        if (r == 47 && c.p7flag99 == Y && c.p7flag83 != QLatin1String("C") && c.p7flag83 != QLatin1String("Q"))
-            f = QStringLiteral("p6total1 > 0 ");
-        else
-            f = QStringLiteral("(p5current = ") + qy + QStringLiteral(")");
-        if (c.p7flag83 != QLatin1String("A"))
-            f += QStringLiteral(" and p5pmethod = ") + quoted(c.p7flag83);
-    } else if (r == 64) {
-        f = QStringLiteral("p5fpenu = ") + qy;
-    } else if (r == 9 || r == 16 || r == 35) {
-        f = QStringLiteral("p5fnec = ") + qy;
-        if (specific)
-            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
-    } else if (r == 2) {   // the final FDS run of the period
-        f = QStringLiteral("(p5current = ") + qy + QStringLiteral(")");
-        const QString& fds = run.boxes.boxes.cmbfdsfilter;
-        if (fds == QLatin1String("Just Positive"))
-            f += QStringLiteral(" and ((p5paye > 0) or (p5nstpaye > 0))");
-        else if (fds == QLatin1String("Just Negative"))
-            f += QStringLiteral(" and ((p5paye < 0) or (p5nstpaye < 0))");
-        else if (fds == QLatin1String("Just Non-Zero"))
-            f += QStringLiteral(" and ((p5paye <> 0) or (p5nstpaye <> 0))");
-    } else {
-        f = c.filtertext;
-        wrap = false;
-    }
-    if (wrap && !f.isEmpty())
-        f = QLatin1Char('(') + f + QLatin1Char(')');
-    if (r == 2 && c.p7flag83 != QLatin1String("A") && !c.p7flag83.isEmpty())
-        f += QStringLiteral(" and (p5pmethod = ") + quoted(c.p7flag83) + QStringLiteral(")");
-    return f;
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->pmasterfilter ? rep->pmasterfilter() : ctx().filtertext;
 }
 
 QString tranFilterText(int r, const QString& before)
 {
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    QString f;
-    if (r == 1 || r == 22) {
-        // The PAYE of a period paid in both currencies stands in two columns (local and US$).
-        f = run.allflag == N ? QString() : QStringLiteral("(t1paye <> 0) or (t1nstpaye <> 0)");
-    } else if (r == 2 && c.fromperiod == c.toperiod && c.c3finalfds == Y) {
-        // The final FDS run of one period: the parenthesis closes.
-        f = QStringLiteral("((t1nstpaye <> 0) or (t1paye <> 0) or (t1rtpaye <> 0))");
-    } else if (r == 2 || r == 62) {
-        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstsalary <> 0) or (t1nstgross <> 0) or "
-                           "(t1nstpaye <> 0) or (t1nstodedns <> 0) or (t1nstdedns <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
-    } else if (oneOf(r, {26, 28, 29})) {
-        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstpaye <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
-    } else if (r == 3) {
-        f = request().menuoption == Y
-                ? QStringLiteral("((t1pensione <> 0) or (t1nece <> 0)  or (t1fune <> 0)  or (t1medaidtot <> 0)  or (t1nssae <> 0)  or "
-                                 "(t1penue <> 0)  or (t1usdnece <> 0)  or (t1usdnssae <> 0)  or (T1ZUNIONB <> 0)  or (t1nstmedaide <> 0)  or "
-                                 "(t1umedaiddep <> 0)  or (t1usdunion <> 0)  or (t1union <> 0)  or (T1UUNIONB <> 0))")
-                : QStringLiteral("((t1pensionc <> 0) or (t1necc <> 0)  or (t1func <> 0)  or (t1medaidc <> 0)  or (t1nssac <> 0)  or "
-                                 "(t1penuc <> 0)  or (t1usdnecc <> 0)  or (t1usdnssac <> 0)  or (t1nstmedaidc <> 0))");
-    } else if (oneOf(r, {4, 10, 64})) {
-        f = QStringLiteral("((t1pensione <> 0) or (t1pensionc <> 0)");
-        if (c.mixedcurrency)
-            f += QStringLiteral("or (t1penue <> 0)") + QStringLiteral(" or (t1penuc <> 0)");
-        f += QLatin1Char(')');
-    } else if (r == 7) {
-        f = QStringLiteral("t1salary <> 0");
-    } else if (oneOf(r, {9, 13, 16})) {
-        f = QStringLiteral("((t1nece <> 0) or (t1necc <> 0)) ");
-    } else if (r == 14) {
-        f = QStringLiteral("t1union <> 0");
-    } else if (r == 20) {
-        f = QStringLiteral("t1roundall <> 0");
-    } else if (r == 21) {
-        f = QStringLiteral("t1roundbf <> 0");
-    } else if (r == 23) {
-        f = QStringLiteral("(t1gross <> 0)");
-    } else if (r == 25) {
-        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1fune <> 0)or ( t1func <> 0))");
-    } else if (r == 27) {
-        f = QStringLiteral("((t1gross <> 0) or (t1paye <> 0) or (t1nstpaye <> 0))");
-    } else if (r == 67) {
-        f = QStringLiteral("((t1nssae <> 0) or (t1nssac <> 0)) ");
-    } else if (r == 93) {
-        f = c.viewyear == 2024 ? QStringLiteral("((t1amt1 <> 0) or (t1amt2 <> 0) or (t1amt3 <> 0))")
-                               : QStringLiteral("((t1medaide <> 0)or ( t1medaidc <> 0)or ( t1medaiddep <> 0))");
-    } else if (r == 96) {
-        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1stamt <> 0)or ( t1nststamt <> 0))");
-    } else {
-        return before;
-    }
-    if (!f.isEmpty())
-        f = QLatin1Char('(') + f + QLatin1Char(')');
-    return f;
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->tranfilter ? rep->tranfilter() : before;
 }
 
 QString leaverFilterText(int viewyear)
@@ -554,7 +357,8 @@ void readoptions(const CommonRunBoxes& b)
                                                                         : N;
     run.pptotals56 = yn(yes(b.cmbppt));
     run.pptotals26 = yn(yes(b.cmbppt));
-    run.salaryflag = oneOf(r, {22, 23, 38, 39, 51, 52, 63}) ? yn(yes(b.cmbppt)) : yn(yes(x.cmbsalary));
+    const CommonReport* rep = commonReport(r);
+    run.salaryflag = rep && rep->salaryfromppt ? yn(yes(b.cmbppt)) : yn(yes(x.cmbsalary));
     run.endofyearflag = yn(yes(b.cmbendofyear));
     run.aidsflag = yn(yes(x.cmbaids));
     run.aidsflag2 = run.aidsflag;
@@ -567,27 +371,8 @@ void readoptions(const CommonRunBoxes& b)
 
 QString currencyChoiceOf(int r, const CommonRunBoxes& b)
 {
-    const ReportBoxes& x = b.boxes;
-    const QString s = request().serviceletter;
-    if ((r == 47 || r == 55) && !b.paycurrency.isEmpty())
-        return b.paycurrency;
-    if (r == 55 && (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y")))
-        return yn(yes(x.cmbusd));
-    if (r == 14 && ctx().q1flag75 == Y) {
-        if (x.cmbnostra == QLatin1String("1st"))
-            return QStringLiteral("1");
-        if (x.cmbnostra == QLatin1String("2nd"))
-            return QStringLiteral("2");
-        return QStringLiteral("B");
-    }
-    if (oneOf(r, {1, 9, 17, 22, 23, 32, 43, 44, 55})) {
-        if (x.cmbnostra == QLatin1String("US$"))
-            return Y;
-        return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
-    }
-    if (r == 93 && ctx().viewyear == 2024)
-        return yn(yes(x.cmbusd));
-    return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->currency ? rep->currency(b) : bothOrLocal(b);
 }
 
 // ---- accumulation ------------------------------------------------------------------------------
@@ -841,154 +626,156 @@ const std::vector<Amt>& stdDednSelectAmounts(bool employee)
 }
 } // namespace
 
+namespace {
+
+// Reports 1 and 11: gross, PAYE, AIDS levy and the salaries of a period with PAYE (or of every
+// period with "Print Staff with No PAYE").
+void payeRule()
+{
+    if (A(Amt::paye) != 0 || A(Amt::nstpaye) != 0 || commonrun().allflag == Y) {
+        row(1) += A(Amt::gross);
+        row(2) += A(Amt::paye);
+        row(3) += A(Amt::aids);
+        row(4) += A(Amt::nstpaye);
+        row(5) += A(Amt::netsal);
+        row(6) += A(Amt::nstsal);
+        select();
+    }
+}
+
+// Report 3 selects an employee by his deductions (or the company's contributions) and adds nothing.
+void stdDednSelectRule()
+{
+    for (Amt a : stdDednSelectAmounts(request().menuoption == Y))
+        if (A(a) != 0) {
+            select();
+            return;
+        }
+}
+
+// Report 64: the US$ fund of a period paid in both currencies, or the fund of a US$ period.
+void usdPensionRule()
+{
+    const QString mode = periodMode();
+    if ((A(Amt::penue) != 0 || A(Amt::penuc) != 0) && twoCurrencyMode(mode)) {
+        row(1) += A(Amt::nstsal);
+        row(3) += A(Amt::penue);
+        row(4) += A(Amt::penuc);
+        select();
+    } else if ((A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) && mode == QLatin1String("A")) {
+        row(1) += A(Amt::salary);
+        row(3) += A(Amt::pensione);
+        row(4) += A(Amt::pensionc);
+        select();
+    }
+}
+
+// Report 9: the NEC contributions and the salary they are worked on; a US$ company with "all"
+// converts its amounts at the cross rate.
+void necRule()
+{
+    const Context& c = ctx();
+    if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
+        row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
+        row(3) += b10cents(A(Amt::nece) * c.c3crossrate);
+        row(4) += b10cents(A(Amt::necc) * c.c3crossrate);
+        select();
+    } else if (A(Amt::nece) != 0 || A(Amt::necc) != 0 || A(Amt::usdnece) != 0 || A(Amt::usdnecc) != 0) {
+        row(1) += (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0) ? A(Amt::netsal)
+                                                                                                               : A(Amt::salary);
+        row(3) += A(Amt::nece);
+        row(4) += A(Amt::necc);
+        row(5) += A(Amt::usdnece);
+        row(6) += A(Amt::usdnecc);
+        select();
+    }
+}
+
+// Report 14: the union subscriptions and the salary.
+void unionRule()
+{
+    const Context& c = ctx();
+    if (A(Amt::union_) != 0 || A(Amt::usdunion) != 0 || A(Amt::zunionb) != 0 || A(Amt::uunionb) != 0) {
+        if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
+            row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
+            row(3) += b10cents(A(Amt::union_) * c.c3crossrate);
+        } else {
+            row(1) += A(Amt::salary);
+            row(3) += A(Amt::union_);
+            row(4) += A(Amt::usdunion);
+        }
+        select();
+    }
+}
+
+// The medical-aid reports: the contributions of the run's currency.
+void medaidRule()
+{
+    const long double usdtotal = A(Amt::nstmedaide) + A(Amt::umedaiddep);
+    const QString& choice = request().currencychoice;
+    if ((A(Amt::medaidtot) != 0 || A(Amt::medaidc) != 0) && choice == N) {
+        row(1) += A(Amt::medaide);
+        row(3) += A(Amt::medaiddep);
+        row(4) += A(Amt::medaidc);
+        row(5) += A(Amt::medaidtot);
+        row(6) += A(Amt::medaidc);
+        select();
+    } else if ((usdtotal != 0 || A(Amt::nstmedaidc) != 0) && choice == Y) {
+        row(1) += A(Amt::nstmedaide);
+        row(3) += A(Amt::umedaiddep);
+        row(4) += A(Amt::nstmedaidc);
+        row(5) += usdtotal;
+        row(6) += A(Amt::nstmedaidc);
+        select();
+    }
+}
+
+// Report 19: the period's salary, earnings, gross and net with the benefits, and the deductions.
+void compareRule()
+{
+    row(1) += A(Amt::netsal);
+    row(2) += A(Amt::earnings) + A(Amt::ben);
+    row(3) += A(Amt::gross) + A(Amt::ben);
+    row(4) += A(Amt::net) + A(Amt::ben);
+    row(11) += A(Amt::dedns);
+    row(9) += A(Amt::odedns);
+}
+
+// The one amount of a report (the roundings, the basic salary) into rowamt1, selecting the
+// employees who have it.
+void oneAmountRule(Amt a)
+{
+    if (A(a) != 0) {
+        row(1) += A(a);
+        select();
+    }
+}
+
+// Reports 13 and 36: the NEC contributions; report 13 with the pension and union, report 36
+// with the salary.
+void necConstructionRule(bool construction)
+{
+    if (A(Amt::nece) != 0 || A(Amt::necc) != 0) {
+        if (construction) {
+            row(1) += A(Amt::pensione);
+            row(2) += A(Amt::pensionc);
+            row(5) += A(Amt::union_);
+        } else {
+            row(1) += A(Amt::salary);
+        }
+        row(3) += A(Amt::nece);
+        row(4) += A(Amt::necc);
+        select();
+    }
+}
+
+} // namespace
+
 void periodaccum()
 {
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    const int r = c.reportno;
-    const QString mode = periodMode();
-    if (r == 1 || r == 11) {
-        if (A(Amt::paye) != 0 || A(Amt::nstpaye) != 0 || run.allflag == Y) {
-            row(1) += A(Amt::gross);
-            row(2) += A(Amt::paye);
-            row(3) += A(Amt::aids);
-            row(4) += A(Amt::nstpaye);
-            row(5) += A(Amt::netsal);
-            row(6) += A(Amt::nstsal);
-            select();
-        }
-    } else if (r == 2) {
-        summaryaccum();
-    } else if (r == 3) {
-        const bool employee = request().menuoption == Y;
-        auto any = [](const std::vector<Amt>& list) {
-            for (Amt a : list)
-                if (A(a) != 0)
-                    return true;
-            return false;
-        };
-        if (any(stdDednSelectAmounts(employee)))
-            select();
-    } else if (r == 4 || r == 8 || r == 10) {
-        pensionRule(r);
-    } else if (r == 64) {
-        if ((A(Amt::penue) != 0 || A(Amt::penuc) != 0) && twoCurrencyMode(mode)) {
-            row(1) += A(Amt::nstsal);
-            row(3) += A(Amt::penue);
-            row(4) += A(Amt::penuc);
-            select();
-        } else if ((A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) && mode == QLatin1String("A")) {
-            row(1) += A(Amt::salary);
-            row(3) += A(Amt::pensione);
-            row(4) += A(Amt::pensionc);
-            select();
-        }
-    } else if (r == 7) {
-        if (A(Amt::salary) != 0) {
-            row(1) += A(Amt::salary);
-            select();
-        }
-    } else if (r == 9) {
-        if (c.p7flag122 == QLatin1String("A") && run.allflag == Y) {
-            row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
-            row(3) += b10cents(A(Amt::nece) * c.c3crossrate);
-            row(4) += b10cents(A(Amt::necc) * c.c3crossrate);
-            select();
-        } else if (A(Amt::nece) != 0 || A(Amt::necc) != 0 || A(Amt::usdnece) != 0 || A(Amt::usdnecc) != 0) {
-            row(1) += (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0) ? A(Amt::netsal)
-                                                                                                                   : A(Amt::salary);
-            row(3) += A(Amt::nece);
-            row(4) += A(Amt::necc);
-            row(5) += A(Amt::usdnece);
-            row(6) += A(Amt::usdnecc);
-            select();
-        }
-    } else if (r == 14) {
-        if (A(Amt::union_) != 0 || A(Amt::usdunion) != 0 || A(Amt::zunionb) != 0 || A(Amt::uunionb) != 0) {
-            if (c.p7flag122 == QLatin1String("A") && run.allflag == Y) {
-                row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
-                row(3) += b10cents(A(Amt::union_) * c.c3crossrate);
-            } else {
-                row(1) += A(Amt::salary);
-                row(3) += A(Amt::union_);
-                row(4) += A(Amt::usdunion);
-            }
-            select();
-        }
-    } else if (oneOf(r, {17, 32, 33, 40, 43})) {
-        const long double usdtotal = A(Amt::nstmedaide) + A(Amt::umedaiddep);
-        const QString& choice = request().currencychoice;
-        if ((A(Amt::medaidtot) != 0 || A(Amt::medaidc) != 0) && choice == N) {
-            row(1) += A(Amt::medaide);
-            row(3) += A(Amt::medaiddep);
-            row(4) += A(Amt::medaidc);
-            row(5) += A(Amt::medaidtot);
-            row(6) += A(Amt::medaidc);
-            select();
-        } else if ((usdtotal != 0 || A(Amt::nstmedaidc) != 0) && choice == Y) {
-            row(1) += A(Amt::nstmedaide);
-            row(3) += A(Amt::umedaiddep);
-            row(4) += A(Amt::nstmedaidc);
-            row(5) += usdtotal;
-            row(6) += A(Amt::nstmedaidc);
-            select();
-        }
-    } else if (r == 19) {
-        row(1) += A(Amt::netsal);
-        row(2) += A(Amt::earnings) + A(Amt::ben);
-        row(3) += A(Amt::gross) + A(Amt::ben);
-        row(4) += A(Amt::net) + A(Amt::ben);
-        row(11) += A(Amt::dedns);
-        row(9) += A(Amt::odedns);
-    } else if (r == 20) {
-        if (A(Amt::roundall) != 0) {
-            row(1) += A(Amt::roundall);
-            select();
-        }
-    } else if (r == 21) {
-        if (A(Amt::roundbf) != 0) {
-            row(1) += A(Amt::roundbf);
-            select();
-        }
-    } else if (r == 93) {
-        // The year's medical aid: the employees with a contribution in the range (as the history's
-        // filter of the report reads them); without this nobody was ever selected.
-        if (A(Amt::medaide) != 0 || A(Amt::medaidc) != 0 || A(Amt::medaiddep) != 0)
-            select();
-    } else if (r == 25) {
-        if (A(Amt::fune) != 0 || A(Amt::func) != 0) {
-            row(1) += A(Amt::fune);
-            row(2) += A(Amt::func);
-            select();
-        }
-    } else if (r == 23) {
-        nssarule();
-    } else if (r == 27) {
-        // The Botswana return: gross and PAYE of the periods read, of the employees with either
-        // (or a US$ PAYE).
-        if (A(Amt::gross) != 0 || A(Amt::paye) != 0 || A(Amt::nstpaye) != 0) {
-            row(1) += A(Amt::gross);
-            row(2) += A(Amt::paye);
-            select();
-        }
-    } else if (r == 29) {
-        costRule();
-    } else if (r == 48) {
-        paymentRule();
-    } else if (r == 13 || r == 36) {
-        if (A(Amt::nece) != 0 || A(Amt::necc) != 0) {
-            if (r == 13) {
-                row(1) += A(Amt::pensione);
-                row(2) += A(Amt::pensionc);
-                row(5) += A(Amt::union_);
-            } else {
-                row(1) += A(Amt::salary);
-            }
-            row(3) += A(Amt::nece);
-            row(4) += A(Amt::necc);
-            select();
-        }
-    }
+    const CommonReport* rep = commonReport(ctx().reportno);
+    if (rep && rep->periodrule)
+        rep->periodrule();
 }
 
 // ---- readers -----------------------------------------------------------------------------------
@@ -1054,63 +841,19 @@ bool twoCurrencyRange() { return anyPeriodOfRange(twoCurrencyMode); }
 // alone: the columns of what they do not read are not fetched.
 std::optional<std::vector<Amt>> amountsOfReport(int r)
 {
-    using V = std::vector<Amt>;
-    const Context& c = ctx();
-    if (r == 4 || r == 8 || r == 10) {
-        V v = r == 10 ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
-        if (c.p7flag41 == Y)
-            v.push_back(Amt::netsal);
-        if (twoCurrencyRange()) {
-            v.push_back(Amt::nstsal);
-            v.push_back(Amt::nststamt);
-        }
-        return v;
-    }
-    if (r == 64)
-        return V{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
-    if (r == 9) {
-        V v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
-        if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
-            v.push_back(Amt::netsal);
-        return v;
-    }
-    if (r == 14)
-        return V{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb};
-    if (r == 25)
-        return V{Amt::fune, Amt::func};
-    if (r == 13 || r == 36)
-        return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
-    if (r == 23) {
-        V v{Amt::netsal, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
-        // The US$ salary, short time, leave pay and back pay count only in a period paid otherwise
-        // than in one currency alone (mode "N" local, "A" US$).
-        if (anyPeriodOfRange([](const QString& mode) { return mode != N && mode != QLatin1String("A"); })) {
-            v.push_back(Amt::nstsal);
-            v.push_back(Amt::nststamt);
-            v.push_back(Amt::usbackpay);
-            v.push_back(Amt::usdlvepay);
-        }
-        return v;
-    }
-    if (r == 7 || r == 48)
-        return V{};
-    // Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
-    // medical aid total of a month-to-date record is made of the employee's and dependants' parts.
-    if (r == 3) {
-        const bool employee = request().menuoption == Y;
-        V v = stdDednSelectAmounts(employee);
-        if (employee) {
-            v.push_back(Amt::medaide);
-            v.push_back(Amt::medaiddep);
-        }
-        return v;
-    }
+    const CommonReport* rep = commonReport(r);
+    if (rep && rep->amounts)
+        return rep->amounts();
     return std::nullopt;
 }
 
 // Reports whose period rule adds nothing into the report row and only selects the employee when
 // one of its amounts is not 0 (report 3).
-bool selectsOnly(int r) { return r == 3; }
+bool selectsOnly(int r)
+{
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->selectsonly;
+}
 
 // The pension reports (4, 8 and 10) over past periods whose rule adds, for every period with a
 // contribution, the contributions and the master salary, nothing that depends on the period: no
@@ -1122,7 +865,8 @@ bool pensionSums(int r)
 {
     const Context& c = ctx();
     const CommonRun& run = commonrun();
-    return (r == 4 || r == 8 || r == 10) && c.callmode == QLatin1String("P") && c.p7flag41 != Y && run.rtgsconvert != Y
+    const CommonReport* rep = commonReport(r);
+    return rep && rep->pensionsums && c.callmode == QLatin1String("P") && c.p7flag41 != Y && run.rtgsconvert != Y
            && !(r == 4 && run.pension2024 == Y) && !twoCurrencyRange();
 }
 
@@ -1319,8 +1063,8 @@ void currentreader()
     A(Amt::medaidtot) = A(Amt::medaide) + A(Amt::medaiddep);
     c.viewperiod = c.c2period;
     periodaccum();
-    const int r = c.reportno;
-    if (c.willprint == Y && oneOf(r, {4, 9, 10, 35}))
+    const CommonReport* rep = commonReport(c.reportno);
+    if (c.willprint == Y && rep && rep->rowtotalcurrent)
         row(2) = row(3) + row(4);
 }
 
@@ -1347,8 +1091,8 @@ void periodreader()
         } onePeriod;
         periodaccum();
     }
-    const int r = c.reportno;
-    if (c.willprint == Y && oneOf(r, {4, 8, 9, 10}))
+    const CommonReport* rep = commonReport(c.reportno);
+    if (c.willprint == Y && rep && rep->rowtotalpast)
         row(2) = row(3) + row(4);
 }
 
@@ -1451,126 +1195,10 @@ void readcurrentamounts() { readcurrentinto(); }
 
 void b16checkrec()
 {
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    const int r = c.reportno;
-    const bool past = c.callmode == QLatin1String("P");
-    if (r == 1 || r == 22) {
-        ytdpayerecord();
-    } else if (r == 26 && past && run.pptotals26 == Y) {
-        // The year's summarised earnings: an employee with gross or company contributions in the range.
-        const auto f = run.listingfigures.constFind(numberKey(c.m1number));
-        if (f != run.listingfigures.cend() && f->size() >= 2 && ((*f)[0] != 0 || (*f)[1] != 0))
-            select();
-    } else if (oneOf(r, {50, 51, 53, 54})) {
-        // Stores, the levies, days worked and arrears: the figures the run read for the company.
-        const auto f = run.listingfigures.constFind(numberKey(c.m1number));
-        if (f != run.listingfigures.cend() && listingSelects(r, *f))
-            select();
-    } else if (r == 156 || r == 157) {
-        payeadjustrecord();
-    } else if (r == 154 && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
-        zimracompare();
-        zimrapost();
-    } else if (r == 158) {
-        // The split with the adjustments: over the range's history, or the current period's
-        // month-to-date record when the range box is off and the run is of the current period.
-        zimrasplit(!yes(run.rangebox) && c.fromperiod == c.c2period && c.toperiod > c.yearupdates);
-    } else if (r == 44 && past) {
-        comparerecord();
-    } else if (r == 31 || (r == 33 && past)) {
-        // Report 33 over a range is the PAYE of the last three periods, as report 31.
-        last3payerecord();
-    } else if (r == 34) {
-        loanrecord();
-    } else if (r == 63) {
-        gratuityrecord();
-    } else if (r == 37) {
-        nssamasterrecord();
-    } else if (r == 41 && run.salaryprint == N) {
-        // "Terminated Only" "No": every employee of the year; the twelve-month look-back decides
-        // who gets a claim form.
-        select();
-    } else if (r == 41 || r == 42) {
-        if (r == 41 || run.allperiodsflag == N)
-            terminationrecord();
-        else if (!dm().ibquorin.scalar(QStringLiteral("select d3end from qvdates where d3comp = ? and d3number = ?"), {c.c2comp, c.m1number})
-                      .toString()
-                      .trimmed()
-                      .isEmpty())
-            select();
-    } else if (r == 46) {
-        last3allowrecord();
-    } else if (r == 57 && !past) {
-        addpayeeindex();
-    } else if (r == 58) {
-        last3cillrecord();
-    } else if (r == 20 && past) {
-        // The rounding amounts of the range: allowances 95 and 99, deductions 85 and 99.
-        ytdallowrecord();
-        ytddednrecord();
-    } else if (r == 19 && past) {
-        compareperiodsrecord();
-    } else if (r == 18 && past) {
-        savingsrecord();
-    } else if (r == 28 && past) {
-        // The year's allowances of the range, split into bonus (type "X") and the others; every
-        // employee of the year's staff in the ranges is listed.
-        ytdallowrecord();
-        select();
-    } else if (r == 5) {
-        if (past)
-            ytdallowrecord();
-        else
-            currallowrecord();
-    } else if (r == 6) {
-        if (past)
-            ytddednrecord();
-        else
-            currdednrecord();
-    } else if (r == 11) {
-        if (past)
-            ytdtopallow();
-        else
-            currtopallow();
-    } else if (r == 12) {
-        if (!past) {
-            readcurrentamounts();
-            postdedncodes();
-        }
-        topdedns();
-    } else if (!past && oneOf(r, {4, 10, 15})) {
-        currentreader();
-    } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {
-        // With a chosen council or society only its members are read; the pay-master filter and the
-        // master filter have narrowed the councils' reports to them already.
-        bool read = true;
-        if (yes(run.boxes.boxes.cmbnec)) {
-            if (oneOf(r, {17, 32, 33, 43, 68}))
-                read = run.chosenmedaid.trimmed() == c.m1medaid.trimmed();
-            else if (oneOf(r, {9, 13, 14, 16, 23, 35}))
-                read = run.chosennec.trimmed().compare(c.m1nec.trimmed(), Qt::CaseInsensitive) == 0;
-        }
-        if (read) {
-            if (past)
-                periodreader();
-            else
-                currentreader();
-        }
-    } else if (r == 67) {
-        summearnrecord();
-    } else if (r == 47 && !past) {
-        transferrecord();
-    } else if (r == 49 && !past) {
-        accountrecord();
-    } else if (r == 60 && !past) {
-        smsnetrecord();
-    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 27, 29, 33, 40, 48, 51, 53, 64, 4, 93})) {
-        if (past)
-            periodreader();
-        else
-            currentreader();
-    }
+    const Context& c = ctx();
+    const CommonReport* rep = commonReport(c.reportno);
+    if (rep && rep->record)
+        rep->record(c.callmode == QLatin1String("P"));
 }
 
 // ---- set-up and accumulation -------------------------------------------------------------------
@@ -1580,47 +1208,9 @@ namespace {
 // Report and scope whose preparation runs the accumulation.
 bool accumulates(int r)
 {
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    const QString& s = c.callmode;
-    const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
-    if (r == 1 && C && ((c.p7flag122 == N && run.allflag == Y) || (c.p7flag122 == QLatin1String("A") && c.q1flag1 == N)))
-        return false;
-    if (r == 2 && (C || P))
-        return false;
-    if (r == 9 && (run.usdused == Y || run.usdused == QLatin1String("Z")))
-        return false;
-    if (C && oneOf(r, {13, 16, 17, 35, 36, 38, 39, 56, 65, 66, 69}))
-        return false;
-    // Report 18 over a range walks the employees: its listing prints what the walk puts on their
-    // work rows (without the walk it would print the rows an earlier run left).
-    if (r == 18 && C)
-        return false;
-    // Report 28 of the current period prints nothing.
-    if (r == 28 && C)
-        return false;
-    // Report 45 prints the leavers' history through its own filters; the walk of the year's staff
-    // would select none of them.
-    if (r == 45)
-        return false;
-    // Report 62 sums the pay points' history itself.
-    if (r == 62)
-        return false;
-    if (oneOf(r, {22, 42, 59}))
-        return false;
-    if (P && oneOf(r, {25, 60, 96}))
-        return false;
-    if (r == 93 && P && c.viewyear == 2024)
-        return false;
-    if (r == 26 && run.pptotals26 == N)
-        return false;
-    if (r == 29 && C && !yes(run.boxes.boxes.cmbusd) && !yes(run.boxes.boxes.cmbsalary))
-        return false;
-    if (r == 29 && P)
-        return false;
-    if (r == 48 && C && c.netpaykind == N)
-        return false;
-    return true;
+    const Context& c = ctx();
+    const CommonReport* rep = commonReport(r);
+    return !rep || !rep->accumulates || rep->accumulates(c.callmode == QLatin1String("C"), c.callmode == QLatin1String("P"));
 }
 
 // The range filter of the selection rules: the pay points of the range, the pay-master filter,
@@ -1635,7 +1225,8 @@ void rangeFilter()
     // The payroll summary, its Net / NSSA / NEC form and the personnel summary read the main
     // pay-master view: the same selection stands on it, or they would list every row of the table
     // whatever the ranges and the report's condition (a chosen council among them).
-    if (oneOf(c.reportno, {2, 13, 18}))
+    const CommonReport* rep = commonReport(c.reportno);
+    if (rep && rep->mainview)
         applyFilter(&dm().qvpmastertbl, dm().qvpmasterptbl.filter());
 }
 
@@ -1695,7 +1286,8 @@ void writeMasterRepairs(Table& master, QString* grade = nullptr)
 // of the walk edits the row through the cursor.
 bool walkReadsLoadOnly(int r)
 {
-    return amountsOfReport(r).has_value() || r == 1 || r == 22;
+    const CommonReport* rep = commonReport(r);
+    return amountsOfReport(r).has_value() || (rep && rep->payerows);
 }
 
 // The master walk.
@@ -2467,109 +2059,733 @@ bool scopeMatches(const QString& scope, const QString& callmode)
 
 } // namespace
 
-const std::vector<DispatchRow>& dispatchRows()
+namespace {
+
+// ---- the reports' rows: their pieces -------------------------------------------------------------
+
+// A filter in parentheses; an empty one stays empty.
+QString paren(const QString& f) { return f.isEmpty() ? f : QLatin1Char('(') + f + QLatin1Char(')'); }
+
+// The pay-master filter of the PAYE reports (1, 22): every employee's row with "Print Staff with
+// No PAYE" ("all" box "Yes"), otherwise only those with PAYE, as the captions "Includes Employees
+// with Zero PAYE" and "Only Printed Staff paying PAYE" say.
+const QString kAnyPaye = QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)");
+QString payeMasterFilter() { return paren(commonrun().allflag == Y ? kAnyPaye : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0)  ")); }
+// The PAYE of a period paid in both currencies stands in two columns (local and US$).
+QString payeTranFilter() { return paren(commonrun().allflag == N ? QString() : QStringLiteral("(t1paye <> 0) or (t1nstpaye <> 0)")); }
+
+// The employees with pay of any kind in the period.
+QString activeMasterFilter()
 {
-    static const std::vector<DispatchRow> rows{
-        {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
-        {2, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
-        {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
-        {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
-        {18, QStringLiteral("P"), kSavingsTitle, [] { return printsavings(); }},
-        {19, QStringLiteral("P"), kYtdDiffTitle, [] { return printytddiff(); }},
-        {27, QString(), kBotswanaTitle, [] { return printbotswana(); }},
-        {28, QStringLiteral("P"), kSumBonusTitle, [] { return printytdsumbonus(); }},
-        {45, QStringLiteral("P"), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
-        {45, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return leaversummaryopen(); }},
-        {50, QStringLiteral("C"), kStoresTitle, [] { return printstores(); }},
-        {53, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
-        {54, QString(), kArrearsTitle, [] { return printarrears(); }},
-        {3, QString(), QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }},
-        {4, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        {10, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        {64, QStringLiteral("C"), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        {9, QStringLiteral("C"), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
-        {14, QStringLiteral("else"), QStringLiteral("Current Union Report"), [] { return printunion(); }},
-        {14, QStringLiteral("P"), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
-        {17, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
-        {65, QStringLiteral("C"), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
-        {16, QStringLiteral("C"), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
-        {32, QStringLiteral("C"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
-        {32, QStringLiteral("P"), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
-        {35, QStringLiteral("C"), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
-        {36, QStringLiteral("C"), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
-        {66, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
-        {33, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
-        {40, QStringLiteral("C"), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
-        {43, QStringLiteral("C"), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
-        {4, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"),
-         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
-        {10, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
-        {64, QStringLiteral("P"), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
-        {9, QStringLiteral("P"), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
-        {13, QStringLiteral("P"), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
-        {7, QStringLiteral("P"), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
-        {25, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
-        {93, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
-        {96, QStringLiteral("P"), QStringLiteral("YTD Funeral Insurance Report"), [] { return printfuneral(); }},
-        {26, QStringLiteral("C"), kSumEarnTitle, [] { return printsumearn(); }},
-        {26, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }},
-        // Any scope but "P" (the current period, or the costs the walk worked out).
-        {29, QStringLiteral("else"), kCostsPerEmployeeTitle, [] {
-             repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
-             return printtotalcost();
-         }},
-        {29, QStringLiteral("P"), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
-        {42, QStringLiteral("P"), kTerminationsTitle, [] { return printterminations(); }},
-        {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
-        {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
+    return paren(QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5ben <> 0) or (p5anynts = ")
+                 + quoted(Y) + QStringLiteral(")") + QStringLiteral(" or (p5odedns <> 0))"));
+}
+QString activeTranFilter()
+{
+    return paren(QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstsalary <> 0) or (t1nstgross <> 0) or "
+                                "(t1nstpaye <> 0) or (t1nstodedns <> 0) or (t1nstdedns <> 0) or (t1dedns <> 0) or (t1odedns <> 0))"));
+}
+QString paidTranFilter()
+{
+    return paren(QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstpaye <> 0) or (t1dedns <> 0) or (t1odedns <> 0))"));
+}
+
+// A chosen council ("specific" box): only its members.
+QString chosenNec()
+{
+    const CommonRun& run = commonrun();
+    return yes(run.boxes.boxes.cmbnec) ? QStringLiteral(" and p5empnec = ") + quoted(run.chosennec) : QString();
+}
+// The members of a fund by the pay master's flag column ("p5fpension", ...).
+QString memberFilter(const char* flag) { return paren(QLatin1String(flag) + QStringLiteral(" = ") + quoted(Y)); }
+QString necMasterFilter() { return paren(QStringLiteral("p5fnec = ") + quoted(Y) + chosenNec()); }
+QString necTranFilter() { return paren(QStringLiteral("((t1nece <> 0) or (t1necc <> 0)) ")); }
+QString medicalMasterFilter()
+{
+    const CommonRun& run = commonrun();
+    QString f = QStringLiteral("p5fmedical = ") + quoted(Y);
+    if (yes(run.boxes.boxes.cmbnec))
+        f += QStringLiteral(" and p5empmedaid = ") + quoted(run.chosenmedaid);
+    return paren(f);
+}
+QString pensionTranFilter()
+{
+    QString f = QStringLiteral("((t1pensione <> 0) or (t1pensionc <> 0)");
+    if (ctx().mixedcurrency)
+        f += QStringLiteral("or (t1penue <> 0)") + QStringLiteral(" or (t1penuc <> 0)");
+    return paren(f + QLatin1Char(')'));
+}
+// The history of 2024 restated (t1amt1 .. t1amt5) or the fund's own columns.
+QString restatedTranFilter(const char* of2024, const char* own)
+{
+    return paren(QLatin1String(ctx().viewyear == 2024 ? of2024 : own));
+}
+
+// Report 2: the employees of the period (or of the final FDS run, by its PAYE filter), of the
+// payment method chosen.
+QString summaryMasterFilter()
+{
+    const Context& c = ctx();
+    const QString qy = quoted(Y);
+    QString f;
+    if (c.c3finalfds != Y) {
+        f = QStringLiteral("(p5herenow = ") + qy + QStringLiteral(")");
+    } else {   // the final FDS run of the period
+        f = QStringLiteral("(p5current = ") + qy + QStringLiteral(")");
+        const QString& fds = commonrun().boxes.boxes.cmbfdsfilter;
+        if (fds == QLatin1String("Just Positive"))
+            f += QStringLiteral(" and ((p5paye > 0) or (p5nstpaye > 0))");
+        else if (fds == QLatin1String("Just Negative"))
+            f += QStringLiteral(" and ((p5paye < 0) or (p5nstpaye < 0))");
+        else if (fds == QLatin1String("Just Non-Zero"))
+            f += QStringLiteral(" and ((p5paye <> 0) or (p5nstpaye <> 0))");
+    }
+    f = paren(f);
+    if (c.p7flag83 != QLatin1String("A") && !c.p7flag83.isEmpty())
+        f += QStringLiteral(" and (p5pmethod = ") + quoted(c.p7flag83) + QStringLiteral(")");
+    return f;
+}
+QString summaryTranFilter()
+{
+    const Context& c = ctx();
+    // The final FDS run of one period: the parenthesis closes.
+    if (c.fromperiod == c.toperiod && c.c3finalfds == Y)
+        return paren(QStringLiteral("((t1nstpaye <> 0) or (t1paye <> 0) or (t1rtpaye <> 0))"));
+    return activeTranFilter();
+}
+
+// Reports 47 and 48: the employees paid in the period (report 47 with the dual payment: those with
+// an amount to transfer), of the payment method chosen.
+QString paymentMasterFilter(int r)
+{
+    const Context& c = ctx();
+    QString f;
+    if (r == 47 && c.p7flag99 == Y && c.p7flag83 != QLatin1String("C") && c.p7flag83 != QLatin1String("Q"))
+        f = QStringLiteral("p6total1 > 0 ");
+    else
+        f = QStringLiteral("(p5current = ") + quoted(Y) + QStringLiteral(")");
+    if (c.p7flag83 != QLatin1String("A"))
+        f += QStringLiteral(" and p5pmethod = ") + quoted(c.p7flag83);
+    return paren(f);
+}
+
+// The amounts of the pension rule: its fund's contributions (the second fund's for report 10),
+// the net salary under the net-salary switch, the US$ salary in a period paid in both currencies.
+std::vector<Amt> pensionAmounts(bool secondFund)
+{
+    using V = std::vector<Amt>;
+    V v = secondFund ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+    if (ctx().p7flag41 == Y)
+        v.push_back(Amt::netsal);
+    if (twoCurrencyRange()) {
+        v.push_back(Amt::nstsal);
+        v.push_back(Amt::nststamt);
+    }
+    return v;
+}
+// The NEC rule reads the net salary only under the net-salary switch or for an agricultural council.
+std::vector<Amt> necAmounts()
+{
+    const Context& c = ctx();
+    std::vector<Amt> v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+    if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
+        v.push_back(Amt::netsal);
+    return v;
+}
+std::vector<Amt> nssaAmounts()
+{
+    std::vector<Amt> v{Amt::netsal, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
+    // The US$ salary, short time, leave pay and back pay count only in a period paid otherwise
+    // than in one currency alone (mode "N" local, "A" US$).
+    if (anyPeriodOfRange([](const QString& mode) { return mode != N && mode != QLatin1String("A"); })) {
+        v.push_back(Amt::nstsal);
+        v.push_back(Amt::nststamt);
+        v.push_back(Amt::usbackpay);
+        v.push_back(Amt::usdlvepay);
+    }
+    return v;
+}
+// Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
+// medical aid total of a month-to-date record is made of the employee's and dependants' parts.
+std::vector<Amt> stdDednAmounts()
+{
+    const bool employee = request().menuoption == Y;
+    std::vector<Amt> v = stdDednSelectAmounts(employee);
+    if (employee) {
+        v.push_back(Amt::medaide);
+        v.push_back(Amt::medaiddep);
+    }
+    return v;
+}
+std::vector<Amt> necConstructionAmounts() { return {Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_}; }
+
+// The period amounts of the employee: the history of the range, or the month-to-date record.
+void plainRead(bool past)
+{
+    if (past)
+        periodreader();
+    else
+        currentreader();
+}
+// With a chosen society (or council) only its members are read; the pay-master filter and the
+// master filter have narrowed the councils' reports to them already.
+void medaidMemberRead(bool past)
+{
+    const CommonRun& run = commonrun();
+    if (!yes(run.boxes.boxes.cmbnec) || run.chosenmedaid.trimmed() == ctx().m1medaid.trimmed())
+        plainRead(past);
+}
+void councilMemberRead(bool past)
+{
+    const CommonRun& run = commonrun();
+    if (!yes(run.boxes.boxes.cmbnec) || run.chosennec.trimmed().compare(ctx().m1nec.trimmed(), Qt::CaseInsensitive) == 0)
+        plainRead(past);
+}
+// Stores, the levies, days worked and arrears: the figures the run read for the company.
+void listingRecord(int r)
+{
+    const CommonRun& run = commonrun();
+    const auto f = run.listingfigures.constFind(numberKey(ctx().m1number));
+    if (f != run.listingfigures.cend() && listingSelects(r, *f))
+        select();
+}
+
+bool topCodesOpen() { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }
+
+std::vector<CommonReport> buildCommonReports()
+{
+    using L = std::vector<ScopeLayout>;
+    const QString C = QStringLiteral("C"), P = QStringLiteral("P"), any, other = QStringLiteral("else");
+    const QString currentPension = QStringLiteral("Current Pension Report"), pensionByPeriod = QStringLiteral("Pension Dedns by Period");
+    const QString combined = QStringLiteral("Combined Payroll Summary"), ytdFuneral = QStringLiteral("YTD Funeral Insurance Report");
+    const QString currMedaid = QStringLiteral("Current Medical Aid Contributions "), last3 = QStringLiteral("PAYE for last 3 Periods");
+    const QString topCodes = QStringLiteral("Top 10 Allowances or Deductions"), zimra = QStringLiteral("Zimra PAYE Amounts");
+    const QString last3allow = QStringLiteral("Specific Allowance for last 3 Periods"), payeBoth = QStringLiteral("YTD PAYE Both Currencies");
+    auto notCurrent = [](bool current, bool) { return !current; };
+    auto never = [](bool, bool) { return false; };
+    return {
+        {.reportno = 1, .currency = eitherCurrency, .payerows = true,
+         .pmasterfilter = payeMasterFilter,
+         .tranfilter = payeTranFilter,
+         .periodrule = payeRule,
+         .record = [](bool) { ytdpayerecord(); },
+         .accumulates =
+             [](bool current, bool) {
+                 const Context& c = ctx();
+                 return !(current && ((c.p7flag122 == N && commonrun().allflag == Y) || (c.p7flag122 == QLatin1String("A") && c.q1flag1 == N)));
+             },
+         .layouts = L{{any, kCurrentPayeTitle, [] { return choosepaye(); }}}},
+        {.reportno = 2, .mainview = true,
+         .pmasterfilter = summaryMasterFilter,
+         .tranfilter = summaryTranFilter,
+         .periodrule = summaryaccum,
+         .record = plainRead,
+         .accumulates = [](bool current, bool past) { return !(current || past); },
+         .layouts = L{{C, combined, [] { return printpayrollsummary(); }}, {P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}}},
+        {.reportno = 3, .selectsonly = true,
+         .tranfilter =
+             [] {
+                 return paren(request().menuoption == Y
+                                  ? QStringLiteral("((t1pensione <> 0) or (t1nece <> 0)  or (t1fune <> 0)  or (t1medaidtot <> 0)  or (t1nssae <> 0)  or "
+                                                   "(t1penue <> 0)  or (t1usdnece <> 0)  or (t1usdnssae <> 0)  or (T1ZUNIONB <> 0)  or (t1nstmedaide <> 0)  or "
+                                                   "(t1umedaiddep <> 0)  or (t1usdunion <> 0)  or (t1union <> 0)  or (T1UUNIONB <> 0))")
+                                  : QStringLiteral("((t1pensionc <> 0) or (t1necc <> 0)  or (t1func <> 0)  or (t1medaidc <> 0)  or (t1nssac <> 0)  or "
+                                                   "(t1penuc <> 0)  or (t1usdnecc <> 0)  or (t1usdnssac <> 0)  or (t1nstmedaidc <> 0))"));
+             },
+         .amounts = stdDednAmounts,
+         .periodrule = stdDednSelectRule,
+         .record = plainRead,
+         .layouts = L{{any, QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }}}},
+        {.reportno = 4, .pensionsums = true, .rowtotalcurrent = true, .rowtotalpast = true,
+         .pmasterfilter = [] { return memberFilter("p5fpension"); },
+         .tranfilter = pensionTranFilter,
+         .amounts = [] { return pensionAmounts(false); },
+         .periodrule = [] { pensionRule(4); },
+         .record = plainRead,
+         .layouts = L{{C, currentPension, [] { return printpension(); }},
+                      {P, pensionByPeriod, [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }}}},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
         // there is to give; otherwise the code's layout.
-        {5, QStringLiteral("C"), QStringLiteral("Specific Current Allowance"), [] { return payPointFileWritten() || printcurrallow(); }},
-        {5, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
-        {6, QStringLiteral("C"), QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
-        {6, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
-        {52, QString(), kYtdControlTitle, [] {
-             // "YTD Control Totals" prints the totals the preparation summed; for "Sum up Control
-             // Totals" the correction ran (and was committed) in the preparation.
-             if (request().menuoption == Y)
-                 return printytdcontrol();
-             if (request().menuoption != N)
-                 return false;
-             dialogs().message(kControlCorrectionComplete);
-             return true;
-         }},
-        {51, QStringLiteral("P"), kMandevTitle, [] { return printmandev(); }},
-        {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
-        {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
-        {44, QStringLiteral("P"), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
-        // The account file was put in place with the run.
-        {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
-        {48, QStringLiteral("C"), kNetPayTitle, [] { return netpayopen(); }},
-        {67, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
-        {1, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
-        {22, QString(), kZimraAdviceTitle, [] { return printzimraadvice(); }},
-        {23, QString(), kNssaAdviceTitle, [] { return printnssaadvice(); }},
-        {31, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
-        {33, QStringLiteral("P"), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
-        {41, QStringLiteral("P"), QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }},
+        {.reportno = 5,
+         .record = [](bool past) { past ? ytdallowrecord() : currallowrecord(); },
+         .layouts = L{{C, QStringLiteral("Specific Current Allowance"), [] { return payPointFileWritten() || printcurrallow(); }},
+                      {any, QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }}}},
+        {.reportno = 6,
+         .record = [](bool past) { past ? ytddednrecord() : currdednrecord(); },
+         .layouts = L{{C, QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
+                      {any, QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }}}},
+        {.reportno = 7,
+         .tranfilter = [] { return paren(QStringLiteral("t1salary <> 0")); },
+         .amounts = [] { return std::vector<Amt>{}; },
+         .periodrule = [] { oneAmountRule(Amt::salary); },
+         .record = plainRead,
+         .layouts = L{{P, QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }}}},
+        // The Old Mutual file: the spreadsheet only.
+        {.reportno = 8, .pensionsums = true, .rowtotalpast = true, .amounts = [] { return pensionAmounts(false); }, .periodrule = [] { pensionRule(8); }, .record = plainRead},
+        {.reportno = 9, .currency = eitherCurrency, .rowtotalcurrent = true, .rowtotalpast = true,
+         .pmasterfilter = necMasterFilter,
+         .tranfilter = necTranFilter,
+         .amounts = necAmounts,
+         .periodrule = necRule,
+         .record = councilMemberRead,
+         .accumulates =
+             [](bool, bool) {
+                 const QString& used = commonrun().usdused;
+                 return !(used == Y || used == QLatin1String("Z"));
+             },
+         .layouts = L{{C, QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
+                      {P, QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }}}},
+        {.reportno = 10, .pensionsums = true, .rowtotalcurrent = true, .rowtotalpast = true,
+         .pmasterfilter = [] { return memberFilter("p5fpen2"); },
+         .tranfilter = pensionTranFilter,
+         .amounts = [] { return pensionAmounts(true); },
+         .periodrule = [] { pensionRule(10); },
+         .record = plainRead,
+         .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}}},
+        {.reportno = 11, .topcodes = true,
+         .periodrule = payeRule,
+         .record = [](bool past) { past ? ytdtopallow() : currtopallow(); },
+         .layouts = L{{any, topCodes, topCodesOpen}}},
+        {.reportno = 12, .topcodes = true,
+         .record =
+             [](bool past) {
+                 if (!past) {
+                     readcurrentamounts();
+                     postdedncodes();
+                 }
+                 topdedns();
+             },
+         .layouts = L{{any, topCodes, topCodesOpen}}},
+        {.reportno = 13, .mainview = true,
+         .pmasterfilter =
+             [] {
+                 const CommonRun& run = commonrun();
+                 QString f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0))");
+                 if (yes(run.boxes.boxes.cmbnec))
+                     f += QStringLiteral("and (p5fnec = ") + quoted(Y) + QStringLiteral(") and (p5empnec = ") + quoted(run.chosennec) + QStringLiteral(")");
+                 return paren(f);
+             },
+         .tranfilter = necTranFilter,
+         .amounts = necConstructionAmounts,
+         .periodrule = [] { necConstructionRule(true); },
+         .record = councilMemberRead,
+         .accumulates = notCurrent,
+         .layouts = L{{other, combined, [] { return printpayrollsummary(); }},
+                      {P, QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }}}},
+        {.reportno = 14, .currency =
+             [](const CommonRunBoxes& b) {
+                 // The union of a company with two unions: the first, the second or both.
+                 if (ctx().q1flag75 != Y)
+                     return bothOrLocal(b);
+                 if (b.boxes.cmbnostra == QLatin1String("1st"))
+                     return QStringLiteral("1");
+                 if (b.boxes.cmbnostra == QLatin1String("2nd"))
+                     return QStringLiteral("2");
+                 return QStringLiteral("B");
+             },
+         .pmasterfilter = [] { return paren(QStringLiteral("p5funion = ") + quoted(Y) + chosenNec()); },
+         .tranfilter = [] { return paren(QStringLiteral("t1union <> 0")); },
+         .amounts = [] { return std::vector<Amt>{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb}; },
+         .periodrule = unionRule,
+         .record = councilMemberRead,
+         .layouts = L{{other, QStringLiteral("Current Union Report"), [] { return printunion(); }},
+                      {P, QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }}}},
+        {.reportno = 15,
+         .record =
+             [](bool past) {
+                 if (!past)
+                     currentreader();
+             }},
+        {.reportno = 16,
+         .pmasterfilter = necMasterFilter,
+         .tranfilter = necTranFilter,
+         .accumulates = notCurrent,
+         .layouts = L{{C, QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }}}},
+        {.reportno = 17, .currency = eitherCurrency,
+         .pmasterfilter = medicalMasterFilter,
+         .periodrule = medaidRule,
+         .record = medaidMemberRead,
+         .accumulates = notCurrent,
+         .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}}},
+        // Report 18 over a range walks the employees: its listing prints what the walk puts on
+        // their work rows (without the walk it would print the rows an earlier run left).
+        {.reportno = 18, .mainview = true,
+         .pmasterfilter = activeMasterFilter,
+         .record =
+             [](bool past) {
+                 if (past)
+                     savingsrecord();
+             },
+         .accumulates = notCurrent,
+         .layouts = L{{C, QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }}, {P, kSavingsTitle, [] { return printsavings(); }}}},
+        {.reportno = 19,
+         .periodrule = compareRule,
+         .record =
+             [](bool past) {
+                 if (past)
+                     compareperiodsrecord();
+             },
+         .layouts = L{{P, kYtdDiffTitle, [] { return printytddiff(); }}}},
+        {.reportno = 20,
+         .tranfilter = [] { return paren(QStringLiteral("t1roundall <> 0")); },
+         .periodrule = [] { oneAmountRule(Amt::roundall); },
+         .record =
+             [](bool past) {
+                 // The rounding amounts of the range: allowances 95 and 99, deductions 85 and 99.
+                 if (past) {
+                     ytdallowrecord();
+                     ytddednrecord();
+                 }
+             },
+         .layouts = L{{P, QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }}}},
+        {.reportno = 21, .tranfilter = [] { return paren(QStringLiteral("t1roundbf <> 0")); }, .periodrule = [] { oneAmountRule(Amt::roundbf); }},
+        {.reportno = 22, .currency = eitherCurrency, .salaryfromppt = true, .payerows = true,
+         .pmasterfilter = payeMasterFilter,
+         .tranfilter = payeTranFilter,
+         .record = [](bool) { ytdpayerecord(); },
+         .accumulates = never,
+         .layouts = L{{any, kZimraAdviceTitle, [] { return printzimraadvice(); }}}},
+        {.reportno = 23, .currency = eitherCurrency, .salaryfromppt = true,
+         .pmasterfilter = [] { return paren(QStringLiteral("(p5gross > 0)") + chosenNec()); },
+         .tranfilter = [] { return paren(QStringLiteral("(t1gross <> 0)")); },
+         .amounts = nssaAmounts,
+         .periodrule = nssarule,
+         .record = councilMemberRead,
+         .layouts = L{{any, kNssaAdviceTitle, [] { return printnssaadvice(); }}}},
+        {.reportno = 25,
+         .tranfilter = [] { return restatedTranFilter("((t1amt2 <> 0) or (t1amt3 <> 0))", "((t1fune <> 0)or ( t1func <> 0))"); },
+         .amounts = [] { return std::vector<Amt>{Amt::fune, Amt::func}; },
+         .periodrule =
+             [] {
+                 if (A(Amt::fune) != 0 || A(Amt::func) != 0) {
+                     row(1) += A(Amt::fune);
+                     row(2) += A(Amt::func);
+                     select();
+                 }
+             },
+         .record = plainRead,
+         .accumulates = [](bool, bool past) { return !past; },
+         .layouts = L{{any, QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }}}},
+        {.reportno = 26,
+         .pmasterfilter = activeMasterFilter,
+         .tranfilter = paidTranFilter,
+         .record =
+             [](bool past) {
+                 const CommonRun& run = commonrun();
+                 if (!(past && run.pptotals26 == Y)) {
+                     plainRead(past);
+                     return;
+                 }
+                 // The year's summarised earnings: an employee with gross or company contributions in the range.
+                 const auto f = run.listingfigures.constFind(numberKey(ctx().m1number));
+                 if (f != run.listingfigures.cend() && f->size() >= 2 && ((*f)[0] != 0 || (*f)[1] != 0))
+                     select();
+             },
+         .accumulates = [](bool, bool) { return commonrun().pptotals26 != N; },
+         .layouts = L{{C, kSumEarnTitle, [] { return printsumearn(); }},
+                      {P, kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }}}},
+        {.reportno = 27,
+         .tranfilter = [] { return paren(QStringLiteral("((t1gross <> 0) or (t1paye <> 0) or (t1nstpaye <> 0))")); },
+         .periodrule =
+             [] {
+                 // The Botswana return: gross and PAYE of the periods read, of the employees with
+                 // either (or a US$ PAYE).
+                 if (A(Amt::gross) != 0 || A(Amt::paye) != 0 || A(Amt::nstpaye) != 0) {
+                     row(1) += A(Amt::gross);
+                     row(2) += A(Amt::paye);
+                     select();
+                 }
+             },
+         .record = plainRead,
+         .layouts = L{{any, kBotswanaTitle, [] { return printbotswana(); }}}},
+        {.reportno = 28,
+         .tranfilter = paidTranFilter,
+         .record =
+             [](bool past) {
+                 // The year's allowances of the range, split into bonus (type "X") and the others;
+                 // every employee of the year's staff in the ranges is listed.
+                 if (past) {
+                     ytdallowrecord();
+                     select();
+                 }
+             },
+         .accumulates = notCurrent,
+         // The current period's run prints nothing.
+         .layouts = L{{P, kSumBonusTitle, [] { return printytdsumbonus(); }}, {C, QString(), [] { return false; }}}},
+        {.reportno = 29,
+         .pmasterfilter = activeMasterFilter,
+         .tranfilter = paidTranFilter,
+         .periodrule = costRule,
+         .record = plainRead,
+         .accumulates =
+             [](bool current, bool past) {
+                 const CommonRun& run = commonrun();
+                 return !past && !(current && !yes(run.boxes.boxes.cmbusd) && !yes(run.boxes.boxes.cmbsalary));
+             },
+         // Any scope but "P" (the current period, or the costs the walk worked out).
+         .layouts = L{{other, kCostsPerEmployeeTitle,
+                       [] {
+                           repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
+                           return printtotalcost();
+                       }},
+                      {P, kCostsPerEmployeeTitle, [] { return printcostperemp(); }}}},
+        {.reportno = 31, .record = [](bool) { last3payerecord(); }, .layouts = L{{any, last3, [] { return print3paye(); }}}},
+        {.reportno = 32, .currency = eitherCurrency,
+         .periodrule = medaidRule,
+         .record = medaidMemberRead,
+         .layouts = L{{C, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+                      {P, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }}}},
+        // Report 33 over a range is the PAYE of the last three periods, as report 31.
+        {.reportno = 33,
+         .periodrule = medaidRule,
+         .record = [](bool past) { past ? last3payerecord() : medaidMemberRead(past); },
+         .layouts = L{{C, QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
+                      {P, last3, [] { return print3paye(); }}}},
+        {.reportno = 34, .record = [](bool) { loanrecord(); }},
+        {.reportno = 35, .rowtotalcurrent = true,
+         .pmasterfilter = necMasterFilter,
+         .record = councilMemberRead,
+         .accumulates = notCurrent,
+         .layouts = L{{C, QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }}}},
+        {.reportno = 36,
+         .amounts = necConstructionAmounts,
+         .periodrule = [] { necConstructionRule(false); },
+         .record = plainRead,
+         .accumulates = notCurrent,
+         .layouts = L{{C, QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }}}},
+        {.reportno = 37, .record = [](bool) { nssamasterrecord(); }},
+        {.reportno = 38, .salaryfromppt = true,
+         .pmasterfilter = activeMasterFilter,
+         .accumulates = notCurrent,
+         .layouts = L{{C, QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }}}},
+        {.reportno = 39, .salaryfromppt = true, .pmasterfilter = activeMasterFilter, .accumulates = notCurrent, .layouts = L{{C, kSummDeptTitle, [] { return printsummdept(); }}}},
+        {.reportno = 40,
+         .periodrule = medaidRule,
+         .record = plainRead,
+         .layouts = L{{C, QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }}}},
+        {.reportno = 41,
+         .record =
+             [](bool) {
+                 // "Terminated Only" "No": every employee of the year; the twelve-month look-back
+                 // decides who gets a claim form.
+                 if (commonrun().salaryprint == N)
+                     select();
+                 else
+                     terminationrecord();
+             },
+         .layouts = L{{P, QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }}}},
+        {.reportno = 42,
+         .record =
+             [](bool) {
+                 const Context& c = ctx();
+                 if (commonrun().allperiodsflag == N)
+                     terminationrecord();
+                 else if (!dm().ibquorin.scalar(QStringLiteral("select d3end from qvdates where d3comp = ? and d3number = ?"), {c.c2comp, c.m1number})
+                               .toString()
+                               .trimmed()
+                               .isEmpty())
+                     select();
+             },
+         .accumulates = never,
+         .layouts = L{{P, kTerminationsTitle, [] { return printterminations(); }}}},
+        {.reportno = 43, .currency = eitherCurrency,
+         .periodrule = medaidRule,
+         .record = medaidMemberRead,
+         .layouts = L{{C, QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }}}},
+        {.reportno = 44, .currency = eitherCurrency, .monthsums = true,
+         .record =
+             [](bool past) {
+                 if (past)
+                     comparerecord();
+             },
+         .layouts = L{{P, QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }}}},
+        // Report 45 prints the leavers' history through its own filters; the walk of the year's
+        // staff would select none of them.
+        {.reportno = 45,
+         .accumulates = never,
+         .layouts = L{{P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}, {C, combined, [] { return leaversummaryopen(); }}}},
+        {.reportno = 46, .record = [](bool) { last3allowrecord(); }, .layouts = L{{any, last3allow, [] { return print3allow(); }}}},
+        {.reportno = 47, .currency = [](const CommonRunBoxes& b) { return b.paycurrency.isEmpty() ? bothOrLocal(b) : b.paycurrency; },
+         .pmasterfilter = [] { return paymentMasterFilter(47); },
+         .record =
+             [](bool past) {
+                 if (!past)
+                     transferrecord();
+             },
+         .layouts = L{{C, QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }}}},
+        {.reportno = 48,
+         .pmasterfilter = [] { return paymentMasterFilter(48); },
+         .amounts = [] { return std::vector<Amt>{}; },
+         .periodrule = paymentRule,
+         .record = plainRead,
+         .accumulates = [](bool current, bool) { return !(current && ctx().netpaykind == N); },
+         .layouts = L{{C, kNetPayTitle, [] { return netpayopen(); }}}},
+        {.reportno = 49,
+         .record =
+             [](bool past) {
+                 if (!past)
+                     accountrecord();
+             },
+         // The account file was put in place with the run.
+         .layouts = L{{C, QStringLiteral("Account File"), [] { return true; }}}},
+        {.reportno = 50, .record = [](bool) { listingRecord(50); }, .layouts = L{{C, kStoresTitle, [] { return printstores(); }}}},
+        {.reportno = 51, .salaryfromppt = true, .record = [](bool) { listingRecord(51); }, .layouts = L{{P, kMandevTitle, [] { return printmandev(); }}}},
+        {.reportno = 52, .salaryfromppt = true,
+         .layouts = L{{any, kYtdControlTitle,
+                       [] {
+                           // "YTD Control Totals" prints the totals the preparation summed; for "Sum up
+                           // Control Totals" the correction ran (and was committed) in the preparation.
+                           if (request().menuoption == Y)
+                               return printytdcontrol();
+                           if (request().menuoption != N)
+                               return false;
+                           dialogs().message(kControlCorrectionComplete);
+                           return true;
+                       }}}},
+        {.reportno = 53, .record = [](bool) { listingRecord(53); }, .layouts = L{{any, kDaysWorkedTitle, [] { return printdaysworked(); }}}},
+        {.reportno = 54, .record = [](bool) { listingRecord(54); }, .layouts = L{{any, kArrearsTitle, [] { return printarrears(); }}}},
+        // Report 55 is the transfer file of its service (payments/transferreport.h), written without
+        // this run; its row gives the run's currency: the transfer run's, else the US$ box for
+        // the services that pay in either currency, else the currency box.
+        {.reportno = 55,
+         .currency =
+             [](const CommonRunBoxes& b) {
+                 if (!b.paycurrency.isEmpty())
+                     return b.paycurrency;
+                 const QString s = request().serviceletter;
+                 if (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y"))
+                     return yn(yes(b.boxes.cmbusd));
+                 return eitherCurrency(b);
+             }},
+        {.reportno = 56, .accumulates = notCurrent, .layouts = L{{C, kSummCultTitle, [] { return printsummcult(); }}}},
+        {.reportno = 57,
+         .record =
+             [](bool past) {
+                 if (!past)
+                     addpayeeindex();
+             },
+         .layouts = L{{any, kPayeeTitle, [] { return printpayee(); }}}},
+        {.reportno = 58, .monthsums = true, .record = [](bool) { last3cillrecord(); }, .layouts = L{{P, last3allow, [] { return print3cill(); }}}},
+        {.reportno = 59, .accumulates = never, .layouts = L{{P, kArchAllowTitle, [] { return preparchallow(); }}}},
+        {.reportno = 60,
+         .record =
+             [](bool past) {
+                 if (!past)
+                     smsnetrecord();
+             },
+         .accumulates = [](bool, bool past) { return !past; },
+         .layouts = L{{C, kSmsNetPayTitle, [] { return printsmsnetpay(); }}, {P, kArchDednTitle, [] { return preparchdedn(); }}}},
+        // Report 62 sums the pay points' history itself.
+        {.reportno = 62, .tranfilter = activeTranFilter, .accumulates = never, .layouts = L{{any, kPeriodSummaryTitle, [] { return printpptperiods(); }}}},
+        {.reportno = 63, .salaryfromppt = true, .record = [](bool) { gratuityrecord(); }, .layouts = L{{C, kGratuityTitle, [] { return printgratuity(); }}}},
+        {.reportno = 64,
+         .pmasterfilter = [] { return memberFilter("p5fpenu"); },
+         .tranfilter = pensionTranFilter,
+         .amounts = [] { return std::vector<Amt>{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc}; },
+         .periodrule = usdPensionRule,
+         .record = plainRead,
+         .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}}},
+        {.reportno = 65,
+         .pmasterfilter = medicalMasterFilter,
+         .accumulates = notCurrent,
+         .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}}},
+        {.reportno = 66,
+         .accumulates = notCurrent,
+         .layouts = L{{C, QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }}}},
+        {.reportno = 67,
+         .tranfilter = [] { return paren(QStringLiteral("((t1nssae <> 0) or (t1nssac <> 0)) ")); },
+         .record = [](bool) { summearnrecord(); },
+         .layouts = L{{any, kSummEarnNssaTitle, [] { return printsummearnnssa(); }}}},
+        {.reportno = 68, .record = medaidMemberRead},
         // Any scope: the layout lists the earnings lines of the employees the run left.
-        {69, QString(), kEarningsByEmployeeForm, [] { return printytdearn(); }},
-        {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
-        {58, QStringLiteral("P"), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3cill(); }},
-        {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
-        {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
-        {158, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
-        {156, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
-        {157, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
-        {56, QStringLiteral("C"), kSummCultTitle, [] { return printsummcult(); }},
-        {60, QStringLiteral("C"), kSmsNetPayTitle, [] { return printsmsnetpay(); }},
-        {59, QStringLiteral("P"), kArchAllowTitle, [] { return preparchallow(); }},
-        {63, QStringLiteral("C"), kGratuityTitle, [] { return printgratuity(); }},
-        {39, QStringLiteral("C"), kSummDeptTitle, [] { return printsummdept(); }},
-        {60, QStringLiteral("P"), kArchDednTitle, [] { return preparchdedn(); }},
-        {57, QString(), kPayeeTitle, [] { return printpayee(); }},
-        {62, QString(), kPeriodSummaryTitle, [] { return printpptperiods(); }},
+        {.reportno = 69, .accumulates = notCurrent, .layouts = L{{any, kEarningsByEmployeeForm, [] { return printytdearn(); }}}},
+        {.reportno = 93, .currency = [](const CommonRunBoxes& b) { return ctx().viewyear == 2024 ? yn(yes(b.boxes.cmbusd)) : bothOrLocal(b); },
+         .tranfilter =
+             [] {
+                 return restatedTranFilter("((t1amt1 <> 0) or (t1amt2 <> 0) or (t1amt3 <> 0))",
+                                           "((t1medaide <> 0)or ( t1medaidc <> 0)or ( t1medaiddep <> 0))");
+             },
+         .periodrule =
+             [] {
+                 // The year's medical aid: the employees with a contribution in the range (as the
+                 // history's filter of the report reads them).
+                 if (A(Amt::medaide) != 0 || A(Amt::medaidc) != 0 || A(Amt::medaiddep) != 0)
+                     select();
+             },
+         .record = plainRead,
+         .accumulates = [](bool, bool past) { return !(past && ctx().viewyear == 2024); },
+         .layouts = L{{P, ytdFuneral, [] { return printfuneral(); }}}},
+        {.reportno = 96,
+         .tranfilter = [] { return restatedTranFilter("((t1amt2 <> 0) or (t1amt3 <> 0))", "((t1stamt <> 0)or ( t1nststamt <> 0))"); },
+         .accumulates = [](bool, bool past) { return !past; },
+         .layouts = L{{P, ytdFuneral, [] { return printfuneral(); }}}},
+        {.reportno = 154,
+         .record =
+             [](bool past) {
+                 const Context& c = ctx();
+                 if (yes(commonrun().rangebox) || c.toperiod <= c.yearupdates) {
+                     zimracompare();
+                     zimrapost();
+                 } else {
+                     plainRead(past);
+                 }
+             },
+         .layouts = L{{any, zimra, [] { return prepzimrapaye(); }}}},
+        {.reportno = 156,
+         .pmasterfilter = [] { return paren(commonrun().allflag == N ? kAnyPaye : QStringLiteral("(p5paye <> 0) or (P5ZWGADJUST <> 0)")); },
+         .record = [](bool) { payeadjustrecord(); },
+         .layouts = L{{any, payeBoth, [] { return prepusdpayeboth(); }}}},
+        {.reportno = 157,
+         .pmasterfilter =
+             [] {
+                 return paren(commonrun().allflag == N ? QStringLiteral("(p5paye <> 0) or (p5paye = 0) ")
+                                                       : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0) or (P5USDADJUST <> 0) "));
+             },
+         .record = [](bool) { payeadjustrecord(); },
+         .layouts = L{{any, payeBoth, [] { return prepusdpayeboth(); }}}},
+        {.reportno = 158,
+         .record =
+             [](bool) {
+                 // The split with the adjustments: over the range's history, or the current
+                 // period's month-to-date record when the range box is off and the run is of the
+                 // current period.
+                 const Context& c = ctx();
+                 zimrasplit(!yes(commonrun().rangebox) && c.fromperiod == c.c2period && c.toperiod > c.yearupdates);
+             },
+         .layouts = L{{any, zimra, [] { return prepzimrapaye(); }}}},
     };
+}
+
+} // namespace
+
+const std::vector<CommonReport>& commonReports()
+{
+    static const std::vector<CommonReport> rows = buildCommonReports();
+    return rows;
+}
+
+const CommonReport* commonReport(int reportno)
+{
+    static const QHash<int, size_t> at = [] {
+        QHash<int, size_t> h;
+        const std::vector<CommonReport>& rows = commonReports();
+        for (size_t i = 0; i < rows.size(); ++i)
+            h.insert(rows[i].reportno, i);
+        return h;
+    }();
+    const auto it = at.constFind(reportno);
+    return it == at.cend() ? nullptr : &commonReports()[*it];
+}
+
+const std::vector<DispatchRow>& dispatchRows()
+{
+    static const std::vector<DispatchRow> rows = [] {
+        std::vector<DispatchRow> out;
+        for (const CommonReport& rep : commonReports())
+            for (const ScopeLayout& l : rep.layouts)
+                out.push_back({rep.reportno, l.scope, l.layout, l.open});
+        return out;
+    }();
     return rows;
 }
 
@@ -2590,15 +2806,13 @@ bool b25select()
         }
     }
     bool out = false;
-    for (const DispatchRow& d : dispatchRows()) {
-        if (d.reportno != c.reportno)
-            continue;
-        const bool scopeOk = d.scope.isEmpty() || d.scope == c.callmode || (d.scope == QLatin1String("else") && c.callmode != QLatin1String("P"));
-        if (!scopeOk || !d.open)
-            continue;
-        out = d.open();
-        break;
-    }
+    if (const CommonReport* rep = commonReport(c.reportno))
+        for (const ScopeLayout& l : rep->layouts) {
+            if (!layoutScopeMatches(l.scope, c.callmode) || !l.open)
+                continue;
+            out = l.open();
+            break;
+        }
     e01filterppt();
     return out;
 }

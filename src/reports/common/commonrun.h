@@ -214,8 +214,66 @@ struct DispatchRow {
     QString layout;              // the layout's caption, for the record
     std::function<bool()> open;  // empty: not built in this version
 };
+// The printed layouts of all reports, one row per report number and scope, in the order of the
+// reports' rows (commonReports()).
 const std::vector<DispatchRow>& dispatchRows();
 bool b25select();
+
+// A printed layout of a report in a scope (a DispatchRow without its report number).
+struct ScopeLayout {
+    QString scope;               // "C", "P", "" any, "else" (any scope but "P")
+    QString layout;              // the layout's caption, for the record
+    std::function<bool()> open;  // empty: not built in this version
+};
+
+// Everything the Common Reports run does for one report number. A member left empty is the run's
+// common way: the filter text as it stands, every amount read, nothing added or read for the
+// employee, the walk run. A report is built (in a scope) when it has a layout for it here.
+struct CommonReport {
+    int reportno = 0;
+    // The currency choice of the run from the boxes (currencychoice of the request); empty: "B"
+    // for the currency box's "Both", else "N".
+    std::function<QString(const CommonRunBoxes&)> currency{};
+    // The salary switch is the pay-point totals box's rather than the salary box's.
+    bool salaryfromppt = false;
+    // The walk reads no column of the master row beyond the employee's load (with the amounts it
+    // reads, amounts): the record check is the PAYE rows of the year.
+    bool payerows = false;
+    // The period rule only selects the employee (an amount not 0 in a period of the range): the
+    // history is read grouped per employee.
+    bool selectsonly = false;
+    // A pension rule that adds, for every period with a contribution, the contributions and the
+    // master salary: over past periods the history may be read summed per employee.
+    bool pensionsums = false;
+    // rowamt2 of a selected employee is rowamt3 + rowamt4, after the month-to-date read (scope
+    // "C") or after the history's periods.
+    bool rowtotalcurrent = false, rowtotalpast = false;
+    // The row writer stores the month amounts (monthamt 7 .. 13) in its sums after the first six.
+    bool monthsums = false;
+    // The row writer stores the amounts of the codes after the first four (topcodetotals).
+    bool topcodes = false;
+    // Its layout reads the main pay-master view, which takes the run's selection too.
+    bool mainview = false;
+    // The pay-master filter of the run (pmasterfilter), without the company.
+    std::function<QString()> pmasterfilter{};
+    // The transaction filter of the run (tranfilter), without the company.
+    std::function<QString()> tranfilter{};
+    // The amounts its period rule reads, where the rule reads only these (the walk then reads only
+    // their columns).
+    std::function<std::vector<Amt>()> amounts{};
+    // The period rule (periodaccum): the amounts in hand into the report row.
+    std::function<void()> periodrule{};
+    // The record check of the current employee (b16checkrec); `past` for a run over past periods.
+    std::function<void(bool past)> record{};
+    // False when the preparation does not walk the employees (the accumulation) in this scope.
+    std::function<bool(bool current, bool past)> accumulates{};
+    // Its printed layouts by scope, the first that fits the run's scope serves.
+    std::vector<ScopeLayout> layouts{};
+};
+// The reports' rows, by report number.
+const std::vector<CommonReport>& commonReports();
+// The row of a report number; nullptr when the run has none (nothing of it is built).
+const CommonReport* commonReport(int reportno);
 
 // ---- the spreadsheet dispatch (b30excel) --------------------------------------------------------
 // "We are sorry but this option <n> is not available in Excel ".

@@ -11,6 +11,7 @@
 #include "reports/common/commonrun.h"
 #include "reports/common/commonoptions.h"
 #include "reports/period/combinedacnts.h"
+#include "reports/statutory/payelistings.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportrequest.h"
 
@@ -27,6 +28,7 @@
 #include <QStringList>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -343,6 +345,43 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
     EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
 }
 
+// The run's currency choice by the report's row: the reports that list either currency take
+// "US$" and "Both" from the currency box, the others only "Both"; the unions of a two-union
+// company their first, second or both; report 47 the transfer run's currency; report 55 the US$
+// box for the services paying in either; report 93 of 2024 the US$ box.
+TEST_F(CommonRunTest, CurrencyChoiceOfEachReport)
+{
+    struct Case {
+        int reportno;
+        const char* nostra;
+        const char* usd;
+        const char* paycurrency;
+        const char* twounions;
+        const char* service;
+        int viewyear;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {1, "US$", "No", "", "N", "", 2025, "Y"},     {1, "Both", "No", "", "N", "", 2025, "B"},   {23, "ZWG", "Yes", "", "N", "", 2025, "N"},
+        {2, "US$", "Yes", "", "N", "", 2025, "N"},    {2, "Both", "No", "", "N", "", 2025, "B"},   {44, "US$", "No", "", "N", "", 2025, "Y"},
+        {14, "1st", "No", "", "Y", "", 2025, "1"},    {14, "2nd", "No", "", "Y", "", 2025, "2"},   {14, "US$", "No", "", "Y", "", 2025, "B"},
+        {14, "Both", "No", "", "N", "", 2025, "B"},   {14, "US$", "No", "", "N", "", 2025, "N"},   {47, "US$", "No", "Y", "N", "", 2025, "Y"},
+        {47, "US$", "No", "", "N", "", 2025, "N"},    {55, "ZWG", "Yes", "", "N", "B", 2025, "Y"}, {55, "US$", "No", "", "N", "E", 2025, "Y"},
+        {55, "US$", "No", "N", "N", "B", 2025, "N"},  {93, "Both", "Yes", "", "N", "", 2024, "Y"}, {93, "Both", "Yes", "", "N", "", 2025, "B"},
+        {158, "US$", "Yes", "", "N", "", 2025, "N"},
+    };
+    for (const Case& k : cases) {
+        CommonRunBoxes b;
+        b.boxes.cmbnostra = QLatin1String(k.nostra);
+        b.boxes.cmbusd = QLatin1String(k.usd);
+        b.paycurrency = QLatin1String(k.paycurrency);
+        ctx().q1flag75 = QLatin1String(k.twounions);
+        ctx().viewyear = k.viewyear;
+        request().serviceletter = QLatin1String(k.service);
+        EXPECT_EQ(currencyChoiceOf(k.reportno, b), QLatin1String(k.choice)) << k.reportno << " " << k.nostra << " " << k.service;
+    }
+}
+
 // The report list lines and the number taken back from them.
 TEST(CommonRunList, NumberOfAListLine)
 {
@@ -358,23 +397,62 @@ TEST(CommonRunList, NumberOfAListLine)
 }
 
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
+// The rows come report by report, in the order of the reports' numbers.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {2, "P"}, {13, "else"}, {18, "C"}, {18, "P"}, {19, "P"}, {27, ""}, {28, "P"}, {45, "P"}, {45, "C"}, {50, "C"}, {53, ""}, {54, ""}, {3, ""}, {4, "C"}, {10, "C"}, {64, "C"},
-                                                 {9, "C"}, {14, "else"}, {14, "P"}, {17, "C"}, {65, "C"}, {16, "C"}, {32, "C"}, {32, "P"},
-                                                 {35, "C"}, {36, "C"}, {66, "C"}, {33, "C"}, {40, "C"}, {43, "C"}, {4, "P"}, {10, "P"},
-                                                 {64, "P"}, {9, "P"}, {13, "P"}, {7, "P"}, {25, ""}, {93, "P"}, {96, "P"}, {26, "C"},
-                                                 {26, "P"}, {29, "else"}, {29, "P"}, {42, "P"}, {11, ""}, {12, ""}, {5, "C"}, {5, ""},
-                                                 {6, "C"}, {6, ""}, {52, ""}, {51, "P"}, {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"},
-                                                 {67, ""}, {1, ""}, {22, ""}, {23, ""}, {31, ""}, {33, "P"}, {41, "P"}, {69, ""}, {46, ""}, {58, "P"}, {20, "P"}, {154, ""},
-                                                 {158, ""}, {156, ""}, {157, ""}, {56, "C"}, {60, "C"}, {59, "P"}, {63, "C"}, {39, "C"}, {60, "P"}, {57, ""}, {62, ""}};
+    const std::pair<int, const char*> built[] = {
+        {1, ""},     {2, "C"},   {2, "P"},    {3, ""},     {4, "C"},   {4, "P"},   {5, "C"},    {5, ""},     {6, "C"},   {6, ""},
+        {7, "P"},    {9, "C"},   {9, "P"},    {10, "C"},   {10, "P"},  {11, ""},   {12, ""},    {13, "else"}, {13, "P"}, {14, "else"},
+        {14, "P"},   {16, "C"},  {17, "C"},   {18, "C"},   {18, "P"},  {19, "P"},  {20, "P"},   {22, ""},    {23, ""},   {25, ""},
+        {26, "C"},   {26, "P"},  {27, ""},    {28, "P"},   {28, "C"},  {29, "else"}, {29, "P"}, {31, ""},    {32, "C"},  {32, "P"},
+        {33, "C"},   {33, "P"},  {35, "C"},   {36, "C"},   {38, "C"},  {39, "C"},  {40, "C"},   {41, "P"},   {42, "P"},  {43, "C"},
+        {44, "P"},   {45, "P"},  {45, "C"},   {46, ""},    {47, "C"},  {48, "C"},  {49, "C"},   {50, "C"},   {51, "P"},  {52, ""},
+        {53, ""},    {54, ""},   {56, "C"},   {57, ""},    {58, "P"},  {59, "P"},  {60, "C"},   {60, "P"},   {62, ""},   {63, "C"},
+        {64, "C"},   {64, "P"},  {65, "C"},   {66, "C"},   {67, ""},   {69, ""},   {93, "P"},   {96, "P"},   {154, ""},  {156, ""},
+        {157, ""},   {158, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
         EXPECT_EQ(dispatchRows()[i].scope, QLatin1String(built[i].second));
         EXPECT_TRUE(bool(dispatchRows()[i].open));
     }
-    EXPECT_EQ(dispatchRows()[0].layout, QStringLiteral("Combined Payroll Summary"));
+    EXPECT_EQ(dispatchRows()[1].layout, QStringLiteral("Combined Payroll Summary"));
+    EXPECT_EQ(dispatchRows()[0].layout, kCurrentPayeTitle);
+}
+
+// A report is built in a scope when its row has a layout for it: the printed run refuses every
+// other report number and scope before anything runs, and a report's row without a layout (its
+// rules serve the spreadsheet or another report) is refused too.
+TEST(CommonRunList, BuiltIsALayoutOfTheReportsRow)
+{
+    std::vector<int> numbers;
+    for (const CommonReport& rep : commonReports())
+        numbers.push_back(rep.reportno);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << "one row per report number";
+    for (int r = 1; r <= 160; ++r) {
+        if (r == 26 || r == 29)   // these go by their layout choice (earncostlayouts.h)
+            continue;
+        const CommonReport* rep = commonReport(r);
+        for (const char* scope : {"C", "P"}) {
+            bool layout = false;
+            if (rep)
+                for (const ScopeLayout& l : rep->layouts)
+                    layout = layout || l.scope.isEmpty() || l.scope == QLatin1String(scope)
+                             || (l.scope == QLatin1String("else") && QLatin1String(scope) != QLatin1String("P"));
+            EXPECT_EQ(notInThisVersion(r, QLatin1String(scope), QStringLiteral("P")).isEmpty(), layout) << r << scope;
+        }
+    }
+    // Rows with rules and no printed layout of their own.
+    for (int r : {8, 15, 21, 34, 37, 68}) {
+        ASSERT_NE(commonReport(r), nullptr) << r;
+        EXPECT_TRUE(commonReport(r)->layouts.empty()) << r;
+        EXPECT_EQ(notInThisVersion(r, QStringLiteral("P"), QStringLiteral("P")), notInThisVersionText(r));
+    }
+    // The current period's report 28 runs and prints nothing; report 7 is of past periods only.
+    EXPECT_TRUE(notInThisVersion(28, QStringLiteral("C"), QStringLiteral("P")).isEmpty());
+    EXPECT_EQ(notInThisVersion(7, QStringLiteral("C"), QStringLiteral("P")), notInThisVersionText(7));
+    EXPECT_EQ(commonReport(155), nullptr);
 }
 
 // The option boxes of a report: shown or not, caption and default, character for character.
