@@ -41,6 +41,15 @@ bool convertsToUsd()
     return (c.yr2020to2023 && (c.bothmode || c.pcentmode) && c.c3crossrate > 0 && is(c.taxcurrency, "U")) || oldhelp::pcentInUsdTerms();
 }
 
+// Taxed in US$ on pay in two currencies (or a percentage of the gross) from 2024 as from 2020 to
+// 2023: his local deductibles and medical aid are taken in US$ at the period's rate, as his local
+// pay is; added as they stand they would take the local amount off his US$ income.
+bool localInUsdTerms()
+{
+    const Context& c = ctx();
+    return convertsToUsd() || (c.c2taxyear >= 2024 && (c.bothmode || c.pcentmode) && c.c3crossrate > 0 && is(c.taxcurrency, "U"));
+}
+
 long double toUsd(long double local) { return b05frate(local, ctx().c3crossrate); }
 
 } // namespace
@@ -121,7 +130,7 @@ void medicalcredits()
     in.local = c.m2medaide;
     in.usd = (long double)c.m2nstmedaide + c.m2umedaiddep;
     in.other = c.m2medaiddep;
-    in.convert = convertsToUsd();
+    in.convert = localInUsdTerms();
     in.crossrate = c.c3crossrate;
     in.ytdmedaid = w.ytdd.p2ytdmedaid;
     medicalexpenses();
@@ -146,9 +155,8 @@ void necuniondeductible()
     long double local = (long double)e.m2nece + e.m2union + e.m2zunionb + w.localbeforetax;
     const long double usd = (long double)e.m2usdnece + e.m2usdunion + e.m2uunionb + w.othernec;
     // Taxed in US$ on pay in two currencies, the local levy and dues are deductible at the
-    // period's rate, as his local pay is taxed (from 2024 as in 2020 to 2023): added as they
-    // stand they would take the local amount off his US$ income.
-    if (convertsToUsd() || (c.c2taxyear >= 2024 && (c.bothmode || c.pcentmode) && c.c3crossrate > 0 && is(c.taxcurrency, "U")))
+    // period's rate, as his local pay is taxed.
+    if (localInUsdTerms())
         local = toUsd(local);
     o.p2nec = local + ((c.usdmode || c.bothmode || c.pcentmode) ? usd : 0);
     const bool ahead = c.c2pdaysleft > 0 && !is(c.c3finalfds, "Y");

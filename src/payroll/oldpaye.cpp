@@ -329,12 +329,13 @@ void periodgross()
         w.p2gross = w.t1allows + e.zwgnetsal;
     } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
         w.p2gross = w.t1allows + e.m3salary;
-    } else if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y")) {
+    } else if (oldhelp::bothInUsdTerms()) {
         // Both currencies: his salary is taken in US$ terms (the local one at the period's rate with
         // the US$ one), and so are his local lines, the irregular ones among them; his US$ lines,
-        // regular and irregular, are his pay beside them.
+        // regular and irregular, are his pay beside them. A US$ irregular bonus line is his bonus,
+        // which comes off the regular income apart: not his irregular income too.
         w.p2gross = b10cents((long double)w.t1allows / c.c3crossrate) + e.netsalary + w.t1nstearn + w.p2nstirreg;
-        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate) + w.p2nstirreg;
+        w.p2irreg = b10cents((long double)w.p2irreg / c.c3crossrate) + w.p2nstirreg - w.usdirregbonus;
     } else {
         w.p2gross = w.t1allows + e.netsalary;
     }

@@ -222,7 +222,10 @@ void earningslots()
             // its tax-free part is.
             const bool usdterms = oldhelp::pcentInUsdTerms() && !separateAllowanceRun() && !oldhelp::finalFds();
             const long double bonus = usdterms ? w.lineusd + b05frate(w.linelocal, c.c3crossrate) : w.linelocal + w.lineusd;
-            if (usdterms && codeText(c.allowreg, code) == QLatin1String("N"))
+            // The US$ part of an irregular bonus line is in his US$ irregular income as well (the
+            // split gathered it there): the period's gross keeps it apart from that income once.
+            const bool usdgross = usdterms || (c.bothmode && oldhelp::bothInUsdTerms() && !separateAllowanceRun() && !oldhelp::finalFds());
+            if (usdgross && codeText(c.allowreg, code) == QLatin1String("N"))
                 w.usdirregbonus += w.lineusd;
             w.p2bonus += bonus;
             const QString mark = bonusFreeMark(code);

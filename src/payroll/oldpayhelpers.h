@@ -17,6 +17,14 @@ inline bool is(const QString& s, const char* v) { return payhelp::trimmedIs(s, v
 inline bool forecasting() { return is(oldrun().forecastyear, "Y"); }
 // C3FINALFDS is "Y".
 inline bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+// Two currencies from 2020 with the salary not split: his pay is taken in US$ terms (the local
+// salary and lines at the period's rate beside the US$ ones), as the period's gross takes it.
+inline bool bothInUsdTerms()
+{
+    const Context& c = ctx();
+    return c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y");
+}
+
 // Paid a percentage of the gross in US$ and taxed in US$ from 2020: his PAYE is worked on his
 // whole pay in US$ terms, his local figures at the period's rate.
 inline bool pcentInUsdTerms()

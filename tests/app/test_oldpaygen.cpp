@@ -928,6 +928,61 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
     }
 }
 
+// Both currencies at 25 to the US$: a local salary of 5,000 (US$ 200.00), a local housing allowance
+// of 250 (US$ 10.00) and an irregular bonus line of US$ 1,000.00 (a US$ code), which has him taxed
+// in US$. His pay is taken in US$ terms: a gross of US$ 1,210.00, the bonus apart from it, so his
+// regular income is US$ 210.00 a pay and the year's expected gross 1,210.00 + 11 x 210.00 less the
+// bonus. The bonus's US$ part is his bonus only, not his irregular income as well: taken off twice,
+// it left him a regular income of US$ -790.00 and no PAYE on his salary at all.
+TEST_F(OldPayRun, BothCurrenciesUsdBonusLineOffTheRegularIncomeOnce)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (55, 60)"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) "
+                        "values ('ABC', 55, 'Housing Allowance', 'Housing', 'T', 'N', 'Y')"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+                        "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')"));
+    exec(QStringLiteral("delete from qvmaster where m1comp = 'ABC' and m1number = '00002'"));
+    addEarning(QStringLiteral("00001"), 1, 55, 250, 0, QStringLiteral("N"));
+    addEarning(QStringLiteral("00001"), 2, 60, 1000, 0, QStringLiteral("Y"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvcodates set c3finalfds = 'N', c3crossrate = 25 where c3comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    struct Got {
+        bool reached = false;
+        double bonus = 0, regincome = 0, expgross = 0, extragross = 0;
+        int divisor = 0;
+        QString taxcurrency;
+    } g;
+    installQuietSteps();
+    installOldPayStep(QStringLiteral("ytdallowances"), [] { ytdallowances(); });
+    installOldPayStep(QStringLiteral("earnings"), [] { earnings(); });
+    installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
+    installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
+    installOldPayStep(QStringLiteral("bonusworking"), [] { bonusworking(); });
+    installOldPayStep(QStringLiteral("mixedbonus"), [] { mixedbonus(); });
+    installOldPayStep(QStringLiteral("netpay"), [&g] {
+        const OldWork& w = oldwork();
+        g.reached = true;
+        g.bonus = double(w.p2bonus);
+        g.regincome = double(w.regincome);
+        g.expgross = double(w.expgross);
+        g.extragross = double(w.p2extragross);
+        g.divisor = w.divisor;
+        g.taxcurrency = ctx().taxcurrency;
+    });
+    const Outcome o = run();
+    ASSERT_EQ(o, Outcome::Finished) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(g.reached) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(g.divisor, 12);
+    EXPECT_EQ(g.taxcurrency, QStringLiteral("U"));
+    EXPECT_NEAR(g.bonus, 1000.00, 0.001);
+    EXPECT_NEAR(g.regincome, 210.00, 0.001);     // 200.00 + 10.00: the gross less the bonus, once
+    EXPECT_NEAR(g.extragross, 2310.00, 0.001);   // 11 pays after this one at 210.00
+    EXPECT_NEAR(g.expgross, 2520.00, 0.01);      // 1,210.00 + 2,310.00 - 1,000.00
+}
+
 // The routines of the run up to the posting of each employee; the steps of other parts quiet, the
 // payslip layout "B".
 void installThroughThePosting()

@@ -287,6 +287,9 @@ const QrcCase kQrcCases[] = {
     {"UsdMedicalAid", 2025, "A", "", {{"    1", 2000, 0, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
     // Both currencies, US$ medical aid: its credit comes off the year's PAYE once, before the share.
     {"BothUsdMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2nstmedaide = 100, m2nstmedaidc = 100", {}, {}}}, "", {}},
+    // Both currencies, local medical aid of 800.00 (US$ 32.00 at 25): taxed in US$, his credit is
+    // on the aid at the period's rate (US$ 16.00 a month), not on 800.00 taken as US$.
+    {"BothLocalMedicalAid", 2025, "E", "", {{"    1", 16000, 640, kQrcMedicalAid, "m2medaide = 800, m2medaidc = 800", {}, {}}}, "", {}},
     // The credits of the aged, the blind and the disabled: the period's amount off each period.
     {"UsdElderly", 2025, "A", "", {{"    1", 3000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcNoInsurablePins()},
     {"UsdBlind", 2025, "A", "", {{"    1", 2000, 0, "m1blind = 'Y'", "", {}, {}}}, "", {}},
