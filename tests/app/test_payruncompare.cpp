@@ -306,6 +306,11 @@ const QrcCase kQrcCases[] = {
     {"LocalShortTime", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 0)},
     {"UsdShortTime", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(9091, 0)},
     {"BothShortTime", 2025, "E", "", {{"    1", 16000, 640, "m1stime = 2", "", {}, {}}}, "", qrcShortTimePins(145455, 5818)},
+    // The same short time shown among the payslip's allowances ("Short Time" on Payslip
+    // Allowances, the parameter switch as its screen saves it): a short-time line of its own, the
+    // gross after it (16,000.00 less 1,454.55; US$ 1,000.00 less 90.91).
+    {"LocalShortTimeLine", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(145455, 0)},
+    {"UsdShortTimeLine", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(9091, 0)},
     // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
     // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
     // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)
