@@ -247,7 +247,20 @@ void mtdlevies()
     long double stds = 0, usdstds = 0;
     if (!trimmedIs(c.p7flag57, "N") && !finalfdsperiod()) {
         if (!ordinaryrun()) {
-            stds = trimmedIs(e.sepbonusmark, "Y") ? m.fdsearnings : 0;
+            // The award of the run, each currency's in its own: the US$ award a levy of its own
+            // when the levy is kept in both currencies, else taken into the local one at the
+            // period's rate, as the US$ gross of an ordinary run is.
+            if (trimmedIs(e.sepbonusmark, "Y")) {
+                const LinesRegisters& l = linesregs();
+                stds = l.zwgseptotal;
+                const long double usdaward = l.usdseptotal;
+                if (usdaward != 0) {
+                    if (trimmedIs(c.q1flag63, "Y") && !singlecurrency())
+                        usdstds = usdaward;
+                    else
+                        stds += mtdCents(b04nstamt(usdaward, rate));
+                }
+            }
         } else if (singlecurrency()) {
             stds = (long double)g.gross + zwgbenefits() - shorttimededn();
         } else {

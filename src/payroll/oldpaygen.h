@@ -670,6 +670,8 @@ struct MtdLevyInput {
     long double gross = 0, ben = 0, total = 0, totalben = 0, usdgross = 0, usdben = 0;
     long double pensionc = 0, pension2c = 0, medaidc = 0, nssac = 0, bonus = 0;
     long double wcifrate = 0, crossrate = 0;
+    // A separate allowance run's award in each currency: the local award and the US$ award.
+    long double sepaward = 0, usdsepaward = 0;
 };
 struct MtdLevies {
     long double salary = 0, usdsalary = 0, zwllvepay = 0;

@@ -138,7 +138,18 @@ MtdLevies mtdLeviesOf(const MtdLevyInput& in)
     }
     if (in.stdson && !in.finalfds) {
         if (in.separaterun) {
-            o.stdsbase = in.sepbonus ? in.bonus : 0;
+            // The award of the run, each currency's in its own: the US$ award a levy of its own
+            // when the levy is kept in both currencies, else taken into the local one at the
+            // period's rate, as the US$ gross of an ordinary run is.
+            if (in.sepbonus) {
+                o.stdsbase = in.sepaward;
+                if (in.usdsepaward != 0) {
+                    if (in.usdstdsbase && !in.single)
+                        o.usdstdsbase = in.usdsepaward;
+                    else
+                        o.stdsbase += b10cents(in.usdsepaward * in.crossrate);
+                }
+            }
         } else {
             o.stdsbase = in.single ? in.total + in.totalben : in.gross + in.ben;
             if (!in.single) {
@@ -281,6 +292,8 @@ void postmtd()
         li.medaidc = m.medaidc;
         li.nssac = e.m2nssac;
         li.bonus = w.p2bonus;
+        li.sepaward = w.septotal;
+        li.usdsepaward = w.m3nstallow;
         li.wcifrate = c.empwcif;
         li.crossrate = c.c3crossrate;
         lv = mtdLeviesOf(li);

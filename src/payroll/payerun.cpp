@@ -29,17 +29,16 @@ bool splitEmployee() { return ctx().bothmode || ctx().pcentmode; }
 using payhelp::usableRate;
 // Rounding a nil amount leaves a negative zero; the records keep a plain 0.
 long double plainZero(long double v) { return v == 0 ? 0.0L : v; }
-// The salary of the gross: for an employee paid in one currency whose short time has no earnings
-// line (the payslip shows it among the deductions), the salary after short time, as the PAYE's
-// regular gross takes it; otherwise the full salary, the short-time line lowering the allowances.
-// An employee paid in both currencies has his local salary after its local short time: his
-// short-time line is made after the lines are totalled (it lowers no allowance), and his US$ side
-// takes his US$ short time off his US$ salary as this takes the local one off the local salary.
+// The salary of the gross: the salary after its short time. The short-time line, when the payslip
+// shows the short time among the allowances, is made after the lines are totalled and lowers no
+// allowance, so the gross takes the short time off the salary with or without it. An employee
+// paid in both currencies has his local salary after its local short time, and his US$ side takes
+// his US$ short time off his US$ salary as this takes the local one off the local salary.
 long double grossSalary()
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
-    if (((c.zwgonly || c.usdmode) && !e.shorttimeline) || c.bothmode)
+    if (c.zwgonly || c.usdmode || c.bothmode)
         return (long double)c.m1salary - e.zwgshortamt;
     return c.m1salary;
 }

@@ -312,6 +312,11 @@ const QrcCase kQrcCases[] = {
     // 40 per cent in US$: the short time off each part of the pay (US$ 363.64 of US$ 400.00;
     // 13,636.25 of 15,000.00 locally), the PAYE on the whole pay in US$ terms.
     {"PercentOfGrossShortTime", 2025, "C", "40", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "", {}},
+    // The same short time shown among the payslip's allowances ("Short Time" on Payslip
+    // Allowances, the parameter switch as its screen saves it): a short-time line of its own, the
+    // gross after it (16,000.00 less 1,454.55; US$ 1,000.00 less 90.91).
+    {"LocalShortTimeLine", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(145455, 0)},
+    {"UsdShortTimeLine", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(9091, 0)},
     // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
     // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
     // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)

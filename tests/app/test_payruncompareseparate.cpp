@@ -7,7 +7,6 @@
 #include "app/payruncompare.h"
 
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -34,17 +33,15 @@ struct SarCase {
     const char* usdcode;    // the award code's currency on the allowance code table ("Y" US$)
     const char* sepbonus;   // the company's separate-bonus switch: "N" leaves the award untaxed in the run
     std::vector<SarEmployee> staff;
+    // The company's "Stds Levy in Both Currencies" switch ("" as the take-on run leaves it, on), and
+    // the standards levies of the first employee worked by hand: half a per cent of the award in
+    // its own currency, or of the US$ award at the period's rate in the local levy when the switch
+    // is off.
+    const char* usdlevy = "";
+    double stds = 0, usdstds = 0;
 };
 
 void PrintTo(const SarCase& k, std::ostream* os) { *os << k.name; }
-
-// The levies of the award (manpower development and standards) are each run's own working in a
-// separate allowance run and are not compared here.
-bool sarLevy(const qvtest::FigureKey& k)
-{
-    static const std::set<std::string> levies{"M3STDS", "M3USDSTDS"};
-    return levies.count(k.column) > 0;
-}
 
 // A run that pays no salary: pay generation keeps the month's salary paid on the month-to-date row
 // (M3NETSAL and the US$ one) and no salary, the old run the salary (M3SALARY) and none paid.
@@ -75,6 +72,17 @@ protected:
         setCurrencyMode(QStringLiteral("E"));
         if (HasFatalFailure())
             return;
+        if (*k.usdlevy) {
+            // The switch as the Currency Flags screen saves it.
+            const QString stored = scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = 'ABC'")).toString().trimmed();
+            CurrencyTexts texts = currencyTextsFromContext();
+            const bool on = QLatin1String(k.usdlevy) == QLatin1String("Y");
+            texts[QStringLiteral("cmbusdstds")] = on ? QStringLiteral("Yes") : QStringLiteral("No");
+            evaluateCurrency(texts);
+            dialogs->setDefaultAnswer(Answer::Yes);
+            ASSERT_EQ(saveCurrencyFlags(stored), CurrencySave::Written) << dialogs->texts().join('\n').toStdString();
+            ASSERT_EQ(ctx().q1flag63, on ? QStringLiteral("Y") : QStringLiteral("N"));
+        }
         // The award's code as the allowance code screen saves a new code: irregular, cleared after
         // the run, in the currency the case gives it.
         exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate, a1nstflag) "
@@ -107,8 +115,15 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
-    const std::string found = differences(sarSalaryPins(GetParam()), sarLevy);
+    const std::string found = differences(sarSalaryPins(GetParam()));
     EXPECT_TRUE(found.empty()) << found;
+    // The standards levy of the award, each currency's in its own.
+    const std::string first = QString::fromLatin1(GetParam().staff.front().number).trimmed().toStdString();
+    for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
+        SCOPED_TRACE(f == &byGeneration ? "pay generation" : "the old run");
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3STDS"), GetParam().stds);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDSTDS"), GetParam().usdstds);
+    }
     // Each run pays the award once, in the currency of its code, and no salary.
     for (const SarEmployee& e : GetParam().staff) {
         const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
@@ -125,19 +140,23 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
 
 const SarCase kSarCases[] = {
     // A US$ bonus of US$ 300.00 beside his local and US$ salaries: within the year's tax-free
-    // bonus, paid in US$ alone.
-    {"UsdBonus", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}},
-    {"UsdBonusUntaxed", "X", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}},
+    // bonus, paid in US$ alone. Its standards levy is US$ 1.50 of its own with the levy kept in both
+    // currencies, else in the local levy at the period's rate of 25 (7,500.00 / 200).
+    {"UsdBonus", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
+    {"UsdBonusUntaxed", "X", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
+    {"UsdBonusLevyInLocal", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "N", 37.50, 0},
     // A US$ award that is no bonus, left untaxed: paid in US$ alone (the old run paid him nothing,
     // the award being in neither the run's local total nor its bonus).
-    {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}},
-    // A local bonus of 5,000.00 to an employee paid his salary locally alone: paid locally.
-    {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}},
+    {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
+    // A local bonus of 5,000.00 to an employee paid his salary locally alone: paid locally, its
+    // standards levy 25.00 in the local levy.
+    {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "", 25.00, 0},
+    {"LocalBonusLevyInLocal", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "N", 25.00, 0},
     // A local bonus of 10,000.00 beside his US$ salary, taxed in US$: its US$ value at the period's
     // rate of 25 (US$ 400.00) is within the year's tax-free bonus of US$ 700.00, so no PAYE; paid
-    // locally, a net of 10,000.00 (the old run taxed the 10,000.00 as US$ at the margin, PAYE of
-    // 74,160.00 and a net of -64,160.00).
-    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}},
+    // locally, a net of 10,000.00, its standards levy 50.00 in the local levy (the old run taxed
+    // the 10,000.00 as US$ at the margin, PAYE of 74,160.00 and a net of -64,160.00).
+    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}, "", 50.00, 0},
 };
 
 // Where the runs still pay different money in an allowance run: run with

@@ -2206,6 +2206,23 @@ TEST(OldPayMtd, LeviesOfTheMonth)
     // Employment type "N": no WCIF.
     in.etypeN = true;
     EXPECT_EQ(centsOf(mtdLeviesOf(in).wcif), 0);
+    // A separate allowance run: the award of each currency in its own levy, the US$ award in the
+    // local levy at the period's rate when the levy is not kept in both currencies.
+    in.separaterun = true;
+    in.sepbonus = true;
+    in.bonus = 5300;
+    in.sepaward = 5000;
+    in.usdsepaward = 300;
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.stds), 2500);
+    EXPECT_EQ(centsOf(l.usdstds), 150);
+    in.usdstdsbase = false;
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.stdsbase), 1250000);
+    EXPECT_EQ(centsOf(l.stds), 6250);
+    EXPECT_EQ(centsOf(l.usdstds), 0);
+    in.sepbonus = false;
+    EXPECT_EQ(centsOf(mtdLeviesOf(in).stds), 0);
 }
 
 // Loans as one "Loan Dedn" line, or (q1flag46 "Y") none: each loan code its own concern.
