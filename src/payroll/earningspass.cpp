@@ -432,6 +432,15 @@ void allowancerate()
         double zwg = 0, usd = 0;
         if (c.usdmode) {
             usd = cents((long double)qty * (e.usdleaverate > 0 ? e.usdleaverate : c.m1lrate));
+        } else if (c.pcentmode && (is(c.q1flag34, "N") || is(c.q1flag34, "U"))) {
+            // A percentage of the gross in US$, the days worth their share of each part of his pay,
+            // paid all in local currency (the US$ part at the period's rate) or all in US$ (the
+            // local part, if any, at the period's rate), as Currency Flags' leave rate says.
+            const long double cross = c.c3crossrate;
+            if (is(c.q1flag34, "N"))
+                zwg = cents((long double)qty * c.m1lrate) + cents((long double)qty * e.usdleaverate * cross);
+            else
+                usd = cents((long double)qty * e.usdleaverate) + (cross > 0 ? cents((long double)qty * c.m1lrate / cross) : 0);
         } else {
             zwg = cents((long double)qty * c.m1lrate);
             if (e.leaveusd)

@@ -114,7 +114,9 @@ void d220lrate()
         if (c.pcentmode) {
             c.m1nstsal = double(b10cents((long double)c.m1salary * c.p7nstamt / 100));
             base = b10cents(((long double)c.m1salary - c.m1nstsal) * cross);
-            e.usdlvebase = c.m1nstsal;
+            // Leave paid in US$ only is worth his whole pay in US$: the local part at the rate
+            // beside the US$ part, as the leave of pay in both currencies is.
+            e.usdlvebase = usdOnly ? double(b10cents(cross > 0 ? base / cross : base) + c.m1nstsal) : c.m1nstsal;
         } else {
             e.usdlvebase = double(base);
         }

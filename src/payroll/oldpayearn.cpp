@@ -278,10 +278,19 @@ void splitslot(int slot)
     const bool regular = codeText(c.allowreg, code) != QLatin1String("N");
     const long double amount = s.amount;
     long double usd = 0, local = amount;
+    // A percentage of the gross in US$: a leave line's parts are as its days were valued (the
+    // company's leave rate decides them), not the percentage split of its amount.
+    const bool pcentleave = c.pcentmode && kindIn(kind, "CL") && !separateAllowanceRun();
     const bool bothparts = (kind == QLatin1String("O") && flag == QLatin1String("B"))
                            || (kindIn(kind, "CL") && s.usdtwin != 0 && c.usdcodes && bothLeaveParts(c));
     if (!c.greyratepay) {
-        if (!bothparts) {
+        if (pcentleave) {
+            // No local part when the days are paid all in US$.
+            usd = s.usdtwin;
+            local = is(c.q1flag34, "U") ? 0 : amount;
+            if (usd != 0 && regular)
+                w.rtgsallow += local;
+        } else if (!bothparts) {
             if (c.pcentmode) {
                 const PercentSplit p = percentSplitOf(double(amount), kind, flag, c.p7nstamt, c.c3crossrate, c.q1flag34);
                 usd = p.usd;

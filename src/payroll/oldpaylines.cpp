@@ -275,7 +275,30 @@ void valueallowance(int slot)
     const long double qty = s->quantity;
     long double amount = s->amount, usd = 0;
 
-    if (kind == QLatin1String("C") || kind == QLatin1String("L")) {
+    if ((kind == QLatin1String("C") || kind == QLatin1String("L")) && c.pcentmode) {
+        // A percentage of the gross in US$: the days are worth their share of each part of his
+        // pay, the local part at his leave rate and the US$ part at his US$ leave rate, and are
+        // paid as Currency Flags' leave rate says: all in local currency (the US$ part at the
+        // period's rate), in the two parts as his pay is, or all in US$ (the local part, if any,
+        // at the period's rate).
+        const long double local = cents(qty * c.m1lrate), usdpart = cents(qty * e.usdleaverate);
+        if (is(c.q1flag34, "N")) {
+            amount = local + cents(qty * e.usdleaverate * c.c3crossrate);
+        } else if (is(c.q1flag34, "U")) {
+            usd = usdpart + (c.c3crossrate > 0 ? cents(qty * c.m1lrate / c.c3crossrate) : 0);
+            amount = usd;
+        } else {
+            amount = local;
+            usd = usdpart;
+        }
+        w.leavepay -= amount;
+        if (kind == QLatin1String("L")) {
+            w.leavepaylines += amount;
+            w.usdleavepaylines += usd;
+        }
+        if (kind == QLatin1String("L") && code != 7)
+            w.cashlieudays += qty;
+    } else if (kind == QLatin1String("C") || kind == QLatin1String("L")) {
         amount = cents(qty * (is(c.q1flag34, "U") ? e.usdleaverate : c.m1lrate));
         if (c.usdcodes) {
             usd = cents(qty * e.usdleaverate);

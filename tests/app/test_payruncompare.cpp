@@ -396,6 +396,26 @@ std::vector<Pinned> qrcCashInLieuPins(long long usdG, long long usdO, long long 
     return p;
 }
 
+// Two days of cash in lieu of leave of employee "    1" paid a percentage of the gross in US$: the
+// month's PAYE in US$ and in local currency by each run, and the days' local and US$ parts as both
+// runs pay them, worked by hand (cents): in the kept line, the year's earnings (the local part under
+// code 8, the US$ part under its US$ twin 228) and his US$ gross beside the US$ 400.00 of his
+// salary.
+std::vector<Pinned> qrcPercentCashInLieuPins(long long usdG, long long usdO, long long localG, long long localO, long long local,
+                                             long long usd)
+{
+    std::vector<Pinned> p = qrcSharePins(usdG, usdO, localG, localO, kQrcCashInLieu);
+    const char* why = "two days worth their share of each part of his pay, paid as the leave rate says";
+    const long long line = local != 0 ? local : usd;
+    p.push_back({afterRun("QVEARN", "1/1", "E2AMT"), line, line, why});
+    p.push_back({afterRun("QVEARN", "1/1", "E2RTGSAMT"), local, local, why});
+    p.push_back({afterRun("QVEARN", "1/1", "E2NTSAMT"), usd, usd, why});
+    p.push_back({afterUpdate("QVYTDEARN", "1/2025/8", "Y7AMT"), local, local, why});
+    p.push_back({afterUpdate("QVYTDEARN", "1/2025/228", "Y7AMT"), usd, usd, why});
+    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1NSTGROSS"), 40000 + usd, 40000 + usd, why});
+    return p;
+}
+
 // Both currencies, the company's income ratio as the take-on leaves it ("Actual Gross"): the runs
 // share the year's PAYE by different rules, each as its own rule says; the year's PAYE agrees.
 const QrcCase kQrcShared[] = {
@@ -454,6 +474,29 @@ const QrcCase kQrcShared[] = {
      qrcCashInLieuPins(34710, 41259, 588925, 587425, 19636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
+    // 40 per cent of the gross in US$ (US$ 1,000.00, the period's rate 25), two days of cash in lieu:
+    // each day worth a day's share of each part of his pay, 681.8182 locally (600.00 at 25 over 22
+    // days) and US$ 18.1818, US$ 90.91 in all. At the local leave rate all of it is paid locally
+    // (1,363.64, and US$ 36.36 at 25 is 909.09: 2,272.73); split, as his pay is (1,363.64 and US$
+    // 36.36); at the US$ rate all in US$ (US$ 90.91). The old run: the regular year as
+    // PercentOfGross has it (US$ 213.34 a month, 85.34 and 3,200.00), the days at the margin 22.73,
+    // with the levy 23.41, in the currency they are paid in (all local: 585.25; split by their US$
+    // part, 40 per cent: US$ 9.36 and 351.25; all US$). Pay generation: the year with the days,
+    // 11,712.91 taxable, 2,583.48 with the levy, a twelfth 215.29, shared by each currency's income
+    // of the year with them. His local gross is 2,272.75 with the rounding beside it, whose levy
+    // (M3STDS) follows it.
+    {"PercentOfGrossCashInLieuOwnRate", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     [] {
+         std::vector<Pinned> p = qrcPercentCashInLieuPins(8545, 8534, 324600, 378525, 227273, 0);
+         for (const char* stage : {"after the run", "after the pay update"})
+             p.push_back({{stage, "QVMTD", "1", "M3STDS"}, 8637, 8636, "the levy on the gross follows the rounding of the net"});
+         return p;
+     }(),
+     0, 0, nullptr, "Just ZWG", kQrcCashInLieu},
+    {"PercentOfGrossCashInLieuSplitRate", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcPercentCashInLieuPins(8612, 9470, 322925, 355125, 136364, 3636), 0, 0, nullptr, "Split ZWG/US$", kQrcCashInLieu},
+    {"PercentOfGrossCashInLieuUsdRate", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
+     qrcPercentCashInLieuPins(8712, 10875, 320425, 320000, 0, 9091), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
 };
 
 // The months where the runs still pay different money, each with the figures it shows (pay

@@ -233,6 +233,25 @@ TEST_F(Leave, PercentageModeSplitsTheSalary)
     EXPECT_DOUBLE_EQ(payemp().usdleaverate, 0);
 }
 
+TEST_F(Leave, PercentageModeLeaveInUsdOnlyIsTheWholePay)
+{
+    // Leave paid in US$ only: a day is worth a day of his whole pay in US$ (US$ 1,000.00 over 20
+    // days), not of its US$ share alone; there is no local rate.
+    Context& c = ctx();
+    c.pcentmode = c.usdcodes = true;
+    c.zwgonly = false;
+    c.p7flag122 = QStringLiteral("C");
+    c.q1flag34 = QStringLiteral("U");
+    c.p7nstamt = 40;
+    c.m1salary = 1000;
+    c.m1normaldays = 20;
+    d220lrate();
+    EXPECT_DOUBLE_EQ(c.m1nstsal, 400);
+    EXPECT_DOUBLE_EQ(c.m1lrate, 0);
+    EXPECT_DOUBLE_EQ(payemp().usdleaverate, 50);
+    EXPECT_DOUBLE_EQ(payemp().totlrate, 1250);   // US$ 50.00 at 25
+}
+
 TEST_F(Leave, DaysAndRate)
 {
     Context& c = ctx();
