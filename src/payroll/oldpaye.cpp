@@ -521,7 +521,9 @@ void paye()
         cs.irregusd = w.p2nstirreg;
         // His local irregular income beside his income in US$ terms (both currencies from 2020,
         // as the period's gross takes them) at the period's rate.
-        const bool usdterms = c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y");
+        // A percentage of the gross in US$ taxed in US$ terms likewise: its lines' local parts are
+        // in local currency.
+        const bool usdterms = (c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y")) || pcentInUsdTerms();
         cs.irreglocal = usdterms ? b10cents((long double)w.p2rtgsirreg / c.c3crossrate) : w.p2rtgsirreg;
         cs.addirregular = c.c2pdaysleft < 2 || finalFds();
         // From 2024 the share of the year's income is worked for pay in both currencies, whose US$
@@ -530,9 +532,10 @@ void paye()
         if (pcentInUsdTerms()) {
             // A percentage of the gross in US$: the PAYE is shared as his pay is, his US$ salary (less
             // its short time) and the US$ parts of his regular lines beside the rest of his regular
-            // pay, all in US$ terms as his regular income is (the irregular parts are added apart).
+            // pay, all in US$ terms as his regular income is (the irregular parts are added apart:
+            // his regular income before his last pay took them into it, or they count twice).
             cs.periodusd = w.t1nstearn + (long double)c.m1nstsal - e.usdshortamt;
-            cs.periodlocal = std::max<long double>(w.regincome - cs.periodusd, 0);
+            cs.periodlocal = std::max<long double>(regularincome - cs.periodusd, 0);
             share = currencyShareOf(cs);
         } else if (c.c2taxyear < 2024 || c.bothmode) {
             share = currencyShareOf(cs);

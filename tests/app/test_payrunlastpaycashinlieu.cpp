@@ -30,12 +30,19 @@ struct LastPayCase {
     // In both currencies the month's PAYE of each run in US$ and in local currency (cents): the
     // runs share the year's PAYE between the currencies by their own rules; 0: alike.
     long long usdG = 0, usdO = 0, localG = 0, localO = 0;
+    // A percentage of the gross in US$ (mode "C"): the US$ share typed on Currency Flags; nullptr
+    // for the other modes.
+    const char* percent = nullptr;
 };
 
 const char* const kLastPayShare =
     "in the year's last pay the old run shares the year's PAYE by each currency's income of the year and takes "
     "off what each currency has deducted; pay generation shares what is left of the year's PAYE by the month's "
     "income of each currency, less its pension and NSSA";
+
+const char* const kLastPayPercentShare =
+    "paid a percentage of the gross in US$, in the year's last pay the old run shares the month's PAYE by each "
+    "currency's income of the year; pay generation by the month's income of each currency, less its NSSA";
 
 // The figures that follow each currency's PAYE: the PAYE, the nets and deduction totals, the
 // rounding of the local net (in the earnings and the gross), its notes and coins and the year's
@@ -45,7 +52,9 @@ bool followsThePaye(const qvtest::FigureKey& k)
     static const std::set<std::string> columns{"M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE",  "P2NSTPAYE", "M3NET",     "M3NSTNET",
                                                "M2NSTNET",   "M3TOTDEDNS",    "M3NSTTOTDEDNS", "M3ROUNDALL", "M2ROUNDALL",
                                                "M3EARNINGS", "M3GROSS",       "T1PAYE",     "T1NSTPAYE", "T1NET",     "T1NSTNET",
-                                               "T1ROUNDALL", "T1ALLOWS",      "T1GROSS"};
+                                               "T1ROUNDALL", "T1ALLOWS",      "T1GROSS",
+                                               // the levy on the gross, which holds the rounding
+                                               "M3STDS"};
     if (k.table == "QVCOIN")
         return true;
     if (k.table == "QVYTDLESS")
@@ -62,7 +71,10 @@ TEST_P(LastPayCashInLieu, BothRunsTaxTheDaysOnceWithTheYear)
     const LastPayCase& k = GetParam();
     takeOnCompany(QStringLiteral("M"), 2025);
     ASSERT_FALSE(HasFatalFailure());
-    setCurrencyMode(QString::fromLatin1(k.mode));
+    if (k.percent)
+        percentOfGross(QString::fromLatin1(k.percent));
+    else
+        setCurrencyMode(QString::fromLatin1(k.mode));
     ASSERT_FALSE(HasFatalFailure());
     if (*k.leaveRate) {
         const QString stored = ctx().p7flag122;
@@ -99,8 +111,9 @@ TEST_P(LastPayCashInLieu, BothRunsTaxTheDaysOnceWithTheYear)
         const std::string found = differences({});
         EXPECT_TRUE(found.empty()) << found;
     } else {
-        const std::vector<qvtest::Pinned> pins{{afterUpdate("QVMTD", "1", "M3NSTPAYE"), k.usdG, k.usdO, kLastPayShare},
-                                               {afterUpdate("QVMTD", "1", "M3PAYE"), k.localG, k.localO, kLastPayShare}};
+        const char* why = k.percent ? kLastPayPercentShare : kLastPayShare;
+        const std::vector<qvtest::Pinned> pins{{afterUpdate("QVMTD", "1", "M3NSTPAYE"), k.usdG, k.usdO, why},
+                                               {afterUpdate("QVMTD", "1", "M3PAYE"), k.localG, k.localO, why}};
         const std::string found = differences(pins, followsThePaye);
         EXPECT_TRUE(found.empty()) << found;
         // The month's PAYE in US$ is the same: the year's PAYE less what the year deducted.
@@ -133,6 +146,18 @@ const LastPayCase kLastPayCases[] = {
     {"LocalOnly", "N", 16000, 0, "", "N", "E2AMT", 145455, 19345455},
     {"BothOwnRate", "E", 22000, 1280, "Just ZWG", "Y", "E2AMT", 490909, 2611636, 35133, 35235, 740575, 738025},
     {"BothUsdRate", "E", 22000, 1280, "Just US$", "Y", "E2NTSAMT", 19636, 2611636, 40602, 40479, 603850, 606925},
+    // 40 per cent of the gross in US$, US$ 1,000.00 a month (US$ 213.34 of PAYE a month: 85.34 and
+    // 3,200.00), the days worth US$ 90.91 (a day of 600.00 at 25 and of US$ 400.00 over 22 days):
+    // all local at the local leave rate (2,272.73), 1,363.64 and US$ 36.36 split, US$ 90.91 at the
+    // US$ rate. The year 12,090.91, less the NSSA of US$ 378.00, is taxed 2,508.23, with the levy
+    // 2,583.50; the eleven months deducted 2,346.74, the month US$ 236.76 in all in both runs. The
+    // old run shares it by each currency's income of the year with the days once, in US$ terms:
+    // US$ 4,800.00 of salary and the days' US$ part beside 7,200.00 and their local part (0.3970,
+    // 0.4000, 0.4045 in US$). Pay generation shares it by the month's income of each currency less
+    // its NSSA (US$ 12.60 and 18.90): US$ 387.40, 423.76 and 478.31 of 1,059.41.
+    {"PercentOfGrossOwnRate", "C", 1000, 0, "Just ZWG", "Y", "E2AMT", 227273, 1209091, 8658, 9399, 375450, 356925, "40"},
+    {"PercentOfGrossSplitRate", "C", 1000, 0, "Split ZWG/US$", "Y", "E2AMT", 136364, 1209091, 9470, 9470, 355150, 355150, "40"},
+    {"PercentOfGrossUsdRate", "C", 1000, 0, "Just US$", "Y", "E2NTSAMT", 9091, 1209091, 10689, 9577, 324675, 352475, "40"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, LastPayCashInLieu, ::testing::ValuesIn(kLastPayCases),
