@@ -4,8 +4,10 @@
 // times and, last, "ratio <x>" (target: the run within 3x). The statements each run has the engine
 // run are counted and printed per employee; with QV_BENCH_MON the engine's page counts of each run
 // are printed too (monstats.h). The profiler (perfcontrol.h) sees the first run, or the second with
-// BENCH_PERF_RUN=2.
-//   bench_nssarun [employees]
+// BENCH_PERF_RUN=2. With --dump the report is run once more for each currency box ("Both", "US$",
+// "ZWG") after the timed runs, and what each leaves (its totals, the pay-master and pay-point rows)
+// is written to a file in <folder>, to compare two builds byte for byte.
+//   bench_nssarun [employees] [--dump <folder>]
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
@@ -20,6 +22,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -69,12 +73,61 @@ struct StatementCount {
 
 QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char(' ')); }
 
+// Every row of `table` in `order`, one line each, values separated by "|".
+void dumpTable(QFile& out, qv::Database& db, const QString& table, const QString& order)
+{
+    QSqlQuery q = db.exec(QStringLiteral("select * from ") + table + QStringLiteral(" order by ") + order);
+    out.write(QStringLiteral("== %1\n").arg(table).toUtf8());
+    while (q.next()) {
+        QStringList values;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        out.write(values.join(QLatin1Char('|')).toUtf8() + '\n');
+    }
+}
+
+// The report once for each currency box, what each run leaves written to a file of its own.
+bool dumpRuns(qv::Database& db, const QString& folder)
+{
+    bool ok = true;
+    for (const char* box : {"Both", "US$", "ZWG"}) {
+        qv::CommonRunBoxes boxes;
+        boxes.boxes.cmbnostra = QLatin1String(box);
+        const bool ran = qv::preparerun(boxes);
+        ok = ok && ran;
+        const qv::CommonRun& run = qv::commonrun();
+        QFile out(QStringLiteral("%1/report23-%2.txt").arg(folder, QLatin1String(box).left(3)));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        out.write(QStringLiteral("ok %1 printcount %2 pdfcount %3 message %4\n")
+                      .arg(ran ? 1 : 0)
+                      .arg(run.printcount)
+                      .arg(run.pdfcount)
+                      .arg(run.message)
+                      .toUtf8());
+        out.write(QStringLiteral("wcifrun21 %1 wcifrun22 %2 wcifamttotal %3 wcifbasetotal %4 usdwcifamttotal %5\n")
+                      .arg(double(run.wcifrun21), 0, 'f', 6)
+                      .arg(double(run.wcifrun22), 0, 'f', 6)
+                      .arg(double(run.wcifamttotal), 0, 'f', 6)
+                      .arg(double(run.wcifbasetotal), 0, 'f', 6)
+                      .arg(double(run.usdwcifamttotal), 0, 'f', 6)
+                      .toUtf8());
+        dumpTable(out, db, QStringLiteral("qvpmaster"), QStringLiteral("p5comp, p5ppt, p5number"));
+        dumpTable(out, db, QStringLiteral("qvppt"), QStringLiteral("p1comp, p1ppt"));
+        db.commit();
+        std::printf("dump, box %s: %s, selected %d\n", box, ran ? "ok" : "stopped", run.printcount);
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
+    const QString dumpFolder = argc > 3 && QLatin1String(argv[2]) == QLatin1String("--dump") ? QString::fromLocal8Bit(argv[3]) : QString();
     const int periods = 12;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.iru"));
@@ -193,5 +246,7 @@ int main(int argc, char** argv)
     std::printf("best run %.0f ms, best SQL sum %.0f ms, WCIF amounts %.2f / %.2f\n", run, direct, wcifTotal, sum);
     std::printf("processor time: run %.0f ms, one SQL sum %.0f ms, ratio %.2f\n", runCpu, directCpu, runCpu / directCpu);
     std::printf("ratio %.2f\n", run / direct);
+    if (!dumpFolder.isEmpty())
+        ok = dumpRuns(db, dumpFolder) && ok;
     return ok && std::abs(wcifTotal - sum) < 0.01 ? 0 : 1;
 }

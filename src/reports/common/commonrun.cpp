@@ -22,6 +22,7 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "db/batchedrows.h"
 #include "db/columnvalue.h"
 #include "db/database.h"
 #include "db/fbrows.h"
@@ -942,7 +943,15 @@ void loadReads(bool mtd)
     run.rangesums.clear();
     run.rangesumskind.clear();
     run.rangesumsof.clear();
-    QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
+    // The history period by period, many narrow rows: handed over sixteen to a fetch where its
+    // columns are the table's own (db/batchedrows.h).
+    const QString periodcols = historyColumns(cols) + keepcols;
+    BatchedSelect periods{QStringLiteral("qvtran"), (QStringLiteral("t1number, t1period, ") + periodcols).split(QStringLiteral(", ")),
+                          QStringLiteral("t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?"),
+                          {QStringLiteral("t1comp"), QStringLiteral("t1year"), QStringLiteral("t1period"), QStringLiteral("t1period")}};
+    const bool batched = !mtd && !summed && !grouped && periods.plain();
+    QSqlQuery q = batched ? dm().ibquorin.exec(periods.statement(), {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
+                : mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
                       : summed  ? dm().ibquorin.exec(QStringLiteral("select t1number, max(t1period)") + summedcols
                                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
@@ -952,13 +961,13 @@ void loadReads(bool mtd)
                                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
                                                                           "and t1period <= ? group by t1number"),
                                                      {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
-                                : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + historyColumns(cols) + keepcols
+                                : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + periodcols
                                                          + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? "
                                                                           "and t1period <= ?"),
                                                      {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     // The values are read from the driver's buffers as numbers. The rows of one employee mostly
     // come one after another: his number is made text and his list looked up once for them.
-    FbRows rows(q);
+    BatchedRows rows(q, batched ? &periods : nullptr);
     QByteArray lastBytes;
     QString number;
     std::vector<SparseRead>* last = nullptr;

@@ -266,13 +266,37 @@ void nssarule()
     row(1) += run.wcifamt;
     run.wcifamttotal += run.wcifamt;
     // The WCIF rate of his council (the councils in use read once a run); the company's own
-    // council's rate when his is not among them.
+    // council's rate when his is not among them. Looked up once for his periods: the rule asks
+    // for each period of the same employee one after another.
+    static thread_local struct {
+        bool valid = false;
+        QString nec, nst;
+        double wcif = 0;
+        bool found = false;
+    } council;
     if (!run.necread) {
         b91numnec();
         run.necread = true;
+        council.valid = false;
     }
-    c.necwcif = c.companywcif;
-    b91whichnec();
+    if (!council.valid || council.nec != c.m1nec) {
+        // A council found sets his mark: one no council holds tells that none was.
+        static const QString unset = QStringLiteral("\x01none");
+        c.necwcif = c.companywcif;
+        const QString nstBefore = c.empnecnst;
+        c.empnecnst = unset;
+        b91whichnec();
+        const bool found = c.empnecnst != unset;
+        if (!found)
+            c.empnecnst = nstBefore;
+        council = {true, c.m1nec, c.empnecnst, c.necwcif, found};
+    } else {
+        // As the lookup leaves them: his council's rate and mark, or the company's rate and the
+        // mark as it stood.
+        c.necwcif = council.found ? council.wcif : c.companywcif;
+        if (council.found)
+            c.empnecnst = council.nst;
+    }
     const long double rate = c.necwcif;
     run.wcif = b10cents(run.wcifamt * rate / 100);
     row(2) += run.wcif;
