@@ -225,8 +225,18 @@ void usdshare()
         // severance step's taxable part of the year is not added again (it would count a US$
         // severance twice, and put a local one into the US$ income). A severance line is never
         // regular, so its US$ stands among the US$ irregular earnings as well: taken from there.
-        e.p2totusd = projusd + e.usdirregearn - e.usdirregsever + e.severanceother + e.usdbonus - e.p2upencred;
-        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.p2zpencred;
+        // The bonus of the period counts once, in each currency by the part of it paid there: in an
+        // ordinary run the line split gives its US$ part (an irregular bonus line's US$ stands among
+        // the US$ irregular earnings as well: taken from there), the rest is local; a separate
+        // allowance run has the bonus of each currency from its lines.
+        long double usdbonus = e.usdbonus, zwgbonus = e.zwgbonus;
+        if (payeOrdinaryRun()) {
+            usdbonus = e.usdbonuspart;
+            zwgbonus = e.p2bonus - e.usdbonuspart;
+        }
+        e.p2totusd = projusd + e.usdirregearn - e.usdirregsever - e.usdirregbonus + e.severanceother + usdbonus
+                     - e.p2upencred;
+        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + zwgbonus - e.p2zpencred;
         // A currency whose credits exceed its income has no share of the PAYE: a negative base
         // would give the other currency more than the whole year's PAYE.
         e.p2totusd = std::max<long double>(e.p2totusd, 0);
