@@ -521,14 +521,27 @@ void calcnetpay()
         const long double paye = e.payeworking, levy = e.p2aids;
         const bool local = c.zwgonly || is(g.paycurrency, "Z");
         const long double settledUsd = e.usdportion;
+        const long double cross = usableRate(c.c3crossrate);
         e.usdpayeamt = local ? 0 : paye;
         e.zwgpayeamt = local ? paye : 0;
+        e.usdaidspart = local ? 0 : levy;
+        e.zwgaidspart = local ? levy : 0;
+        // Paid in both currencies (or by a percentage split) and taxed in US$: the tax is deducted
+        // from the awards it is due on, in the currency each is paid in, shared as the run pays
+        // them (the US$ awards beside the local ones at the period's rate); the local part in local
+        // currency at the period's rate. A run that pays him no US$ deducts no US$ PAYE.
+        const long double usdpaid = linesregs().usdseptotal, localpaid = linesregs().zwgseptotal / cross;
+        if (!local && splitEmployee() && paye != 0 && usdpaid + localpaid > 0) {
+            const long double share = b09fourdec(usdpaid / (usdpaid + localpaid));
+            e.usdpayeamt = b10cents(paye * share);
+            e.zwgpayeamt = b10cents((paye - e.usdpayeamt) * cross);
+            e.usdaidspart = a341aidspart(e.usdpayeamt);
+            e.zwgaidspart = a341aidspart(e.zwgpayeamt);
+        }
         e.usdportion = e.usdpayeamt;
         // The working record holds the run's tax in each currency, not the month's regular split.
         e.p2nstpaye = e.usdpayeamt;
         e.p2zpaye = e.zwgpayeamt;
-        e.usdaidspart = local ? 0 : levy;
-        e.zwgaidspart = local ? levy : 0;
         e.aidspart = levy;
         e.payelessaids = paye - levy;
         e.allcurrpaye = e.usdpayeamt + b10cents(e.zwgpayeamt / usableRate(c.c3crossrate));
