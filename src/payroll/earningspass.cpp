@@ -410,6 +410,7 @@ void clearlines()
     e.m3backpaysal = e.m3usbackpay = e.m3regzwlallow = e.m3regusdallow = e.m3regbothallow = 0;
     e.pcentben = e.pcentearn = e.usdearnfigure = e.zwgearnfigure = 0;
     e.usdbonus = e.zwgbonus = e.severance = e.severancezwg = e.severanceother = e.usdirregsever = 0;
+    e.usdbonuspart = e.usdirregbonus = 0;
     e.teachfees = e.p5cashallow = e.forecastben = e.regzwgallow = e.bothregzwgallow = e.zwgtotal = 0;
     e.usdgross = e.separateamt = 0;
     // the separate allowance lines of the employee start afresh too
@@ -558,6 +559,11 @@ void splitline()
         }
         e.usdgrossearn += usd;
     } else if ((c.bothmode || c.pcentmode || is(c.q1flag57, "Y")) && ordinary) {
+        if (is(t, "X")) {
+            e.usdbonuspart += usd;
+            if (!reg)
+                e.usdirregbonus += usd;
+        }
         if (reg) {
             if (!is(t, "X"))
                 e.usdregallow += usd;

@@ -340,14 +340,25 @@ void periodgross()
         w.p2gross = w.t1allows + e.netsalary;
     }
     // The regular income of the period: its gross less the irregular part and the bonus (taxed at
-    // the margin as irregular income, never forecast over the pays left).
-    w.regincome = separateRun() || finalFds() ? 0 : w.p2gross - w.p2irreg - w.p2bonus;
+    // the margin as irregular income, never forecast over the pays left). A separate run pays none
+    // of it, but taxes its award at the margin on top of the year's regular income all the same:
+    // his salary as his ordinary pay takes it (the award taxed on a year of the award alone falls
+    // in the bands taxed at nothing).
+    if (finalFds())
+        w.regincome = 0;
+    else if (separateRun())
+        w.regincome = c.pcentmode && !pcentInUsdTerms() ? (long double)e.zwgnetsal : (long double)e.netsalary;
+    else
+        w.regincome = w.p2gross - w.p2irreg - w.p2bonus;
     // The rest of the year: the pays left count this one, which the year so far already holds, so
-    // the forecast takes the pays after it (none on his final pay day).
+    // the forecast takes the pays after it (none on his final pay day). The year so far holds no
+    // salary of a separate run's period: its pays left are all to come.
     if (!forecasting())
         w.forecastpays = c.c2pdaysleft;
     else if (finalFds() || is(e.finalpayday, "Y"))
         w.forecastpays = 0;
+    else if (separateRun())
+        w.forecastpays = std::max(w.divisor, 0);
     else
         w.forecastpays = std::max(w.divisor - 1, 0);
     w.p2extragross = w.forecastpays * w.regincome;

@@ -1135,9 +1135,11 @@ inline const QString kInterestOnLoan = QStringLiteral("Interest on Loan");
 
 // ---- tax-free bonus -----------------------------------------------------------------------------
 // The year's tax-free bonus and the limits the bonuses of earlier periods are measured against;
-// `current` holds the tax table's figures, which the years without a rule keep.
+// `current` holds the tax table's figures, which the years without a rule keep. From 2025 the
+// table's tax-free bonus is a US$ figure: an employee taxed in local currency in a period paid in
+// both currencies has it at the period's rate `crossrate`.
 BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, const QString& usdpaye,
-                          const QString& payecurr, const QString& usdyear, const BonusLimits& current);
+                          const QString& payecurr, const QString& usdyear, const BonusLimits& current, long double crossrate = 0);
 
 struct BonusPeriod {
     QString mode = QStringLiteral("N"), finalfds = QStringLiteral("N");

@@ -225,8 +225,18 @@ void usdshare()
         // severance step's taxable part of the year is not added again (it would count a US$
         // severance twice, and put a local one into the US$ income). A severance line is never
         // regular, so its US$ stands among the US$ irregular earnings as well: taken from there.
-        e.p2totusd = projusd + e.usdirregearn - e.usdirregsever + e.severanceother + e.usdbonus - e.p2upencred;
-        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.p2zpencred;
+        // The bonus of the period counts once, in each currency by the part of it paid there: in an
+        // ordinary run the line split gives its US$ part (an irregular bonus line's US$ stands among
+        // the US$ irregular earnings as well: taken from there), the rest is local; a separate
+        // allowance run has the bonus of each currency from its lines.
+        long double usdbonus = e.usdbonus, zwgbonus = e.zwgbonus;
+        if (payeOrdinaryRun()) {
+            usdbonus = e.usdbonuspart;
+            zwgbonus = e.p2bonus - e.usdbonuspart;
+        }
+        e.p2totusd = projusd + e.usdirregearn - e.usdirregsever - e.usdirregbonus + e.severanceother + usdbonus
+                     - e.p2upencred;
+        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + zwgbonus - e.p2zpencred;
         // A currency whose credits exceed its income has no share of the PAYE: a negative base
         // would give the other currency more than the whole year's PAYE.
         e.p2totusd = std::max<long double>(e.p2totusd, 0);
@@ -511,14 +521,27 @@ void calcnetpay()
         const long double paye = e.payeworking, levy = e.p2aids;
         const bool local = c.zwgonly || is(g.paycurrency, "Z");
         const long double settledUsd = e.usdportion;
+        const long double cross = usableRate(c.c3crossrate);
         e.usdpayeamt = local ? 0 : paye;
         e.zwgpayeamt = local ? paye : 0;
+        e.usdaidspart = local ? 0 : levy;
+        e.zwgaidspart = local ? levy : 0;
+        // Paid in both currencies (or by a percentage split) and taxed in US$: the tax is deducted
+        // from the awards it is due on, in the currency each is paid in, shared as the run pays
+        // them (the US$ awards beside the local ones at the period's rate); the local part in local
+        // currency at the period's rate. A run that pays him no US$ deducts no US$ PAYE.
+        const long double usdpaid = linesregs().usdseptotal, localpaid = linesregs().zwgseptotal / cross;
+        if (!local && splitEmployee() && paye != 0 && usdpaid + localpaid > 0) {
+            const long double share = b09fourdec(usdpaid / (usdpaid + localpaid));
+            e.usdpayeamt = b10cents(paye * share);
+            e.zwgpayeamt = b10cents((paye - e.usdpayeamt) * cross);
+            e.usdaidspart = a341aidspart(e.usdpayeamt);
+            e.zwgaidspart = a341aidspart(e.zwgpayeamt);
+        }
         e.usdportion = e.usdpayeamt;
         // The working record holds the run's tax in each currency, not the month's regular split.
         e.p2nstpaye = e.usdpayeamt;
         e.p2zpaye = e.zwgpayeamt;
-        e.usdaidspart = local ? 0 : levy;
-        e.zwgaidspart = local ? levy : 0;
         e.aidspart = levy;
         e.payelessaids = paye - levy;
         e.allcurrpaye = e.usdpayeamt + b10cents(e.zwgpayeamt / usableRate(c.c3crossrate));

@@ -404,6 +404,10 @@ struct PayEmployee {
     long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
     long double usdirregearn = 0, p2rtgsirreg = 0;
     long double usdirregsever = 0;   // the US$ of severance lines among the US$ irregular earnings
+    // The US$ side of the period's bonus lines as the line split paid it (an ordinary run), and of
+    // those among the US$ irregular earnings: the bonus counts once in each currency's income of
+    // the year, by the parts it is paid in.
+    long double usdbonuspart = 0, usdirregbonus = 0;
     long double p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
     long double regzwgallow = 0, zwgtotalfigure = 0;
     // The basics the regular gross of each currency was formed on and the local salary's part of

@@ -380,6 +380,12 @@ const char* const kQrcCashInLieu =
     "generation, forecasting the year as Currency Flags has it, takes the days into the year's income and "
     "spreads the year's PAYE over the pays left, shared by each currency's income of the year";
 
+const char* const kQrcBonus =
+    "a bonus above the year's tax-free bonus is irregular income: the old run taxes its taxable part at the "
+    "margin on top of the year's regular income and deducts that tax in the month, shared as the bonus is "
+    "paid; pay generation takes the taxable part into the year's income and spreads the year's PAYE over "
+    "the pays left, shared by each currency's income of the year";
+
 // Two days of cash in lieu of leave typed at 1,000.00, at each leave rate: the month's PAYE of
 // employee "    1" in US$ and in local currency by each run (cents). At the US$ leave rate the kept
 // line, the year's earnings and his US$ gross beside his US$ 1,280.00 hold the days as priced
@@ -497,28 +503,25 @@ const QrcCase kQrcShared[] = {
      qrcPercentCashInLieuPins(8612, 9470, 322925, 355125, 136364, 3636), 0, 0, nullptr, "Split ZWG/US$", kQrcCashInLieu},
     {"PercentOfGrossCashInLieuUsdRate", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcPercentCashInLieuPins(8712, 10875, 320425, 320000, 0, 9091), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
-};
-
-// The months where the runs still pay different money, each with the figures it shows (pay
-// generation's first): run with --gtest_also_run_disabled_tests; each moves up into the table
-// above once both runs pay it alike.
-const QrcCase kQrcOpen[] = {
     // 40 per cent of the gross in US$ with a bonus of US$ 1,000.00 (a US$ code, split as the salary
-    // is): US$ 300.00 of it above the year's tax-free bonus. Both runs tax the year on his whole pay
-    // in US$ terms (US$ 213.34 a month without the bonus); the old run takes the PAYE on the
-    // US$ 300.00 at the margin in this month, shared as the bonus is (US$ 116.24 and 4,358.75, in
-    // all US$ 290.59), pay generation spreads it over the pays left (US$ 102.09 and 2,942.25, in
-    // all US$ 219.78).
+    // is: US$ 400.00 and 15,000.00 at 25), US$ 300.00 of it above the year's tax-free bonus of
+    // US$ 700.00, which comes off once in both runs. The regular year is US$ 12,000.00 less NSSA
+    // 378.00, 11,622.00. The old run: the regular year taxed 2,485.50, with the levy 2,560.07, a
+    // twelfth US$ 213.34 (40 per cent, US$ 85.34, and 128.00 at 25, 3,200.00); the US$ 300.00 at
+    // the margin, 25 per cent, 75.00 with the levy 77.25, shared as the bonus is (US$ 120.00 of
+    // 300.00 taxable in US$: US$ 30.90 and 46.35 at 25, 1,158.75): US$ 116.24 and 4,358.75. Pay
+    // generation: the year with the bonus, 11,922.00, taxed 2,560.50, a twelfth 213.38 with the
+    // levy 6.40, 219.78, shared by each currency's income of the year with the bonus in the part
+    // paid there (5,048.80 of 12,622.00, 40 per cent): US$ 87.91 and 131.87 at 25, 3,296.75.
     {"PercentOfGrossBonus", 2025, "C", "40", {{"    1", 1000, 0, "", "", {{1, 60, 1000, 0, "Y"}}, {}}},
      "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
      "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
-     {}},
+     qrcSharePins(8791, 11624, 329675, 435875, kQrcBonus), 0, 0, nullptr, "", kQrcBonus},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QrcPayRunCompare, ::testing::ValuesIn(kQrcCases), qrcName);
 INSTANTIATE_TEST_SUITE_P(SharedApart, QrcPayRunCompare, ::testing::ValuesIn(kQrcShared), qrcName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Open, QrcPayRunCompare, ::testing::ValuesIn(kQrcOpen), qrcName);
 
 } // namespace

@@ -39,6 +39,9 @@ struct SarCase {
     // is off.
     const char* usdlevy = "";
     double stds = 0, usdstds = 0;
+    // The PAYE of the first employee worked by hand, in local currency and in US$: the tax on the
+    // award's taxable part, deducted in the currency the award is paid in.
+    double paye = 0, usdpaye = 0;
 };
 
 void PrintTo(const SarCase& k, std::ostream* os) { *os << k.name; }
@@ -123,6 +126,8 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
         SCOPED_TRACE(f == &byGeneration ? "pay generation" : "the old run");
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3STDS"), GetParam().stds);
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDSTDS"), GetParam().usdstds);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3PAYE"), GetParam().paye);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3NSTPAYE"), GetParam().usdpaye);
     }
     // Each run pays the award once, in the currency of its code, and no salary.
     for (const SarEmployee& e : GetParam().staff) {
@@ -152,28 +157,28 @@ const SarCase kSarCases[] = {
     // standards levy 25.00 in the local levy.
     {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "", 25.00, 0},
     {"LocalBonusLevyInLocal", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "N", 25.00, 0},
+    // A local bonus of 20,000.00 to him, taxed in local currency: the year's tax-free bonus is
+    // US$ 700.00 at the period's rate of 25, 17,500.00 (not 700.00 taken as local currency), so
+    // 2,500.00 is taxable, at the margin on top of his regular year of twelve pays of 12,000.00
+    // (144,000.00, in the band taxed at 25 per cent): 625.00 and the levy 18.75, 643.75 deducted
+    // locally; its standards levy 100.00.
+    {"LocalBonusAboveTaxFree", "X", "N", "Y", {{"    2", 12000, 0, 20000, "N"}}, "", 100.00, 0, 643.75, 0},
     // A local bonus of 10,000.00 beside his US$ salary, taxed in US$: its US$ value at the period's
     // rate of 25 (US$ 400.00) is within the year's tax-free bonus of US$ 700.00, so no PAYE; paid
     // locally, a net of 10,000.00, its standards levy 50.00 in the local levy (the old run taxed
     // the 10,000.00 as US$ at the margin, PAYE of 74,160.00 and a net of -64,160.00).
     {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}, "", 50.00, 0},
-};
-
-// Where the runs still pay different money in an allowance run: run with
-// --gtest_also_run_disabled_tests; each moves up once both runs pay it alike.
-const SarCase kSarOpen[] = {
     // A local bonus of 25,000.00 beside his US$ salary (US$ 1,000.00 at the rate of 25): US$ 300.00
-    // above the tax-free bonus is taxable. Pay generation taxes it at his margin of the year (30 %
-    // and the levy, US$ 92.70) and deducts it in US$ from a run that pays him no US$ (a US$ net of
-    // -92.70); the old run's year in an allowance run holds only the award, so the US$ 300.00 falls
-    // in the band taxed at nothing and it deducts no PAYE. By hand: US$ 92.70, deducted locally at
-    // the period's rate with the award it is due on (2,317.50).
-    {"LocalBonusAboveTaxFreeBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 25000, "N"}}},
+    // above the tax-free bonus is taxable, at the margin on top of his regular year (twelve pays of
+    // US$ 640.00 and 16,000.00, US$ 15,360.00, in the band taxed at 30 per cent): US$ 90.00 and the
+    // levy 2.70, US$ 92.70, deducted locally at the period's rate from the award it is due on
+    // (2,317.50; a net of 22,682.50); the run pays him no US$ and deducts no US$ PAYE. Its
+    // standards levy is 125.00.
+    {"LocalBonusAboveTaxFreeBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 25000, "N"}}, "", 125.00, 0, 2317.50, 0},
 };
 
 std::string sarName(const ::testing::TestParamInfo<SarCase>& p) { return p.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SarPayRunCompare, ::testing::ValuesIn(kSarCases), sarName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Open, SarPayRunCompare, ::testing::ValuesIn(kSarOpen), sarName);
 
 } // namespace

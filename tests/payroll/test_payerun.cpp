@@ -388,16 +388,19 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
 }
 
 // A separate allowance run deducts only the tax on its allowance with the 3 % levy (irregular
-// PAYE 50.00: levy 1.50, PAYE 51.50), all of it in the currency the employee is taxed in; nothing
-// of the regular PAYE that settling the split gave (US$ 100.00, local 7,500.00) stays on either side.
+// PAYE 50.00: levy 1.50, PAYE 51.50), in the currency the employee is taxed in, and taxed in US$ in
+// the currency the run pays the allowance in (a local award's tax at the period's rate, 1,287.50 with
+// its levy part 37.50); nothing of the regular PAYE that settling the split gave (US$ 100.00, local
+// 7,500.00) stays on either side.
 TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
 {
     struct Case {
         const char* paycurrency;
-        bool usd;
+        bool usd;        // the award on a US$ code
     };
-    for (const Case& k : {Case{"U", true}, Case{"Z", false}}) {
-        SCOPED_TRACE(k.paycurrency);
+    for (const Case& k : {Case{"U", true}, Case{"U", false}, Case{"Z", false}}) {
+        SCOPED_TRACE(std::string(k.paycurrency) + (k.usd ? " US$ award" : " local award"));
+        const bool usdtax = QLatin1String(k.paycurrency) == QLatin1String("U");
         clearEmployee();
         payrun() = PayRun{};
         Context& c = ctx();
@@ -416,13 +419,14 @@ TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
         e.p2zregpaye = 7500;
         e.payeworking = 400;
         e.p2iregpaye = 50;
-        // The run's allowance, 1,000.00 on a local code: the run's gross and its local gross.
+        // The run's allowance, 1,000.00 on a local code (US$ 1,000.00 on a US$ code): the run's
+        // gross and its gross in that currency.
         e.p2gross = 1000;
         e.t1allows = 1000;
         linesregs() = LinesRegisters{};
-        linesregs().zwgseptotal = 1000;
+        (k.usd ? linesregs().usdseptotal : linesregs().zwgseptotal) = 1000;
         calcnetpay();
-        const long double usd = k.usd ? 51.50L : 0, local = k.usd ? 0 : 51.50L;
+        const long double usd = k.usd ? 51.50L : 0, local = k.usd ? 0 : (usdtax ? 1287.50L : 51.50L);
         EXPECT_EQ(cents(e.payeworking), 51.50L);
         EXPECT_EQ(cents(e.p2paye), 51.50L);
         EXPECT_EQ(cents(e.p2aids), 1.50L);
@@ -430,12 +434,12 @@ TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
         EXPECT_EQ(cents(e.usdportion), usd);
         EXPECT_EQ(cents(e.usdaidspart), k.usd ? 1.50L : 0);
         EXPECT_EQ(cents(e.zwgpayeamt), local);
-        EXPECT_EQ(cents(e.zwgaidspart), k.usd ? 0 : 1.50L);
+        EXPECT_EQ(cents(e.zwgaidspart), k.usd ? 0 : (usdtax ? 37.50L : 1.50L));
         EXPECT_EQ(cents(e.companypaye), local);
         // The PAYE over both currencies in US$: the local part at the cross rate (51.50 / 25 = 2.06).
-        EXPECT_EQ(cents(e.allcurrpaye), k.usd ? 51.50L : 2.06L);
+        EXPECT_EQ(cents(e.allcurrpaye), usdtax ? 51.50L : 2.06L);
         EXPECT_EQ(cents(payrun().usdpayetotal), usd);
-        EXPECT_EQ(cents(e.zwgnet), 1000 - local);
+        EXPECT_EQ(cents(e.zwgnet), (k.usd ? 0 : 1000) - local);
     }
 }
 
@@ -703,10 +707,13 @@ TEST_F(PayeRun, UsdShareTakesThePensionCreditsOfEachCurrency)
     e.remainingpays = 2;
     e.p2regugross = 100;
     e.p2regzgross = 300;
-    e.usdirregearn = 30;
-    e.usdbonus = 50;
+    // An ordinary run's bonus of 80.00 paid 50.00 in US$ by the line split, on an irregular
+    // code: its US$ part stands among the US$ irregular earnings too, and counts once.
+    e.usdirregearn = 30 + 50;
+    e.usdirregbonus = 50;
+    e.usdbonuspart = 50;
+    e.p2bonus = 80;
     e.p2rtgsirreg = 20;
-    e.zwgbonus = 30;
     e.p2ucpencred = 10;
     e.usddeductible = 5;
     e.p2zcpencred = 250;   // 10.00 in US$
