@@ -118,10 +118,32 @@ QString bothOrLocal(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLati
 // The reports that list either currency: "Y" for "US$", "B" for "Both", else "N".
 QString eitherCurrency(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLatin1String("US$") ? Y : bothOrLocal(b); }
 
-long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
+long double& A(Amt a) { return reportshared::amt(a); }
 using reportshared::row;
 using reportshared::select;
 using reportshared::zigPaid2024;
+
+// The currency mode of the period in hand.
+QString periodMode() { return reportshared::modeOf(ctx().viewperiod); }
+
+// The periods the amounts in hand stand for (periodsOfRead()).
+int& periodsInRead()
+{
+    static thread_local int n = 1;
+    return n;
+}
+
+// True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
+// `test` holds.
+bool anyPeriodOfRange(bool (*test)(const QString& mode))
+{
+    const Context& c = ctx();
+    for (int p = c.fromperiod; p <= c.toperiod; ++p) {
+        if (test(reportshared::modeOf(p)))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -253,6 +275,9 @@ void rowToWorkValues()
 } // namespace
 
 // ---- what this version runs ------------------------------------------------------------------
+
+bool twoCurrencyRange() { return anyPeriodOfRange(reportshared::twoCurrencies); }
+int periodsOfRead() { return periodsInRead(); }
 
 QString rangeSumsKey()
 {
@@ -394,379 +419,12 @@ void clearaccumulators()
 
 namespace {
 
-QString periodMode()
-{
-    const Context& c = ctx();
-    const int p = c.viewperiod;
-    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
-        return c.periodcurrency[size_t(p)];
-    return c.p7flag122;
-}
-
-bool twoCurrencyMode(const QString& m) { return m == QLatin1String("E") || m == QLatin1String("C"); }
-
-// The periods the amounts in hand stand for: 1 for a period's own amounts; for a pension report's
-// summed read (pensionSums()) the number of periods of the range whose rule would have taken
-// them, the amounts being their sums.
-int& periodsInRead()
-{
-    static thread_local int n = 1;
-    return n;
-}
-
-// The pension rule of a fund: the second fund's contributions (`secondFund`) or the first's;
-// `fund2024` when the fund may be 2024's local-currency fund.
-void pensionRule(bool secondFund, bool fund2024)
-{
-    Context& c = ctx();
-    const QString mode = periodMode();
-    CommonRun& run = commonrun();
-    if (run.rtgsconvert == Y) {
-        // The 2024 history in ZWG: the converted amounts of the period read.
-        A(Amt::salary) = run.keepamt[3];
-        A(Amt::pensione) = run.keepamt[1];
-        A(Amt::pensionc) = run.keepamt[2];
-        A(Amt::pension2e) = run.keepamt[4];
-        A(Amt::pension2c) = run.keepamt[5];
-    }
-    long double fullsalary = c.p7flag41 == Y ? A(Amt::netsal) : A(Amt::salary);
-    if (twoCurrencyMode(mode)) {
-        long double usd = c.p7flag41 == Y ? A(Amt::nstsal) : A(Amt::nstsal) + A(Amt::nststamt);
-        if (c.c2sw == QLatin1String("W"))
-            usd = b10cents((long double)c.m1nstrate * c.m1days);
-        fullsalary += b10cents(usd * c.c3crossrate);
-    }
-    if (fund2024 && commonrun().pension2024 == Y) {
-        // The local-currency fund of 2024: its contributions and the salary, nothing else.
-        if (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) {
-            select();
-            row(5) += A(Amt::pensione);
-            row(6) += A(Amt::pensionc);
-            row(7) += fullsalary;
-        }
-        return;
-    }
-    // A summed read stands for `times` periods that each take the employee and his salary (the
-    // same master salary in every one of them); its sums are added once.
-    const int times = periodsInRead();
-    const bool go = times != 1 ? times > 0
-                  : secondFund ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
-                               : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
-    if (!go)
-        return;
-    select();
-    for (int k = 0; k < times; ++k)
-        row(10) += fullsalary;
-    if (secondFund) {
-        row(3) += A(Amt::pension2e);
-        row(4) += A(Amt::pension2c);
-    } else {
-        row(3) += A(Amt::pensione);
-        row(4) += A(Amt::pensionc);
-    }
-    row(5) += A(Amt::penue);
-    row(6) += A(Amt::penuc);
-    if (c.p7sector == QLatin1String("Min"))
-        for (int k = 0; k < times; ++k)
-            commonrun().compeftotal += b10cents(fullsalary * 0.022L);
-}
-
-void summaryaccum()
-{
-    const Context& c = ctx();
-    const QString mode = periodMode();
-    row(18) += A(Amt::nettime);
-    if (twoCurrencyMode(mode)) {
-        row(5) += A(Amt::nstsal);
-        row(6) += A(Amt::nstallow);
-        row(7) += A(Amt::nstben);
-        row(8) += A(Amt::nstgr);
-        row(9) += A(Amt::nstdedns);
-        row(10) += A(Amt::nstodedns);
-        row(11) += A(Amt::nstpaye);
-        row(12) += A(Amt::nstnet);
-        if (row(5) != 0 || row(6) != 0 || row(7) != 0 || row(8) != 0 || row(11) != 0 || row(12) != 0)
-            select();
-    }
-    if (c.periodmode != QLatin1String("A") && c.periodmode != N && mode == QLatin1String("A")) {
-        row(5) += A(Amt::netsal);
-        row(6) += A(Amt::earnings);
-        row(7) += A(Amt::ben);
-        row(8) += A(Amt::gross);
-        row(9) += A(Amt::dedns);
-        row(10) += A(Amt::odedns);
-        row(11) += A(Amt::paye);
-        row(12) += A(Amt::t1net);
-        if (row(8) != 0 || row(5) != 0 || row(11) != 0 || row(12) != 0)
-            select();
-    } else {
-        row(1) += A(Amt::netsal);
-        row(3) += A(Amt::earnings);
-        row(2) += A(Amt::gross);
-        row(17) += A(Amt::ben);
-        if (twoCurrencyMode(mode)) {
-            row(13) += A(Amt::rtgspaye);
-            row(14) += A(Amt::rtdedns);
-            row(15) += A(Amt::rtodedns);
-        } else {
-            row(13) += A(Amt::paye);
-            row(14) += A(Amt::dedns);
-            row(15) += A(Amt::odedns);
-        }
-        row(16) += A(Amt::t1net);
-    }
-    for (int k = 1; k <= 17; ++k)
-        if (row(k) != 0) {
-            select();
-            break;
-        }
-}
-
-void paymentRule()
-{
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    if (!(c.m1pmethod == c.p7flag83 || c.p7flag83 == QLatin1String("A")))
-        return;
-    const long double net = c.m1net;
-    if (c.m1pmethod == QLatin1String("C") || c.m1pmethod == QLatin1String("Q")) {
-        if (yes(run.boxes.boxes.cmbusd)) {
-            select();
-            c.m1whyleft = QStringLiteral("Cash");
-        }
-        return;
-    }
-    if (c.p7minbank > 0 && net > 0 && net < c.p7minbank) {
-        select();
-        c.m1whyleft = QStringLiteral("Net < Minimum");
-        return;
-    }
-    if (c.m1acnt.trimmed().isEmpty() && c.netpaykind == QLatin1String("T") && net > 0) {
-        select();
-        c.m1whyleft = QStringLiteral("No Account Number");
-    }
-}
-
-// Report 29 with "Just Regular Costs": each employee's regular allowances of the period (types
-// "T", "N", "E" and "U") in the report's currency, read for the company once: with "Convert Amts
-// to US$" the local codes converted at the cross rate and the US$ codes as they stand, otherwise
-// the US$ codes converted and the local ones as they stand (a code paid in both currencies adds
-// nothing). By stored number (numberKey), in listingfigures[0].
-QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross)
-{
-    const Context& c = ctx();
-    QHash<QString, std::vector<double>> out;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2number, e.e2amt, a.a1type, a.a1nstflag from qvearn e "
-                                                    "join qvallow a on a.a1comp = e.e2comp and a.a1allow = e.e2allow where e.e2comp = ?"),
-                                     {c.c2comp});
-    while (q.next()) {
-        const QString type = q.value(2).toString().trimmed(), letter = q.value(3).toString().trimmed();
-        if (!oneOf(type.isEmpty() ? 0 : type.at(0).toLatin1(), {'T', 'N', 'E', 'U'}))
-            continue;
-        const long double amount = q.value(1).toDouble();
-        long double add = 0;
-        if (letter == QLatin1String("B"))
-            continue;
-        const bool usdcode = letter == Y;
-        if (usd)
-            add = usdcode ? amount : b10cents(amount / cross);
-        else
-            add = usdcode ? b10cents(amount * cross) : amount;
-        std::vector<double>& f = out[numberKey(q.value(0))];
-        f.resize(1, 0.0);
-        f[0] += double(add);
-    }
-    return out;
-}
-
-void costRule()
-{
-    Context& c = ctx();
-    // Guarded by the preparation, which refuses a rate of 0.
-    const long double grey = c.q1greyrate;
-    const long double cross = c.c3crossrate;
-    const CommonRun& run = commonrun();
-    // "Convert Amts to US$": the local parts at the grey-market rate (the leave allowance at the
-    // cross rate) with the US$ parts; otherwise the company's currency, the US$ parts at the cross
-    // rate. A local and a US$ amount are never added as they stand.
-    const bool usd = yes(run.boxes.boxes.cmbusd);
-    auto both = [&](long double local, long double dollars) {
-        return usd ? b10cents(local / grey) + dollars : local + b10cents(dollars * cross);
-    };
-    if (c.callmode == QLatin1String("C") && yes(run.boxes.boxes.cmbsalary)) {
-        // Just the regular earnings: salary and the regular allowances.
-        const long double salary = usd ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal) : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
-        const std::vector<double> allow = run.listingfigures.value(numberKey(c.m1number));
-        row(3) = salary + (allow.empty() ? 0 : allow[0]);
-    } else {
-        row(3) = both(A(Amt::gross), A(Amt::nstgr));
-    }
-    row(4) = both(A(Amt::ben), A(Amt::nstben));
-    row(5) = both(A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func),
-                  A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc));
-    row(7) = b10cents((row(3) + row(4) + row(5)) / 100);
-    row(8) = b10cents((row(3) + row(4)) / 200);
-    const long double salaries = c.p7flag122 != QLatin1String("A") ? both(A(Amt::netsal), A(Amt::nstsal)) : A(Amt::netsal);
-    row(9) = b10cents(salaries * commonrun().compwcifrate / 100);
-    row(18) = usd ? b10cents(A(Amt::lallowval) / cross) + A(Amt::lallowusdval) : A(Amt::lallowval) + b10cents(A(Amt::lallowusdval) * cross);
-    row(6) = row(3) + row(4) + row(5) + row(7) + row(8) + row(9) + row(18);
-    select();
-}
-
-} // namespace
-
-namespace {
-// The amounts by which report 3 selects an employee: his deductions, or the company's
-// contributions.
-const std::vector<Amt>& stdDednSelectAmounts(bool employee)
-{
-    static const std::vector<Amt> mine{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae, Amt::usdnece,
-                                       Amt::usdunion, Amt::uunionb, Amt::zunionb,   Amt::nece,     Amt::necc,
-                                       Amt::savings,  Amt::medaidtot, Amt::union_,  Amt::roundbf};
-    static const std::vector<Amt> company{Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc};
-    return employee ? mine : company;
-}
-} // namespace
-
-namespace {
-
-// Reports 1 and 11: gross, PAYE, AIDS levy and the salaries of a period with PAYE (or of every
-// period with "Print Staff with No PAYE").
-void payeRule()
-{
-    if (A(Amt::paye) != 0 || A(Amt::nstpaye) != 0 || commonrun().allflag == Y) {
-        row(1) += A(Amt::gross);
-        row(2) += A(Amt::paye);
-        row(3) += A(Amt::aids);
-        row(4) += A(Amt::nstpaye);
-        row(5) += A(Amt::netsal);
-        row(6) += A(Amt::nstsal);
-        select();
-    }
-}
-
-// Report 3 selects an employee by his deductions (or the company's contributions) and adds nothing.
-void stdDednSelectRule()
-{
-    for (Amt a : stdDednSelectAmounts(request().menuoption == Y))
-        if (A(a) != 0) {
-            select();
-            return;
-        }
-}
-
-// Report 64: the US$ fund of a period paid in both currencies, or the fund of a US$ period.
-void usdPensionRule()
-{
-    const QString mode = periodMode();
-    if ((A(Amt::penue) != 0 || A(Amt::penuc) != 0) && twoCurrencyMode(mode)) {
-        row(1) += A(Amt::nstsal);
-        row(3) += A(Amt::penue);
-        row(4) += A(Amt::penuc);
-        select();
-    } else if ((A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) && mode == QLatin1String("A")) {
-        row(1) += A(Amt::salary);
-        row(3) += A(Amt::pensione);
-        row(4) += A(Amt::pensionc);
-        select();
-    }
-}
-
-// Report 9: the NEC contributions and the salary they are worked on; a US$ company with "all"
-// converts its amounts at the cross rate.
-void necRule()
-{
-    const Context& c = ctx();
-    if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
-        row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
-        row(3) += b10cents(A(Amt::nece) * c.c3crossrate);
-        row(4) += b10cents(A(Amt::necc) * c.c3crossrate);
-        select();
-    } else if (A(Amt::nece) != 0 || A(Amt::necc) != 0 || A(Amt::usdnece) != 0 || A(Amt::usdnecc) != 0) {
-        row(1) += (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0) ? A(Amt::netsal)
-                                                                                                               : A(Amt::salary);
-        row(3) += A(Amt::nece);
-        row(4) += A(Amt::necc);
-        row(5) += A(Amt::usdnece);
-        row(6) += A(Amt::usdnecc);
-        select();
-    }
-}
-
-// Report 14: the union subscriptions and the salary.
-void unionRule()
-{
-    const Context& c = ctx();
-    if (A(Amt::union_) != 0 || A(Amt::usdunion) != 0 || A(Amt::zunionb) != 0 || A(Amt::uunionb) != 0) {
-        if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
-            row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
-            row(3) += b10cents(A(Amt::union_) * c.c3crossrate);
-        } else {
-            row(1) += A(Amt::salary);
-            row(3) += A(Amt::union_);
-            row(4) += A(Amt::usdunion);
-        }
-        select();
-    }
-}
-
-// The medical-aid reports: the contributions of the run's currency.
-void medaidRule()
-{
-    const long double usdtotal = A(Amt::nstmedaide) + A(Amt::umedaiddep);
-    const QString& choice = request().currencychoice;
-    if ((A(Amt::medaidtot) != 0 || A(Amt::medaidc) != 0) && choice == N) {
-        row(1) += A(Amt::medaide);
-        row(3) += A(Amt::medaiddep);
-        row(4) += A(Amt::medaidc);
-        row(5) += A(Amt::medaidtot);
-        row(6) += A(Amt::medaidc);
-        select();
-    } else if ((usdtotal != 0 || A(Amt::nstmedaidc) != 0) && choice == Y) {
-        row(1) += A(Amt::nstmedaide);
-        row(3) += A(Amt::umedaiddep);
-        row(4) += A(Amt::nstmedaidc);
-        row(5) += usdtotal;
-        row(6) += A(Amt::nstmedaidc);
-        select();
-    }
-}
-
-// Report 19: the period's salary, earnings, gross and net with the benefits, and the deductions.
-void compareRule()
-{
-    row(1) += A(Amt::netsal);
-    row(2) += A(Amt::earnings) + A(Amt::ben);
-    row(3) += A(Amt::gross) + A(Amt::ben);
-    row(4) += A(Amt::net) + A(Amt::ben);
-    row(11) += A(Amt::dedns);
-    row(9) += A(Amt::odedns);
-}
-
 // The one amount of a report (the roundings, the basic salary) into rowamt1, selecting the
 // employees who have it.
 void oneAmountRule(Amt a)
 {
     if (A(a) != 0) {
         row(1) += A(a);
-        select();
-    }
-}
-
-// Reports 13 and 36: the NEC contributions; report 13 with the pension and union, report 36
-// with the salary.
-void necConstructionRule(bool construction)
-{
-    if (A(Amt::nece) != 0 || A(Amt::necc) != 0) {
-        if (construction) {
-            row(1) += A(Amt::pensione);
-            row(2) += A(Amt::pensionc);
-            row(5) += A(Amt::union_);
-        } else {
-            row(1) += A(Amt::salary);
-        }
-        row(3) += A(Amt::nece);
-        row(4) += A(Amt::necc);
         select();
     }
 }
@@ -819,22 +477,7 @@ RunReads& runReads()
     return reads;
 }
 
-// True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
-// `test` holds.
-bool anyPeriodOfRange(bool (*test)(const QString& mode))
-{
-    const Context& c = ctx();
-    for (int p = c.fromperiod; p <= c.toperiod; ++p) {
-        const QString& mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
-                                                                                                                   : c.p7flag122;
-        if (test(mode))
-            return true;
-    }
-    return false;
-}
 
-// True when a period of the run's range is paid in both currencies.
-bool twoCurrencyRange() { return anyPeriodOfRange(twoCurrencyMode); }
 
 // The amounts a report's rule reads, where the rule is known to read only these (the walk then
 // reads only their columns); every amount for any other report. The pension and NEC rules read
@@ -1091,62 +734,6 @@ void periodreader()
         row(2) = row(3) + row(4);
 }
 
-// Report 67: the employee's NSSA-able allowances in local currency and in US$, of his current
-// earnings lines (scope "C", beside the period's net salary) or recomputed over the range from
-// the year-to-date tables. Nothing is written: the lines are read as the earnings load would take
-// them into its slots. The totals start from 0 for every employee, and the range's recomputation
-// reads this employee's birth date and employment type (an exempt employee has no totals).
-void summearnrecord()
-{
-    Context& c = ctx();
-    PayEmployee& e = payemp();
-    e162anynostra();
-    e.nssaallow = e.nssaallowloc = e.nssaallowusd = 0;
-    long double local = 0, usd = 0;
-    if (c.callmode == QLatin1String("C")) {
-        readcurrentinto();
-        row(7) = A(Amt::netsal);
-        std::vector<NssaSlot> lines;
-        QSqlQuery q = dm().ibquorin.exec(
-            QStringLiteral("select e2allow, e2amt, e2qty from qvearn where e2comp = ? and e2number = ? order by e2seq"),
-            {c.c2comp, c.m1number});
-        while (lines.size() < 20 && q.next()) {
-            const int code = q.value(0).toInt();
-            const double amount = q.value(1).toDouble(), quantity = q.value(2).toDouble();
-            if (earnLineTakesSlot(code, amount, quantity))
-                lines.push_back({code, amount, quantity});
-        }
-        f234nssaallows(lines);
-        local = e.nssaallowloc;
-        usd = e.nssaallowusd;
-    } else {
-        c.d3birth = dm().ibquorin.scalar(QStringLiteral("select d3birth from qvdates where d3comp = ? and d3number = ?"),
-                                         {c.c2comp, c.m1number}).toString().trimmed();
-        const QString etype = dm().ibquorin.scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
-                                                   {c.c2comp, c.m1number}).toString().trimmed();
-        c.p6etype = etype.isEmpty() || etype == QLatin1String("F") ? QStringLiteral("P") : etype;
-        // Without a birth date no age is worked out: none of an earlier employee's is kept.
-        if (c.d3birth.isEmpty())
-            c.empage = 0;
-        // The recomputation counts the allowances of an employee who pays NSSA only: the total it
-        // leaves untouched tells the others apart.
-        e.nssaallow = std::numeric_limits<long double>::quiet_NaN();
-        f295ytdnssa();
-        if (std::isnan(e.nssaallow)) {
-            e.nssaallow = 0;
-        } else {
-            // The US$ lines as paid, as the current period's are, beside the local ones.
-            local = e.nssaallowloc;
-            usd = ytdNssaAllowances().usd;
-        }
-    }
-    if (local != 0 || usd != 0 || row(7) != 0) {
-        row(1) = local;
-        row(2) = usd;
-        select();
-    }
-}
-
 } // namespace
 
 // Report 19 over past periods: the history of the range, then the year's allowance and deduction
@@ -1168,22 +755,6 @@ void compareperiodsrecord()
     c.willprint = N;
     if (compareSelects(comparediffs(), yes(run.boxes.boxes.cmball), run.boxes.boxes.cmbsalary != QLatin1String("No")))
         c.willprint = Y;
-}
-
-// Report 18 over past periods: normal savings (deduction 95), extra savings (deduction 26) and
-// drawings (allowance 9) of the range, and the current savings deduction; selected when any is
-// not 0.
-static void savingsrecord()
-{
-    Context& c = ctx();
-    c.willprint = N;
-    readcurrentinto();
-    const long double current = A(Amt::savings);
-    ytdallowrecord();
-    ytddednrecord();
-    row(3) = current;
-    if (row(1) != 0 || row(2) != 0 || row(3) != 0 || row(4) != 0)
-        select();
 }
 
 void readcurrentamounts() { readcurrentinto(); }
@@ -1806,12 +1377,8 @@ bool preparerun(const CommonRunBoxes& boxes)
         // The print marks of the company's pay masters are cleared: those the walk writes get
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).
-        if (accumulates(r)) {
-            if (rep && rep->walk)
-                rep->walk(boxes);
-            else
-                b11accummaster();
-        }
+        if (accumulates(r) && !(rep && rep->walk && rep->walk(boxes)))
+            b11accummaster();
         clearOtherMarks();
         e01filterppt();
         c.p7flag1 = QStringLiteral("P");
@@ -1859,58 +1426,6 @@ bool payPointFileWritten()
 {
     const Context& c = ctx();
     return payPointFileRun(c.reportno, c.callmode, c.printmode, commonrun().boxes.cmbppt);
-}
-
-bool netpayopen()
-{
-    // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
-    repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;
-    return printnetpay();
-}
-
-// Report 2 over a range: the one-currency layout; a range paid in both currencies has its own
-// layout, to come, and is said to be so.
-bool periodsummaryopen()
-{
-    const Context& c = ctx();
-    if (!periodSummaryBuilt(c.viewyear, c.periodmode)) {
-        dialogs().message(notInThisVersionText(c.reportno));
-        return false;
-    }
-    return printtransummary();
-}
-
-// Report 45 of the current period: the current payroll summary of the employees who left before
-// the viewed year. The pay-master list the summary reads is narrowed to them while it runs and
-// given back its own filter after.
-bool leaversummaryopen()
-{
-    Context& c = ctx();
-    const int leavers = dm().ibquorin
-                            .scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5number <> '99999' and p5endyr <> 0 "
-                                                   "and p5endyr < ?"),
-                                    {c.c2comp, c.viewyear})
-                            .toInt();
-    if (leavers == 0) {
-        dialogs().message(kNoInformationToPrint);
-        return false;
-    }
-    Table& pm = dm().qvpmastertbl;
-    const QString filter = pm.filter();
-    const bool filtered = pm.filtered();
-    applyFilter(&pm, withCompany(leaverFilterText(c.viewyear), QStringLiteral("p5")));
-    const bool out = printpayrollsummary();
-    pm.setFiltered(false);
-    pm.setFilter(filter);
-    pm.setFiltered(filtered);
-    return out;
-}
-
-bool costcentreopen()
-{
-    f200createcmaster();
-    e17filtercost();
-    return printsummcost();
 }
 
 bool scopeMatches(const QString& scope, const QString& callmode)
@@ -2036,29 +1551,6 @@ QString paymentMasterFilter(bool transfer)
     return paren(f);
 }
 
-// The amounts of the pension rule: its fund's contributions (the second fund's for report 10),
-// the net salary under the net-salary switch, the US$ salary in a period paid in both currencies.
-std::vector<Amt> pensionAmounts(bool secondFund)
-{
-    using V = std::vector<Amt>;
-    V v = secondFund ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
-    if (ctx().p7flag41 == Y)
-        v.push_back(Amt::netsal);
-    if (twoCurrencyRange()) {
-        v.push_back(Amt::nstsal);
-        v.push_back(Amt::nststamt);
-    }
-    return v;
-}
-// The NEC rule reads the net salary only under the net-salary switch or for an agricultural council.
-std::vector<Amt> necAmounts()
-{
-    const Context& c = ctx();
-    std::vector<Amt> v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
-    if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
-        v.push_back(Amt::netsal);
-    return v;
-}
 std::vector<Amt> nssaAmounts()
 {
     std::vector<Amt> v{Amt::netsal, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
@@ -2072,20 +1564,6 @@ std::vector<Amt> nssaAmounts()
     }
     return v;
 }
-// Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
-// medical aid total of a month-to-date record is made of the employee's and dependants' parts.
-std::vector<Amt> stdDednAmounts()
-{
-    const bool employee = request().menuoption == Y;
-    std::vector<Amt> v = stdDednSelectAmounts(employee);
-    if (employee) {
-        v.push_back(Amt::medaide);
-        v.push_back(Amt::medaiddep);
-    }
-    return v;
-}
-std::vector<Amt> necConstructionAmounts() { return {Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_}; }
-
 // The period amounts of the employee: the history of the range, or the month-to-date record.
 void plainRead(bool past)
 {
@@ -2153,175 +1631,6 @@ void emptyWorkTable(const char* table, const char* compColumn)
 // Stores, the levies, days worked and arrears: the figures the walk selects by.
 void listingFiguresOfRun() { commonrun().listingfigures = listingFigures(ctx().reportno); }
 
-// Report 2 over a range: the year's staff per pay point, posted to the pay points.
-void postYearStaff()
-{
-    Context& c = ctx();
-    e01filterppt();
-    e00readppts();
-    n531countytdstaff();
-    // Every pay point of the company takes its count, the company-total row the whole.
-    c.filtertext = withCompany(QString(), QStringLiteral("p1"));
-    e13pptstring();
-    e310postpptcount();
-    e01filterppt();
-}
-
-// Report 4 of 2024: whether the fund was a local-currency deduction (US$ flag of code 90 "N").
-bool pension2024Check(Boxes)
-{
-    const Context& c = ctx();
-    if (c.viewyear == 2024) {
-        const QString flag90 =
-            dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 90"), {c.c2comp}).toString();
-        commonrun().pension2024 = yn(ytdPension2024(c.reportno, c.viewyear, flag90));
-    }
-    return true;
-}
-
-// The costs per employee: the grey-market rate (1 without "Convert Amts to US$") and the cross
-// rate must not be 0; the WCIF rate of the company's council.
-bool costRatesCheck(Boxes boxes)
-{
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    if (!yes(boxes.boxes.cmbusd))
-        c.q1greyrate = 1;
-    run.compwcifrate = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {c.c2nec}).toDouble();
-    if (c.q1greyrate == 0 || c.c3crossrate == 0) {
-        run.message = QStringLiteral("The Grey Market Rate and the Cross Rate must not be 0 for the Costs per Employee");
-        dialogs().message(run.message);
-        return false;
-    }
-    return true;
-}
-
-// The codes of the top ten: without one there is nothing to print.
-bool topCodesCheck(Boxes)
-{
-    CommonRun& run = commonrun();
-    run.message = buildruntopcodes();
-    if (run.message.isEmpty())
-        return true;
-    dialogs().message(run.message);
-    return false;
-}
-
-// The medical-aid reports of the current period: the membership list instead of the walk.
-void medaidMembersWalk(Boxes boxes)
-{
-    CommonRun& run = commonrun();
-    if (!scopeCurrent()) {
-        b11accummaster();
-        return;
-    }
-    if (!rebuildmedaidmaster(ctx().reportno, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
-        throw FailureShown{QStringLiteral("The medical aid list could not be written")};
-}
-
-// The control totals instead of the employees.
-void controlTotalsWalk(Boxes)
-{
-    const Context& c = ctx();
-    QString refusal;
-    if (!controltotals(refusal)) {
-        dialogs().message(refusal);
-        throw FailureShown{refusal};
-    }
-    // The spreadsheet of "Sum up Control Totals" lists the year's totals: worked out afresh after
-    // the correction, never the work rows an earlier run left.
-    if (c.printmode == QLatin1String("E") && request().menuoption == N) {
-        struct OptionBack {
-            ~OptionBack() { request().menuoption = N; }
-        } back;
-        request().menuoption = Y;
-        if (!controltotals(refusal)) {
-            dialogs().message(refusal);
-            throw FailureShown{refusal};
-        }
-    }
-}
-
-// The days worked: the employees of the last two years unless the "all" box reads "No", then the
-// year's.
-bool daysWorkedMasters()
-{
-    Context& c = ctx();
-    if (commonrun().boxes.boxes.cmball != QLatin1String("No")) {
-        c.staffscope = Y;
-        c.filtertext = QStringLiteral("(m1endyr = 0) or (m1endyr >= ") + QString::number(c.viewyear - 2) + QLatin1Char(')');
-        e30filtermaster();
-    } else {
-        e29filterytdmaster();
-    }
-    return true;
-}
-
-// The arrears of all staff: every employee, whether he has left or not.
-bool arrearsMasters()
-{
-    if (commonrun().allperiodsflag != Y)
-        return false;
-    e27filterallmaster();
-    return true;
-}
-
-// The summarised earnings read the first period of the range: its calendar row and its NSSA
-// ceiling; over past periods the history of the range of this company.
-void summEarnNssaSetup(Boxes)
-{
-    Context& c = ctx();
-    c.viewperiod = c.fromperiod;
-    j70readcodates();
-    a300maxnssa();
-    if (scopePast())
-        applyFilter(&dm().qvtrantbl, withCompany(tranPeriodText(c.viewyear, c.fromperiod, c.toperiod), QStringLiteral("t1")));
-}
-
-// Report 2 over a range: the pay points that still have staff are printed.
-void staffedPayPointsSelection()
-{
-    Context& c = ctx();
-    c.staffscope = QStringLiteral("P");
-    commonrun().pptused = n601pptsused();
-    e07okppt999();
-    c.filtertext.clear();
-    e39emplprange();
-    c.filtertext.clear();
-    z31tranpfilter();
-}
-
-// The NSSA P9 claim forms: the year's employees marked by the walk.
-void claimFormSelection()
-{
-    Context& c = ctx();
-    e07okppt();
-    c.p7flag1 = N;
-    c.filtertext = QStringLiteral("(p5fmedaid = ") + quoted(Y) + QLatin1Char(')');
-    c.pptrangeon = Y;
-    c.emprangeon = Y;
-    e43filterpmaster();
-}
-
-// The month-by-month comparison: the current staff ("all"), all periods' or the year's.
-void monthCompareSelection()
-{
-    Context& c = ctx();
-    const CommonRun& run = commonrun();
-    e07okppt();
-    c.staffscope = run.allflag == Y ? QStringLiteral("C") : run.allperiodsflag == Y ? QStringLiteral("A") : Y;
-    e41filterallpmasterp();
-}
-
-// The earnings by employee of the current period: the current pay masters of the range.
-void currentEarningsSelection()
-{
-    Context& c = ctx();
-    e05pptrange();
-    c.p7flag1 = QStringLiteral("P");
-    e22filtercurrentpmaster();
-}
-
 // The loans: every pay master of the current period, the employee range over past periods.
 void loanSelection()
 {
@@ -2343,6 +1652,39 @@ void fundSelection()
         yearStaffHistory();
     else if (scopeCurrent())
         rangeFilter();
+}
+
+// The current period's selection: the pay points and staff the record selected, or the range.
+void currentStaff()
+{
+    if (scopeCurrent())
+        payPointsAndStaff();
+}
+void currentRange()
+{
+    if (scopeCurrent())
+        rangeFilter();
+}
+// Past periods' selection: the history of the employee range, or of the staff of the pay points.
+void pastHistory()
+{
+    if (scopePast())
+        historySelection(false, false);
+}
+void pastStaffHistory()
+{
+    if (scopePast())
+        staffHistory(true);
+}
+// The range of the current period, the history (historySelection()) over past periods.
+auto rangeOrHistory(bool allStaff, bool council)
+{
+    return [allStaff, council] {
+        if (scopeCurrent())
+            rangeFilter();
+        else if (scopePast())
+            historySelection(allStaff, council);
+    };
 }
 
 // Report 1 of the current period listed from the pay masters of the ranges without the walk: a
@@ -2371,20 +1713,6 @@ Codes medicalAidCodes() { return {{93, QStringLiteral("Medical Aid")}}; }
 Codes medicalAidCodesOfCurrency()
 {
     return request().currencychoice == Y ? Codes{{83, QStringLiteral("US$ Medical Aid")}} : medicalAidCodes();
-}
-
-// The transfer with the dual payment and no cash advances in the period.
-QString cashAdvancesRefusal()
-{
-    const Context& c = ctx();
-    if (c.p7flag112 != Y || c.p7flag99 != N)
-        return {};
-    const double cash = dm().ibquorin
-                            .scalar(QStringLiteral("select c7cashpd from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? "
-                                                   "and c7period = ?"),
-                                    {c.c2comp, c.c2taxyear, c.c2period})
-                            .toDouble();
-    return cash == 0 ? QStringLiteral("There are no Amounts allocated to Cash Advances ") : QString();
 }
 
 // The earnings and costs per employee are built by their layout choice (earncostlayouts.h).
@@ -2417,7 +1745,7 @@ std::vector<CommonReport> buildCommonReports()
          .payewalk = true,
          .pmasterfilter = payeMasterFilter,
          .tranfilter = payeTranFilter,
-         .periodrule = payeRule,
+         .periodrule = payerule,
          .record = [](bool) { ytdpayerecord(); },
          .accumulates = [](bool, bool) { return !payeFromMasters(); },
          .selection = [] {
@@ -2475,19 +1803,16 @@ std::vector<CommonReport> buildCommonReports()
                                                    "(t1penuc <> 0)  or (t1usdnecc <> 0)  or (t1usdnssac <> 0)  or (t1nstmedaidc <> 0))"));
              },
          .amounts = stdDednAmounts,
-         .periodrule = stdDednSelectRule,
+         .periodrule = stddednselectrule,
          .record = plainRead,
-         .selection = [] {
-             if (scopePast())
-                 historySelection(false, false);
-         },
+         .selection = pastHistory,
          .layouts = L{{any, QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }}},
          .excel = X{{any, {}, QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }}}},
         {.reportno = 4, .pensionsums = true, .fund2024 = true, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = [] { return memberFilter("p5fpension"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return pensionAmounts(false); },
-         .periodrule = [] { pensionRule(false, true); },
+         .periodrule = [] { pensionrule(false, true); },
          .record = plainRead,
          .history = [](Boxes) { restate2024("Pension"); },
          .rtgsconvert = true,
@@ -2538,20 +1863,17 @@ std::vector<CommonReport> buildCommonReports()
          .amounts = [] { return std::vector<Amt>{}; },
          .periodrule = [] { oneAmountRule(Amt::salary); },
          .record = plainRead,
-         .selection = [] {
-             if (scopePast())
-                 historySelection(false, false);
-         },
+         .selection = pastHistory,
          .layouts = L{{P, QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }}},
          .excel = X{{P, {}, QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }}}},
         // The Old Mutual file: the spreadsheet only.
-        {.reportno = 8, .pensionsums = true, .rowtotalpast = true, .amounts = [] { return pensionAmounts(false); }, .periodrule = [] { pensionRule(false, false); }, .record = plainRead,
+        {.reportno = 8, .pensionsums = true, .rowtotalpast = true, .amounts = [] { return pensionAmounts(false); }, .periodrule = [] { pensionrule(false, false); }, .record = plainRead,
          .excel = X{{any, {}, QStringLiteral("Old Mutual Excel File"), [] { return printoldmutual(); }}}},
         {.reportno = 9, .currency = eitherCurrency, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = necMasterFilter,
          .tranfilter = necTranFilter,
          .amounts = necAmounts,
-         .periodrule = necRule,
+         .periodrule = necrule,
          .record = councilMemberRead,
          .accumulates =
              [](bool, bool) {
@@ -2577,7 +1899,7 @@ std::vector<CommonReport> buildCommonReports()
          .pmasterfilter = [] { return memberFilter("p5fpen2"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return pensionAmounts(true); },
-         .periodrule = [] { pensionRule(true, false); },
+         .periodrule = [] { pensionrule(true, false); },
          .record = plainRead,
          .history = [](Boxes) { restate2024("Pension"); },
          .rtgsconvert = true,
@@ -2587,7 +1909,7 @@ std::vector<CommonReport> buildCommonReports()
          .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}},
          .excel = X{{C, {}, currentPension, [] { return printpension(); }}, {notC, {}, pensionByPeriod, [] { return printytdpension(); }}}},
         {.reportno = 11, .topcodes = true,
-         .periodrule = payeRule,
+         .periodrule = payerule,
          .record = [](bool past) { past ? ytdtopallow() : currtopallow(); },
          .checks = topCodesCheck,
          .setup = salaryPrintOfBox,
@@ -2618,15 +1940,10 @@ std::vector<CommonReport> buildCommonReports()
              },
          .tranfilter = necTranFilter,
          .amounts = necConstructionAmounts,
-         .periodrule = [] { necConstructionRule(true); },
+         .periodrule = [] { necconstructionrule(true); },
          .record = councilMemberRead,
          .accumulates = notCurrent,
-         .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-             else if (scopePast())
-                 historySelection(false, true);
-         },
+         .selection = rangeOrHistory(false, true),
          .layouts = L{{other, combined, [] { return printpayrollsummary(); }},
                       {P, QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }}},
          .excel = X{{P, {}, QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
@@ -2645,7 +1962,7 @@ std::vector<CommonReport> buildCommonReports()
          .pmasterfilter = [] { return paren(QStringLiteral("p5funion = ") + quoted(Y) + chosenNec()); },
          .tranfilter = [] { return paren(QStringLiteral("t1union <> 0")); },
          .amounts = [] { return std::vector<Amt>{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb}; },
-         .periodrule = unionRule,
+         .periodrule = unionrule,
          .record = councilMemberRead,
          .codes = [] {
              return Codes{{94, QStringLiteral("Union")}, {115, QStringLiteral("US$ Union")}, {125, QStringLiteral("Second Union")}};
@@ -2673,17 +1990,12 @@ std::vector<CommonReport> buildCommonReports()
          .accumulates = notCurrent,
          .codes = necCodes,
          .codesneeded = true,
-         .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-             else if (scopePast())
-                 historySelection(false, true);
-         },
+         .selection = rangeOrHistory(false, true),
          .layouts = L{{C, QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }}},
          .excel = X{{C, {}, QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }}}},
         {.reportno = 17, .currency = eitherCurrency,
          .pmasterfilter = medicalMasterFilter,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = medaidMemberRead,
          .accumulates = notCurrent,
          .codes = medicalAidCodes,
@@ -2710,23 +2022,17 @@ std::vector<CommonReport> buildCommonReports()
                      savingsrecord();
              },
          .accumulates = notCurrent,
-         .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-         },
+         .selection = currentRange,
          .layouts = L{{C, QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }}, {P, kSavingsTitle, [] { return printsavings(); }}},
          .excel = X{{C, {}, QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }}}},
         {.reportno = 19,
-         .periodrule = compareRule,
+         .periodrule = comparerule,
          .record =
              [](bool past) {
                  if (past)
                      compareperiodsrecord();
              },
-         .selection = [] {
-             if (scopeCurrent())
-                 payPointsAndStaff();
-         },
+         .selection = currentStaff,
          .layouts = L{{P, kYtdDiffTitle, [] { return printytddiff(); }}},
          .excel = X{{P, {}, kYtdDiffTitle, [] { return printytddiff(); }}}},
         {.reportno = 20,
@@ -2740,28 +2046,17 @@ std::vector<CommonReport> buildCommonReports()
                      ytddednrecord();
                  }
              },
-         .selection = [] {
-             if (scopePast())
-                 staffHistory(true);
-         },
+         .selection = pastStaffHistory,
          .layouts = L{{P, QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }}},
          .excel = X{{P, {}, QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }}}},
         {.reportno = 21, .tranfilter = [] { return paren(QStringLiteral("t1roundbf <> 0")); }, .periodrule = [] { oneAmountRule(Amt::roundbf); },
-         .selection = [] {
-             if (scopePast())
-                 staffHistory(true);
-         }},
+         .selection = pastStaffHistory},
         {.reportno = 22, .currency = eitherCurrency, .salaryfromppt = true, .payerows = true,
          .pmasterfilter = payeMasterFilter,
          .tranfilter = payeTranFilter,
          .record = [](bool) { ytdpayerecord(); },
          .accumulates = never,
-         .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-             else if (scopePast())
-                 historySelection(true, false);
-         },
+         .selection = rangeOrHistory(true, false),
          .periodlayout = true,
          .printsnobody = true,
          .layouts = L{{any, kZimraAdviceTitle, [] { return printzimraadvice(); }}}},
@@ -2819,12 +2114,7 @@ std::vector<CommonReport> buildCommonReports()
              if (scopePast() && run.pptotals26 == Y)
                  run.listingfigures = sumEarnFigures();
          },
-         .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-             else if (scopePast())
-                 historySelection(false, false);
-         },
+         .selection = rangeOrHistory(false, false),
          .built = byLayoutChoice(26),
          .layouts = L{{C, kSumEarnTitle, [] { return printsumearn(); }},
                       {P, kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }}},
@@ -2844,10 +2134,7 @@ std::vector<CommonReport> buildCommonReports()
                  }
              },
          .record = plainRead,
-         .selection = [] {
-             if (scopePast())
-                 historySelection(false, false);
-         },
+         .selection = pastHistory,
          .layouts = L{{any, kBotswanaTitle, [] { return printbotswana(); }}},
          .excel = X{{any, {}, kBotswanaTitle, [] { return printbotswana(); }}}},
         {.reportno = 28,
@@ -2863,16 +2150,13 @@ std::vector<CommonReport> buildCommonReports()
              },
          .accumulates = notCurrent,
          // The current period's run prints nothing.
-         .selection = [] {
-             if (scopeCurrent())
-                 payPointsAndStaff();
-         },
+         .selection = currentStaff,
          .layouts = L{{P, kSumBonusTitle, [] { return printytdsumbonus(); }}, {C, QString(), [] { return false; }}},
          .excel = X{nothing(C), {notC, {}, kSumBonusTitle, [] { return printytdsumbonus(); }}}},
         {.reportno = 29,
          .pmasterfilter = activeMasterFilter,
          .tranfilter = paidTranFilter,
-         .periodrule = costRule,
+         .periodrule = costrule,
          .record = plainRead,
          .accumulates =
              [](bool current, bool past) {
@@ -2885,12 +2169,7 @@ std::vector<CommonReport> buildCommonReports()
              if (scopeCurrent() && yes(b.boxes.cmbsalary))
                  commonrun().listingfigures = regularAllowances(yes(b.boxes.cmbusd), ctx().c3crossrate);
          },
-         .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-             else if (scopePast())
-                 historySelection(false, false);
-         },
+         .selection = rangeOrHistory(false, false),
          .built = byLayoutChoice(29),
          .layouts = L{{other, kCostsPerEmployeeTitle,
                        [] {
@@ -2904,12 +2183,13 @@ std::vector<CommonReport> buildCommonReports()
                          return printtotalcost();
                      }},
                     {notC, {}, kCostsPerEmployeeTitle, [] { return printcostperemp(); }}}},
-        {.reportno = 31, .record = [](bool) { last3payerecord(); }, .setup = [](Boxes) { lastThreePeriods(); },
+        {.reportno = 31, .record = [](bool) { last3payerecord(); },
+         .setup = [](Boxes) { lastThreePeriods(); },
          .selection = lastThreeSelection,
          .layouts = L{{any, last3, [] { return print3paye(); }}},
          .excel = X{{any, {}, last3, [] { return print3paye(); }}}},
         {.reportno = 32, .currency = eitherCurrency,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = medaidMemberRead,
          .codes = medicalAidCodesOfCurrency,
          .codesneeded = true,
@@ -2921,7 +2201,7 @@ std::vector<CommonReport> buildCommonReports()
                     {notC, {}, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }}}},
         // Report 33 over a range is the PAYE of the last three periods, as report 31.
         {.reportno = 33,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = [](bool past) { past ? last3payerecord() : medaidMemberRead(past); },
          .codes = medicalAidCodes,
          .codesneeded = true,
@@ -2950,30 +2230,25 @@ std::vector<CommonReport> buildCommonReports()
          .excel = X{{C, {}, QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }}}},
         {.reportno = 36,
          .amounts = necConstructionAmounts,
-         .periodrule = [] { necConstructionRule(false); },
+         .periodrule = [] { necconstructionrule(false); },
          .record = plainRead,
          .accumulates = notCurrent,
          .layouts = L{{C, QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }}},
          .excel = X{{C, {}, QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }}}},
         {.reportno = 37, .record = [](bool) { nssamasterrecord(); },
-         .selection = [] {
-             if (scopeCurrent())
-                 payPointsAndStaff();
-         },
+         .selection = currentStaff,
          .excel = X{{any, {}, kNssaMasterTitle, [] { return excelnssamaster(); }}}},
         {.reportno = 38, .salaryfromppt = true,
          .pmasterfilter = activeMasterFilter,
          .accumulates = notCurrent,
          .layouts = L{{C, QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }}},
          .excel = X{{C, {}, QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }}}},
-        {.reportno = 39, .salaryfromppt = true, .pmasterfilter = activeMasterFilter, .accumulates = notCurrent, .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-         },
+        {.reportno = 39, .salaryfromppt = true, .pmasterfilter = activeMasterFilter, .accumulates = notCurrent,
+         .selection = currentRange,
          .layouts = L{{C, kSummDeptTitle, [] { return printsummdept(); }}},
          .excel = X{{C, {}, kSummDeptTitle, [] { return printsummdept(); }}}},
         {.reportno = 40,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = plainRead,
          .codes = medicalAidCodes,
          .codesneeded = true,
@@ -3016,7 +2291,7 @@ std::vector<CommonReport> buildCommonReports()
          .layouts = L{{P, kTerminationsTitle, [] { return printterminations(); }}},
          .excel = X{{P, {}, kTerminationsTitle, [] { return printterminations(); }}}},
         {.reportno = 43, .currency = eitherCurrency,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = medaidMemberRead,
          .codes = medicalAidCodesOfCurrency,
          .codesneeded = true,
@@ -3054,7 +2329,8 @@ std::vector<CommonReport> buildCommonReports()
          },
          .selection = leaverfilter,
          .layouts = L{{P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}, {C, combined, [] { return leaversummaryopen(); }}}},
-        {.reportno = 46, .record = [](bool) { last3allowrecord(); }, .setup = [](Boxes) { lastThreePeriods(); },
+        {.reportno = 46, .record = [](bool) { last3allowrecord(); },
+         .setup = [](Boxes) { lastThreePeriods(); },
          .selection = lastThreeSelection,
          .layouts = L{{any, last3allow, [] { return print3allow(); }}},
          .excel = X{{any, {}, last3allow, [] { return print3allow(); }}}},
@@ -3067,17 +2343,14 @@ std::vector<CommonReport> buildCommonReports()
              },
          .refusal = transferRecordRefusal,
          .setup = paymentMethodOfBox,
-         .selection = [] {
-             if (scopeCurrent())
-                 payPointsAndStaff();
-         },
+         .selection = currentStaff,
          .excelrefusal = cashAdvancesRefusal,
          .layouts = L{{C, QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }}},
          .excel = X{{C, {}, QStringLiteral("Excel file for Ecocash, TextaCash, ZB Bank, Stanbic - Combined Accounts"), [] { return excelcombinedacnts(); }}}},
         {.reportno = 48,
          .pmasterfilter = [] { return paymentMasterFilter(false); },
          .amounts = [] { return std::vector<Amt>{}; },
-         .periodrule = paymentRule,
+         .periodrule = paymentrule,
          .record = plainRead,
          .accumulates = [](bool current, bool) { return !(current && ctx().netpaykind == N); },
          .setup = [](Boxes b) {
@@ -3105,10 +2378,12 @@ std::vector<CommonReport> buildCommonReports()
          .excel = X{// The account file was put in place with the run's record check.
                     {C, {}, QStringLiteral("Account File"), [] { return true; }},
                     {any, {}, {}, {}, false}}},
-        {.reportno = 50, .record = [](bool) { listingRecord(50); }, .setup = [](Boxes) { listingFiguresOfRun(); },
+        {.reportno = 50, .record = [](bool) { listingRecord(50); },
+         .setup = [](Boxes) { listingFiguresOfRun(); },
          .layouts = L{{C, kStoresTitle, [] { return printstores(); }}},
          .excel = X{{C, {}, kStoresTitle, [] { return printstores(); }}}},
-        {.reportno = 51, .salaryfromppt = true, .record = [](bool) { listingRecord(51); }, .setup = [](Boxes b) {
+        {.reportno = 51, .salaryfromppt = true, .record = [](bool) { listingRecord(51); },
+         .setup = [](Boxes b) {
              emptyWorkTable("qvtemp", "t4comp");
              if (scopePast())
                  commonrun().listingfigures = mandevFigures(b.boxes.cmbnostra, commonrun().usdused);
@@ -3134,7 +2409,8 @@ std::vector<CommonReport> buildCommonReports()
                        }}},
          .excel = X{{any, {}, kYtdControlTitle, [] { return printytdcontrol(); }}}},
         {.reportno = 53, .masterfilter = daysWorkedMasters,
-         .record = [](bool) { listingRecord(53); }, .setup = [](Boxes) {
+         .record = [](bool) { listingRecord(53); },
+         .setup = [](Boxes) {
              // The months, then the figures the walk selects by.
              const Context& c = ctx();
              commonrun().months = listmonths(c.c2comp, c.viewyear, c.yearupdates);
@@ -3147,15 +2423,13 @@ std::vector<CommonReport> buildCommonReports()
          .layouts = L{{any, kDaysWorkedTitle, [] { return printdaysworked(); }}},
          .excel = X{{any, {}, kDaysWorkedTitle, [] { return printdaysworked(); }}}},
         {.reportno = 54, .masterfilter = arrearsMasters,
-         .record = [](bool) { listingRecord(54); }, .setup = [](Boxes) {
+         .record = [](bool) { listingRecord(54); },
+         .setup = [](Boxes) {
              if (commonrun().allperiodsflag == Y)
                  ctx().staffscope = QStringLiteral("A");
              listingFiguresOfRun();
          },
-         .selection = [] {
-             if (scopeCurrent())
-                 payPointsAndStaff();
-         },
+         .selection = currentStaff,
          .layouts = L{{any, kArrearsTitle, [] { return printarrears(); }}},
          .excel = X{{any, {}, kArrearsTitle, [] { return printarrears(); }}}},
         // Report 55 is the transfer file of its service (payments/transferreport.h), written without
@@ -3189,7 +2463,8 @@ std::vector<CommonReport> buildCommonReports()
          .selection = [] { e07okppt(); },
          .layouts = L{{any, kPayeeTitle, [] { return printpayee(); }}},
          .excel = X{{any, {}, kPayeeTitle, [] { return printpayee(); }}}},
-        {.reportno = 58, .monthsums = true, .record = [](bool) { last3cillrecord(); }, .setup = [](Boxes) { lastThreePeriods(); },
+        {.reportno = 58, .monthsums = true, .record = [](bool) { last3cillrecord(); },
+         .setup = [](Boxes) { lastThreePeriods(); },
          .selection = [] {
              if (scopePast())
                  payPointsAndStaff();
@@ -3215,21 +2490,19 @@ std::vector<CommonReport> buildCommonReports()
          .excel = X{{P, {}, kArchDednTitle, [] { return preparchdedn(); }}}},
         // Report 62 sums the pay points' history itself.
         {.reportno = 62, .tranfilter = activeTranFilter, .accumulates = never, .layouts = L{{any, kPeriodSummaryTitle, [] { return printpptperiods(); }}}},
-        {.reportno = 63, .salaryfromppt = true, .record = [](bool) { gratuityrecord(); }, .setup = [](Boxes) {
+        {.reportno = 63, .salaryfromppt = true, .record = [](bool) { gratuityrecord(); },
+         .setup = [](Boxes) {
              if (commonrun().aidsflag2 == Y)
                  emptyWorkTable("qvcmaster", "e3comp");
          },
-         .selection = [] {
-             if (scopeCurrent())
-                 payPointsAndStaff();
-         },
+         .selection = currentStaff,
          .layouts = L{{C, kGratuityTitle, [] { return printgratuity(); }}},
          .excel = X{{C, {}, kGratuityTitle, [] { return printgratuity(); }}, later(notC, "Gratuity Report")}},
         {.reportno = 64,
          .pmasterfilter = [] { return memberFilter("p5fpenu"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return std::vector<Amt>{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc}; },
-         .periodrule = usdPensionRule,
+         .periodrule = usdpensionrule,
          .record = plainRead,
          .selection = fundSelection,
          .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}}},
@@ -3237,10 +2510,7 @@ std::vector<CommonReport> buildCommonReports()
          .pmasterfilter = medicalMasterFilter,
          .accumulates = notCurrent,
          .codes = [] { return Codes{{65, QStringLiteral("US$ Medical Aid")}}; },
-         .selection = [] {
-             if (scopeCurrent())
-                 rangeFilter();
-         },
+         .selection = currentRange,
          .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}},
          .excel = X{{C, {}, currMedaid, [] { return printcurrmedaid(); }}, later(notC, "Current Medical Aid Contributions ")}},
         {.reportno = 66,
@@ -3265,7 +2535,8 @@ std::vector<CommonReport> buildCommonReports()
          .codes = medicalAidCodes,
          .codesneeded = true},
         // Any scope: the layout lists the earnings lines of the employees the run left.
-        {.reportno = 69, .accumulates = notCurrent, .selection = [] {
+        {.reportno = 69, .accumulates = notCurrent,
+         .selection = [] {
              if (scopeCurrent())
                  currentEarningsSelection();
          },

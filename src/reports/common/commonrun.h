@@ -149,7 +149,15 @@ CommonRun& commonrun();
 namespace reportshared {
 // The run's report row amount `k` (rowamt1 .. rowamt22) of the current employee.
 inline long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+// The period amount `a` of the read in hand.
+inline long double& amt(Amt a) { return commonrun().amt[size_t(a)]; }
 } // namespace reportshared
+// True when a period of the run's range (fromperiod .. toperiod) is paid in both currencies.
+bool twoCurrencyRange();
+// The periods the amounts in hand stand for: 1 for a period's own amounts; for a pension report's
+// summed read the number of periods of the range whose rule would have taken them, the amounts
+// being their sums.
+int periodsOfRead();
 // The company, viewed year and periods of the run in hand, as CommonRun::rangesumsof holds them.
 QString rangeSumsKey();
 
@@ -311,8 +319,9 @@ struct CommonReport {
     // Its set-up once the run has started: the payment method, the work tables emptied, the
     // figures read for the walk.
     std::function<void(const CommonRunBoxes&)> setup{};
-    // What runs instead of the walk (b11accummaster) where the run accumulates.
-    std::function<void(const CommonRunBoxes&)> walk{};
+    // What stands for the walk (b11accummaster) where the run accumulates: true when it did (the
+    // walk then does not run). A failure it has shown is thrown as FailureShown.
+    std::function<bool(const CommonRunBoxes&)> walk{};
     // The selection rules after the accumulation: the tables narrowed to what the layout prints.
     std::function<void()> selection{};
     // The run puts the account file of the employees paid in place when it is kept.
