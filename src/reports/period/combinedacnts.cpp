@@ -300,9 +300,6 @@ bool excelcombinedacnts()
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
 namespace {
-using reportshared::amt;
-using reportshared::row;
-using reportshared::select;
 using flagtext::Y;
 using flagtext::N;
 } // namespace

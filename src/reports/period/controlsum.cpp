@@ -400,11 +400,6 @@ bool controltotals(QString& refusal)
 
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
-namespace {
-using flagtext::Y;
-using flagtext::N;
-} // namespace
-
 // The control totals instead of the employees.
 bool controlTotalsWalk(const CommonRunBoxes&)
 {

@@ -1261,8 +1261,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
 } // namespace
 
 void costrule()
@@ -1330,13 +1328,6 @@ QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cros
     }
     return out;
 }
-
-// ---- the Common Reports run's rules of these reports ----------------------------------------------
-
-namespace {
-using flagtext::Y;
-using flagtext::N;
-} // namespace
 
 // The costs per employee: the grey-market rate (1 without "Convert Amts to US$") and the cross
 // rate must not be 0; the WCIF rate of the company's council.

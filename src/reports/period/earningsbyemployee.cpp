@@ -226,14 +226,6 @@ bool printytdearn()
 
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
-namespace {
-using reportshared::amt;
-using reportshared::row;
-using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
-} // namespace
-
 // The earnings by employee of the current period: the current pay masters of the range.
 void currentEarningsSelection()
 {

@@ -563,7 +563,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
 using flagtext::N;
 } // namespace
 
@@ -588,13 +587,6 @@ void medaidrule()
         select();
     }
 }
-
-// ---- the Common Reports run's rules of these reports ----------------------------------------------
-
-namespace {
-using flagtext::Y;
-using flagtext::N;
-} // namespace
 
 // The medical-aid reports of the current period: the membership list instead of the walk.
 bool medaidMembersWalk(const CommonRunBoxes& boxes)

@@ -424,14 +424,6 @@ bool printmonthcompare()
 
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
-namespace {
-using reportshared::amt;
-using reportshared::row;
-using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
-} // namespace
-
 // The month-by-month comparison: the current staff ("all"), all periods' or the year's.
 void monthCompareSelection()
 {

@@ -34,7 +34,6 @@ const QStringList kNetPayFields{QStringLiteral("p5ppt"),   QStringLiteral("p1des
                           QStringLiteral("m1job"),   QStringLiteral("m1acnt"),   QStringLiteral("m1idno"),   QStringLiteral("m1pmethod"),
                           QStringLiteral("m3net"),   QStringLiteral("m3nstnet")};
 
-
 // This company's rows of a table by the stored employee number (the first column, reportshared's
 // numberKey: "9" and "    9" are two employees), the others in order.
 QHash<QString, QVariantList> byNumber(const QString& sql)
@@ -302,10 +301,7 @@ bool printnetpay()
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
 namespace {
-using reportshared::amt;
-using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
 using flagtext::N;
 } // namespace
 
@@ -333,13 +329,6 @@ void paymentrule()
         c.m1whyleft = QStringLiteral("No Account Number");
     }
 }
-
-// ---- the Common Reports run's rules of these reports ----------------------------------------------
-
-namespace {
-using flagtext::Y;
-using flagtext::N;
-} // namespace
 
 bool netpayopen()
 {

@@ -394,9 +394,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
-using reportshared::twoCurrencies;
 } // namespace
 
 // The pension rule of a fund: the second fund's contributions (`secondFund`) or the first's;

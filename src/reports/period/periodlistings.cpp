@@ -1166,7 +1166,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
 using flagtext::N;
 } // namespace
 

@@ -438,10 +438,7 @@ bool excelstddedns()
 
 namespace {
 using reportshared::amt;
-using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
 } // namespace
 
 // The amounts by which report 3 selects an employee: his deductions, or the company's

@@ -1078,8 +1078,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
 using reportshared::twoCurrencies;
 } // namespace
 
@@ -1160,13 +1158,6 @@ void postYearStaff()
     e310postpptcount();
     e01filterppt();
 }
-
-// ---- the Common Reports run's rules of these reports ----------------------------------------------
-
-namespace {
-using flagtext::Y;
-using flagtext::N;
-} // namespace
 
 // Report 45 of the current period: the current payroll summary of the employees who left before
 // the viewed year. The pay-master list the summary reads is narrowed to them while it runs and

@@ -322,11 +322,6 @@ bool exceldedns()
 
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
-namespace {
-using flagtext::Y;
-using flagtext::N;
-} // namespace
-
 // The codes of the top ten: without one there is nothing to print.
 bool topCodesCheck(const CommonRunBoxes&)
 {

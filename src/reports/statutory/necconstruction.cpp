@@ -161,8 +161,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
 } // namespace
 
 // Reports 13 and 36: the NEC contributions; report 13 with the pension and union, report 36

@@ -277,8 +277,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
 } // namespace
 
 // Report 9: the NEC contributions and the salary they are worked on; a US$ company with "all"

@@ -554,9 +554,6 @@ bool printnssap9()
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
 namespace {
-using reportshared::amt;
-using reportshared::row;
-using reportshared::select;
 using flagtext::Y;
 using flagtext::N;
 } // namespace

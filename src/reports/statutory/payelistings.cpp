@@ -731,8 +731,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
 } // namespace
 
 // Reports 1 and 11: gross, PAYE, AIDS levy and the salaries of a period with PAYE (or of every

@@ -243,8 +243,6 @@ namespace {
 using reportshared::amt;
 using reportshared::row;
 using reportshared::select;
-using flagtext::Y;
-using flagtext::N;
 } // namespace
 
 // Report 67: the employee's NSSA-able allowances in local currency and in US$, of his current

@@ -351,7 +351,6 @@ bool printytdpension()
 // ---- the Common Reports run's rules of these reports ----------------------------------------------
 
 namespace {
-using flagtext::Y;
 using flagtext::N;
 } // namespace
 
