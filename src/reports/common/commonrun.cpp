@@ -100,7 +100,6 @@ namespace {
 using flagtext::Y;
 using flagtext::N;
 using reportshared::numberKey;
-using reportshared::oneOf;
 bool yes(const QString& box) { return box == QLatin1String("Yes"); }
 
 // The period reader's columns of the history: the US$ back pay is no column the pay update keeps,
