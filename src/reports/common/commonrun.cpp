@@ -101,7 +101,6 @@ namespace {
 using flagtext::Y;
 using flagtext::N;
 using reportshared::numberKey;
-using reportshared::oneOf;
 bool yes(const QString& box) { return box == QLatin1String("Yes"); }
 
 // The period reader's columns of the history: the US$ back pay is no column the pay update keeps,
@@ -119,10 +118,32 @@ QString bothOrLocal(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLati
 // The reports that list either currency: "Y" for "US$", "B" for "Both", else "N".
 QString eitherCurrency(const CommonRunBoxes& b) { return b.boxes.cmbnostra == QLatin1String("US$") ? Y : bothOrLocal(b); }
 
-long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
+long double& A(Amt a) { return reportshared::amt(a); }
 using reportshared::row;
 using reportshared::select;
 using reportshared::zigPaid2024;
+
+// The currency mode of the period in hand.
+QString periodMode() { return reportshared::modeOf(ctx().viewperiod); }
+
+// The periods the amounts in hand stand for (periodsOfRead()).
+int& periodsInRead()
+{
+    static thread_local int n = 1;
+    return n;
+}
+
+// True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
+// `test` holds.
+bool anyPeriodOfRange(bool (*test)(const QString& mode))
+{
+    const Context& c = ctx();
+    for (int p = c.fromperiod; p <= c.toperiod; ++p) {
+        if (test(reportshared::modeOf(p)))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -255,6 +276,9 @@ void rowToWorkValues()
 
 // ---- what this version runs ------------------------------------------------------------------
 
+bool twoCurrencyRange() { return anyPeriodOfRange(reportshared::twoCurrencies); }
+int periodsOfRead() { return periodsInRead(); }
+
 QString rangeSumsKey()
 {
     const Context& c = ctx();
@@ -276,21 +300,21 @@ bool layoutScopeMatches(const QString& scope, const QString& callmode)
 
 QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
 {
-    // The SMS run is report 60's, of the current period; the e-mail run sends the PDF of a
+    const CommonReport* rep = commonReport(reportno);
+    // The SMS run is of the current period, the report's own; the e-mail run sends the PDF of a
     // printed report.
     if (printmode == QLatin1String("S"))
-        return reportno == 60 && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
-    // The earnings and costs per employee go by their layout choice (the US$ conversion picks
-    // between layouts that are both built).
-    if (reportno == 26 || reportno == 29)
-        return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built ? QString()
-                                                                                                   : notInThisVersionText(reportno);
+        return rep && rep->sms && callmode == QLatin1String("C") ? QString() : notInThisVersionText(reportno);
+    // A report that goes by its layout choice (the US$ conversion picking between layouts that
+    // are both built).
+    if (rep && rep->built)
+        return rep->built(callmode, cmbppt, printmode) ? QString() : notInThisVersionText(reportno);
     if (printmode == QLatin1String("E")) {
         const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
         return row && !row->built ? notInThisVersionText(reportno) : QString();
     }
     // A report is built in the scope when its row has a layout for it.
-    if (const CommonReport* rep = commonReport(reportno))
+    if (rep)
         for (const ScopeLayout& l : rep->layouts)
             if (l.open && layoutScopeMatches(l.scope, callmode))
                 return {};
@@ -347,7 +371,8 @@ void readoptions(const CommonRunBoxes& b)
     run.boxes = b;
     // The menu item's currency of report 66 ("US$ Medical Aid By Cost Centre" sets usdmedaid "Y");
     // every other run lists local amounts.
-    worklistvars().medaidcurrency = r == 66 && c.usdmedaid == Y ? Y : N;
+    const CommonReport* rep = commonReport(r);
+    worklistvars().medaidcurrency = rep && rep->menucurrency && c.usdmedaid == Y ? Y : N;
     run.allperiodsflag = yn(yes(x.cmballperiods));
     run.necbox = yn(yes(x.cmbnec));
     run.allflag = yn(yes(x.cmball));
@@ -358,12 +383,11 @@ void readoptions(const CommonRunBoxes& b)
                                                                         : N;
     run.pptotals56 = yn(yes(b.cmbppt));
     run.pptotals26 = yn(yes(b.cmbppt));
-    const CommonReport* rep = commonReport(r);
     run.salaryflag = rep && rep->salaryfromppt ? yn(yes(b.cmbppt)) : yn(yes(x.cmbsalary));
     run.endofyearflag = yn(yes(b.cmbendofyear));
     run.aidsflag = yn(yes(x.cmbaids));
     run.aidsflag2 = run.aidsflag;
-    run.fieldletter = r == 44 ? fieldletterfromwhat(x.cmbwhat) : N;
+    run.fieldletter = rep && rep->whatbox ? fieldletterfromwhat(x.cmbwhat) : N;
     run.chosennec = x.specificnec;
     run.chosenmedaid = x.specificmedaid;
     run.rangebox = x.cmbrange;
@@ -395,377 +419,12 @@ void clearaccumulators()
 
 namespace {
 
-QString periodMode()
-{
-    const Context& c = ctx();
-    const int p = c.viewperiod;
-    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
-        return c.periodcurrency[size_t(p)];
-    return c.p7flag122;
-}
-
-bool twoCurrencyMode(const QString& m) { return m == QLatin1String("E") || m == QLatin1String("C"); }
-
-// The periods the amounts in hand stand for: 1 for a period's own amounts; for a pension report's
-// summed read (pensionSums()) the number of periods of the range whose rule would have taken
-// them, the amounts being their sums.
-int& periodsInRead()
-{
-    static thread_local int n = 1;
-    return n;
-}
-
-void pensionRule(int r)
-{
-    Context& c = ctx();
-    const QString mode = periodMode();
-    CommonRun& run = commonrun();
-    if (run.rtgsconvert == Y) {
-        // The 2024 history in ZWG: the converted amounts of the period read.
-        A(Amt::salary) = run.keepamt[3];
-        A(Amt::pensione) = run.keepamt[1];
-        A(Amt::pensionc) = run.keepamt[2];
-        A(Amt::pension2e) = run.keepamt[4];
-        A(Amt::pension2c) = run.keepamt[5];
-    }
-    long double fullsalary = c.p7flag41 == Y ? A(Amt::netsal) : A(Amt::salary);
-    if (twoCurrencyMode(mode)) {
-        long double usd = c.p7flag41 == Y ? A(Amt::nstsal) : A(Amt::nstsal) + A(Amt::nststamt);
-        if (c.c2sw == QLatin1String("W"))
-            usd = b10cents((long double)c.m1nstrate * c.m1days);
-        fullsalary += b10cents(usd * c.c3crossrate);
-    }
-    if (r == 4 && commonrun().pension2024 == Y) {
-        // The local-currency fund of 2024: its contributions and the salary, nothing else.
-        if (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) {
-            select();
-            row(5) += A(Amt::pensione);
-            row(6) += A(Amt::pensionc);
-            row(7) += fullsalary;
-        }
-        return;
-    }
-    // A summed read stands for `times` periods that each take the employee and his salary (the
-    // same master salary in every one of them); its sums are added once.
-    const int times = periodsInRead();
-    const bool go = times != 1 ? times > 0
-                  : r == 10    ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
-                               : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
-    if (!go)
-        return;
-    select();
-    for (int k = 0; k < times; ++k)
-        row(10) += fullsalary;
-    if (r == 10) {
-        row(3) += A(Amt::pension2e);
-        row(4) += A(Amt::pension2c);
-    } else {
-        row(3) += A(Amt::pensione);
-        row(4) += A(Amt::pensionc);
-    }
-    row(5) += A(Amt::penue);
-    row(6) += A(Amt::penuc);
-    if (c.p7sector == QLatin1String("Min"))
-        for (int k = 0; k < times; ++k)
-            commonrun().compeftotal += b10cents(fullsalary * 0.022L);
-}
-
-void summaryaccum()
-{
-    const Context& c = ctx();
-    const QString mode = periodMode();
-    row(18) += A(Amt::nettime);
-    if (twoCurrencyMode(mode)) {
-        row(5) += A(Amt::nstsal);
-        row(6) += A(Amt::nstallow);
-        row(7) += A(Amt::nstben);
-        row(8) += A(Amt::nstgr);
-        row(9) += A(Amt::nstdedns);
-        row(10) += A(Amt::nstodedns);
-        row(11) += A(Amt::nstpaye);
-        row(12) += A(Amt::nstnet);
-        if (row(5) != 0 || row(6) != 0 || row(7) != 0 || row(8) != 0 || row(11) != 0 || row(12) != 0)
-            select();
-    }
-    if (c.periodmode != QLatin1String("A") && c.periodmode != N && mode == QLatin1String("A")) {
-        row(5) += A(Amt::netsal);
-        row(6) += A(Amt::earnings);
-        row(7) += A(Amt::ben);
-        row(8) += A(Amt::gross);
-        row(9) += A(Amt::dedns);
-        row(10) += A(Amt::odedns);
-        row(11) += A(Amt::paye);
-        row(12) += A(Amt::t1net);
-        if (row(8) != 0 || row(5) != 0 || row(11) != 0 || row(12) != 0)
-            select();
-    } else {
-        row(1) += A(Amt::netsal);
-        row(3) += A(Amt::earnings);
-        row(2) += A(Amt::gross);
-        row(17) += A(Amt::ben);
-        if (twoCurrencyMode(mode)) {
-            row(13) += A(Amt::rtgspaye);
-            row(14) += A(Amt::rtdedns);
-            row(15) += A(Amt::rtodedns);
-        } else {
-            row(13) += A(Amt::paye);
-            row(14) += A(Amt::dedns);
-            row(15) += A(Amt::odedns);
-        }
-        row(16) += A(Amt::t1net);
-    }
-    for (int k = 1; k <= 17; ++k)
-        if (row(k) != 0) {
-            select();
-            break;
-        }
-}
-
-void paymentRule()
-{
-    Context& c = ctx();
-    CommonRun& run = commonrun();
-    if (!(c.m1pmethod == c.p7flag83 || c.p7flag83 == QLatin1String("A")))
-        return;
-    const long double net = c.m1net;
-    if (c.m1pmethod == QLatin1String("C") || c.m1pmethod == QLatin1String("Q")) {
-        if (yes(run.boxes.boxes.cmbusd)) {
-            select();
-            c.m1whyleft = QStringLiteral("Cash");
-        }
-        return;
-    }
-    if (c.p7minbank > 0 && net > 0 && net < c.p7minbank) {
-        select();
-        c.m1whyleft = QStringLiteral("Net < Minimum");
-        return;
-    }
-    if (c.m1acnt.trimmed().isEmpty() && c.netpaykind == QLatin1String("T") && net > 0) {
-        select();
-        c.m1whyleft = QStringLiteral("No Account Number");
-    }
-}
-
-// Report 29 with "Just Regular Costs": each employee's regular allowances of the period (types
-// "T", "N", "E" and "U") in the report's currency, read for the company once: with "Convert Amts
-// to US$" the local codes converted at the cross rate and the US$ codes as they stand, otherwise
-// the US$ codes converted and the local ones as they stand (a code paid in both currencies adds
-// nothing). By stored number (numberKey), in listingfigures[0].
-QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross)
-{
-    const Context& c = ctx();
-    QHash<QString, std::vector<double>> out;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2number, e.e2amt, a.a1type, a.a1nstflag from qvearn e "
-                                                    "join qvallow a on a.a1comp = e.e2comp and a.a1allow = e.e2allow where e.e2comp = ?"),
-                                     {c.c2comp});
-    while (q.next()) {
-        const QString type = q.value(2).toString().trimmed(), letter = q.value(3).toString().trimmed();
-        if (!oneOf(type.isEmpty() ? 0 : type.at(0).toLatin1(), {'T', 'N', 'E', 'U'}))
-            continue;
-        const long double amount = q.value(1).toDouble();
-        long double add = 0;
-        if (letter == QLatin1String("B"))
-            continue;
-        const bool usdcode = letter == Y;
-        if (usd)
-            add = usdcode ? amount : b10cents(amount / cross);
-        else
-            add = usdcode ? b10cents(amount * cross) : amount;
-        std::vector<double>& f = out[numberKey(q.value(0))];
-        f.resize(1, 0.0);
-        f[0] += double(add);
-    }
-    return out;
-}
-
-void costRule()
-{
-    Context& c = ctx();
-    // Guarded by the preparation, which refuses a rate of 0.
-    const long double grey = c.q1greyrate;
-    const long double cross = c.c3crossrate;
-    const CommonRun& run = commonrun();
-    // "Convert Amts to US$": the local parts at the grey-market rate (the leave allowance at the
-    // cross rate) with the US$ parts; otherwise the company's currency, the US$ parts at the cross
-    // rate. A local and a US$ amount are never added as they stand.
-    const bool usd = yes(run.boxes.boxes.cmbusd);
-    auto both = [&](long double local, long double dollars) {
-        return usd ? b10cents(local / grey) + dollars : local + b10cents(dollars * cross);
-    };
-    if (c.callmode == QLatin1String("C") && yes(run.boxes.boxes.cmbsalary)) {
-        // Just the regular earnings: salary and the regular allowances.
-        const long double salary = usd ? b10cents(A(Amt::salary) / cross) + A(Amt::nstsal) : b10cents(A(Amt::nstsal) * cross) + A(Amt::salary);
-        const std::vector<double> allow = run.listingfigures.value(numberKey(c.m1number));
-        row(3) = salary + (allow.empty() ? 0 : allow[0]);
-    } else {
-        row(3) = both(A(Amt::gross), A(Amt::nstgr));
-    }
-    row(4) = both(A(Amt::ben), A(Amt::nstben));
-    row(5) = both(A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func),
-                  A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc));
-    row(7) = b10cents((row(3) + row(4) + row(5)) / 100);
-    row(8) = b10cents((row(3) + row(4)) / 200);
-    const long double salaries = c.p7flag122 != QLatin1String("A") ? both(A(Amt::netsal), A(Amt::nstsal)) : A(Amt::netsal);
-    row(9) = b10cents(salaries * commonrun().compwcifrate / 100);
-    row(18) = usd ? b10cents(A(Amt::lallowval) / cross) + A(Amt::lallowusdval) : A(Amt::lallowval) + b10cents(A(Amt::lallowusdval) * cross);
-    row(6) = row(3) + row(4) + row(5) + row(7) + row(8) + row(9) + row(18);
-    select();
-}
-
-} // namespace
-
-namespace {
-// The amounts by which report 3 selects an employee: his deductions, or the company's
-// contributions.
-const std::vector<Amt>& stdDednSelectAmounts(bool employee)
-{
-    static const std::vector<Amt> mine{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae, Amt::usdnece,
-                                       Amt::usdunion, Amt::uunionb, Amt::zunionb,   Amt::nece,     Amt::necc,
-                                       Amt::savings,  Amt::medaidtot, Amt::union_,  Amt::roundbf};
-    static const std::vector<Amt> company{Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc};
-    return employee ? mine : company;
-}
-} // namespace
-
-namespace {
-
-// Reports 1 and 11: gross, PAYE, AIDS levy and the salaries of a period with PAYE (or of every
-// period with "Print Staff with No PAYE").
-void payeRule()
-{
-    if (A(Amt::paye) != 0 || A(Amt::nstpaye) != 0 || commonrun().allflag == Y) {
-        row(1) += A(Amt::gross);
-        row(2) += A(Amt::paye);
-        row(3) += A(Amt::aids);
-        row(4) += A(Amt::nstpaye);
-        row(5) += A(Amt::netsal);
-        row(6) += A(Amt::nstsal);
-        select();
-    }
-}
-
-// Report 3 selects an employee by his deductions (or the company's contributions) and adds nothing.
-void stdDednSelectRule()
-{
-    for (Amt a : stdDednSelectAmounts(request().menuoption == Y))
-        if (A(a) != 0) {
-            select();
-            return;
-        }
-}
-
-// Report 64: the US$ fund of a period paid in both currencies, or the fund of a US$ period.
-void usdPensionRule()
-{
-    const QString mode = periodMode();
-    if ((A(Amt::penue) != 0 || A(Amt::penuc) != 0) && twoCurrencyMode(mode)) {
-        row(1) += A(Amt::nstsal);
-        row(3) += A(Amt::penue);
-        row(4) += A(Amt::penuc);
-        select();
-    } else if ((A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) && mode == QLatin1String("A")) {
-        row(1) += A(Amt::salary);
-        row(3) += A(Amt::pensione);
-        row(4) += A(Amt::pensionc);
-        select();
-    }
-}
-
-// Report 9: the NEC contributions and the salary they are worked on; a US$ company with "all"
-// converts its amounts at the cross rate.
-void necRule()
-{
-    const Context& c = ctx();
-    if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
-        row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
-        row(3) += b10cents(A(Amt::nece) * c.c3crossrate);
-        row(4) += b10cents(A(Amt::necc) * c.c3crossrate);
-        select();
-    } else if (A(Amt::nece) != 0 || A(Amt::necc) != 0 || A(Amt::usdnece) != 0 || A(Amt::usdnecc) != 0) {
-        row(1) += (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0) ? A(Amt::netsal)
-                                                                                                               : A(Amt::salary);
-        row(3) += A(Amt::nece);
-        row(4) += A(Amt::necc);
-        row(5) += A(Amt::usdnece);
-        row(6) += A(Amt::usdnecc);
-        select();
-    }
-}
-
-// Report 14: the union subscriptions and the salary.
-void unionRule()
-{
-    const Context& c = ctx();
-    if (A(Amt::union_) != 0 || A(Amt::usdunion) != 0 || A(Amt::zunionb) != 0 || A(Amt::uunionb) != 0) {
-        if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
-            row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
-            row(3) += b10cents(A(Amt::union_) * c.c3crossrate);
-        } else {
-            row(1) += A(Amt::salary);
-            row(3) += A(Amt::union_);
-            row(4) += A(Amt::usdunion);
-        }
-        select();
-    }
-}
-
-// The medical-aid reports: the contributions of the run's currency.
-void medaidRule()
-{
-    const long double usdtotal = A(Amt::nstmedaide) + A(Amt::umedaiddep);
-    const QString& choice = request().currencychoice;
-    if ((A(Amt::medaidtot) != 0 || A(Amt::medaidc) != 0) && choice == N) {
-        row(1) += A(Amt::medaide);
-        row(3) += A(Amt::medaiddep);
-        row(4) += A(Amt::medaidc);
-        row(5) += A(Amt::medaidtot);
-        row(6) += A(Amt::medaidc);
-        select();
-    } else if ((usdtotal != 0 || A(Amt::nstmedaidc) != 0) && choice == Y) {
-        row(1) += A(Amt::nstmedaide);
-        row(3) += A(Amt::umedaiddep);
-        row(4) += A(Amt::nstmedaidc);
-        row(5) += usdtotal;
-        row(6) += A(Amt::nstmedaidc);
-        select();
-    }
-}
-
-// Report 19: the period's salary, earnings, gross and net with the benefits, and the deductions.
-void compareRule()
-{
-    row(1) += A(Amt::netsal);
-    row(2) += A(Amt::earnings) + A(Amt::ben);
-    row(3) += A(Amt::gross) + A(Amt::ben);
-    row(4) += A(Amt::net) + A(Amt::ben);
-    row(11) += A(Amt::dedns);
-    row(9) += A(Amt::odedns);
-}
-
 // The one amount of a report (the roundings, the basic salary) into rowamt1, selecting the
 // employees who have it.
 void oneAmountRule(Amt a)
 {
     if (A(a) != 0) {
         row(1) += A(a);
-        select();
-    }
-}
-
-// Reports 13 and 36: the NEC contributions; report 13 with the pension and union, report 36
-// with the salary.
-void necConstructionRule(bool construction)
-{
-    if (A(Amt::nece) != 0 || A(Amt::necc) != 0) {
-        if (construction) {
-            row(1) += A(Amt::pensione);
-            row(2) += A(Amt::pensionc);
-            row(5) += A(Amt::union_);
-        } else {
-            row(1) += A(Amt::salary);
-        }
-        row(3) += A(Amt::nece);
-        row(4) += A(Amt::necc);
         select();
     }
 }
@@ -818,22 +477,7 @@ RunReads& runReads()
     return reads;
 }
 
-// True when a period of the run's range (fromperiod .. toperiod) has a currency mode for which
-// `test` holds.
-bool anyPeriodOfRange(bool (*test)(const QString& mode))
-{
-    const Context& c = ctx();
-    for (int p = c.fromperiod; p <= c.toperiod; ++p) {
-        const QString& mode = p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty() ? c.periodcurrency[size_t(p)]
-                                                                                                                   : c.p7flag122;
-        if (test(mode))
-            return true;
-    }
-    return false;
-}
 
-// True when a period of the run's range is paid in both currencies.
-bool twoCurrencyRange() { return anyPeriodOfRange(twoCurrencyMode); }
 
 // The amounts a report's rule reads, where the rule is known to read only these (the walk then
 // reads only their columns); every amount for any other report. The pension and NEC rules read
@@ -848,14 +492,6 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
     return std::nullopt;
 }
 
-// Reports whose period rule adds nothing into the report row and only selects the employee when
-// one of its amounts is not 0 (report 3).
-bool selectsOnly(int r)
-{
-    const CommonReport* rep = commonReport(r);
-    return rep && rep->selectsonly;
-}
-
 // The pension reports (4, 8 and 10) over past periods whose rule adds, for every period with a
 // contribution, the contributions and the master salary, nothing that depends on the period: no
 // net salary (the net-salary switch), no US$ salary at a rate (a period paid in both currencies),
@@ -868,7 +504,7 @@ bool pensionSums(int r)
     const CommonRun& run = commonrun();
     const CommonReport* rep = commonReport(r);
     return rep && rep->pensionsums && c.callmode == QLatin1String("P") && c.p7flag41 != Y && run.rtgsconvert != Y
-           && !(r == 4 && run.pension2024 == Y) && !twoCurrencyRange();
+           && !(rep->fund2024 && run.pension2024 == Y) && !twoCurrencyRange();
 }
 
 void loadReads(bool mtd)
@@ -907,12 +543,13 @@ void loadReads(bool mtd)
     // period and one mark, 1 when an amount the rule tests is not 0 in one of his periods, else
     // 0, kept as the first of those amounts (the rule reads nothing else of them).
     // Report 3's layout sums the same rows per employee: its sums are read here too, and kept.
-    const bool grouped = !mtd && !keep && selectsOnly(c.reportno) && !order.empty();
+    const CommonReport* rep = commonReport(c.reportno);
+    const bool grouped = !mtd && !keep && rep && rep->selectsby && !order.empty();
     // The pension reports' sums, and the periods that have a contribution of the report's fund.
     const bool summed = !mtd && !keep && !grouped && pensionSums(c.reportno) && !order.empty();
     QString summedcols;
     if (summed) {
-        const QString go = c.reportno == 10 ? QStringLiteral("t1pension2e <> 0 or t1pension2c <> 0")
+        const QString go = rep->secondfund ? QStringLiteral("t1pension2e <> 0 or t1pension2c <> 0")
                                             : QStringLiteral("t1pensione <> 0 or t1pensionc <> 0 or t1penue <> 0 or t1penuc <> 0");
         summedcols = QStringLiteral(", sum(case when ") + go + QStringLiteral(" then 1 else 0 end)");
         for (const QString& col : cols.split(QStringLiteral(", ")))
@@ -921,7 +558,7 @@ void loadReads(bool mtd)
     QString groupedcols;
     QStringList layoutsums;
     if (grouped) {
-        const std::vector<Amt>& tested = stdDednSelectAmounts(request().menuoption == Y);
+        const std::vector<Amt> tested = rep->selectsby();
         QStringList tests;
         std::vector<Amt> mark;
         for (const AmtSource& src : amountSources())
@@ -934,8 +571,8 @@ void loadReads(bool mtd)
         groupedcols = tests.isEmpty() ? QStringLiteral(", 0")
                                       : QStringLiteral(", max(case when ") + tests.join(QStringLiteral(" or ")) + QStringLiteral(" then 1 else 0 end)");
         order = mark.empty() ? std::vector<Amt>{Amt::pensione} : mark;
-        if (c.reportno == 3) {
-            layoutsums = stdDednRangeSums(request().menuoption == Y);
+        if (rep->layoutsums) {
+            layoutsums = rep->layoutsums();
             groupedcols += QStringLiteral(", ") + layoutsums.join(QStringLiteral(", "));
         }
     }
@@ -1105,62 +742,6 @@ void periodreader()
         row(2) = row(3) + row(4);
 }
 
-// Report 67: the employee's NSSA-able allowances in local currency and in US$, of his current
-// earnings lines (scope "C", beside the period's net salary) or recomputed over the range from
-// the year-to-date tables. Nothing is written: the lines are read as the earnings load would take
-// them into its slots. The totals start from 0 for every employee, and the range's recomputation
-// reads this employee's birth date and employment type (an exempt employee has no totals).
-void summearnrecord()
-{
-    Context& c = ctx();
-    PayEmployee& e = payemp();
-    e162anynostra();
-    e.nssaallow = e.nssaallowloc = e.nssaallowusd = 0;
-    long double local = 0, usd = 0;
-    if (c.callmode == QLatin1String("C")) {
-        readcurrentinto();
-        row(7) = A(Amt::netsal);
-        std::vector<NssaSlot> lines;
-        QSqlQuery q = dm().ibquorin.exec(
-            QStringLiteral("select e2allow, e2amt, e2qty from qvearn where e2comp = ? and e2number = ? order by e2seq"),
-            {c.c2comp, c.m1number});
-        while (lines.size() < 20 && q.next()) {
-            const int code = q.value(0).toInt();
-            const double amount = q.value(1).toDouble(), quantity = q.value(2).toDouble();
-            if (earnLineTakesSlot(code, amount, quantity))
-                lines.push_back({code, amount, quantity});
-        }
-        f234nssaallows(lines);
-        local = e.nssaallowloc;
-        usd = e.nssaallowusd;
-    } else {
-        c.d3birth = dm().ibquorin.scalar(QStringLiteral("select d3birth from qvdates where d3comp = ? and d3number = ?"),
-                                         {c.c2comp, c.m1number}).toString().trimmed();
-        const QString etype = dm().ibquorin.scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
-                                                   {c.c2comp, c.m1number}).toString().trimmed();
-        c.p6etype = etype.isEmpty() || etype == QLatin1String("F") ? QStringLiteral("P") : etype;
-        // Without a birth date no age is worked out: none of an earlier employee's is kept.
-        if (c.d3birth.isEmpty())
-            c.empage = 0;
-        // The recomputation counts the allowances of an employee who pays NSSA only: the total it
-        // leaves untouched tells the others apart.
-        e.nssaallow = std::numeric_limits<long double>::quiet_NaN();
-        f295ytdnssa();
-        if (std::isnan(e.nssaallow)) {
-            e.nssaallow = 0;
-        } else {
-            // The US$ lines as paid, as the current period's are, beside the local ones.
-            local = e.nssaallowloc;
-            usd = ytdNssaAllowances().usd;
-        }
-    }
-    if (local != 0 || usd != 0 || row(7) != 0) {
-        row(1) = local;
-        row(2) = usd;
-        select();
-    }
-}
-
 } // namespace
 
 // Report 19 over past periods: the history of the range, then the year's allowance and deduction
@@ -1182,22 +763,6 @@ void compareperiodsrecord()
     c.willprint = N;
     if (compareSelects(comparediffs(), yes(run.boxes.boxes.cmball), run.boxes.boxes.cmbsalary != QLatin1String("No")))
         c.willprint = Y;
-}
-
-// Report 18 over past periods: normal savings (deduction 95), extra savings (deduction 26) and
-// drawings (allowance 9) of the range, and the current savings deduction; selected when any is
-// not 0.
-static void savingsrecord()
-{
-    Context& c = ctx();
-    c.willprint = N;
-    readcurrentinto();
-    const long double current = A(Amt::savings);
-    ytdallowrecord();
-    ytddednrecord();
-    row(3) = current;
-    if (row(1) != 0 || row(2) != 0 || row(3) != 0 || row(4) != 0)
-        select();
 }
 
 void readcurrentamounts() { readcurrentinto(); }
@@ -1346,13 +911,14 @@ bool b11accummaster()
     if (orderBack.m.isActive() && orderBack.m.state() == TableState::Browse)
         orderBack.m.close();
     orderBack.m.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
-    // Report 1's layout prints the grade, identity number and TIN of each employee listed: the
-    // walk holds them as it reads his row (the layout would otherwise read every master row again).
-    bool holdMasterFields = c.reportno == 1;
-    // Its walk's record check reads the employee's number alone and its row writer the pay point
+    // The PAYE walk: its layout prints the grade, identity number and TIN of each employee listed,
+    // which the walk holds as it reads his row (the layout would otherwise read every master row
+    // again); its record check reads the employee's number alone and its row writer the pay point
     // and names: the cursor reads those and what the load repairs, not the salary and currency
     // columns of the other reports' walks.
-    const bool payeWalk = c.reportno == 1;
+    const CommonReport* rep = commonReport(c.reportno);
+    const bool payeWalk = rep && rep->payewalk;
+    bool holdMasterFields = payeWalk;
     PayeMasterFields& masterFields = payemasterfields();
     masterFields = PayeMasterFields{};
     masterFields.comp = c.c2comp;
@@ -1381,19 +947,8 @@ bool b11accummaster()
     }
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
-    if (c.reportno == 54 && run.allperiodsflag == Y) {
-        // The arrears of all staff: every employee, whether he has left or not.
-        e27filterallmaster();
-    } else if (c.reportno == 53) {
-        // The days worked: the employees of the last two years unless the "all" box reads "No",
-        // then the year's.
-        if (run.boxes.boxes.cmball != QLatin1String("No")) {
-            c.staffscope = Y;
-            c.filtertext = QStringLiteral("(m1endyr = 0) or (m1endyr >= ") + QString::number(c.viewyear - 2) + QLatin1Char(')');
-            e30filtermaster();
-        } else {
-            e29filterytdmaster();
-        }
+    if (rep && rep->masterfilter && rep->masterfilter()) {
+        // The report's own.
     } else if (c.callmode == QLatin1String("C")) {
         e33fpptandmaster();
     } else {
@@ -1437,7 +992,7 @@ bool b11accummaster()
         } else {
             writeMasterRepairs(m);
         }
-        if (c.m1number == QLatin1String("99999") && c.reportno != 2)
+        if (c.m1number == QLatin1String("99999") && !(rep && rep->companyrow))
             continue;
         progress().breathe();
         ++run.pdfcount;
@@ -1508,144 +1063,135 @@ void leaverfilter()
     applyFilter(&dm().qvtranptbl, withCompany(leaverTranFilterText(c.viewyear), QStringLiteral("t1")));
 }
 
-// The selection rules after the accumulation: the tables narrowed to what the layout prints.
-void selectionRules()
+bool inScope(const char* scope) { return ctx().callmode == QLatin1String(scope); }
+bool scopeCurrent() { return inScope("C"); }
+bool scopePast() { return inScope("P"); }
+
+// In cost-centre order (the company's switch and the run's box) over the current period.
+bool costCentreOrder()
+{
+    const Context& c = ctx();
+    return c.q1flag87 == Y && request().pptorder == Y && c.callmode == QLatin1String("C");
+}
+
+// The pay points with control totals and the pay masters of the ranges, in cost-centre order.
+void costCentreSelection()
+{
+    Context& c = ctx();
+    c.kindletter = QStringLiteral("C");
+    e115checkcontrolppts();
+    c.filtertext = pmasterFilterText(c.reportno);
+    commonrun().currentfilter = c.filtertext;
+    c.p7flag1 = N;
+    c.pptrangeon = Y;
+    c.emprangeon = Y;
+    e43filterpmaster();
+}
+
+// The pay points of the range and every pay master of the run.
+void payPointsAndStaff()
+{
+    e07okppt();
+    e41filterallpmasterp();
+}
+
+// The pay points with control totals of the code's kind (`kind`), every pay master of the run.
+void controlPayPoints(const char* kind)
+{
+    ctx().kindletter = QLatin1String(kind);
+    e115checkcontrolppts();
+    e41filterallpmasterp();
+}
+
+// The year's pay masters of the staff with the code (`code` of the kind `kind`) in the control
+// totals, and their history.
+void yearCodeSelection(const char* kind, int code)
+{
+    Context& c = ctx();
+    c.staffscope = Y;
+    c.p7flag1 = QStringLiteral("P");
+    c.kindletter = QLatin1String(kind);
+    c.dedncode = code;
+    e115checkcontrolppts();
+    e23filterytdpmaster();
+    applyTranFilter();
+    z31tranpfilter();
+}
+
+// A pension fund over a range with US$ in use: the staff of the pension codes' pay points.
+void usdFundSelection()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
-    const int r = c.reportno;
-    const QString& s = c.callmode;
-    const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
-    const QString& mode = c.p7flag122;
-    if (c.q1flag87 == Y && request().pptorder == Y && C && (r == 2 || r == 17)) {
-        // In cost-centre order: the pay points with control totals, the pay masters of the ranges.
-        c.kindletter = QStringLiteral("C");
-        e115checkcontrolppts();
-        c.filtertext = pmasterFilterText(r);
-        run.currentfilter = c.filtertext;
-        c.p7flag1 = N;
-        c.pptrangeon = Y;
-        c.emprangeon = Y;
-        e43filterpmaster();
-    } else if ((r == 156 && mode != Y) || (r == 157 && mode != N && C)) {
-        rangeFilter();
-    } else if (r == 1 && C && ((mode == N && run.allflag == Y) || (mode == QLatin1String("A") && c.q1flag1 == N))) {
-        rangeFilter();
-    } else if (r == 2 && P) {
-        // The pay points that still have staff are printed.
-        c.staffscope = QStringLiteral("P");
-        run.pptused = n601pptsused();
-        e07okppt999();
-        c.filtertext.clear();
-        e39emplprange();
-        c.filtertext.clear();
-        z31tranpfilter();
-    } else if ((r == 5 || r == 6) && C) {
-        c.kindletter = r == 5 ? QStringLiteral("A") : QStringLiteral("B");
-        e115checkcontrolppts();
-        e41filterallpmasterp();
-    } else if (P && oneOf(r, {25, 93, 96})) {
-        c.staffscope = Y;
-        c.p7flag1 = QStringLiteral("P");
-        c.kindletter = r == 96 ? QStringLiteral("D") : QStringLiteral("B");
-        c.dedncode = r == 25 ? 86 : r == 93 ? 93 : 96;
-        if (r == 96) {
-            run.usdcode = 116;
-            run.secondcode = 96;
-        }
-        e115checkcontrolppts();
-        e23filterytdpmaster();
-        applyTranFilter();
-        z31tranpfilter();
-    } else if (P && oneOf(r, {4, 10, 64}) && run.usdused != N) {
-        c.staffscope = Y;
-        c.kindletter = QStringLiteral("D");
-        c.dedncode = 90;
-        run.usdcode = 84;
-        run.secondcode = 88;
-        e115checkcontrolppts();
-        c.filtertext.clear();
-        e39emplprange();
-        applyTranFilter();
-    } else if ((r == 25 && C) || r == 11 || r == 12) {
-        e41filterallpmasterp();
-    } else if (oneOf(r, {23, 154, 158})) {
-        e15payptcheck();
-        e41filterallpmasterp();
-    } else if (r == 41 && P) {
-        e07okppt();
-        c.p7flag1 = N;
-        c.filtertext = QStringLiteral("(p5fmedaid = ") + quoted(Y) + QLatin1Char(')');
-        c.pptrangeon = Y;
-        c.emprangeon = Y;
-        e43filterpmaster();
-    } else if (r == 42 && P) {
-        e21endpmaster();
-    } else if (r == 44 && P) {
-        e07okppt();
-        c.staffscope = run.allflag == Y ? QStringLiteral("C") : run.allperiodsflag == Y ? QStringLiteral("A") : Y;
-        e41filterallpmasterp();
-    } else if (P && oneOf(r, {4, 10, 51, 64})) {
-        e07okppt();
-        c.staffscope = Y;
-        e41filterallpmasterp();
-        c.filtertext.clear();
-        z31tranpfilter();
-    } else if (r == 45) {
-        leaverfilter();
-    } else if (r == 57) {
-        e07okppt();
-    } else if ((r == 53 || r == 60) && c.printmode != QLatin1String("S")) {
-        e07okppt();
-        e41filterallpmasterp();
-    } else if (r == 69 && C) {
-        e05pptrange();
-        c.p7flag1 = QStringLiteral("P");
-        e22filtercurrentpmaster();
-    } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (mode == QLatin1String("A") || mode == N))
-                     || (r == 48 && c.netpaykind == N))) {
-        rangeFilter();
-    } else if ((C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) || (P && oneOf(r, {31, 33, 46, 58}))) {
-        // The last three periods list the employees their record selected, whichever scope the
-        // menu opened them with (over a range the view would otherwise hold everyone; the CILL
-        // check would bury its differences among the staff paid none).
-        e07okppt();
-        e41filterallpmasterp();
-    } else if (r == 34) {
-        if (C) {
-            e41filterallpmasterp();
-        } else {
-            c.filtertext.clear();
-            e39emplprange();
-        }
-    } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27, 29})) {
-        if (c.viewyear == c.c2taxyear)
-            e15payptcheck();
-        c.filtertext.clear();
-        if (r == 1 || r == 22) {
-            e41filterallpmasterp();
-        } else {
-            if (yes(run.boxes.boxes.cmbnec) && oneOf(r, {9, 13, 16}))
-                c.filtertext = QStringLiteral(" p5empnec = ") + quoted(run.chosennec);
-            e39emplprange();
-        }
-        applyTranFilter();
-        z31tranpfilter();
-    } else if (P && oneOf(r, {5, 6, 14, 20, 21, 25, 67})) {
-        e07okppt();
-        e41filterallpmasterp();
-        c.filtertext.clear();
-        applyTranFilter();
-        if (r != 67)
-            z31tranpfilter();
-    }
+    c.staffscope = Y;
+    c.kindletter = QStringLiteral("D");
+    c.dedncode = 90;
+    run.usdcode = 84;
+    run.secondcode = 88;
+    e115checkcontrolppts();
+    c.filtertext.clear();
+    e39emplprange();
+    applyTranFilter();
 }
 
-// The current-code check of scope "C": the report's codes in the period's control totals.
-struct CodeCheck {
-    int reportno;
-    std::vector<std::pair<int, const char*>> codes;
-};
+// The pay points of the run checked, every pay master of the run.
+void checkedPayPoints()
+{
+    e15payptcheck();
+    e41filterallpmasterp();
+}
+
+// The year's staff of the pay points and their history.
+void yearStaffHistory()
+{
+    Context& c = ctx();
+    e07okppt();
+    c.staffscope = Y;
+    e41filterallpmasterp();
+    c.filtertext.clear();
+    z31tranpfilter();
+}
+
+// The history of the range: every pay master of the run (`allStaff`) or those of the employee
+// range (of the chosen council, with `council` and the "specific" box).
+void historySelection(bool allStaff, bool council)
+{
+    Context& c = ctx();
+    const CommonRun& run = commonrun();
+    if (c.viewyear == c.c2taxyear)
+        e15payptcheck();
+    c.filtertext.clear();
+    if (allStaff) {
+        e41filterallpmasterp();
+    } else {
+        if (council && yes(run.boxes.boxes.cmbnec))
+            c.filtertext = QStringLiteral(" p5empnec = ") + quoted(run.chosennec);
+        e39emplprange();
+    }
+    applyTranFilter();
+    z31tranpfilter();
+}
+
+// The pay points and every pay master of the run, with the history's filter (narrowing the
+// history table too with `tranTable`).
+void staffHistory(bool tranTable)
+{
+    Context& c = ctx();
+    e07okppt();
+    e41filterallpmasterp();
+    c.filtertext.clear();
+    applyTranFilter();
+    if (tranTable)
+        z31tranpfilter();
+}
+
+// The selection rules after the accumulation: the tables narrowed to what the layout prints.
+void selectionRules()
+{
+    const CommonReport* rep = commonReport(ctx().reportno);
+    if (rep && rep->selection)
+        rep->selection();
+}
 
 bool controlRowOf(int code)
 {
@@ -1665,33 +1211,21 @@ int funeralCode()
     return flag.toString().trimmed() == Y ? 124 : 86;
 }
 
+// The current-code check of scope "C": the report's codes (the first is the run's), which the
+// period's control totals must have where the report says so.
 bool currentCodeCheck()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
-    const int r = c.reportno;
-    std::vector<std::pair<int, QString>> codes;
-    if (r == 4)
-        codes = {{90, QStringLiteral("Pension")}};
-    else if (r == 9 || r == 16)
-        codes = {{92, QStringLiteral("NEC")}, {82, QStringLiteral("US$ NEC")}};
-    else if (r == 10)
-        codes = {{88, QStringLiteral("Pension")}};
-    else if (r == 14)
-        codes = {{94, QStringLiteral("Union")}, {115, QStringLiteral("US$ Union")}, {125, QStringLiteral("Second Union")}};
-    else if (oneOf(r, {17, 33, 40, 68}) || (oneOf(r, {32, 43}) && request().currencychoice != Y))
-        codes = {{93, QStringLiteral("Medical Aid")}};
-    else if (oneOf(r, {32, 43}))
-        codes = {{83, QStringLiteral("US$ Medical Aid")}};
-    else if (r == 65)
-        codes = {{65, QStringLiteral("US$ Medical Aid")}};
-    else if (r == 25)
-        codes = {{funeralCode(), QStringLiteral("Funeral Insurance")}};
+    const CommonReport* rep = commonReport(c.reportno);
+    if (!rep || !rep->codes)
+        return true;
+    const std::vector<std::pair<int, QString>> codes = rep->codes();
     if (codes.empty())
         return true;
     c.dedncode = codes.front().first;
     run.codename = codes.front().second;
-    if (!oneOf(r, {4, 9, 10, 14, 16, 17, 25, 32, 33, 40, 43, 68}))
+    if (!rep->codesneeded)
         return true;
     for (const auto& [code, name] : codes)
         if (controlRowOf(code)) {
@@ -1735,41 +1269,38 @@ struct ContextKept {
     }
 };
 
+// A run over past periods of 2024.
+bool pastOf2024()
+{
+    const Context& c = ctx();
+    return c.callmode == QLatin1String("P") && c.viewyear == 2024;
+}
+
 // The 2024 history of a report over past periods: the work amounts of the range cleared and filled
-// with what the report prints, in ZWG where a period was paid in ZWL.
-void convert2024(int r, const CommonRunBoxes& boxes)
+// with what the report prints (`kind` in the caption), in ZWG where a period was paid in ZWL; the
+// fund's own amounts converted too with `fundconvert`.
+void restate2024(const char* kind, bool fundconvert = true)
 {
     Context& c = ctx();
-    if (c.callmode != QLatin1String("P") || c.viewyear != 2024)
-        return;
-    if (r == 45) {
-        // The leavers' payroll prints their history of the year restated as report 2's range is
-        // (their rows are those paid in the year, of whichever tax year and period).
-        progress().setCaption(QStringLiteral("Converting Summary"));
-        convertleaverhistory();
-        progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
-        return;
-    }
-    if (!(oneOf(r, {4, 10, 25, 92, 93, 96}) || (r == 2 && (commonrun().usdused == Y || c.periodmode != QLatin1String("A")))))
+    if (!pastOf2024())
         return;
     progress().setCaption(QStringLiteral("Resetting t1amts"));
     n542cleart1amts();
-    const char* kind = r == 2 ? "Summary" : r == 25 ? "Funeral" : r == 92 ? "NEC" : r == 93 ? "Medical Aid" : r == 96 ? "Short Time" : "Pension";
     progress().setCaption(QStringLiteral("Converting ") + QLatin1String(kind));
-    convertSwitches().fundconvert = r == 93 && !yes(boxes.boxes.cmbusd) ? N : Y;
+    convertSwitches().fundconvert = yn(fundconvert);
     const int viewperiod = c.viewperiod;
     n545convertrtgs();
     c.viewperiod = viewperiod;
     progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
 }
 
-// The switch of the reports that read the converted 2024 history: past periods of 2024 for
-// reports 2, 4, 10, 25, 93 and 96 while the old local currency was in use that year, once the
-// company pays with ZiG.
+// The switch of the reports that read the converted 2024 history: past periods of 2024 while the
+// old local currency was in use that year, once the company pays with ZiG.
 QString rtgsConvertSwitch(int r)
 {
     Context& c = ctx();
-    if (c.callmode != QLatin1String("P") || c.viewyear != 2024 || !oneOf(r, {2, 4, 10, 25, 93, 96}) || !zigPaid2024())
+    const CommonReport* rep = commonReport(r);
+    if (!pastOf2024() || !rep || !rep->rtgsconvert || !zigPaid2024())
         return N;
     const QString anyrows = c.anyrows, anycotots = c.anycotots;
     a169anyrtgs();
@@ -1793,12 +1324,13 @@ bool preparerun(const CommonRunBoxes& boxes)
     payemasterfields() = PayeMasterFields{};
     ContextKept kept;
     const int r = c.reportno;
+    const CommonReport* rep = commonReport(r);
     writtenRows().clear();
     readoptions(boxes);
     request().currencychoice = currencyChoiceOf(r, boxes);
     request().pptorder = yn(yes(boxes.boxes.cmbpptorder));
-    if (r == 47) {
-        run.message = transferRecordRefusal();
+    if (rep && rep->refusal) {
+        run.message = rep->refusal();
         if (!run.message.isEmpty()) {
             dialogs().message(run.message);
             return false;
@@ -1829,137 +1361,38 @@ bool preparerun(const CommonRunBoxes& boxes)
         a312storenstusage();
         a303currentusd();
         run.usdused = c.rangeusage;
-        convert2024(r, boxes);
-        if (r == 2 && c.callmode == QLatin1String("P")) {
-            // The year's staff per pay point, posted to the pay points.
-            e01filterppt();
-            e00readppts();
-            n531countytdstaff();
-            // Every pay point of the company takes its count, the company-total row the whole.
-            c.filtertext = withCompany(QString(), QStringLiteral("p1"));
-            e13pptstring();
-            e310postpptcount();
-            e01filterppt();
-        }
+        if (rep && rep->history)
+            rep->history(boxes);
         run.rtgsconvert = rtgsConvertSwitch(r);
-        if (r == 4 && c.viewyear == 2024) {
-            const QString flag90 =
-                dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 90"), {c.c2comp}).toString();
-            run.pension2024 = yn(ytdPension2024(r, c.viewyear, flag90));
-        }
-        if (r == 29) {
-            if (!yes(boxes.boxes.cmbusd))
-                c.q1greyrate = 1;
-            run.compwcifrate = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {c.c2nec}).toDouble();
-            if (c.q1greyrate == 0 || c.c3crossrate == 0) {
-                run.message = QStringLiteral("The Grey Market Rate and the Cross Rate must not be 0 for the Costs per Employee");
-                dialogs().message(run.message);
-                return false;
-            }
+        if (rep && rep->checks && !rep->checks(boxes)) {
+            run.anyrows = N;
+            return false;
         }
         run.anyrows = Y;
         if (c.callmode == QLatin1String("C") && !currentCodeCheck()) {
             dialogs().message(run.message);
             return false;
         }
-        if (r == 11 || r == 12) {
-            // The codes of the run: without one there is nothing to print.
-            run.message = buildruntopcodes();
-            if (!run.message.isEmpty()) {
-                run.anyrows = N;
-                dialogs().message(run.message);
-                return false;
-            }
-        }
         // startrun
         run.printcount = 0;
         run.emptyrun = N;
         run.smsgatewaydown = false;
         c.staffscope = c.callmode == QLatin1String("C") ? QStringLiteral("C") : Y;
-        if (r == 54 && run.allperiodsflag == Y)
-            c.staffscope = QStringLiteral("A");
         c.p7flag83 = QStringLiteral("A");
-        if (oneOf(r, {2, 47, 49, 55, 57, 60}) || (r == 48 && c.netpaykind == N)) {
-            request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;
-            c.p7flag83 = paymentMethodLetter(request().pmethodcaption);
-        }
-        if (c.q1flag87 == Y && request().pptorder == Y && (r == 2 || r == 17) && c.callmode == QLatin1String("C"))
-            n448costsused();
-        if (oneOf(r, {2, 11, 41, 44}))
-            run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
-        if (oneOf(r, {31, 46, 58}) || (r == 33 && c.callmode == QLatin1String("P")))
-            run.last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, c.p7flag87.trimmed() == Y, c.yearupdates);
-        if (r == 67) {
-            // The summarised earnings read the first period of the range: its calendar row and
-            // its NSSA ceiling; over past periods the history of the range of this company.
-            c.viewperiod = c.fromperiod;
-            j70readcodates();
-            a300maxnssa();
-            if (c.callmode == QLatin1String("P"))
-                applyFilter(&dm().qvtrantbl, withCompany(tranPeriodText(c.viewyear, c.fromperiod, c.toperiod), QStringLiteral("t1")));
-        }
+        // Its own set-up: the work tables of the report are emptied on this company's rows only.
+        if (rep && rep->setup)
+            rep->setup(boxes);
         // The print marks of the company's pay masters are cleared: those the walk writes get
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).
-        // The work tables of the report: emptied on this company's rows only.
-        if (oneOf(r, {32, 40}) || (r == 33 && c.callmode != QLatin1String("P"))) {
-            f110clmedaidprint();
-            f111clmschemeprint();
-        }
-        if (r == 51)
-            dm().ibquorin.exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {c.c2comp});
-        // The months of report 53, then the figures the walk selects by.
-        if (r == 53)
-            run.months = listmonths(c.c2comp, c.viewyear, c.yearupdates);
-        if (oneOf(r, {50, 53, 54}))
-            run.listingfigures = listingFigures(r);
-        if (r == 51 && c.callmode == QLatin1String("P"))
-            run.listingfigures = mandevFigures(boxes.boxes.cmbnostra, run.usdused);
-        if (r == 26 && c.callmode == QLatin1String("P") && run.pptotals26 == Y)
-            run.listingfigures = sumEarnFigures();
-        if (r == 29 && c.callmode == QLatin1String("C") && yes(boxes.boxes.cmbsalary))
-            run.listingfigures = regularAllowances(yes(boxes.boxes.cmbusd), c.c3crossrate);
-        if (r == 57)
-            dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
-        if (r == 63 && run.aidsflag2 == Y)
-            dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
-        // Report 5 reads the current lines of a US$ twin under its own code.
-        if (r == 5 && c.callmode == QLatin1String("C") && c.allowcode > 220)
-            c.allowcode -= 220;
-        if (r == 52) {
-            // The control totals instead of the employees.
-            QString refusal;
-            if (!controltotals(refusal)) {
-                dialogs().message(refusal);
-                throw FailureShown{refusal};
-            }
-            // The spreadsheet of "Sum up Control Totals" lists the year's totals: worked out
-            // afresh after the correction, never the work rows an earlier run left.
-            if (c.printmode == QLatin1String("E") && request().menuoption == N) {
-                struct OptionBack {
-                    ~OptionBack() { request().menuoption = N; }
-                } back;
-                request().menuoption = Y;
-                if (!controltotals(refusal)) {
-                    dialogs().message(refusal);
-                    throw FailureShown{refusal};
-                }
-            }
-        } else if (accumulates(r)) {
-            if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
-                // The membership list of the medical-aid reports instead of the walk.
-                if (!rebuildmedaidmaster(r, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
-                    throw FailureShown{QStringLiteral("The medical aid list could not be written")};
-            } else {
-                b11accummaster();
-            }
-        }
+        if (accumulates(r) && !(rep && rep->walk && rep->walk(boxes)))
+            b11accummaster();
         clearOtherMarks();
         e01filterppt();
         c.p7flag1 = QStringLiteral("P");
         selectionRules();
         const bool pptFile = payPointFileRun(r, c.callmode, c.printmode, boxes.cmbppt);
-        const bool accountFile = r == 49 && run.printcount > 0;
+        const bool accountFile = rep && rep->accountfile && run.printcount > 0;
         tx.commit();
         // The master fields the walk held stand for the layout once the run is kept.
         payemasterfields().kept = payemasterfields().comp == c.c2comp && !payemasterfields().rows.isEmpty();
@@ -2001,58 +1434,6 @@ bool payPointFileWritten()
 {
     const Context& c = ctx();
     return payPointFileRun(c.reportno, c.callmode, c.printmode, commonrun().boxes.cmbppt);
-}
-
-bool netpayopen()
-{
-    // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
-    repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;
-    return printnetpay();
-}
-
-// Report 2 over a range: the one-currency layout; a range paid in both currencies has its own
-// layout, to come, and is said to be so.
-bool periodsummaryopen()
-{
-    const Context& c = ctx();
-    if (!periodSummaryBuilt(c.viewyear, c.periodmode)) {
-        dialogs().message(notInThisVersionText(c.reportno));
-        return false;
-    }
-    return printtransummary();
-}
-
-// Report 45 of the current period: the current payroll summary of the employees who left before
-// the viewed year. The pay-master list the summary reads is narrowed to them while it runs and
-// given back its own filter after.
-bool leaversummaryopen()
-{
-    Context& c = ctx();
-    const int leavers = dm().ibquorin
-                            .scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5number <> '99999' and p5endyr <> 0 "
-                                                   "and p5endyr < ?"),
-                                    {c.c2comp, c.viewyear})
-                            .toInt();
-    if (leavers == 0) {
-        dialogs().message(kNoInformationToPrint);
-        return false;
-    }
-    Table& pm = dm().qvpmastertbl;
-    const QString filter = pm.filter();
-    const bool filtered = pm.filtered();
-    applyFilter(&pm, withCompany(leaverFilterText(c.viewyear), QStringLiteral("p5")));
-    const bool out = printpayrollsummary();
-    pm.setFiltered(false);
-    pm.setFilter(filter);
-    pm.setFiltered(filtered);
-    return out;
-}
-
-bool costcentreopen()
-{
-    f200createcmaster();
-    e17filtercost();
-    return printsummcost();
 }
 
 bool scopeMatches(const QString& scope, const QString& callmode)
@@ -2165,11 +1546,11 @@ QString summaryTranFilter()
 
 // Reports 47 and 48: the employees paid in the period (report 47 with the dual payment: those with
 // an amount to transfer), of the payment method chosen.
-QString paymentMasterFilter(int r)
+QString paymentMasterFilter(bool transfer)
 {
     const Context& c = ctx();
     QString f;
-    if (r == 47 && c.p7flag99 == Y && c.p7flag83 != QLatin1String("C") && c.p7flag83 != QLatin1String("Q"))
+    if (transfer && c.p7flag99 == Y && c.p7flag83 != QLatin1String("C") && c.p7flag83 != QLatin1String("Q"))
         f = QStringLiteral("p6total1 > 0 ");
     else
         f = QStringLiteral("(p5current = ") + quoted(Y) + QStringLiteral(")");
@@ -2178,29 +1559,6 @@ QString paymentMasterFilter(int r)
     return paren(f);
 }
 
-// The amounts of the pension rule: its fund's contributions (the second fund's for report 10),
-// the net salary under the net-salary switch, the US$ salary in a period paid in both currencies.
-std::vector<Amt> pensionAmounts(bool secondFund)
-{
-    using V = std::vector<Amt>;
-    V v = secondFund ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
-    if (ctx().p7flag41 == Y)
-        v.push_back(Amt::netsal);
-    if (twoCurrencyRange()) {
-        v.push_back(Amt::nstsal);
-        v.push_back(Amt::nststamt);
-    }
-    return v;
-}
-// The NEC rule reads the net salary only under the net-salary switch or for an agricultural council.
-std::vector<Amt> necAmounts()
-{
-    const Context& c = ctx();
-    std::vector<Amt> v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
-    if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
-        v.push_back(Amt::netsal);
-    return v;
-}
 std::vector<Amt> nssaAmounts()
 {
     std::vector<Amt> v{Amt::netsal, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
@@ -2214,20 +1572,6 @@ std::vector<Amt> nssaAmounts()
     }
     return v;
 }
-// Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
-// medical aid total of a month-to-date record is made of the employee's and dependants' parts.
-std::vector<Amt> stdDednAmounts()
-{
-    const bool employee = request().menuoption == Y;
-    std::vector<Amt> v = stdDednSelectAmounts(employee);
-    if (employee) {
-        v.push_back(Amt::medaide);
-        v.push_back(Amt::medaiddep);
-    }
-    return v;
-}
-std::vector<Amt> necConstructionAmounts() { return {Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_}; }
-
 // The period amounts of the employee: the history of the range, or the month-to-date record.
 void plainRead(bool past)
 {
@@ -2261,10 +1605,142 @@ void listingRecord(int r)
 
 bool topCodesOpen() { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }
 
+// ---- the reports' rows: their preparation and selection -------------------------------------------
+
+using Boxes = const CommonRunBoxes&;
+
+// The payment method of the box ("All" when none is chosen) for the run's pay-master filter.
+void paymentMethodOfBox(Boxes boxes)
+{
+    request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;
+    ctx().p7flag83 = paymentMethodLetter(request().pmethodcaption);
+}
+// The salary box's "print the salary" switch.
+void salaryPrintOfBox(Boxes boxes) { commonrun().salaryprint = yn(yes(boxes.boxes.cmbsalary)); }
+// The last three periods of the company.
+void lastThreePeriods()
+{
+    const Context& c = ctx();
+    commonrun().last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, c.p7flag87.trimmed() == Y, c.yearupdates);
+}
+// The medical-aid and scheme print marks of the work tables cleared.
+void clearMedaidMarks()
+{
+    f110clmedaidprint();
+    f111clmschemeprint();
+}
+// A work table of the run emptied of this company's rows.
+void emptyWorkTable(const char* table, const char* compColumn)
+{
+    dm().ibquorin.exec(QStringLiteral("delete from ") + QLatin1String(table) + QStringLiteral(" where ") + QLatin1String(compColumn)
+                           + QStringLiteral(" = ?"),
+                       {ctx().c2comp});
+}
+// Stores, the levies, days worked and arrears: the figures the walk selects by.
+void listingFiguresOfRun() { commonrun().listingfigures = listingFigures(ctx().reportno); }
+
+// The loans: every pay master of the current period, the employee range over past periods.
+void loanSelection()
+{
+    if (scopeCurrent()) {
+        e41filterallpmasterp();
+    } else {
+        ctx().filtertext.clear();
+        e39emplprange();
+    }
+}
+
+// The pension funds 4, 10 and 64 over a range: with US$ in use the pension codes' pay points,
+// else the year's staff and their history; the current period's range filter.
+void fundSelection()
+{
+    if (scopePast() && commonrun().usdused != N)
+        usdFundSelection();
+    else if (scopePast())
+        yearStaffHistory();
+    else if (scopeCurrent())
+        rangeFilter();
+}
+
+// The current period's selection: the pay points and staff the record selected, or the range.
+void currentStaff()
+{
+    if (scopeCurrent())
+        payPointsAndStaff();
+}
+void currentRange()
+{
+    if (scopeCurrent())
+        rangeFilter();
+}
+// Past periods' selection: the history of the employee range, or of the staff of the pay points.
+void pastHistory()
+{
+    if (scopePast())
+        historySelection(false, false);
+}
+void pastStaffHistory()
+{
+    if (scopePast())
+        staffHistory(true);
+}
+// The range of the current period, the history (historySelection()) over past periods.
+auto rangeOrHistory(bool allStaff, bool council)
+{
+    return [allStaff, council] {
+        if (scopeCurrent())
+            rangeFilter();
+        else if (scopePast())
+            historySelection(allStaff, council);
+    };
+}
+
+// Report 1 of the current period listed from the pay masters of the ranges without the walk: a
+// local company with "Print Staff with No PAYE", or a US$ company without its PAYE switch.
+bool payeFromMasters()
+{
+    const Context& c = ctx();
+    return c.callmode == QLatin1String("C")
+           && ((c.p7flag122 == N && commonrun().allflag == Y) || (c.p7flag122 == QLatin1String("A") && c.q1flag1 == N));
+}
+
+// The last three periods list the employees their record selected, whichever scope the menu
+// opened them with (over a range the view would otherwise hold everyone; the CILL check would
+// bury its differences among the staff paid none).
+void lastThreeSelection()
+{
+    if (scopeCurrent() || scopePast())
+        payPointsAndStaff();
+}
+
+// The deduction codes of the current-code check.
+using Codes = std::vector<std::pair<int, QString>>;
+Codes necCodes() { return {{92, QStringLiteral("NEC")}, {82, QStringLiteral("US$ NEC")}}; }
+Codes medicalAidCodes() { return {{93, QStringLiteral("Medical Aid")}}; }
+// The medical aid of the run's currency: the US$ code when the run lists US$.
+Codes medicalAidCodesOfCurrency()
+{
+    return request().currencychoice == Y ? Codes{{83, QStringLiteral("US$ Medical Aid")}} : medicalAidCodes();
+}
+
+// The earnings and costs per employee are built by their layout choice (earncostlayouts.h).
+auto byLayoutChoice(int reportno)
+{
+    return [reportno](const QString& callmode, const QString& cmbppt, const QString& printmode) {
+        return earnCostLayout(reportno, callmode, ctx().p7flag122, yes(cmbppt) ? Y : N, N, printmode).built;
+    };
+}
+
 std::vector<CommonReport> buildCommonReports()
 {
     using L = std::vector<ScopeLayout>;
+    using X = std::vector<ExcelLayout>;
     const QString C = QStringLiteral("C"), P = QStringLiteral("P"), any, other = QStringLiteral("else");
+    const QString notC = QStringLiteral("notC"), notP = QStringLiteral("notP");
+    // A spreadsheet row whose layout is not built yet: refused as not in this version before the run.
+    auto later = [](const QString& scope, const char* layout) { return ExcelLayout{scope, QString(), QString::fromLatin1(layout), {}, false}; };
+    // A spreadsheet row that runs nothing and says nothing.
+    auto nothing = [](const QString& scope, const QString& ppt = {}) { return ExcelLayout{scope, ppt, QString(), {}, true}; };
     const QString currentPension = QStringLiteral("Current Pension Report"), pensionByPeriod = QStringLiteral("Pension Dedns by Period");
     const QString combined = QStringLiteral("Combined Payroll Summary"), ytdFuneral = QStringLiteral("YTD Funeral Insurance Report");
     const QString currMedaid = QStringLiteral("Current Medical Aid Contributions "), last3 = QStringLiteral("PAYE for last 3 Periods");
@@ -2274,24 +1750,57 @@ std::vector<CommonReport> buildCommonReports()
     auto never = [](bool, bool) { return false; };
     return {
         {.reportno = 1, .currency = eitherCurrency, .payerows = true,
+         .payewalk = true,
          .pmasterfilter = payeMasterFilter,
          .tranfilter = payeTranFilter,
-         .periodrule = payeRule,
+         .periodrule = payerule,
          .record = [](bool) { ytdpayerecord(); },
-         .accumulates =
-             [](bool current, bool) {
-                 const Context& c = ctx();
-                 return !(current && ((c.p7flag122 == N && commonrun().allflag == Y) || (c.p7flag122 == QLatin1String("A") && c.q1flag1 == N)));
-             },
-         .layouts = L{{any, kCurrentPayeTitle, [] { return choosepaye(); }}}},
+         .accumulates = [](bool, bool) { return !payeFromMasters(); },
+         .selection = [] {
+             if (payeFromMasters())
+                 rangeFilter();
+             else if (scopeCurrent())
+                 payPointsAndStaff();
+             else if (scopePast())
+                 historySelection(true, false);
+         },
+         .layouts = L{{any, kCurrentPayeTitle, [] { return choosepaye(); }}},
+         .excel = X{{any, {}, kCurrentPayeTitle, [] { return choosepaye(); }}}},
         {.reportno = 2, .mainview = true,
+         .companyrow = true,
          .pmasterfilter = summaryMasterFilter,
          .tranfilter = summaryTranFilter,
          .periodrule = summaryaccum,
          .record = plainRead,
          .accumulates = [](bool current, bool past) { return !(current || past); },
-         .layouts = L{{C, combined, [] { return printpayrollsummary(); }}, {P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}}},
-        {.reportno = 3, .selectsonly = true,
+         .history = [](Boxes) {
+             if (commonrun().usdused == Y || ctx().periodmode != QLatin1String("A"))
+                 restate2024("Summary");
+             if (scopePast())
+                 postYearStaff();
+         },
+         .rtgsconvert = true,
+         .setup = [](Boxes b) {
+             paymentMethodOfBox(b);
+             if (costCentreOrder())
+                 n448costsused();
+             salaryPrintOfBox(b);
+         },
+         .selection = [] {
+             if (costCentreOrder())
+                 costCentreSelection();
+             else if (scopePast())
+                 staffedPayPointsSelection();
+             else if (scopeCurrent())
+                 rangeFilter();
+         },
+         .layouts = L{{C, combined, [] { return printpayrollsummary(); }}, {P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}},
+         .excel = X{{C, {}, combined, [] { return printpayrollsummary(); }},
+                    {P, {}, kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
+                    later(notC, "Payroll Summary by Period")}},
+        {.reportno = 3,
+         .selectsby = [] { return stdDednSelectAmounts(request().menuoption == Y); },
+         .layoutsums = [] { return stdDednRangeSums(request().menuoption == Y); },
          .tranfilter =
              [] {
                  return paren(request().menuoption == Y
@@ -2302,59 +1811,119 @@ std::vector<CommonReport> buildCommonReports()
                                                    "(t1penuc <> 0)  or (t1usdnecc <> 0)  or (t1usdnssac <> 0)  or (t1nstmedaidc <> 0))"));
              },
          .amounts = stdDednAmounts,
-         .periodrule = stdDednSelectRule,
+         .periodrule = stddednselectrule,
          .record = plainRead,
-         .layouts = L{{any, QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }}}},
-        {.reportno = 4, .pensionsums = true, .rowtotalcurrent = true, .rowtotalpast = true,
+         .selection = pastHistory,
+         .layouts = L{{any, QStringLiteral("Std Dedns by Period"), [] { return printstddedns(); }}},
+         .excel = X{{any, {}, QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }}}},
+        {.reportno = 4, .pensionsums = true, .fund2024 = true, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = [] { return memberFilter("p5fpension"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return pensionAmounts(false); },
-         .periodrule = [] { pensionRule(4); },
+         .periodrule = [] { pensionrule(false, true); },
          .record = plainRead,
+         .history = [](Boxes) { restate2024("Pension"); },
+         .rtgsconvert = true,
+         .checks = pension2024Check,
+         .codes = [] { return Codes{{90, QStringLiteral("Pension")}}; },
+         .codesneeded = true,
+         .selection = fundSelection,
          .layouts = L{{C, currentPension, [] { return printpension(); }},
-                      {P, pensionByPeriod, [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }}}},
+                      {P, pensionByPeriod, [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }}},
+         .excel = X{{C, {}, currentPension, [] { return printpension(); }},
+                    {notC, {}, pensionByPeriod, [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }}}},
         // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
         // there is to give; otherwise the code's layout.
         {.reportno = 5,
          .record = [](bool past) { past ? ytdallowrecord() : currallowrecord(); },
+         .setup = [](Boxes) {
+             // The current lines of a US$ twin are read under its own code.
+             Context& c = ctx();
+             if (scopeCurrent() && c.allowcode > 220)
+                 c.allowcode -= 220;
+         },
+         .selection = [] {
+             if (scopeCurrent())
+                 controlPayPoints("A");
+             else if (scopePast())
+                 staffHistory(true);
+         },
          .layouts = L{{C, QStringLiteral("Specific Current Allowance"), [] { return payPointFileWritten() || printcurrallow(); }},
-                      {any, QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }}}},
+                      {any, QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }}},
+         .excel = X{nothing(any, Y),
+                    {C, {}, QStringLiteral("Specific Current Allowance"), [] { return printcurrallow(); }},
+                    {notC, {}, QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }}}},
         {.reportno = 6,
          .record = [](bool past) { past ? ytddednrecord() : currdednrecord(); },
+         .selection = [] {
+             if (scopeCurrent())
+                 controlPayPoints("B");
+             else if (scopePast())
+                 staffHistory(true);
+         },
          .layouts = L{{C, QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
-                      {any, QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }}}},
+                      {any, QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }}},
+         .excel = X{nothing(any, Y),
+                    {C, {}, QStringLiteral("Current Specific Deduction"), [] { return printcurrdedn(); }},
+                    {notC, {}, QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }}}},
         {.reportno = 7,
          .tranfilter = [] { return paren(QStringLiteral("t1salary <> 0")); },
          .amounts = [] { return std::vector<Amt>{}; },
          .periodrule = [] { oneAmountRule(Amt::salary); },
          .record = plainRead,
-         .layouts = L{{P, QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }}}},
+         .selection = pastHistory,
+         .layouts = L{{P, QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }}},
+         .excel = X{{P, {}, QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }}}},
         // The Old Mutual file: the spreadsheet only.
-        {.reportno = 8, .pensionsums = true, .rowtotalpast = true, .amounts = [] { return pensionAmounts(false); }, .periodrule = [] { pensionRule(8); }, .record = plainRead},
+        {.reportno = 8, .pensionsums = true, .rowtotalpast = true, .amounts = [] { return pensionAmounts(false); }, .periodrule = [] { pensionrule(false, false); }, .record = plainRead,
+         .excel = X{{any, {}, QStringLiteral("Old Mutual Excel File"), [] { return printoldmutual(); }}}},
         {.reportno = 9, .currency = eitherCurrency, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = necMasterFilter,
          .tranfilter = necTranFilter,
          .amounts = necAmounts,
-         .periodrule = necRule,
+         .periodrule = necrule,
          .record = councilMemberRead,
          .accumulates =
              [](bool, bool) {
                  const QString& used = commonrun().usdused;
                  return !(used == Y || used == QLatin1String("Z"));
              },
+         .codes = necCodes,
+         .codesneeded = true,
+         .selection = [] {
+             const QString& mode = ctx().p7flag122;
+             if (scopeCurrent() && (mode == QLatin1String("A") || mode == N))
+                 rangeFilter();
+             else if (scopeCurrent())
+                 payPointsAndStaff();
+             else if (scopePast())
+                 historySelection(false, true);
+         },
          .layouts = L{{C, QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
-                      {P, QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }}}},
-        {.reportno = 10, .pensionsums = true, .rowtotalcurrent = true, .rowtotalpast = true,
+                      {P, QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
+                    {notC, {}, QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }}}},
+        {.reportno = 10, .pensionsums = true, .secondfund = true, .rowtotalcurrent = true, .rowtotalpast = true,
          .pmasterfilter = [] { return memberFilter("p5fpen2"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return pensionAmounts(true); },
-         .periodrule = [] { pensionRule(10); },
+         .periodrule = [] { pensionrule(true, false); },
          .record = plainRead,
-         .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}}},
+         .history = [](Boxes) { restate2024("Pension"); },
+         .rtgsconvert = true,
+         .codes = [] { return Codes{{88, QStringLiteral("Pension")}}; },
+         .codesneeded = true,
+         .selection = fundSelection,
+         .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}},
+         .excel = X{{C, {}, currentPension, [] { return printpension(); }}, {notC, {}, pensionByPeriod, [] { return printytdpension(); }}}},
         {.reportno = 11, .topcodes = true,
-         .periodrule = payeRule,
+         .periodrule = payerule,
          .record = [](bool past) { past ? ytdtopallow() : currtopallow(); },
-         .layouts = L{{any, topCodes, topCodesOpen}}},
+         .checks = topCodesCheck,
+         .setup = salaryPrintOfBox,
+         .selection = [] { e41filterallpmasterp(); },
+         .layouts = L{{any, topCodes, topCodesOpen}},
+         .excel = X{{any, {}, QStringLiteral("Days Worked"), [] { return exceldedns(); }}}},
         {.reportno = 12, .topcodes = true,
          .record =
              [](bool past) {
@@ -2364,7 +1933,10 @@ std::vector<CommonReport> buildCommonReports()
                  }
                  topdedns();
              },
-         .layouts = L{{any, topCodes, topCodesOpen}}},
+         .checks = topCodesCheck,
+         .selection = [] { e41filterallpmasterp(); },
+         .layouts = L{{any, topCodes, topCodesOpen}},
+         .excel = X{{any, {}, QStringLiteral("Days Worked"), [] { return exceldedns(); }}}},
         {.reportno = 13, .mainview = true,
          .pmasterfilter =
              [] {
@@ -2376,11 +1948,14 @@ std::vector<CommonReport> buildCommonReports()
              },
          .tranfilter = necTranFilter,
          .amounts = necConstructionAmounts,
-         .periodrule = [] { necConstructionRule(true); },
+         .periodrule = [] { necconstructionrule(true); },
          .record = councilMemberRead,
          .accumulates = notCurrent,
+         .selection = rangeOrHistory(false, true),
          .layouts = L{{other, combined, [] { return printpayrollsummary(); }},
-                      {P, QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }}}},
+                      {P, QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }}},
+         .excel = X{{P, {}, QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
+                    {notP, {}, kExcelSummaryTitle, [] { return excelsummary(); }}}},
         {.reportno = 14, .currency =
              [](const CommonRunBoxes& b) {
                  // The union of a company with two unions: the first, the second or both.
@@ -2395,10 +1970,22 @@ std::vector<CommonReport> buildCommonReports()
          .pmasterfilter = [] { return paren(QStringLiteral("p5funion = ") + quoted(Y) + chosenNec()); },
          .tranfilter = [] { return paren(QStringLiteral("t1union <> 0")); },
          .amounts = [] { return std::vector<Amt>{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb}; },
-         .periodrule = unionRule,
+         .periodrule = unionrule,
          .record = councilMemberRead,
+         .codes = [] {
+             return Codes{{94, QStringLiteral("Union")}, {115, QStringLiteral("US$ Union")}, {125, QStringLiteral("Second Union")}};
+         },
+         .codesneeded = true,
+         .selection = [] {
+             if (scopeCurrent())
+                 payPointsAndStaff();
+             else if (scopePast())
+                 staffHistory(true);
+         },
          .layouts = L{{other, QStringLiteral("Current Union Report"), [] { return printunion(); }},
-                      {P, QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }}}},
+                      {P, QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }}},
+         .excel = X{{notP, {}, QStringLiteral("Current Union Report"), [] { return printunion(); }},
+                    {P, {}, QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }}}},
         {.reportno = 15,
          .record =
              [](bool past) {
@@ -2409,13 +1996,30 @@ std::vector<CommonReport> buildCommonReports()
          .pmasterfilter = necMasterFilter,
          .tranfilter = necTranFilter,
          .accumulates = notCurrent,
-         .layouts = L{{C, QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }}}},
+         .codes = necCodes,
+         .codesneeded = true,
+         .selection = rangeOrHistory(false, true),
+         .layouts = L{{C, QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }}}},
         {.reportno = 17, .currency = eitherCurrency,
          .pmasterfilter = medicalMasterFilter,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = medaidMemberRead,
          .accumulates = notCurrent,
-         .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}}},
+         .codes = medicalAidCodes,
+         .codesneeded = true,
+         .setup = [](Boxes) {
+             if (costCentreOrder())
+                 n448costsused();
+         },
+         .selection = [] {
+             if (costCentreOrder())
+                 costCentreSelection();
+             else if (scopeCurrent())
+                 rangeFilter();
+         },
+         .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}},
+         .excel = X{{C, {}, currMedaid, [] { return printcurrmedaid(); }}, later(notC, "Current Medical Aid Contributions ")}},
         // Report 18 over a range walks the employees: its listing prints what the walk puts on
         // their work rows (without the walk it would print the rows an earlier run left).
         {.reportno = 18, .mainview = true,
@@ -2426,15 +2030,19 @@ std::vector<CommonReport> buildCommonReports()
                      savingsrecord();
              },
          .accumulates = notCurrent,
-         .layouts = L{{C, QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }}, {P, kSavingsTitle, [] { return printsavings(); }}}},
+         .selection = currentRange,
+         .layouts = L{{C, QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }}, {P, kSavingsTitle, [] { return printsavings(); }}},
+         .excel = X{{C, {}, QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }}}},
         {.reportno = 19,
-         .periodrule = compareRule,
+         .periodrule = comparerule,
          .record =
              [](bool past) {
                  if (past)
                      compareperiodsrecord();
              },
-         .layouts = L{{P, kYtdDiffTitle, [] { return printytddiff(); }}}},
+         .selection = currentStaff,
+         .layouts = L{{P, kYtdDiffTitle, [] { return printytddiff(); }}},
+         .excel = X{{P, {}, kYtdDiffTitle, [] { return printytddiff(); }}}},
         {.reportno = 20,
          .tranfilter = [] { return paren(QStringLiteral("t1roundall <> 0")); },
          .periodrule = [] { oneAmountRule(Amt::roundall); },
@@ -2446,13 +2054,19 @@ std::vector<CommonReport> buildCommonReports()
                      ytddednrecord();
                  }
              },
-         .layouts = L{{P, QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }}}},
-        {.reportno = 21, .tranfilter = [] { return paren(QStringLiteral("t1roundbf <> 0")); }, .periodrule = [] { oneAmountRule(Amt::roundbf); }},
+         .selection = pastStaffHistory,
+         .layouts = L{{P, QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }}},
+         .excel = X{{P, {}, QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }}}},
+        {.reportno = 21, .tranfilter = [] { return paren(QStringLiteral("t1roundbf <> 0")); }, .periodrule = [] { oneAmountRule(Amt::roundbf); },
+         .selection = pastStaffHistory},
         {.reportno = 22, .currency = eitherCurrency, .salaryfromppt = true, .payerows = true,
          .pmasterfilter = payeMasterFilter,
          .tranfilter = payeTranFilter,
          .record = [](bool) { ytdpayerecord(); },
          .accumulates = never,
+         .selection = rangeOrHistory(true, false),
+         .periodlayout = true,
+         .printsnobody = true,
          .layouts = L{{any, kZimraAdviceTitle, [] { return printzimraadvice(); }}}},
         {.reportno = 23, .currency = eitherCurrency, .salaryfromppt = true,
          .pmasterfilter = [] { return paren(QStringLiteral("(p5gross > 0)") + chosenNec()); },
@@ -2460,6 +2074,7 @@ std::vector<CommonReport> buildCommonReports()
          .amounts = nssaAmounts,
          .periodrule = nssarule,
          .record = councilMemberRead,
+         .selection = checkedPayPoints,
          .layouts = L{{any, kNssaAdviceTitle, [] { return printnssaadvice(); }}}},
         {.reportno = 25,
          .tranfilter = [] { return restatedTranFilter("((t1amt2 <> 0) or (t1amt3 <> 0))", "((t1fune <> 0)or ( t1func <> 0))"); },
@@ -2474,7 +2089,18 @@ std::vector<CommonReport> buildCommonReports()
              },
          .record = plainRead,
          .accumulates = [](bool, bool past) { return !past; },
-         .layouts = L{{any, QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }}}},
+         .history = [](Boxes) { restate2024("Funeral"); },
+         .rtgsconvert = true,
+         .codes = [] { return Codes{{funeralCode(), QStringLiteral("Funeral Insurance")}}; },
+         .codesneeded = true,
+         .selection = [] {
+             if (scopePast())
+                 yearCodeSelection("B", 86);
+             else if (scopeCurrent())
+                 e41filterallpmasterp();
+         },
+         .layouts = L{{any, QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }}},
+         .excel = X{{any, {}, QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }}}},
         {.reportno = 26,
          .pmasterfilter = activeMasterFilter,
          .tranfilter = paidTranFilter,
@@ -2491,8 +2117,18 @@ std::vector<CommonReport> buildCommonReports()
                      select();
              },
          .accumulates = [](bool, bool) { return commonrun().pptotals26 != N; },
+         .setup = [](Boxes) {
+             CommonRun& run = commonrun();
+             if (scopePast() && run.pptotals26 == Y)
+                 run.listingfigures = sumEarnFigures();
+         },
+         .selection = rangeOrHistory(false, false),
+         .built = byLayoutChoice(26),
          .layouts = L{{C, kSumEarnTitle, [] { return printsumearn(); }},
-                      {P, kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }}}},
+                      {P, kCostsPerEmployeeTitle, [] { return commonrun().pptotals26 == N ? printcostperemp() : printytdsumearn(); }}},
+         .excel = X{{C, {}, kSumEarnTitle, [] { return printsumearn(); }},
+                    {notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
+                    {notC, Y, kYtdSumEarnTitle, [] { return printytdsumearn(); }}}},
         {.reportno = 27,
          .tranfilter = [] { return paren(QStringLiteral("((t1gross <> 0) or (t1paye <> 0) or (t1nstpaye <> 0))")); },
          .periodrule =
@@ -2506,7 +2142,9 @@ std::vector<CommonReport> buildCommonReports()
                  }
              },
          .record = plainRead,
-         .layouts = L{{any, kBotswanaTitle, [] { return printbotswana(); }}}},
+         .selection = pastHistory,
+         .layouts = L{{any, kBotswanaTitle, [] { return printbotswana(); }}},
+         .excel = X{{any, {}, kBotswanaTitle, [] { return printbotswana(); }}}},
         {.reportno = 28,
          .tranfilter = paidTranFilter,
          .record =
@@ -2520,11 +2158,13 @@ std::vector<CommonReport> buildCommonReports()
              },
          .accumulates = notCurrent,
          // The current period's run prints nothing.
-         .layouts = L{{P, kSumBonusTitle, [] { return printytdsumbonus(); }}, {C, QString(), [] { return false; }}}},
+         .selection = currentStaff,
+         .layouts = L{{P, kSumBonusTitle, [] { return printytdsumbonus(); }}, {C, QString(), [] { return false; }}},
+         .excel = X{nothing(C), {notC, {}, kSumBonusTitle, [] { return printytdsumbonus(); }}}},
         {.reportno = 29,
          .pmasterfilter = activeMasterFilter,
          .tranfilter = paidTranFilter,
-         .periodrule = costRule,
+         .periodrule = costrule,
          .record = plainRead,
          .accumulates =
              [](bool current, bool past) {
@@ -2532,46 +2172,97 @@ std::vector<CommonReport> buildCommonReports()
                  return !past && !(current && !yes(run.boxes.boxes.cmbusd) && !yes(run.boxes.boxes.cmbsalary));
              },
          // Any scope but "P" (the current period, or the costs the walk worked out).
+         .checks = costRatesCheck,
+         .setup = [](Boxes b) {
+             if (scopeCurrent() && yes(b.boxes.cmbsalary))
+                 commonrun().listingfigures = regularAllowances(yes(b.boxes.cmbusd), ctx().c3crossrate);
+         },
+         .selection = rangeOrHistory(false, false),
+         .built = byLayoutChoice(29),
          .layouts = L{{other, kCostsPerEmployeeTitle,
                        [] {
                            repvars().printstaffnopaye = commonrun().allflag;   // "Print Overtime"
                            return printtotalcost();
                        }},
-                      {P, kCostsPerEmployeeTitle, [] { return printcostperemp(); }}}},
-        {.reportno = 31, .record = [](bool) { last3payerecord(); }, .layouts = L{{any, last3, [] { return print3paye(); }}}},
+                      {P, kCostsPerEmployeeTitle, [] { return printcostperemp(); }}},
+         .excel = X{{C, {}, kCostsPerEmployeeTitle,
+                     [] {
+                         repvars().printstaffnopaye = commonrun().allflag;
+                         return printtotalcost();
+                     }},
+                    {notC, {}, kCostsPerEmployeeTitle, [] { return printcostperemp(); }}}},
+        {.reportno = 31, .record = [](bool) { last3payerecord(); },
+         .setup = [](Boxes) { lastThreePeriods(); },
+         .selection = lastThreeSelection,
+         .layouts = L{{any, last3, [] { return print3paye(); }}},
+         .excel = X{{any, {}, last3, [] { return print3paye(); }}}},
         {.reportno = 32, .currency = eitherCurrency,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = medaidMemberRead,
+         .codes = medicalAidCodesOfCurrency,
+         .codesneeded = true,
+         .setup = [](Boxes) { clearMedaidMarks(); },
+         .walk = medaidMembersWalk,
          .layouts = L{{C, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
-                      {P, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }}}},
+                      {P, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }}},
+         .excel = X{{C, {}, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
+                    {notC, {}, QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }}}},
         // Report 33 over a range is the PAYE of the last three periods, as report 31.
         {.reportno = 33,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = [](bool past) { past ? last3payerecord() : medaidMemberRead(past); },
+         .codes = medicalAidCodes,
+         .codesneeded = true,
+         .setup = [](Boxes) {
+             if (scopePast())
+                 lastThreePeriods();
+             else
+                 clearMedaidMarks();
+         },
+         .selection = [] {
+             if (scopePast())
+                 payPointsAndStaff();
+         },
          .layouts = L{{C, QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
-                      {P, last3, [] { return print3paye(); }}}},
-        {.reportno = 34, .record = [](bool) { loanrecord(); }},
+                      {P, last3, [] { return print3paye(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
+                    {notC, {}, last3, [] { return print3paye(); }}}},
+        {.reportno = 34, .record = [](bool) { loanrecord(); },
+         .selection = loanSelection,
+         .excel = X{{any, {}, kLoanDeductionsTitle, [] { return printloantran(); }}}},
         {.reportno = 35, .rowtotalcurrent = true,
          .pmasterfilter = necMasterFilter,
          .record = councilMemberRead,
          .accumulates = notCurrent,
-         .layouts = L{{C, QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }}}},
+         .layouts = L{{C, QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }}}},
         {.reportno = 36,
          .amounts = necConstructionAmounts,
-         .periodrule = [] { necConstructionRule(false); },
+         .periodrule = [] { necconstructionrule(false); },
          .record = plainRead,
          .accumulates = notCurrent,
-         .layouts = L{{C, QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }}}},
-        {.reportno = 37, .record = [](bool) { nssamasterrecord(); }},
+         .layouts = L{{C, QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }}}},
+        {.reportno = 37, .record = [](bool) { nssamasterrecord(); },
+         .selection = currentStaff,
+         .excel = X{{any, {}, kNssaMasterTitle, [] { return excelnssamaster(); }}}},
         {.reportno = 38, .salaryfromppt = true,
          .pmasterfilter = activeMasterFilter,
          .accumulates = notCurrent,
-         .layouts = L{{C, QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }}}},
-        {.reportno = 39, .salaryfromppt = true, .pmasterfilter = activeMasterFilter, .accumulates = notCurrent, .layouts = L{{C, kSummDeptTitle, [] { return printsummdept(); }}}},
+         .layouts = L{{C, QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }}},
+         .excel = X{{C, {}, QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }}}},
+        {.reportno = 39, .salaryfromppt = true, .pmasterfilter = activeMasterFilter, .accumulates = notCurrent,
+         .selection = currentRange,
+         .layouts = L{{C, kSummDeptTitle, [] { return printsummdept(); }}},
+         .excel = X{{C, {}, kSummDeptTitle, [] { return printsummdept(); }}}},
         {.reportno = 40,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = plainRead,
-         .layouts = L{{C, QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }}}},
+         .codes = medicalAidCodes,
+         .codesneeded = true,
+         .setup = [](Boxes) { clearMedaidMarks(); },
+         .layouts = L{{C, QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }}}},
         {.reportno = 41,
          .record =
              [](bool) {
@@ -2582,6 +2273,11 @@ std::vector<CommonReport> buildCommonReports()
                  else
                      terminationrecord();
              },
+         .setup = salaryPrintOfBox,
+         .selection = [] {
+             if (scopePast())
+                 claimFormSelection();
+         },
          .layouts = L{{P, QStringLiteral("NSSA P9 Claim Form"), [] { return printnssap9(); }}}},
         {.reportno = 42,
          .record =
@@ -2596,39 +2292,87 @@ std::vector<CommonReport> buildCommonReports()
                      select();
              },
          .accumulates = never,
-         .layouts = L{{P, kTerminationsTitle, [] { return printterminations(); }}}},
+         .selection = [] {
+             if (scopePast())
+                 e21endpmaster();
+         },
+         .layouts = L{{P, kTerminationsTitle, [] { return printterminations(); }}},
+         .excel = X{{P, {}, kTerminationsTitle, [] { return printterminations(); }}}},
         {.reportno = 43, .currency = eitherCurrency,
-         .periodrule = medaidRule,
+         .periodrule = medaidrule,
          .record = medaidMemberRead,
-         .layouts = L{{C, QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }}}},
+         .codes = medicalAidCodesOfCurrency,
+         .codesneeded = true,
+         .walk = medaidMembersWalk,
+         .layouts = L{{C, QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }}}},
         {.reportno = 44, .currency = eitherCurrency, .monthsums = true,
+         .whatbox = true,
          .record =
              [](bool past) {
                  if (past)
                      comparerecord();
              },
-         .layouts = L{{P, QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }}}},
+         .setup = salaryPrintOfBox,
+         .selection = [] {
+             if (scopePast())
+                 monthCompareSelection();
+             else if (scopeCurrent())
+                 payPointsAndStaff();
+         },
+         .layouts = L{{P, QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }}},
+         .excel = X{{P, {}, QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }}}},
         // Report 45 prints the leavers' history through its own filters; the walk of the year's
         // staff would select none of them.
         {.reportno = 45,
          .accumulates = never,
+         .history = [](Boxes) {
+             // The leavers' payroll prints their history of the year restated as report 2's range
+             // is (their rows are those paid in the year, of whichever tax year and period).
+             if (!pastOf2024())
+                 return;
+             progress().setCaption(QStringLiteral("Converting Summary"));
+             convertleaverhistory();
+             progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
+         },
+         .selection = leaverfilter,
          .layouts = L{{P, kPeriodSummaryTitle, [] { return periodsummaryopen(); }}, {C, combined, [] { return leaversummaryopen(); }}}},
-        {.reportno = 46, .record = [](bool) { last3allowrecord(); }, .layouts = L{{any, last3allow, [] { return print3allow(); }}}},
+        {.reportno = 46, .record = [](bool) { last3allowrecord(); },
+         .setup = [](Boxes) { lastThreePeriods(); },
+         .selection = lastThreeSelection,
+         .layouts = L{{any, last3allow, [] { return print3allow(); }}},
+         .excel = X{{any, {}, last3allow, [] { return print3allow(); }}}},
         {.reportno = 47, .currency = [](const CommonRunBoxes& b) { return b.paycurrency.isEmpty() ? bothOrLocal(b) : b.paycurrency; },
-         .pmasterfilter = [] { return paymentMasterFilter(47); },
+         .pmasterfilter = [] { return paymentMasterFilter(true); },
          .record =
              [](bool past) {
                  if (!past)
                      transferrecord();
              },
-         .layouts = L{{C, QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }}}},
+         .refusal = transferRecordRefusal,
+         .setup = paymentMethodOfBox,
+         .selection = currentStaff,
+         .excelrefusal = cashAdvancesRefusal,
+         .layouts = L{{C, QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }}},
+         .excel = X{{C, {}, QStringLiteral("Excel file for Ecocash, TextaCash, ZB Bank, Stanbic - Combined Accounts"), [] { return excelcombinedacnts(); }}}},
         {.reportno = 48,
-         .pmasterfilter = [] { return paymentMasterFilter(48); },
+         .pmasterfilter = [] { return paymentMasterFilter(false); },
          .amounts = [] { return std::vector<Amt>{}; },
-         .periodrule = paymentRule,
+         .periodrule = paymentrule,
          .record = plainRead,
          .accumulates = [](bool current, bool) { return !(current && ctx().netpaykind == N); },
-         .layouts = L{{C, kNetPayTitle, [] { return netpayopen(); }}}},
+         .setup = [](Boxes b) {
+             if (ctx().netpaykind == N)
+                 paymentMethodOfBox(b);
+         },
+         .selection = [] {
+             if (scopeCurrent() && ctx().netpaykind == N)
+                 rangeFilter();
+             else if (scopeCurrent())
+                 payPointsAndStaff();
+         },
+         .layouts = L{{C, kNetPayTitle, [] { return netpayopen(); }}},
+         .excel = X{{C, {}, kNetPayTitle, [] { return netpayopen(); }}}},
         {.reportno = 49,
          .record =
              [](bool past) {
@@ -2636,10 +2380,30 @@ std::vector<CommonReport> buildCommonReports()
                      accountrecord();
              },
          // The account file was put in place with the run.
-         .layouts = L{{C, QStringLiteral("Account File"), [] { return true; }}}},
-        {.reportno = 50, .record = [](bool) { listingRecord(50); }, .layouts = L{{C, kStoresTitle, [] { return printstores(); }}}},
-        {.reportno = 51, .salaryfromppt = true, .record = [](bool) { listingRecord(51); }, .layouts = L{{P, kMandevTitle, [] { return printmandev(); }}}},
+         .setup = paymentMethodOfBox,
+         .accountfile = true,
+         .layouts = L{{C, QStringLiteral("Account File"), [] { return true; }}},
+         .excel = X{// The account file was put in place with the run's record check.
+                    {C, {}, QStringLiteral("Account File"), [] { return true; }},
+                    {any, {}, {}, {}, false}}},
+        {.reportno = 50, .record = [](bool) { listingRecord(50); },
+         .setup = [](Boxes) { listingFiguresOfRun(); },
+         .layouts = L{{C, kStoresTitle, [] { return printstores(); }}},
+         .excel = X{{C, {}, kStoresTitle, [] { return printstores(); }}}},
+        {.reportno = 51, .salaryfromppt = true, .record = [](bool) { listingRecord(51); },
+         .setup = [](Boxes b) {
+             emptyWorkTable("qvtemp", "t4comp");
+             if (scopePast())
+                 commonrun().listingfigures = mandevFigures(b.boxes.cmbnostra, commonrun().usdused);
+         },
+         .selection = [] {
+             if (scopePast())
+                 yearStaffHistory();
+         },
+         .layouts = L{{P, kMandevTitle, [] { return printmandev(); }}},
+         .excel = X{{P, {}, kMandevTitle, [] { return printmandev(); }}}},
         {.reportno = 52, .salaryfromppt = true,
+         .walk = controlTotalsWalk,
          .layouts = L{{any, kYtdControlTitle,
                        [] {
                            // "YTD Control Totals" prints the totals the preparation summed; for "Sum up
@@ -2650,9 +2414,32 @@ std::vector<CommonReport> buildCommonReports()
                                return false;
                            dialogs().message(kControlCorrectionComplete);
                            return true;
-                       }}}},
-        {.reportno = 53, .record = [](bool) { listingRecord(53); }, .layouts = L{{any, kDaysWorkedTitle, [] { return printdaysworked(); }}}},
-        {.reportno = 54, .record = [](bool) { listingRecord(54); }, .layouts = L{{any, kArrearsTitle, [] { return printarrears(); }}}},
+                       }}},
+         .excel = X{{any, {}, kYtdControlTitle, [] { return printytdcontrol(); }}}},
+        {.reportno = 53, .masterfilter = daysWorkedMasters,
+         .record = [](bool) { listingRecord(53); },
+         .setup = [](Boxes) {
+             // The months, then the figures the walk selects by.
+             const Context& c = ctx();
+             commonrun().months = listmonths(c.c2comp, c.viewyear, c.yearupdates);
+             listingFiguresOfRun();
+         },
+         .selection = [] {
+             if (ctx().printmode != QLatin1String("S") || scopeCurrent())
+                 payPointsAndStaff();
+         },
+         .layouts = L{{any, kDaysWorkedTitle, [] { return printdaysworked(); }}},
+         .excel = X{{any, {}, kDaysWorkedTitle, [] { return printdaysworked(); }}}},
+        {.reportno = 54, .masterfilter = arrearsMasters,
+         .record = [](bool) { listingRecord(54); },
+         .setup = [](Boxes) {
+             if (commonrun().allperiodsflag == Y)
+                 ctx().staffscope = QStringLiteral("A");
+             listingFiguresOfRun();
+         },
+         .selection = currentStaff,
+         .layouts = L{{any, kArrearsTitle, [] { return printarrears(); }}},
+         .excel = X{{any, {}, kArrearsTitle, [] { return printarrears(); }}}},
         // Report 55 is the transfer file of its service (payments/transferreport.h), written without
         // this run; its row gives the run's currency: the transfer run's, else the US$ box for
         // the services that pay in either currency, else the currency box.
@@ -2665,17 +2452,35 @@ std::vector<CommonReport> buildCommonReports()
                  if (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y"))
                      return yn(yes(b.boxes.cmbusd));
                  return eitherCurrency(b);
-             }},
-        {.reportno = 56, .accumulates = notCurrent, .layouts = L{{C, kSummCultTitle, [] { return printsummcult(); }}}},
+             },
+         .setup = paymentMethodOfBox,
+         .file = runCommonTransferFile,
+         .excel = X{nothing(any)}},
+        {.reportno = 56, .accumulates = notCurrent, .layouts = L{{C, kSummCultTitle, [] { return printsummcult(); }}},
+         .excel = X{{C, {}, kSummCultTitle, [] { return printsummcult(); }}}},
         {.reportno = 57,
          .record =
              [](bool past) {
                  if (!past)
                      addpayeeindex();
              },
-         .layouts = L{{any, kPayeeTitle, [] { return printpayee(); }}}},
-        {.reportno = 58, .monthsums = true, .record = [](bool) { last3cillrecord(); }, .layouts = L{{P, last3allow, [] { return print3cill(); }}}},
-        {.reportno = 59, .accumulates = never, .layouts = L{{P, kArchAllowTitle, [] { return preparchallow(); }}}},
+         .setup = [](Boxes b) {
+             paymentMethodOfBox(b);
+             emptyWorkTable("qvalpha", "a9comp");
+         },
+         .selection = [] { e07okppt(); },
+         .layouts = L{{any, kPayeeTitle, [] { return printpayee(); }}},
+         .excel = X{{any, {}, kPayeeTitle, [] { return printpayee(); }}}},
+        {.reportno = 58, .monthsums = true, .record = [](bool) { last3cillrecord(); },
+         .setup = [](Boxes) { lastThreePeriods(); },
+         .selection = [] {
+             if (scopePast())
+                 payPointsAndStaff();
+         },
+         .layouts = L{{P, last3allow, [] { return print3cill(); }}},
+         .excel = X{{P, {}, last3allow, [] { return print3cill(); }}}},
+        {.reportno = 59, .accumulates = never, .layouts = L{{P, kArchAllowTitle, [] { return preparchallow(); }}},
+         .excel = X{{P, {}, kArchAllowTitle, [] { return preparchallow(); }}}},
         {.reportno = 60,
          .record =
              [](bool past) {
@@ -2683,31 +2488,70 @@ std::vector<CommonReport> buildCommonReports()
                      smsnetrecord();
              },
          .accumulates = [](bool, bool past) { return !past; },
-         .layouts = L{{C, kSmsNetPayTitle, [] { return printsmsnetpay(); }}, {P, kArchDednTitle, [] { return preparchdedn(); }}}},
+         .setup = paymentMethodOfBox,
+         .selection = [] {
+             if (ctx().printmode != QLatin1String("S"))
+                 payPointsAndStaff();
+         },
+         .sms = true,
+         .layouts = L{{C, kSmsNetPayTitle, [] { return printsmsnetpay(); }}, {P, kArchDednTitle, [] { return preparchdedn(); }}},
+         .excel = X{{P, {}, kArchDednTitle, [] { return preparchdedn(); }}}},
         // Report 62 sums the pay points' history itself.
         {.reportno = 62, .tranfilter = activeTranFilter, .accumulates = never, .layouts = L{{any, kPeriodSummaryTitle, [] { return printpptperiods(); }}}},
-        {.reportno = 63, .salaryfromppt = true, .record = [](bool) { gratuityrecord(); }, .layouts = L{{C, kGratuityTitle, [] { return printgratuity(); }}}},
+        {.reportno = 63, .salaryfromppt = true, .record = [](bool) { gratuityrecord(); },
+         .setup = [](Boxes) {
+             if (commonrun().aidsflag2 == Y)
+                 emptyWorkTable("qvcmaster", "e3comp");
+         },
+         .selection = currentStaff,
+         .layouts = L{{C, kGratuityTitle, [] { return printgratuity(); }}},
+         .excel = X{{C, {}, kGratuityTitle, [] { return printgratuity(); }}, later(notC, "Gratuity Report")}},
         {.reportno = 64,
          .pmasterfilter = [] { return memberFilter("p5fpenu"); },
          .tranfilter = pensionTranFilter,
          .amounts = [] { return std::vector<Amt>{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc}; },
-         .periodrule = usdPensionRule,
+         .periodrule = usdpensionrule,
          .record = plainRead,
+         .selection = fundSelection,
          .layouts = L{{C, currentPension, [] { return printpension(); }}, {P, pensionByPeriod, [] { return printytdpension(); }}}},
         {.reportno = 65,
          .pmasterfilter = medicalMasterFilter,
          .accumulates = notCurrent,
-         .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}}},
+         .codes = [] { return Codes{{65, QStringLiteral("US$ Medical Aid")}}; },
+         .selection = currentRange,
+         .layouts = L{{C, currMedaid, [] { return printcurrmedaid(); }}},
+         .excel = X{{C, {}, currMedaid, [] { return printcurrmedaid(); }}, later(notC, "Current Medical Aid Contributions ")}},
         {.reportno = 66,
+         .menucurrency = true,
          .accumulates = notCurrent,
-         .layouts = L{{C, QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }}}},
+         .layouts = L{{C, QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }}},
+         .excel = X{{C, {}, QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
+                    later(notC, "Current Medical Aid by Cost Centre")}},
         {.reportno = 67,
          .tranfilter = [] { return paren(QStringLiteral("((t1nssae <> 0) or (t1nssac <> 0)) ")); },
          .record = [](bool) { summearnrecord(); },
-         .layouts = L{{any, kSummEarnNssaTitle, [] { return printsummearnnssa(); }}}},
-        {.reportno = 68, .record = medaidMemberRead},
+         .setup = summEarnNssaSetup,
+         .selection = [] {
+             if (scopeCurrent())
+                 payPointsAndStaff();
+             else if (scopePast())
+                 staffHistory(false);
+         },
+         .layouts = L{{any, kSummEarnNssaTitle, [] { return printsummearnnssa(); }}},
+         .excel = X{{any, {}, kSummEarnNssaTitle, [] { return printsummearnnssa(); }}}},
+        {.reportno = 68, .record = medaidMemberRead,
+         .codes = medicalAidCodes,
+         .codesneeded = true},
         // Any scope: the layout lists the earnings lines of the employees the run left.
-        {.reportno = 69, .accumulates = notCurrent, .layouts = L{{any, kEarningsByEmployeeForm, [] { return printytdearn(); }}}},
+        {.reportno = 69, .accumulates = notCurrent,
+         .selection = [] {
+             if (scopeCurrent())
+                 currentEarningsSelection();
+         },
+         .layouts = L{{any, kEarningsByEmployeeForm, [] { return printytdearn(); }}},
+         .excel = X{{any, {}, kEarningsByEmployeeForm, [] { return printytdearn(); }}}},
+        // The NEC history of 2024 restated for the NEC reports over its past periods.
+        {.reportno = 92, .history = [](Boxes) { restate2024("NEC"); }},
         {.reportno = 93, .currency = [](const CommonRunBoxes& b) { return ctx().viewyear == 2024 ? yn(yes(b.boxes.cmbusd)) : bothOrLocal(b); },
          .tranfilter =
              [] {
@@ -2723,10 +2567,25 @@ std::vector<CommonReport> buildCommonReports()
              },
          .record = plainRead,
          .accumulates = [](bool, bool past) { return !(past && ctx().viewyear == 2024); },
+         .history = [](Boxes b) { restate2024("Medical Aid", yes(b.boxes.cmbusd)); },
+         .rtgsconvert = true,
+         .selection = [] {
+             if (scopePast())
+                 yearCodeSelection("B", 93);
+         },
          .layouts = L{{P, ytdFuneral, [] { return printfuneral(); }}}},
         {.reportno = 96,
          .tranfilter = [] { return restatedTranFilter("((t1amt2 <> 0) or (t1amt3 <> 0))", "((t1stamt <> 0)or ( t1nststamt <> 0))"); },
          .accumulates = [](bool, bool past) { return !past; },
+         .history = [](Boxes) { restate2024("Short Time"); },
+         .rtgsconvert = true,
+         .selection = [] {
+             if (!scopePast())
+                 return;
+             commonrun().usdcode = 116;
+             commonrun().secondcode = 96;
+             yearCodeSelection("D", 96);
+         },
          .layouts = L{{P, ytdFuneral, [] { return printfuneral(); }}}},
         {.reportno = 154,
          .record =
@@ -2739,11 +2598,18 @@ std::vector<CommonReport> buildCommonReports()
                      plainRead(past);
                  }
              },
-         .layouts = L{{any, zimra, [] { return prepzimrapaye(); }}}},
+         .selection = checkedPayPoints,
+         .layouts = L{{any, zimra, [] { return prepzimrapaye(); }}},
+         .excel = X{{any, {}, zimra, [] { return prepzimrapaye(); }}}},
         {.reportno = 156,
          .pmasterfilter = [] { return paren(commonrun().allflag == N ? kAnyPaye : QStringLiteral("(p5paye <> 0) or (P5ZWGADJUST <> 0)")); },
          .record = [](bool) { payeadjustrecord(); },
-         .layouts = L{{any, payeBoth, [] { return prepusdpayeboth(); }}}},
+         .selection = [] {
+             if (ctx().p7flag122 != Y)
+                 rangeFilter();
+         },
+         .layouts = L{{any, payeBoth, [] { return prepusdpayeboth(); }}},
+         .excel = X{{any, {}, payeBoth, [] { return prepusdpayeboth(); }}}},
         {.reportno = 157,
          .pmasterfilter =
              [] {
@@ -2751,7 +2617,12 @@ std::vector<CommonReport> buildCommonReports()
                                                        : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0) or (P5USDADJUST <> 0) "));
              },
          .record = [](bool) { payeadjustrecord(); },
-         .layouts = L{{any, payeBoth, [] { return prepusdpayeboth(); }}}},
+         .selection = [] {
+             if (ctx().p7flag122 != N && scopeCurrent())
+                 rangeFilter();
+         },
+         .layouts = L{{any, payeBoth, [] { return prepusdpayeboth(); }}},
+         .excel = X{{any, {}, payeBoth, [] { return prepusdpayeboth(); }}}},
         {.reportno = 158,
          .record =
              [](bool) {
@@ -2761,7 +2632,9 @@ std::vector<CommonReport> buildCommonReports()
                  const Context& c = ctx();
                  zimrasplit(!yes(commonrun().rangebox) && c.fromperiod == c.c2period && c.toperiod > c.yearupdates);
              },
-         .layouts = L{{any, zimra, [] { return prepzimrapaye(); }}}},
+         .selection = checkedPayPoints,
+         .layouts = L{{any, zimra, [] { return prepzimrapaye(); }}},
+         .excel = X{{any, {}, zimra, [] { return prepzimrapaye(); }}}},
     };
 }
 
@@ -2804,8 +2677,9 @@ bool b25select()
     // The period values the layout reads are the run's own: the company's come back after it.
     ContextKept kept;
     kept.periodToo = true;
-    if (c.reportno == 22) {
-        // The remittance advice of a past period reads that period's currency mode and calendar.
+    const CommonReport* rep = commonReport(c.reportno);
+    if (rep && rep->periodlayout) {
+        // The layout of a past period reads that period's currency mode and calendar.
         if (c.callmode == QLatin1String("C")) {
             c.viewperiod = c.c2period;
         } else {
@@ -2815,7 +2689,7 @@ bool b25select()
         }
     }
     bool out = false;
-    if (const CommonReport* rep = commonReport(c.reportno))
+    if (rep)
         for (const ScopeLayout& l : rep->layouts) {
             if (!layoutScopeMatches(l.scope, c.callmode) || !l.open)
                 continue;
@@ -2835,106 +2709,13 @@ QString notAvailableInExcelText(int reportno)
 
 const std::vector<ExcelDispatchRow>& excelDispatchRows()
 {
-    const QString C = QStringLiteral("C"), P = QStringLiteral("P"), any, notC = QStringLiteral("notC"), notP = QStringLiteral("notP");
-    // A served row whose layout is not built yet: refused as not in this version before the run.
-    auto later = [](int n, const QString& scope, const char* layout) {
-        return ExcelDispatchRow{n, scope, QString(), QString::fromLatin1(layout), {}, false};
-    };
-    // A row that runs nothing and says nothing.
-    auto nothing = [](int n, const QString& scope, const QString& ppt = {}) { return ExcelDispatchRow{n, scope, ppt, QString(), {}, true}; };
-    static const std::vector<ExcelDispatchRow> rows{
-        {1, any, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
-        {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
-        {2, P, QString(), kPeriodSummaryTitle, [] { return periodsummaryopen(); }},
-        later(2, notC, "Payroll Summary by Period"),
-        {3, any, QString(), QStringLiteral("Std Dedns by Period"), [] { return excelstddedns(); }},
-        {4, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        {4, notC, QString(), QStringLiteral("Pension Dedns by Period"),
-         [] { return commonrun().pension2024 == Y ? printytdpensionconv() : printytdpension(); }},
-        // With the pay-point totals the run has written the pay-point spreadsheet (current
-        // period) and there is nothing more to give.
-        nothing(5, any, Y),
-        {5, C, QString(), QStringLiteral("Specific Current Allowance"), [] { return printcurrallow(); }},
-        {5, notC, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
-        nothing(6, any, Y),
-        {6, C, QString(), QStringLiteral("Current Specific Deduction"), [] { return printcurrdedn(); }},
-        {6, notC, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
-        {7, P, QString(), QStringLiteral("YTD Basic Salary"), [] { return printytdnetsal(); }},
-        {8, any, QString(), QStringLiteral("Old Mutual Excel File"), [] { return printoldmutual(); }},
-        {9, C, QString(), QStringLiteral("Current NEC Report"), [] { return printcurrnec(); }},
-        {9, notC, QString(), QStringLiteral("YTD NEC Report"), [] { return printytdnecstd(); }},
-        {10, C, QString(), QStringLiteral("Current Pension Report"), [] { return printpension(); }},
-        {10, notC, QString(), QStringLiteral("Pension Dedns by Period"), [] { return printytdpension(); }},
-        {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
-        {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
-        {13, P, QString(), QStringLiteral("YTD NEC Construction Report"), [] { return printytdneccon(); }},
-        {13, notP, QString(), kExcelSummaryTitle, [] { return excelsummary(); }},
-        {14, notP, QString(), QStringLiteral("Current Union Report"), [] { return printunion(); }},
-        {14, P, QString(), QStringLiteral("YTD Union Report"), [] { return printytdunion14(); }},
-        {16, C, QString(), QStringLiteral("Current NEC Construction"), [] { return printcurrneccon(); }},
-        {17, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
-        later(17, notC, "Current Medical Aid Contributions "),
-        {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
-        {19, P, QString(), kYtdDiffTitle, [] { return printytddiff(); }},
-        {20, P, QString(), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
-        {25, any, QString(), QStringLiteral("Current Funeral Insurance Report"), [] { return printfuneral(); }},
-        {26, C, QString(), kSumEarnTitle, [] { return printsumearn(); }},
-        {26, notC, N, kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
-        {26, notC, Y, kYtdSumEarnTitle, [] { return printytdsumearn(); }},
-        {27, any, QString(), kBotswanaTitle, [] { return printbotswana(); }},
-        nothing(28, C),
-        {28, notC, QString(), kSumBonusTitle, [] { return printytdsumbonus(); }},
-        {29, C, QString(), kCostsPerEmployeeTitle, [] {
-             repvars().printstaffnopaye = commonrun().allflag;
-             return printtotalcost();
-         }},
-        {29, notC, QString(), kCostsPerEmployeeTitle, [] { return printcostperemp(); }},
-        {31, any, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
-        {32, C, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
-        {32, notC, QString(), QStringLiteral("Employee Contributions by Medical Aid"), [] { return printmedmaster(); }},
-        {33, C, QString(), QStringLiteral("Current Medical Aid by Scheme / Med Aid No"), [] { return printmedrecon(); }},
-        {33, notC, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
-        {34, any, QString(), kLoanDeductionsTitle, [] { return printloantran(); }},
-        {35, C, QString(), QStringLiteral("Current NEC by Cost Centre"), [] { return printneccost(); }},
-        {36, C, QString(), QStringLiteral("Current NEC by Grade"), [] { return printnecgrade(); }},
-        {37, any, QString(), kNssaMasterTitle, [] { return excelnssamaster(); }},
-        {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
-        {39, C, QString(), kSummDeptTitle, [] { return printsummdept(); }},
-        {40, C, QString(), QStringLiteral("Current Medical Aid by Med Aid No"), [] { return printmedrecon(); }},
-        {42, P, QString(), kTerminationsTitle, [] { return printterminations(); }},
-        {43, C, QString(), QStringLiteral("Current Cimas Members Master Reconciliation"), [] { return printmedrecon(); }},
-        {44, P, QString(), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
-        {46, any, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
-        {47, C, QString(), QStringLiteral("Excel file for Ecocash, TextaCash, ZB Bank, Stanbic - Combined Accounts"),
-         [] { return excelcombinedacnts(); }},
-        {48, C, QString(), kNetPayTitle, [] { return netpayopen(); }},
-        // Report 49 put its account file in place with the run's record check.
-        {49, C, QString(), QStringLiteral("Account File"), [] { return true; }},
-        ExcelDispatchRow{49, any, QString(), QString(), {}, false},
-        {50, C, QString(), kStoresTitle, [] { return printstores(); }},
-        {51, P, QString(), kMandevTitle, [] { return printmandev(); }},
-        {52, any, QString(), kYtdControlTitle, [] { return printytdcontrol(); }},
-        {53, any, QString(), kDaysWorkedTitle, [] { return printdaysworked(); }},
-        {54, any, QString(), kArrearsTitle, [] { return printarrears(); }},
-        nothing(55, any),
-        {56, C, QString(), kSummCultTitle, [] { return printsummcult(); }},
-        {59, P, QString(), kArchAllowTitle, [] { return preparchallow(); }},
-        {60, P, QString(), kArchDednTitle, [] { return preparchdedn(); }},
-        {57, any, QString(), kPayeeTitle, [] { return printpayee(); }},
-        {58, P, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3cill(); }},
-        {63, C, QString(), kGratuityTitle, [] { return printgratuity(); }},
-        later(63, notC, "Gratuity Report"),
-        {65, C, QString(), QStringLiteral("Current Medical Aid Contributions "), [] { return printcurrmedaid(); }},
-        later(65, notC, "Current Medical Aid Contributions "),
-        {66, C, QString(), QStringLiteral("Current Medical Aid by Cost Centre"), [] { return printcostmedaid(); }},
-        later(66, notC, "Current Medical Aid by Cost Centre"),
-        {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
-        {69, any, QString(), kEarningsByEmployeeForm, [] { return printytdearn(); }},
-        {154, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
-        {158, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
-        {156, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
-        {157, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
-    };
+    static const std::vector<ExcelDispatchRow> rows = [] {
+        std::vector<ExcelDispatchRow> out;
+        for (const CommonReport& rep : commonReports())
+            for (const ExcelLayout& l : rep.excel)
+                out.push_back({rep.reportno, l.scope, l.pptotals56, l.layout, l.open, l.built});
+        return out;
+    }();
     return rows;
 }
 
@@ -2950,15 +2731,8 @@ QString excelButtonRefusal()
 {
     Context& c = ctx();
     QString text;
-    if (c.reportno == 47 && c.p7flag112 == Y && c.p7flag99 == N) {
-        const double cash = dm().ibquorin
-                                .scalar(QStringLiteral("select c7cashpd from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? "
-                                                       "and c7period = ?"),
-                                        {c.c2comp, c.c2taxyear, c.c2period})
-                                .toDouble();
-        if (cash == 0)
-            text = QStringLiteral("There are no Amounts allocated to Cash Advances ");
-    }
+    if (const CommonReport* rep = commonReport(c.reportno); rep && rep->excelrefusal)
+        text = rep->excelrefusal();
     if (text.isEmpty() && c.yearupdates < 1 && c.callmode == QLatin1String("P")) {
         text = QStringLiteral("No Pay Updates Run this Year ");
         c.fromperiod = 0;
@@ -3002,9 +2776,11 @@ bool runCommonReport(const CommonRunBoxes& boxes)
     struct SeparateReadsEnd {
         ~SeparateReadsEnd() { droppayereads(); }
     } separateReads;
-    // Report 55 is the transfer file of its service, written from the period's payments.
-    if (c.reportno == 55)
-        return runCommonTransferFile(boxes);
+    // A report that is a file of its own (the transfer file of a service, written from the
+    // period's payments).
+    const CommonReport* rep = commonReport(c.reportno);
+    if (rep && rep->file)
+        return rep->file(boxes);
     const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode, boxes.cmbppt);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
@@ -3019,7 +2795,7 @@ bool runCommonReport(const CommonRunBoxes& boxes)
     if (!preparerun(boxes))
         return false;
     CommonRun& run = commonrun();
-    if (run.printcount == 0 && run.emptyrun == Y && c.reportno != 22) {
+    if (run.printcount == 0 && run.emptyrun == Y && !(rep && rep->printsnobody)) {
         dialogs().message(kNoInformationToPrint);
         return false;
     }

@@ -149,7 +149,15 @@ CommonRun& commonrun();
 namespace reportshared {
 // The run's report row amount `k` (rowamt1 .. rowamt22) of the current employee.
 inline long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+// The period amount `a` of the read in hand.
+inline long double& amt(Amt a) { return commonrun().amt[size_t(a)]; }
 } // namespace reportshared
+// True when a period of the run's range (fromperiod .. toperiod) is paid in both currencies.
+bool twoCurrencyRange();
+// The periods the amounts in hand stand for: 1 for a period's own amounts; for a pension report's
+// summed read the number of periods of the range whose rule would have taken them, the amounts
+// being their sums.
+int periodsOfRead();
 // The company, viewed year and periods of the run in hand, as CommonRun::rangesumsof holds them.
 QString rangeSumsKey();
 
@@ -226,6 +234,15 @@ struct ScopeLayout {
     std::function<bool()> open;  // empty: not built in this version
 };
 
+// A spreadsheet row of a report (an ExcelDispatchRow without its report number).
+struct ExcelLayout {
+    QString scope;               // "C", "P", "" any, "notC" (any but "C"), "notP" (any but "P")
+    QString pptotals56;          // reports 5 and 6: "Y"/"N" the pay-point totals switch; "" either
+    QString layout;              // the layout's caption; "" for a row that runs nothing
+    std::function<bool()> open;  // the opener; empty: the row runs nothing (or is not built)
+    bool built = true;           // false: its layout (or its output) is not in this version
+};
+
 // Everything the Common Reports run does for one report number. A member left empty is the run's
 // common way: the filter text as it stands, every amount read, nothing added or read for the
 // employee, the walk run. A report is built (in a scope) when it has a layout for it here.
@@ -239,12 +256,18 @@ struct CommonReport {
     // The walk reads no column of the master row beyond the employee's load (with the amounts it
     // reads, amounts): the record check is the PAYE rows of the year.
     bool payerows = false;
-    // The period rule only selects the employee (an amount not 0 in a period of the range): the
-    // history is read grouped per employee.
-    bool selectsonly = false;
+    // The amounts by which the period rule only selects the employee (one of them not 0 in a
+    // period of the range), where that is all it does: the history is read grouped per employee.
+    std::function<std::vector<Amt>()> selectsby{};
+    // The sums of its layout's columns per employee (rangesums), read with that grouped history.
+    std::function<QStringList()> layoutsums{};
     // A pension rule that adds, for every period with a contribution, the contributions and the
     // master salary: over past periods the history may be read summed per employee.
     bool pensionsums = false;
+    // The pension rule's fund: the second fund's contributions (pension2e, pension2c).
+    bool secondfund = false;
+    // The fund may be 2024's local-currency fund (pension2024), which has a rule of its own.
+    bool fund2024 = false;
     // rowamt2 of a selected employee is rowamt3 + rowamt4, after the month-to-date read (scope
     // "C") or after the history's periods.
     bool rowtotalcurrent = false, rowtotalpast = false;
@@ -254,6 +277,17 @@ struct CommonReport {
     bool topcodes = false;
     // Its layout reads the main pay-master view, which takes the run's selection too.
     bool mainview = false;
+    // The walk: the PAYE walk (its cursor reads the PAYE columns and holds the grade, identity
+    // number and TIN of each employee for the layout), the company-total row (number 99999)
+    // walked too, and the walk's own master filter (false, or none: the current employees of the
+    // ranges for scope "C", the year's otherwise).
+    bool payewalk = false;
+    bool companyrow = false;
+    std::function<bool()> masterfilter{};
+    // The option reader: the "what" box gives the field letter; the medical-aid work list takes
+    // the menu item's currency (usdmedaid).
+    bool whatbox = false;
+    bool menucurrency = false;
     // The pay-master filter of the run (pmasterfilter), without the company.
     std::function<QString()> pmasterfilter{};
     // The transaction filter of the run (tranfilter), without the company.
@@ -267,8 +301,49 @@ struct CommonReport {
     std::function<void(bool past)> record{};
     // False when the preparation does not walk the employees (the accumulation) in this scope.
     std::function<bool(bool current, bool past)> accumulates{};
+    // ---- the preparation, in the order it runs them ----
+    // The refusal before anything runs ("" to go on; the text is shown).
+    std::function<QString()> refusal{};
+    // What it restates or posts of the history before the 2024 currency switches are settled
+    // (the 2024 history in ZWG, the year's staff per pay point).
+    std::function<void(const CommonRunBoxes&)> history{};
+    // It reads the converted 2024 history while the old local currency was in use that year.
+    bool rtgsconvert = false;
+    // Its own checks and reads before the run starts; false stops the run (run.message says why
+    // and has been shown).
+    std::function<bool(const CommonRunBoxes&)> checks{};
+    // The deduction codes of the current-code check (the first is the run's code), and whether the
+    // period's control totals must have one of them.
+    std::function<std::vector<std::pair<int, QString>>()> codes{};
+    bool codesneeded = false;
+    // Its set-up once the run has started: the payment method, the work tables emptied, the
+    // figures read for the walk.
+    std::function<void(const CommonRunBoxes&)> setup{};
+    // What stands for the walk (b11accummaster) where the run accumulates: true when it did (the
+    // walk then does not run). A failure it has shown is thrown as FailureShown.
+    std::function<bool(const CommonRunBoxes&)> walk{};
+    // The selection rules after the accumulation: the tables narrowed to what the layout prints.
+    std::function<void()> selection{};
+    // The run puts the account file of the employees paid in place when it is kept.
+    bool accountfile = false;
+    // ---- the output ----
+    // Built by its layout choice rather than by its layouts (scope, pay-point totals box, print mode).
+    std::function<bool(const QString& callmode, const QString& cmbppt, const QString& printmode)> built{};
+    // Its SMS run (the current period's).
+    bool sms = false;
+    // The run that writes its service's file instead of a layout (runCommonReport).
+    std::function<bool(const CommonRunBoxes&)> file{};
+    // The layout of a past period reads that period's currency mode and calendar.
+    bool periodlayout = false;
+    // Output even when nobody was selected (no "No Information to Print ").
+    bool printsnobody = false;
+    // The spreadsheet button's own refusal before its run ("" to go on; not yet shown).
+    std::function<QString()> excelrefusal{};
     // Its printed layouts by scope, the first that fits the run's scope serves.
     std::vector<ScopeLayout> layouts{};
+    // Its spreadsheet rows, the first that fits the scope and pay-point totals switch serves; none:
+    // the spreadsheet does not serve it.
+    std::vector<ExcelLayout> excel{};
 };
 // The reports' rows, by report number.
 const std::vector<CommonReport>& commonReports();
@@ -279,8 +354,8 @@ const CommonReport* commonReport(int reportno);
 // "We are sorry but this option <n> is not available in Excel ".
 QString notAvailableInExcelText(int reportno);
 
-// A row of the spreadsheet dispatch. A report number and scope with no row is not served: the
-// dispatch answers it with notAvailableInExcelText.
+// A row of the spreadsheet dispatch: a report's spreadsheet row with its number. A report number
+// and scope with no row is not served: the dispatch answers it with notAvailableInExcelText.
 struct ExcelDispatchRow {
     int reportno;
     QString scope;               // "C", "P", "" any, "notC" (any but "C"), "notP" (any but "P")
@@ -289,6 +364,7 @@ struct ExcelDispatchRow {
     std::function<bool()> open;  // the opener; empty: the row runs nothing (or is not built)
     bool built = true;           // false: its layout (or its output) is not in this version
 };
+// The reports' spreadsheet rows (CommonReport::excel), report by report in the order of their rows.
 const std::vector<ExcelDispatchRow>& excelDispatchRows();
 // The row that serves a report in the scope and pay-point totals switch; nullptr when none does.
 const ExcelDispatchRow* excelDispatchRow(int reportno, const QString& callmode, const QString& pptotals56);

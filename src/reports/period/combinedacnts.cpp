@@ -2,6 +2,7 @@
 
 #include "codes/banks.h"
 #include "common/context.h"
+#include "common/flagtexts.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "employees/idindexes.h"
@@ -294,6 +295,27 @@ bool excelcombinedacnts()
     const bool out = n115stdheads();
     c.printmode = mode;
     return out;
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using flagtext::Y;
+using flagtext::N;
+} // namespace
+
+// The transfer with the dual payment and no cash advances in the period.
+QString cashAdvancesRefusal()
+{
+    const Context& c = ctx();
+    if (c.p7flag112 != Y || c.p7flag99 != N)
+        return {};
+    const double cash = dm().ibquorin
+                            .scalar(QStringLiteral("select c7cashpd from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? "
+                                                   "and c7period = ?"),
+                                    {c.c2comp, c.c2taxyear, c.c2period})
+                            .toDouble();
+    return cash == 0 ? QStringLiteral("There are no Amounts allocated to Cash Advances ") : QString();
 }
 
 } // namespace qv

@@ -45,4 +45,8 @@ QString transferRecordRefusal();
 // vars().outfilepath. True when the file was written.
 bool excelcombinedacnts();
 
+// The spreadsheet button's refusal of the transfer with the dual payment and no cash advances in
+// the period; "" to go on.
+QString cashAdvancesRefusal();
+
 } // namespace qv

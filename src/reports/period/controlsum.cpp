@@ -1,5 +1,6 @@
 // Report 52: the control totals summed per code line, printed ("Y") or written back ("N").
 #include "reports/period/controlsum.h"
+#include "reports/common/commonrun.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -394,6 +395,32 @@ bool controltotals(QString& refusal)
         correctcontrols();
     else
         ytdcontrol();
+    return true;
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+// The control totals instead of the employees.
+bool controlTotalsWalk(const CommonRunBoxes&)
+{
+    const Context& c = ctx();
+    QString refusal;
+    if (!controltotals(refusal)) {
+        dialogs().message(refusal);
+        throw FailureShown{refusal};
+    }
+    // The spreadsheet of "Sum up Control Totals" lists the year's totals: worked out afresh after
+    // the correction, never the work rows an earlier run left.
+    if (c.printmode == QLatin1String("E") && request().menuoption == N) {
+        struct OptionBack {
+            ~OptionBack() { request().menuoption = N; }
+        } back;
+        request().menuoption = Y;
+        if (!controltotals(refusal)) {
+            dialogs().message(refusal);
+            throw FailureShown{refusal};
+        }
+    }
     return true;
 }
 

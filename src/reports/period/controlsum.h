@@ -74,4 +74,9 @@ bool controltotals(QString& refusal);
 // The text shown when the correction has been committed.
 inline const QString kControlCorrectionComplete = QStringLiteral("Control totals correction complete");
 
+struct CommonRunBoxes;
+// The Common Reports run's walk of report 52: the control totals instead of the employees (a
+// refusal shown and thrown as FailureShown).
+bool controlTotalsWalk(const CommonRunBoxes&);
+
 } // namespace qv

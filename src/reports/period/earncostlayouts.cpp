@@ -1255,4 +1255,107 @@ bool totalCostBuilt(const QString& callmode, const QString& currencymode)
     return earnCostLayout(29, callmode, currencymode, N, N, QStringLiteral("P")).built;
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+} // namespace
+
+void costrule()
+{
+    Context& c = ctx();
+    // Guarded by the preparation, which refuses a rate of 0.
+    const long double grey = c.q1greyrate;
+    const long double cross = c.c3crossrate;
+    const CommonRun& run = commonrun();
+    // "Convert Amts to US$": the local parts at the grey-market rate (the leave allowance at the
+    // cross rate) with the US$ parts; otherwise the company's currency, the US$ parts at the cross
+    // rate. A local and a US$ amount are never added as they stand.
+    const bool usd = run.boxes.boxes.cmbusd == QLatin1String("Yes");
+    auto both = [&](long double local, long double dollars) {
+        return usd ? b10cents(local / grey) + dollars : local + b10cents(dollars * cross);
+    };
+    if (c.callmode == QLatin1String("C") && run.boxes.boxes.cmbsalary == QLatin1String("Yes")) {
+        // Just the regular earnings: salary and the regular allowances.
+        const long double salary = usd ? b10cents(amt(Amt::salary) / cross) + amt(Amt::nstsal) : b10cents(amt(Amt::nstsal) * cross) + amt(Amt::salary);
+        const std::vector<double> allow = run.listingfigures.value(numberKey(c.m1number));
+        row(3) = salary + (allow.empty() ? 0 : allow[0]);
+    } else {
+        row(3) = both(amt(Amt::gross), amt(Amt::nstgr));
+    }
+    row(4) = both(amt(Amt::ben), amt(Amt::nstben));
+    row(5) = both(amt(Amt::nssac) + amt(Amt::medaidc) + amt(Amt::pensionc) + amt(Amt::pension2c) + amt(Amt::func),
+                  amt(Amt::usdnssac) + amt(Amt::nstmedaidc) + amt(Amt::penuc));
+    row(7) = b10cents((row(3) + row(4) + row(5)) / 100);
+    row(8) = b10cents((row(3) + row(4)) / 200);
+    const long double salaries = c.p7flag122 != QLatin1String("A") ? both(amt(Amt::netsal), amt(Amt::nstsal)) : amt(Amt::netsal);
+    row(9) = b10cents(salaries * commonrun().compwcifrate / 100);
+    row(18) = usd ? b10cents(amt(Amt::lallowval) / cross) + amt(Amt::lallowusdval) : amt(Amt::lallowval) + b10cents(amt(Amt::lallowusdval) * cross);
+    row(6) = row(3) + row(4) + row(5) + row(7) + row(8) + row(9) + row(18);
+    select();
+}
+
+// Report 29 with "Just Regular Costs": each employee's regular allowances of the period (types
+// "T", "N", "E" and "U") in the report's currency, read for the company once: with "Convert Amts
+// to US$" the local codes converted at the cross rate and the US$ codes as they stand, otherwise
+// the US$ codes converted and the local ones as they stand (a code paid in both currencies adds
+// nothing). By stored number (numberKey), in listingfigures[0].
+QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross)
+{
+    const Context& c = ctx();
+    QHash<QString, std::vector<double>> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e.e2number, e.e2amt, a.a1type, a.a1nstflag from qvearn e "
+                                                    "join qvallow a on a.a1comp = e.e2comp and a.a1allow = e.e2allow where e.e2comp = ?"),
+                                     {c.c2comp});
+    while (q.next()) {
+        const QString type = q.value(2).toString().trimmed(), letter = q.value(3).toString().trimmed();
+        if (!reportshared::oneOf(type.isEmpty() ? 0 : type.at(0).toLatin1(), {'T', 'N', 'E', 'U'}))
+            continue;
+        const long double amount = q.value(1).toDouble();
+        long double add = 0;
+        if (letter == QLatin1String("B"))
+            continue;
+        const bool usdcode = letter == Y;
+        if (usd)
+            add = usdcode ? amount : b10cents(amount / cross);
+        else
+            add = usdcode ? b10cents(amount * cross) : amount;
+        std::vector<double>& f = out[numberKey(q.value(0))];
+        f.resize(1, 0.0);
+        f[0] += double(add);
+    }
+    return out;
+}
+
+// The costs per employee: the grey-market rate (1 without "Convert Amts to US$") and the cross
+// rate must not be 0; the WCIF rate of the company's council.
+bool costRatesCheck(const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    if (boxes.boxes.cmbusd != QLatin1String("Yes"))
+        c.q1greyrate = 1;
+    run.compwcifrate = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {c.c2nec}).toDouble();
+    if (c.q1greyrate == 0 || c.c3crossrate == 0) {
+        run.message = QStringLiteral("The Grey Market Rate and the Cross Rate must not be 0 for the Costs per Employee");
+        dialogs().message(run.message);
+        return false;
+    }
+    return true;
+}
+
+// Report 2 over a range: the one-currency layout; a range paid in both currencies has its own
+// layout, to come, and is said to be so.
+bool periodsummaryopen()
+{
+    const Context& c = ctx();
+    if (!periodSummaryBuilt(c.viewyear, c.periodmode)) {
+        dialogs().message(notInThisVersionText(c.reportno));
+        return false;
+    }
+    return printtransummary();
+}
+
 } // namespace qv

@@ -39,6 +39,9 @@
 #include "reports/engine/engineframe.h"
 
 #include <memory>
+#include <QString>
+#include <QHash>
+#include <vector>
 
 namespace qv {
 
@@ -155,5 +158,22 @@ QString terminationReasonText(const QString& code);
 // Whether this version prints report 29 for the scope and currency mode: a range of periods, or
 // the current period of a company paid in one currency (mode neither "E" nor "C").
 bool totalCostBuilt(const QString& callmode, const QString& currencymode);
+
+// The Common Reports run's period rule of the costs per employee (report 29): his costs of the
+// period in the report's currency into the report row.
+void costrule();
+// Report 29 with "Just Regular Costs": each employee's regular allowances of the period (types
+// "T", "N", "E" and "U") in the report's currency (US$ with `usd`, the codes of the other
+// currency at the cross rate `cross`), by stored number, as one figure each.
+QHash<QString, std::vector<double>> regularAllowances(bool usd, long double cross);
+
+struct CommonRunBoxes;
+// The Common Reports run's check of report 29 before its run: the grey-market rate (1 without
+// "Convert Amts to US$") and the cross rate must not be 0 (false, the message shown, stops the
+// run); the WCIF rate of the company's council.
+bool costRatesCheck(const CommonRunBoxes& boxes);
+// Report 2 over a range: the one-currency layout; a range paid in both currencies has its own
+// layout, to come, and is said to be so.
+bool periodsummaryopen();
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "reports/period/earningsbyemployee.h"
+#include "reports/common/commonrun.h"
 
 #include "common/context.h"
 #include "db/database.h"
@@ -9,6 +10,8 @@
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"
 #include "reports/engine/workrowframe.h"
+#include "codes/paypoints.h"
+#include "employees/employeefilters.h"
 
 #include <QDate>
 #include <QHash>
@@ -219,6 +222,17 @@ bool printytdearn()
     else
         form.selectPrinted(form.QuickRep1, QStringLiteral("dtbppt"));
     return n114pdatehds();
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+// The earnings by employee of the current period: the current pay masters of the range.
+void currentEarningsSelection()
+{
+    Context& c = ctx();
+    e05pptrange();
+    c.p7flag1 = QStringLiteral("P");
+    e22filtercurrentpmaster();
 }
 
 } // namespace qv

@@ -24,4 +24,7 @@ public:
 // it went out.
 bool printytdearn();
 
+// The Common Reports run's selection of the current period: the current pay masters of the range.
+void currentEarningsSelection();
+
 } // namespace qv

@@ -557,4 +557,46 @@ bool printcurrmedaid()
     return out;
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+using flagtext::N;
+} // namespace
+
+// The medical-aid reports: the contributions of the run's currency.
+void medaidrule()
+{
+    const long double usdtotal = amt(Amt::nstmedaide) + amt(Amt::umedaiddep);
+    const QString& choice = request().currencychoice;
+    if ((amt(Amt::medaidtot) != 0 || amt(Amt::medaidc) != 0) && choice == N) {
+        row(1) += amt(Amt::medaide);
+        row(3) += amt(Amt::medaiddep);
+        row(4) += amt(Amt::medaidc);
+        row(5) += amt(Amt::medaidtot);
+        row(6) += amt(Amt::medaidc);
+        select();
+    } else if ((usdtotal != 0 || amt(Amt::nstmedaidc) != 0) && choice == Y) {
+        row(1) += amt(Amt::nstmedaide);
+        row(3) += amt(Amt::umedaiddep);
+        row(4) += amt(Amt::nstmedaidc);
+        row(5) += usdtotal;
+        row(6) += amt(Amt::nstmedaidc);
+        select();
+    }
+}
+
+// The medical-aid reports of the current period: the membership list instead of the walk.
+bool medaidMembersWalk(const CommonRunBoxes& boxes)
+{
+    CommonRun& run = commonrun();
+    if (ctx().callmode != QLatin1String("C"))
+        return false;
+    if (!rebuildmedaidmaster(ctx().reportno, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
+        throw FailureShown{QStringLiteral("The medical aid list could not be written")};
+    return true;
+}
+
 } // namespace qv

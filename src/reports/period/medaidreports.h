@@ -37,4 +37,13 @@ bool printmedmaster();
 QString reconciliationCaption(bool specific, const QString& code, const QString& name);
 bool printmedrecon();
 
+// The Common Reports run's period rule of the medical-aid reports: the contributions of the
+// run's currency into the report row.
+void medaidrule();
+
+struct CommonRunBoxes;
+// The Common Reports run's walk of the medical-aid reports 32 and 43 of the current period: the
+// membership list instead (true); false over past periods, where the run walks the employees.
+bool medaidMembersWalk(const CommonRunBoxes& boxes);
+
 } // namespace qv

@@ -15,6 +15,8 @@
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"
 #include "reports/engine/workrowframe.h"
+#include "codes/paypoints.h"
+#include "employees/employeefilters.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -418,6 +420,18 @@ bool printmonthcompare()
 {
     monthcompareforms().form = std::make_unique<Tqvqdycfearn>();
     return prepmonthcompare();
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+// The month-by-month comparison: the current staff ("all"), all periods' or the year's.
+void monthCompareSelection()
+{
+    Context& c = ctx();
+    const CommonRun& run = commonrun();
+    e07okppt();
+    c.staffscope = run.allflag == Y ? QStringLiteral("C") : run.allperiodsflag == Y ? QStringLiteral("A") : Y;
+    e41filterallpmasterp();
 }
 
 } // namespace qv

@@ -56,4 +56,8 @@ QString monthCompareCaption(const QString& cmbnostra, const QString& cmbwhat, co
 bool prepmonthcompare();
 bool printmonthcompare();
 
+// The Common Reports run's selection of the comparison: the current staff ("all"), all periods'
+// or the year's.
+void monthCompareSelection();
+
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "reports/period/netpaylisting.h"
+#include "reports/common/commonrun.h"
 
 #include "common/context.h"
 #include "common/flagtexts.h"
@@ -32,7 +33,6 @@ const QStringList kNetPayFields{QStringLiteral("p5ppt"),   QStringLiteral("p1des
                           QStringLiteral("p5firstname"), QStringLiteral("p5grade"), QStringLiteral("d3start"), QStringLiteral("m1grade"),
                           QStringLiteral("m1job"),   QStringLiteral("m1acnt"),   QStringLiteral("m1idno"),   QStringLiteral("m1pmethod"),
                           QStringLiteral("m3net"),   QStringLiteral("m3nstnet")};
-
 
 // This company's rows of a table by the stored employee number (the first column, reportshared's
 // numberKey: "9" and "    9" are two employees), the others in order.
@@ -296,6 +296,45 @@ bool printnetpay()
 {
     createqvqknet();
     return prepnetpay();
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::select;
+using flagtext::N;
+} // namespace
+
+void paymentrule()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    if (!(c.m1pmethod == c.p7flag83 || c.p7flag83 == QLatin1String("A")))
+        return;
+    const long double net = c.m1net;
+    if (c.m1pmethod == QLatin1String("C") || c.m1pmethod == QLatin1String("Q")) {
+        if (run.boxes.boxes.cmbusd == QLatin1String("Yes")) {
+            select();
+            c.m1whyleft = QStringLiteral("Cash");
+        }
+        return;
+    }
+    if (c.p7minbank > 0 && net > 0 && net < c.p7minbank) {
+        select();
+        c.m1whyleft = QStringLiteral("Net < Minimum");
+        return;
+    }
+    if (c.m1acnt.trimmed().isEmpty() && c.netpaykind == QLatin1String("T") && net > 0) {
+        select();
+        c.m1whyleft = QStringLiteral("No Account Number");
+    }
+}
+
+bool netpayopen()
+{
+    // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
+    repvars().printstaffnopaye = commonrun().boxes.boxes.cmbusd == QLatin1String("Yes") ? Y : N;
+    return printnetpay();
 }
 
 } // namespace qv

@@ -40,4 +40,12 @@ bool printnetpay();
 
 inline const QString kNetPayTitle = QStringLiteral("Current Net Pay");
 
+// The Common Reports run's rule of the non-transferable net pay (report 48): the employee of the
+// payment method who is paid in cash, below the minimum bank amount or without an account, and why.
+void paymentrule();
+
+// The Common Reports run's opener of report 48: the non-transferable amounts say whether the cash
+// staff were taken ("Include Cash Staff").
+bool netpayopen();
+
 } // namespace qv

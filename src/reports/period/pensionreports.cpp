@@ -388,4 +388,101 @@ bool printpension()
     return preppension();
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+} // namespace
+
+// The pension rule of a fund: the second fund's contributions (`secondFund`) or the first's;
+// `fund2024` when the fund may be 2024's local-currency fund.
+void pensionrule(bool secondFund, bool fund2024)
+{
+    Context& c = ctx();
+    const QString mode = reportshared::modeOf(ctx().viewperiod);
+    CommonRun& run = commonrun();
+    if (run.rtgsconvert == Y) {
+        // The 2024 history in ZWG: the converted amounts of the period read.
+        amt(Amt::salary) = run.keepamt[3];
+        amt(Amt::pensione) = run.keepamt[1];
+        amt(Amt::pensionc) = run.keepamt[2];
+        amt(Amt::pension2e) = run.keepamt[4];
+        amt(Amt::pension2c) = run.keepamt[5];
+    }
+    long double fullsalary = c.p7flag41 == Y ? amt(Amt::netsal) : amt(Amt::salary);
+    if (twoCurrencies(mode)) {
+        long double usd = c.p7flag41 == Y ? amt(Amt::nstsal) : amt(Amt::nstsal) + amt(Amt::nststamt);
+        if (c.c2sw == QLatin1String("W"))
+            usd = b10cents((long double)c.m1nstrate * c.m1days);
+        fullsalary += b10cents(usd * c.c3crossrate);
+    }
+    if (fund2024 && commonrun().pension2024 == Y) {
+        // The local-currency fund of 2024: its contributions and the salary, nothing else.
+        if (amt(Amt::pensione) != 0 || amt(Amt::pensionc) != 0) {
+            select();
+            row(5) += amt(Amt::pensione);
+            row(6) += amt(Amt::pensionc);
+            row(7) += fullsalary;
+        }
+        return;
+    }
+    // A summed read stands for `times` periods that each take the employee and his salary (the
+    // same master salary in every one of them); its sums are added once.
+    const int times = periodsOfRead();
+    const bool go = times != 1 ? times > 0
+                  : secondFund ? (amt(Amt::pension2e) != 0 || amt(Amt::pension2c) != 0)
+                               : (amt(Amt::pensione) != 0 || amt(Amt::pensionc) != 0 || amt(Amt::penue) != 0 || amt(Amt::penuc) != 0);
+    if (!go)
+        return;
+    select();
+    for (int k = 0; k < times; ++k)
+        row(10) += fullsalary;
+    if (secondFund) {
+        row(3) += amt(Amt::pension2e);
+        row(4) += amt(Amt::pension2c);
+    } else {
+        row(3) += amt(Amt::pensione);
+        row(4) += amt(Amt::pensionc);
+    }
+    row(5) += amt(Amt::penue);
+    row(6) += amt(Amt::penuc);
+    if (c.p7sector == QLatin1String("Min"))
+        for (int k = 0; k < times; ++k)
+            commonrun().compeftotal += b10cents(fullsalary * 0.022L);
+}
+
+// Report 64: the US$ fund of a period paid in both currencies, or the fund of a US$ period.
+void usdpensionrule()
+{
+    const QString mode = reportshared::modeOf(ctx().viewperiod);
+    if ((amt(Amt::penue) != 0 || amt(Amt::penuc) != 0) && twoCurrencies(mode)) {
+        row(1) += amt(Amt::nstsal);
+        row(3) += amt(Amt::penue);
+        row(4) += amt(Amt::penuc);
+        select();
+    } else if ((amt(Amt::pensione) != 0 || amt(Amt::pensionc) != 0) && mode == QLatin1String("A")) {
+        row(1) += amt(Amt::salary);
+        row(3) += amt(Amt::pensione);
+        row(4) += amt(Amt::pensionc);
+        select();
+    }
+}
+
+// The amounts of the pension rule: its fund's contributions (the second fund's for report 10),
+// the net salary under the net-salary switch, the US$ salary in a period paid in both currencies.
+std::vector<Amt> pensionAmounts(bool secondFund)
+{
+    using V = std::vector<Amt>;
+    V v = secondFund ? V{Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc} : V{Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+    if (ctx().p7flag41 == Y)
+        v.push_back(Amt::netsal);
+    if (twoCurrencyRange()) {
+        v.push_back(Amt::nstsal);
+        v.push_back(Amt::nststamt);
+    }
+    return v;
+}
+
 } // namespace qv

@@ -15,8 +15,11 @@
 #include "reports/engine/engineframe.h"
 
 #include <memory>
+#include <vector>
 
 namespace qv {
+
+enum class Amt;   // a period amount of the Common Reports run (reports/common/commonrun.h)
 
 // Whether the pension opener takes the US$ layout: currency mode "E" and report 64; mode "C",
 // report 64 and the US$ flag of the report's own standard deduction not "N"; or the staff box
@@ -56,5 +59,16 @@ PensionForms& pensionforms();
 bool preppension();
 bool prepusdpension();
 bool printpension();
+
+// The Common Reports run's period rules of the pension reports (the amounts in hand into the
+// report row): the fund's contributions and the salary of a period with a contribution, the second
+// fund's with `secondFund`; with `fund2024` 2024's local-currency fund (pension2024) takes the
+// contributions and salary alone. A summed read (periodsOfRead()) adds the salary once a period.
+void pensionrule(bool secondFund, bool fund2024);
+// Report 64: the US$ fund of a period paid in both currencies, or the fund of a US$ period.
+void usdpensionrule();
+// The amounts the pension rule reads: its fund's contributions, the net salary under the
+// net-salary switch, the US$ salary where a period of the range is paid in both currencies.
+std::vector<Amt> pensionAmounts(bool secondFund);
 
 } // namespace qv

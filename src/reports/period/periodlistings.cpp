@@ -16,6 +16,8 @@
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportrequest.h"
 #include "reports/engine/reportshared.h"
+#include "employees/employeefilters.h"
+#include "reports/common/coderecords.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -1156,6 +1158,66 @@ bool printytdsumearn()
     printed.width = 72;
     form.QuickRep1->element(QStringLiteral("qrcempcount")).left = 74;
     return prepytdsumearn();
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+using flagtext::N;
+} // namespace
+
+// Report 19: the period's salary, earnings, gross and net with the benefits, and the deductions.
+void comparerule()
+{
+    row(1) += amt(Amt::netsal);
+    row(2) += amt(Amt::earnings) + amt(Amt::ben);
+    row(3) += amt(Amt::gross) + amt(Amt::ben);
+    row(4) += amt(Amt::net) + amt(Amt::ben);
+    row(11) += amt(Amt::dedns);
+    row(9) += amt(Amt::odedns);
+}
+
+// Report 18 over past periods: normal savings (deduction 95), extra savings (deduction 26) and
+// drawings (allowance 9) of the range, and the current savings deduction; selected when any is
+// not 0.
+void savingsrecord()
+{
+    Context& c = ctx();
+    c.willprint = N;
+    readcurrentamounts();
+    const long double current = amt(Amt::savings);
+    ytdallowrecord();
+    ytddednrecord();
+    row(3) = current;
+    if (row(1) != 0 || row(2) != 0 || row(3) != 0 || row(4) != 0)
+        select();
+}
+
+// The days worked: the employees of the last two years unless the "all" box reads "No", then the
+// year's.
+bool daysWorkedMasters()
+{
+    Context& c = ctx();
+    if (commonrun().boxes.boxes.cmball != QLatin1String("No")) {
+        c.staffscope = Y;
+        c.filtertext = QStringLiteral("(m1endyr = 0) or (m1endyr >= ") + QString::number(c.viewyear - 2) + QLatin1Char(')');
+        e30filtermaster();
+    } else {
+        e29filterytdmaster();
+    }
+    return true;
+}
+
+// The arrears of all staff: every employee, whether he has left or not.
+bool arrearsMasters()
+{
+    if (commonrun().allperiodsflag != Y)
+        return false;
+    e27filterallmaster();
+    return true;
 }
 
 } // namespace qv

@@ -128,4 +128,12 @@ bool prepmandev();
 // each period read), by trimmed number.
 QHash<QString, std::vector<double>> mandevFigures(const QString& currencybox, const QString& usdused);
 
+// The Common Reports run's rules of these listings: report 19's period amounts, report 18's
+// savings record over past periods, and the walk's master filters of reports 53 (the days worked)
+// and 54 (the arrears of all staff; false: the run's own filter).
+void comparerule();
+void savingsrecord();
+bool daysWorkedMasters();
+bool arrearsMasters();
+
 } // namespace qv

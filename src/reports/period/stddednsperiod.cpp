@@ -434,4 +434,45 @@ bool excelstddedns()
     return prepstddedns();
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::select;
+} // namespace
+
+// The amounts by which report 3 selects an employee: his deductions, or the company's
+// contributions.
+const std::vector<Amt>& stdDednSelectAmounts(bool employee)
+{
+    static const std::vector<Amt> mine{Amt::pensione, Amt::nssae,   Amt::penue,     Amt::usdnssae, Amt::usdnece,
+                                       Amt::usdunion, Amt::uunionb, Amt::zunionb,   Amt::nece,     Amt::necc,
+                                       Amt::savings,  Amt::medaidtot, Amt::union_,  Amt::roundbf};
+    static const std::vector<Amt> company{Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc};
+    return employee ? mine : company;
+}
+
+// Report 3 selects an employee by his deductions (or the company's contributions) and adds nothing.
+void stddednselectrule()
+{
+    for (Amt a : stdDednSelectAmounts(request().menuoption == Y))
+        if (amt(a) != 0) {
+            select();
+            return;
+        }
+}
+
+// Report 3 selects by its deductions (the employee's or the company's) and adds nothing; the
+// medical aid total of a month-to-date record is made of the employee's and dependants' parts.
+std::vector<Amt> stdDednAmounts()
+{
+    const bool employee = request().menuoption == Y;
+    std::vector<Amt> v = stdDednSelectAmounts(employee);
+    if (employee) {
+        v.push_back(Amt::medaide);
+        v.push_back(Amt::medaiddep);
+    }
+    return v;
+}
+
 } // namespace qv

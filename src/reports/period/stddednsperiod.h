@@ -14,8 +14,11 @@
 #include "reports/engine/engineframe.h"
 
 #include <memory>
+#include <vector>
 
 namespace qv {
+
+enum class Amt;   // a period amount of the Common Reports run (reports/common/commonrun.h)
 
 // One amount column: its caption and the history fields added into it, local and US$ ("" none).
 struct StdDednColumn {
@@ -57,5 +60,12 @@ bool prepstddedns();
 // The openers: preview or PDF (printstddedns) and the spreadsheet, output by the opener itself.
 bool printstddedns();
 bool excelstddedns();
+
+// The Common Reports run's rule of report 3: the amounts by which it selects an employee (his
+// deductions, or the company's contributions with `employee` false), the rule that selects by
+// them and adds nothing, and the amounts it reads.
+const std::vector<Amt>& stdDednSelectAmounts(bool employee);
+void stddednselectrule();
+std::vector<Amt> stdDednAmounts();
 
 } // namespace qv

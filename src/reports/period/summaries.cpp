@@ -1,4 +1,5 @@
 #include "reports/period/summaries.h"
+#include "reports/common/commonrun.h"
 
 #include "common/context.h"
 #include "common/cototals.h"
@@ -10,6 +11,13 @@
 #include "platform/dialogs.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
+#include "common/filters.h"
+#include "employees/employeefilters.h"
+#include "reports/common/commonqueries.h"
+#include "codes/defaultrecords.h"
+#include "common/worktables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1062,6 +1070,126 @@ bool printpersonnel()
 {
     createqvqbpersonnel();
     return preppersonnelsummary();
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+using reportshared::twoCurrencies;
+} // namespace
+
+void summaryaccum()
+{
+    const Context& c = ctx();
+    const QString mode = reportshared::modeOf(ctx().viewperiod);
+    row(18) += amt(Amt::nettime);
+    if (twoCurrencies(mode)) {
+        row(5) += amt(Amt::nstsal);
+        row(6) += amt(Amt::nstallow);
+        row(7) += amt(Amt::nstben);
+        row(8) += amt(Amt::nstgr);
+        row(9) += amt(Amt::nstdedns);
+        row(10) += amt(Amt::nstodedns);
+        row(11) += amt(Amt::nstpaye);
+        row(12) += amt(Amt::nstnet);
+        if (row(5) != 0 || row(6) != 0 || row(7) != 0 || row(8) != 0 || row(11) != 0 || row(12) != 0)
+            select();
+    }
+    if (c.periodmode != QLatin1String("A") && c.periodmode != N && mode == QLatin1String("A")) {
+        row(5) += amt(Amt::netsal);
+        row(6) += amt(Amt::earnings);
+        row(7) += amt(Amt::ben);
+        row(8) += amt(Amt::gross);
+        row(9) += amt(Amt::dedns);
+        row(10) += amt(Amt::odedns);
+        row(11) += amt(Amt::paye);
+        row(12) += amt(Amt::t1net);
+        if (row(8) != 0 || row(5) != 0 || row(11) != 0 || row(12) != 0)
+            select();
+    } else {
+        row(1) += amt(Amt::netsal);
+        row(3) += amt(Amt::earnings);
+        row(2) += amt(Amt::gross);
+        row(17) += amt(Amt::ben);
+        if (twoCurrencies(mode)) {
+            row(13) += amt(Amt::rtgspaye);
+            row(14) += amt(Amt::rtdedns);
+            row(15) += amt(Amt::rtodedns);
+        } else {
+            row(13) += amt(Amt::paye);
+            row(14) += amt(Amt::dedns);
+            row(15) += amt(Amt::odedns);
+        }
+        row(16) += amt(Amt::t1net);
+    }
+    for (int k = 1; k <= 17; ++k)
+        if (row(k) != 0) {
+            select();
+            break;
+        }
+}
+
+// Report 2 over a range: the pay points that still have staff are printed.
+void staffedPayPointsSelection()
+{
+    Context& c = ctx();
+    c.staffscope = QStringLiteral("P");
+    commonrun().pptused = n601pptsused();
+    e07okppt999();
+    c.filtertext.clear();
+    e39emplprange();
+    c.filtertext.clear();
+    z31tranpfilter();
+}
+
+// Report 2 over a range: the year's staff per pay point, posted to the pay points.
+void postYearStaff()
+{
+    Context& c = ctx();
+    e01filterppt();
+    e00readppts();
+    n531countytdstaff();
+    // Every pay point of the company takes its count, the company-total row the whole.
+    c.filtertext = withCompany(QString(), QStringLiteral("p1"));
+    e13pptstring();
+    e310postpptcount();
+    e01filterppt();
+}
+
+// Report 45 of the current period: the current payroll summary of the employees who left before
+// the viewed year. The pay-master list the summary reads is narrowed to them while it runs and
+// given back its own filter after.
+bool leaversummaryopen()
+{
+    Context& c = ctx();
+    const int leavers = dm().ibquorin
+                            .scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5number <> '99999' and p5endyr <> 0 "
+                                                   "and p5endyr < ?"),
+                                    {c.c2comp, c.viewyear})
+                            .toInt();
+    if (leavers == 0) {
+        dialogs().message(kNoInformationToPrint);
+        return false;
+    }
+    Table& pm = dm().qvpmastertbl;
+    const QString filter = pm.filter();
+    const bool filtered = pm.filtered();
+    applyFilter(&pm, withCompany(leaverFilterText(c.viewyear), QStringLiteral("p5")));
+    const bool out = printpayrollsummary();
+    pm.setFiltered(false);
+    pm.setFilter(filter);
+    pm.setFiltered(filtered);
+    return out;
+}
+
+bool costcentreopen()
+{
+    f200createcmaster();
+    e17filtercost();
+    return printsummcost();
 }
 
 } // namespace qv

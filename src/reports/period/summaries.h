@@ -82,4 +82,18 @@ bool printsummcost();
 // Report 18 (scope "C").
 bool printpersonnel();
 
+// The Common Reports run's period rule of the payroll summary (report 2): the period's pay into
+// the report row, by the currency of the period.
+void summaryaccum();
+// Report 2 over a range: the year's staff per pay point posted to the pay points, before the walk;
+// after it, the pay points that still have staff are printed.
+void postYearStaff();
+void staffedPayPointsSelection();
+
+// Report 45 of the current period: the current payroll summary of the employees who left before
+// the viewed year ("No Information to Print " without any).
+bool leaversummaryopen();
+// Report 38: the summarised payroll by cost centre.
+bool costcentreopen();
+
 } // namespace qv

@@ -320,4 +320,17 @@ bool exceldedns()
     return prepstddednsexcel();
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+// The codes of the top ten: without one there is nothing to print.
+bool topCodesCheck(const CommonRunBoxes&)
+{
+    CommonRun& run = commonrun();
+    run.message = buildruntopcodes();
+    if (run.message.isEmpty())
+        return true;
+    dialogs().message(run.message);
+    return false;
+}
+
 } // namespace qv

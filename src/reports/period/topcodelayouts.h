@@ -65,4 +65,9 @@ bool prepstddednsexcel();
 bool printdedns();
 bool exceldedns();
 
+struct CommonRunBoxes;
+// The Common Reports run's check of reports 11 and 12 before the run: the codes of the run;
+// without one there is nothing to print (false, the message shown).
+bool topCodesCheck(const CommonRunBoxes&);
+
 } // namespace qv

@@ -155,4 +155,32 @@ bool printcurrneccon()
     return out;
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+} // namespace
+
+// Reports 13 and 36: the NEC contributions; report 13 with the pension and union, report 36
+// with the salary.
+void necconstructionrule(bool construction)
+{
+    if (amt(Amt::nece) != 0 || amt(Amt::necc) != 0) {
+        if (construction) {
+            row(1) += amt(Amt::pensione);
+            row(2) += amt(Amt::pensionc);
+            row(5) += amt(Amt::union_);
+        } else {
+            row(1) += amt(Amt::salary);
+        }
+        row(3) += amt(Amt::nece);
+        row(4) += amt(Amt::necc);
+        select();
+    }
+}
+
+std::vector<Amt> necConstructionAmounts() { return {Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_}; }
+
 } // namespace qv

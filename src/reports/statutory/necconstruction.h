@@ -9,11 +9,20 @@
 // bound statement, so no filter is left on the data module's deduction table.
 #include "reports/engine/engineframe.h"
 
+#include <vector>
+
 namespace qv {
+
+enum class Amt;   // a period amount of the Common Reports run (reports/common/commonrun.h)
 
 // The end line's place below the totals.
 double necConstructionEndLine(const QString& p7flag58);
 
 bool printcurrneccon();
+
+// The Common Reports run's period rule of the NEC contributions: with `construction` (report 13)
+// with the pension and union, else (report 36) with the salary; the amounts it reads.
+void necconstructionrule(bool construction);
+std::vector<Amt> necConstructionAmounts();
 
 } // namespace qv

@@ -271,4 +271,60 @@ bool printunion()
     return out;
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+} // namespace
+
+// Report 9: the NEC contributions and the salary they are worked on; a US$ company with "all"
+// converts its amounts at the cross rate.
+void necrule()
+{
+    const Context& c = ctx();
+    if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
+        row(1) += b10cents(amt(Amt::salary) * c.c3crossrate);
+        row(3) += b10cents(amt(Amt::nece) * c.c3crossrate);
+        row(4) += b10cents(amt(Amt::necc) * c.c3crossrate);
+        select();
+    } else if (amt(Amt::nece) != 0 || amt(Amt::necc) != 0 || amt(Amt::usdnece) != 0 || amt(Amt::usdnecc) != 0) {
+        row(1) += (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0) ? amt(Amt::netsal)
+                                                                                                               : amt(Amt::salary);
+        row(3) += amt(Amt::nece);
+        row(4) += amt(Amt::necc);
+        row(5) += amt(Amt::usdnece);
+        row(6) += amt(Amt::usdnecc);
+        select();
+    }
+}
+
+// Report 14: the union subscriptions and the salary.
+void unionrule()
+{
+    const Context& c = ctx();
+    if (amt(Amt::union_) != 0 || amt(Amt::usdunion) != 0 || amt(Amt::zunionb) != 0 || amt(Amt::uunionb) != 0) {
+        if (c.p7flag122 == QLatin1String("A") && commonrun().allflag == Y) {
+            row(1) += b10cents(amt(Amt::salary) * c.c3crossrate);
+            row(3) += b10cents(amt(Amt::union_) * c.c3crossrate);
+        } else {
+            row(1) += amt(Amt::salary);
+            row(3) += amt(Amt::union_);
+            row(4) += amt(Amt::usdunion);
+        }
+        select();
+    }
+}
+
+// The NEC rule reads the net salary only under the net-salary switch or for an agricultural council.
+std::vector<Amt> necAmounts()
+{
+    const Context& c = ctx();
+    std::vector<Amt> v{Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+    if (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0)
+        v.push_back(Amt::netsal);
+    return v;
+}
+
 } // namespace qv

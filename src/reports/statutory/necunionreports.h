@@ -14,8 +14,11 @@
 #include "reports/engine/engineframe.h"
 
 #include <memory>
+#include <vector>
 
 namespace qv {
+
+enum class Amt;   // a period amount of the Common Reports run (reports/common/commonrun.h)
 
 // Report 9's two-currency layout: mode "C", or mode "E" with the NEC deduction's (92) US$ flag not
 // "N" or the staff box "No" (printstaffnopaye "N").
@@ -39,5 +42,12 @@ QString necOnlyCaption(bool specific, const QString& necname);
 // The openers: printcurrnec (report 9, scope "C") and printunion (report 14, scope not "P").
 bool printcurrnec();
 bool printunion();
+
+// The Common Reports run's period rules: report 9's NEC contributions and the salary they are
+// worked on (converted at the cross rate for a US$ company with "all"), report 14's union
+// subscriptions and the salary; the amounts the NEC rule reads.
+void necrule();
+void unionrule();
+std::vector<Amt> necAmounts();
 
 } // namespace qv

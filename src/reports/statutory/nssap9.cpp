@@ -1,4 +1,5 @@
 #include "reports/statutory/nssap9.h"
+#include "reports/common/commonrun.h"
 
 #include "common/dates.h"
 #include "common/formatting.h"
@@ -10,6 +11,9 @@
 #include "common/context.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"
+#include "codes/paypoints.h"
+#include "db/filter.h"
+#include "employees/employeefilters.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -545,6 +549,25 @@ bool printnssap9()
     form.build(claims, cap);
     repvars().currep = form.QuickRep1;
     return n120pfore();
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using flagtext::Y;
+using flagtext::N;
+} // namespace
+
+// The NSSA P9 claim forms: the year's employees marked by the walk.
+void claimFormSelection()
+{
+    Context& c = ctx();
+    e07okppt();
+    c.p7flag1 = N;
+    c.filtertext = QStringLiteral("(p5fmedaid = ") + quoted(Y) + QLatin1Char(')');
+    c.pptrangeon = Y;
+    c.emprangeon = Y;
+    e43filterpmaster();
 }
 
 } // namespace qv

@@ -108,4 +108,7 @@ namespace qv {
 // only); an employee without such contributions gets no page.
 // Printed only (preview, PDF). True when it went out.
 bool printnssap9();
+// The Common Reports run's selection of the claim forms: the year's employees marked by the walk.
+void claimFormSelection();
+
 } // namespace qv

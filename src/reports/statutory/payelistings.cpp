@@ -725,4 +725,27 @@ bool choosepaye()
     return out;
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+} // namespace
+
+// Reports 1 and 11: gross, PAYE, AIDS levy and the salaries of a period with PAYE (or of every
+// period with "Print Staff with No PAYE").
+void payerule()
+{
+    if (amt(Amt::paye) != 0 || amt(Amt::nstpaye) != 0 || commonrun().allflag == Y) {
+        row(1) += amt(Amt::gross);
+        row(2) += amt(Amt::paye);
+        row(3) += amt(Amt::aids);
+        row(4) += amt(Amt::nstpaye);
+        row(5) += amt(Amt::netsal);
+        row(6) += amt(Amt::nstsal);
+        select();
+    }
+}
+
 } // namespace qv

@@ -122,4 +122,8 @@ bool prepytdusdpaye();
 // range without bothpaye the YTD US$ layout.
 bool choosepaye();
 
+// The Common Reports run's period rule of reports 1 and 11: gross, PAYE, AIDS levy and the
+// salaries of a period with PAYE (or of every period with "Print Staff with No PAYE").
+void payerule();
+
 } // namespace qv

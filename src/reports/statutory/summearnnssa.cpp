@@ -1,12 +1,20 @@
 #include "reports/statutory/summearnnssa.h"
+#include "reports/common/commonrun.h"
 
+#include "common/calendar.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "employees/currentemployee.h"
+#include "payroll/nssa.h"
+#include "payroll/payrun.h"
+#include "payroll/slots.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"
 #include "reports/engine/workrowframe.h"
+#include "payroll/payrules_basic.h"
 
 #include <QDate>
 #include <QHash>
@@ -227,6 +235,82 @@ bool printsummearnnssa()
     const bool out = n114pdatehds();
     slot.reset();
     return out;
+}
+
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using reportshared::amt;
+using reportshared::row;
+using reportshared::select;
+} // namespace
+
+// Report 67: the employee's NSSA-able allowances in local currency and in US$, of his current
+// earnings lines (scope "C", beside the period's net salary) or recomputed over the range from
+// the year-to-date tables. Nothing is written: the lines are read as the earnings load would take
+// them into its slots. The totals start from 0 for every employee, and the range's recomputation
+// reads this employee's birth date and employment type (an exempt employee has no totals).
+void summearnrecord()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    e162anynostra();
+    e.nssaallow = e.nssaallowloc = e.nssaallowusd = 0;
+    long double local = 0, usd = 0;
+    if (c.callmode == QLatin1String("C")) {
+        readcurrentamounts();
+        row(7) = amt(Amt::netsal);
+        std::vector<NssaSlot> lines;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select e2allow, e2amt, e2qty from qvearn where e2comp = ? and e2number = ? order by e2seq"),
+            {c.c2comp, c.m1number});
+        while (lines.size() < 20 && q.next()) {
+            const int code = q.value(0).toInt();
+            const double amount = q.value(1).toDouble(), quantity = q.value(2).toDouble();
+            if (earnLineTakesSlot(code, amount, quantity))
+                lines.push_back({code, amount, quantity});
+        }
+        f234nssaallows(lines);
+        local = e.nssaallowloc;
+        usd = e.nssaallowusd;
+    } else {
+        c.d3birth = dm().ibquorin.scalar(QStringLiteral("select d3birth from qvdates where d3comp = ? and d3number = ?"),
+                                         {c.c2comp, c.m1number}).toString().trimmed();
+        const QString etype = dm().ibquorin.scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
+                                                   {c.c2comp, c.m1number}).toString().trimmed();
+        c.p6etype = etype.isEmpty() || etype == QLatin1String("F") ? QStringLiteral("P") : etype;
+        // Without a birth date no age is worked out: none of an earlier employee's is kept.
+        if (c.d3birth.isEmpty())
+            c.empage = 0;
+        // The recomputation counts the allowances of an employee who pays NSSA only: the total it
+        // leaves untouched tells the others apart.
+        e.nssaallow = std::numeric_limits<long double>::quiet_NaN();
+        f295ytdnssa();
+        if (std::isnan(e.nssaallow)) {
+            e.nssaallow = 0;
+        } else {
+            // The US$ lines as paid, as the current period's are, beside the local ones.
+            local = e.nssaallowloc;
+            usd = ytdNssaAllowances().usd;
+        }
+    }
+    if (local != 0 || usd != 0 || row(7) != 0) {
+        row(1) = local;
+        row(2) = usd;
+        select();
+    }
+}
+
+// The summarised earnings read the first period of the range: its calendar row and its NSSA
+// ceiling; over past periods the history of the range of this company.
+void summEarnNssaSetup(const CommonRunBoxes&)
+{
+    Context& c = ctx();
+    c.viewperiod = c.fromperiod;
+    j70readcodates();
+    a300maxnssa();
+    if (ctx().callmode == QLatin1String("P"))
+        applyFilter(&dm().qvtrantbl, withCompany(tranPeriodText(c.viewyear, c.fromperiod, c.toperiod), QStringLiteral("t1")));
 }
 
 } // namespace qv

@@ -44,4 +44,10 @@ SummEarnNssaForms& summearnforms();
 // is freed after the output. True when the report went out.
 bool printsummearnnssa();
 
+struct CommonRunBoxes;
+// The Common Reports run's record of report 67 (the employee's NSSA-able allowances) and its
+// set-up before the walk.
+void summearnrecord();
+void summEarnNssaSetup(const CommonRunBoxes&);
+
 } // namespace qv

@@ -348,4 +348,22 @@ bool printytdpension()
     return out;
 }
 
+// ---- the Common Reports run's rules of these reports ----------------------------------------------
+
+namespace {
+using flagtext::N;
+} // namespace
+
+// Report 4 of 2024: whether the fund was a local-currency deduction (US$ flag of code 90 "N").
+bool pension2024Check(const CommonRunBoxes&)
+{
+    const Context& c = ctx();
+    if (c.viewyear == 2024) {
+        const QString flag90 =
+            dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 90"), {c.c2comp}).toString();
+        commonrun().pension2024 = ytdPension2024(c.reportno, c.viewyear, flag90) ? Y : N;
+    }
+    return true;
+}
+
 } // namespace qv

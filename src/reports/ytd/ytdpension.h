@@ -53,4 +53,9 @@ bool ytdPension2024(int reportno, int viewyear, const QString& flag90);
 LayoutColumns ytdPension2024Columns(bool salary, bool sheet);
 bool printytdpensionconv();
 
+struct CommonRunBoxes;
+// The Common Reports run's check of report 4 before its run: in 2024, whether the fund was a
+// local-currency deduction (commonrun().pension2024). Never stops the run.
+bool pension2024Check(const CommonRunBoxes&);
+
 } // namespace qv

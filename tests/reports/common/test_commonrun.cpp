@@ -455,6 +455,44 @@ TEST(CommonRunList, BuiltIsALayoutOfTheReportsRow)
     EXPECT_EQ(commonReport(155), nullptr);
 }
 
+// The current-code check by the report's row: the codes of each report (the first the run's code)
+// and whether the period's control totals must have one; the medical aid of reports 32 and 43 by
+// the run's currency. A report without codes has no check.
+TEST(CommonRunList, CurrentCodesOfEachReport)
+{
+    struct Case {
+        int reportno;
+        const char* choice;
+        std::vector<int> codes;
+        const char* name;   // the first code's
+        bool needed;
+    };
+    const Case cases[] = {
+        {4, "N", {90}, "Pension", true},           {9, "N", {92, 82}, "NEC", true},           {10, "N", {88}, "Pension", true},
+        {14, "B", {94, 115, 125}, "Union", true},  {16, "N", {92, 82}, "NEC", true},          {17, "Y", {93}, "Medical Aid", true},
+        {32, "N", {93}, "Medical Aid", true},      {32, "Y", {83}, "US$ Medical Aid", true},  {33, "Y", {93}, "Medical Aid", true},
+        {40, "N", {93}, "Medical Aid", true},      {43, "Y", {83}, "US$ Medical Aid", true},  {43, "B", {93}, "Medical Aid", true},
+        {65, "N", {65}, "US$ Medical Aid", false}, {68, "N", {93}, "Medical Aid", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(k.reportno).arg(QLatin1String(k.choice)).toStdString());
+        request().currencychoice = QLatin1String(k.choice);
+        const CommonReport* rep = commonReport(k.reportno);
+        ASSERT_NE(rep, nullptr);
+        ASSERT_TRUE(bool(rep->codes));
+        const std::vector<std::pair<int, QString>> codes = rep->codes();
+        std::vector<int> numbers;
+        for (const auto& [code, name] : codes)
+            numbers.push_back(code);
+        EXPECT_EQ(numbers, k.codes);
+        EXPECT_EQ(codes.front().second, QLatin1String(k.name));
+        EXPECT_EQ(rep->codesneeded, k.needed);
+    }
+    request().currencychoice.clear();
+    for (int r : {1, 2, 3, 22, 23, 29, 47, 64})
+        EXPECT_FALSE(bool(commonReport(r)->codes)) << r;
+}
+
 // The option boxes of a report: shown or not, caption and default, character for character.
 TEST(CommonRunList, OptionRules)
 {
