@@ -81,7 +81,7 @@ bool qrcFollowsThePayeShare(const qvtest::FigureKey& k)
         "M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE",   "P2NSTPAYE",   "M3NET",         "M3NSTNET",      "M2NSTNET",
         "M3TOTDEDNS", "M3NSTTOTDEDNS", "M3ROUNDALL",  "M3NSTROUNDALL", "M3UROUNDALL", "M2ROUNDALL",    "M2NSTROUNDALL",
         "M2UROUNDALL", "M3EARNINGS",   "M3GROSS",     "T1PAYE",      "T1NSTPAYE",     "T1NET",         "T1NSTNET",
-        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",    "T1GROSS"};
+        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",    "T1GROSS",       "M3RTGSNET"};
     if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
         return true;
     if (k.table == "QVYTDLESS")
@@ -187,8 +187,20 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
         EXPECT_EQ(byGeneration[taken], 0);
         EXPECT_EQ(byOldRun[taken], 0);
     }
+    // The year's allowance line of the net rounding (code 99 up, 101 down) follows the PAYE of each
+    // currency as the rounding does.
+    const auto follows = [&](const qvtest::FigureKey& k) {
+        if (k.table == "QVYTDALLOW") {
+            for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
+                const auto code = f->find({k.stage, k.table, k.row, "Y1ALLOW"});
+                if (code != f->end() && (code->second == 9900 || code->second == 10100))
+                    return true;
+            }
+        }
+        return qrcFollowsThePayeShare(k);
+    };
     if (GetParam().taxedApart) {
-        const std::string found = differences(GetParam().pins, qrcFollowsThePayeShare);
+        const std::string found = differences(GetParam().pins, follows);
         EXPECT_TRUE(found.empty()) << found;
         for (const QrcEmployee& e : GetParam().staff) {
             const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
@@ -218,7 +230,7 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
         EXPECT_TRUE(found.empty()) << found;
         return;
     }
-    const std::string found = differences(GetParam().pins, qrcFollowsThePayeShare);
+    const std::string found = differences(GetParam().pins, follows);
     EXPECT_TRUE(found.empty()) << found;
     // Shared apart, each employee's PAYE of the month in US$ is the same in both runs.
     // The month paid is the year's first.
@@ -334,6 +346,10 @@ const QrcCase kQrcCases[] = {
     // gross after it (16,000.00 less 1,454.55; US$ 1,000.00 less 90.91).
     {"LocalShortTimeLine", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(145455, 0)},
     {"UsdShortTimeLine", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(9091, 0)},
+    // Paid by transfer without a bank account (Financial Details saves the method "Transfer" with
+    // the account left empty): the run pays his net in cash, and his payslip says so.
+    {"TransferWithoutAccount", 2025, "N", "", {{"    1", 16000, 0, "", "", {}, {}}, {"    2", 9000, 0, "", "", {}, {}}},
+     "update qvmaster set m1pmethod = 'B', m1acnt = '', m1acno = '' where m1comp = 'ABC' and m1number = '    2'", {}},
     // Paid weekly and fortnightly in US$ only, 5 per cent of the pay to the first fund: every pay
     // takes the pension and NSSA, and the year's deductible pension holds them for each pay left.
     {"WeeklyUsdPension", 2025, "A", "", {{"    1", 750, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5, 0, nullptr, "", nullptr, "W"},
