@@ -352,6 +352,10 @@ void roundnet()
     w.net.m3earnings += rounding;
     w.net.m3gross += rounding;
     countRounding(0, rounding, true);
+    // The rounding is an earnings line of the control totals ("Round Up", code 101), as pay
+    // generation's is: the total allowances and gross lines take it, so their code lines must.
+    for (int place : {oldrun().pptindex, oldrun().totalpptindex})
+        addcodetotal(place, 101, rounding, 0, 0, 1);
 }
 
 void roundusdnet()
