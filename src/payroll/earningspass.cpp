@@ -674,7 +674,14 @@ void addearningsline()
                           || (is(flag, "B") && is(c.p7flag122, "E")) || (e.leaveline && e.leaveusd));
     if (twin) {
         const int twincode = code + 220;
-        if (codeText(c.allowtypes, twincode).isEmpty() && codeText(c.allowdesc, twincode).isEmpty()) {
+        // The code tables in memory give a twin its code's type whether or not the twin is on file:
+        // only its description, or its row, says it is there. Without the row the pay update books
+        // the US$ part under a code that is no US$ code.
+        const bool onfile = !codeText(c.allowdesc, twincode).isEmpty()
+                            || db().scalar(QStringLiteral("select count(*) from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, twincode})
+                                       .toInt()
+                                   > 0;
+        if (!onfile) {
             c.backpaybase = code;
             f99newballow();
         }

@@ -204,7 +204,10 @@ void extrapension()
     const bool conv = ((c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms) || oldhelp::pcentInUsdTerms();
     const long double localpart = conv ? 0 : part;
     const long double convpart = conv ? toUsd(part) : 0;
-    o.p2pension = localpart + convpart + (conv ? toUsd(e.m2nssae) : (long double)e.m2nssae) + (conv ? (long double)e.m2nssaue + e.m2penue : 0);
+    // What comes off every pay: his NSSA, in the currency the rest is in, with his US$ NSSA and US$
+    // pension when that currency is US$ (in local terms they are no part of it, as above).
+    const long double everypay = (conv ? toUsd(e.m2nssae) : (long double)e.m2nssae) + (conv ? (long double)e.m2nssaue + e.m2penue : 0);
+    o.p2pension = localpart + convpart + everypay;
     if (is(c.c3finalfds, "Y"))
         return;
     const int left = c.c2pdaysleft;
@@ -215,9 +218,13 @@ void extrapension()
     if (c.bothmode || c.pcentmode)
         o.extrausdpension = ((long double)e.m2penue + e.m2nssaue + convpart) * left;
     if (!is(c.c2paid, "M") && !is(c.c2f2, "N") && !finalpay) {
-        // A pension taken monthly from a weekly or fortnightly payroll.
-        o.p2pension = (long double)e.m2nssae + e.m2penue + e.m2nssaue;
-        o.p2extrapension = left * (long double)e.m2nssae + monthsLeft() * localpart + left * convpart;
+        // A pension taken at the month end only from a weekly or fortnightly payroll: the period's
+        // deductible is what every pay takes, and the period's pension part (the funds with his
+        // pension deduction lines) counts once for each month left, in US$ terms as well, where it
+        // is taken at the period's rate. The NSSA stays in the currency of the rest: local NSSA
+        // taken as it stands into a US$ figure would take local money off his US$ income.
+        o.p2pension = everypay;
+        o.p2extrapension = left * everypay + monthsLeft() * (localpart + convpart);
     } else {
         o.p2extrapension = finalpay ? o.p2pension : left * o.p2pension;
     }

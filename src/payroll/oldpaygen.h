@@ -710,6 +710,10 @@ void coinage(long double amount);
 // the coinage of cash pay.
 void paymentanalysis();
 void paymethod();
+// The method his local net is paid by: cash for an employee without an account (unless the
+// settings pay him into another employee's account) and for mobile money without a cell number,
+// else his own method. The payment step pays him so, and his payslip names it.
+QString paidbymethod();
 // The names and ID of whoever receives the transfer: the payee read with him, else his own.
 void payeedetails();
 void oldposttransfer();

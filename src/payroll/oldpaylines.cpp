@@ -313,7 +313,9 @@ void valueallowance(int slot)
             w.leavepaylines += amount;
             w.usdleavepaylines += usd;
         }
-        if (kind == QLatin1String("L") && code != 7)
+        // The days of the period paid in lieu of leave (T1CILL, which the leave due takes off):
+        // those of a cash-in-lieu line, and of a leave-pay line other than the leave pay itself.
+        if (kind == QLatin1String("C") || (kind == QLatin1String("L") && code != 7))
             w.cashlieudays += qty;
     } else if (kind == QLatin1String("D")) {
         long double rate = codeRate(code);

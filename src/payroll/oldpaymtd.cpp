@@ -198,8 +198,8 @@ void paymenttotals()
     // Row 408: US$ benefits.
     if (usdben != 0 && notfinal)
         allow(408, 0, usdben, 0, 1);
-    // Row 409: allowances.
-    if (notfinal && (w.t1allows != 0 || w.t1nstearn != 0 || w.p2nstirreg != 0)) {
+    // Row 409: allowances, the net rounding among them (its own line, 101, is one of them).
+    if (notfinal && (w.t1allows != 0 || w.t1nstearn != 0 || w.p2nstirreg != 0 || w.roundall != 0)) {
         if (seppcent)
             allow(409, w.localseptotal + w.m3nstallow, w.m3nstallow, 0, 1);
         else

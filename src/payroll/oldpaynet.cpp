@@ -142,7 +142,9 @@ NetPay netPayOf(const NetPayInput& in)
     }
     o.usddedns = usddedns;
     // 11. The totals.
-    o.p5mnet = o.m3gross - p.zpaye - o.p5odedns - o.p5dedns;
+    // The local net: paid wholly in US$, the company's one currency, his net less the PAYE of it
+    // all (the local share of the PAYE is of a pay in two currencies, and is 0 here).
+    o.p5mnet = o.m3gross - (in.usdonly ? o.p5paye : p.zpaye) - o.p5odedns - o.p5dedns;
     o.m3net = b10cents(o.m3net);
     o.p5totdedns = o.p5dedns + o.p5odedns + o.p5paye;
     if (usdpart)
@@ -350,6 +352,10 @@ void roundnet()
     w.net.m3earnings += rounding;
     w.net.m3gross += rounding;
     countRounding(0, rounding, true);
+    // The rounding is an earnings line of the control totals ("Round Up", code 101), as pay
+    // generation's is: the total allowances and gross lines take it, so their code lines must.
+    for (int place : {oldrun().pptindex, oldrun().totalpptindex})
+        addcodetotal(place, 101, rounding, 0, 0, 1);
 }
 
 void roundusdnet()

@@ -222,17 +222,25 @@ void oldposttransfer()
     }
 }
 
+QString paidbymethod()
+{
+    const Context& c = ctx();
+    const bool noaccount = c.m1acnt.trimmed().isEmpty() && c.m1acno.trimmed().isEmpty();
+    if (noaccount && (is(c.p7flag99, "N") || !named(c.m1masterman)))
+        return QStringLiteral("C");
+    // Mobile money needs a cell number.
+    if (is(c.p7flag100, "Y") && (is(c.m1pmethod, "E") || is(c.m1pmethod, "Z")) && named(c.m1masteracnt) && c.cellno.trimmed().isEmpty())
+        return QStringLiteral("C");
+    return c.m1pmethod;
+}
+
 void paymethod()
 {
     Context& c = ctx();
     const PayEmployee& e = payemp();
     const OldWork& w = oldwork();
     const bool noaccount = c.m1acnt.trimmed().isEmpty() && c.m1acno.trimmed().isEmpty();
-    if (noaccount && (is(c.p7flag99, "N") || !named(c.m1masterman)))
-        c.m1pmethod = QStringLiteral("C");
-    // Mobile money needs a cell number.
-    if (is(c.p7flag100, "Y") && (is(c.m1pmethod, "E") || is(c.m1pmethod, "Z")) && named(c.m1masteracnt) && c.cellno.trimmed().isEmpty())
-        c.m1pmethod = QStringLiteral("C");
+    c.m1pmethod = paidbymethod();
     if (cashOrCheque(c.m1pmethod) && cashOrCheque(c.m1nstpmethod))
         return;
     if (is(c.p7flag99, "Y") && named(c.m1masterman)) {

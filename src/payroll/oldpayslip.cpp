@@ -132,7 +132,14 @@ void paymethods()
     OldWork& w = oldwork();
     c.q1flag33 = QStringLiteral("Y");
     earningtexts();
-    n93pmethod();
+    {
+        // "Paid By" names the method his net is paid by: the payment step pays an employee without
+        // an account in cash, whatever his stored method says.
+        const QString stored = c.m1pmethod;
+        c.m1pmethod = paidbymethod();
+        n93pmethod();
+        c.m1pmethod = stored;
+    }
     w.paytext = c.pmethoddesc;
     w.usdpaytext.clear();
     if ((is(c.m1nstpmethod, "B") || is(c.m1nstpmethod, "Z")) && c.bothmode) {

@@ -13,6 +13,7 @@
 #include "payroll/paysteps.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/runchecks.h"
+#include "payroll/statutory.h"
 
 #include <algorithm>
 #include <array>
@@ -712,7 +713,8 @@ void forecastregulargross()
     if (e.remainingpays < 2) {
         e.p2extragross = e.p2allgross;
     } else if (is(c.q1flag100, "N")) {
-        e.p2extragross = e.remainingpays * e.p2allgross;
+        // The pension the month-end-only fund does not take comes off no pay's gross.
+        e.p2extragross = e.remainingpays * e.p2allgross + pensionnottaken();
     } else {
         e.p2extragross = e.p2allgross + e.p2ytdregallow;
         // Averaging over the year's days; a year without days has nothing to average.

@@ -33,6 +33,9 @@ namespace qvtest {
 struct MoneyTable {
     const char* table;
     QStringList columns;   // empty: every number of the row
+    // Texts of the row compared as they stand (trimmed), beside its numbers: the currency a line
+    // is booked in, the method a net is paid by. With `columns` {"-"} the row's numbers are not read.
+    QStringList texts = {};
 };
 inline const std::vector<MoneyTable>& runTables()
 {
@@ -42,7 +45,7 @@ inline const std::vector<MoneyTable>& runTables()
           "M3NSSAC",     "M3MEDAIDE",   "M3MEDAIDC",   "M3PAYE",     "M3DEDNS",     "M3ODEDNS",     "M3TOTDEDNS", "M3PENSION2E",
           "M3PENSION2C", "M3NSTMEDAIDE", "M3NSTMEDAIDC", "M3NSTSAL",  "M3NSTPAYE",   "M3NSTNET",     "M3NSTALLOW", "M3NSTGR",
           "M3NSTDEDNS",  "M3NSTODEDNS", "M3NSTTOTDEDNS", "M3PENUE",   "M3PENUC",     "M3USDNSSAE",   "M3USDNSSAC", "M3ROUNDALL",
-          "M3NSTROUNDALL", "M3UROUNDALL", "M3NEGALL",  "M3NSTNEGALL", "M3NSSAI", "M3STDS", "M3USDSTDS"}},
+          "M3NSTROUNDALL", "M3UROUNDALL", "M3NEGALL",  "M3NSTNEGALL", "M3NSSAI", "M3STDS", "M3USDSTDS", "M3RTGSNET"}},
         {"QVPAYE", {"P2NSTPAYE"}},
         {"QVMONEY",
          {"M2PENSIONE", "M2PENSIONC", "M2MEDAIDE",  "M2MEDAIDC",  "M2NSSAE",     "M2NSSAC",     "M2NSTMEDAIDE", "M2NSTMEDAIDC",
@@ -63,6 +66,9 @@ inline const std::vector<MoneyTable>& runTables()
         {"QVPAYDEDN", {"P4LOANAMT", "P4LOANBAL", "P4USLOANAMT", "P4USLOANBAL"}},
         {"QVLOAN", {"L6AMT", "L6INTEREST", "L6BAL", "L6REPAY", "L6INTAMT", "L6PDSOFAR"}},
         {"QVLNTRAN", {}},
+        // The method each net is paid by, as the payslip names it.
+        {"QVPAYALLOW", {"-"}, {"P3PAYMETHOD", "P3USDPMETHOD"}},
+        {"QVPAYLINE", {"-"}, {"P7PAYMETHOD"}},
     };
     return t;
 }
@@ -74,11 +80,13 @@ inline const std::vector<MoneyTable>& updateTables()
           "T1PENSIONE",   "T1PENSIONC",   "T1MEDAIDE",  "T1MEDAIDC",    "T1NSSAE",      "T1NSSAC",      "T1PENSION2E", "T1PENSION2C",
           "T1NSTPAYE",    "T1NSTNET",     "T1NSTGROSS", "T1NSTEARN",    "T1NSTDEDNS",   "T1NSTODEDNS",  "T1NSTMEDAIDE", "T1NSTMEDAIDC",
           "T1NSTSALARY",  "T1PENUE",      "T1PENUC",    "T1USDNSSAE",   "T1USDNSSAC",   "T1CREDITS",    "T1ROUNDALL", "T1NSTROUNDALL",
-          "T1UROUNDALL", "T1NSSAI"}},
+          "T1UROUNDALL", "T1NSSAI", "T1CILL"}},
         {"QVTRAN", {"T1LOANAMT", "T1UNION", "T1USDUNION", "T1ZUNIONB", "T1UUNIONB"}},
         {"QVYTDMONEY", {}},
         {"QVYTDEARN", {}},
         {"QVYTDLESS", {}},
+        // The year's allowance lines the pay update files, with the currency each is booked in.
+        {"QVYTDALLOW", {}, {"Y1MONEY"}},
     };
     return t;
 }
@@ -93,6 +101,8 @@ struct FigureKey {
 // Every number of the rows, to the cent (a count as a hundred times itself); a figure that is 0 is
 // left out, so that a row one run has and the other has not compares as its figures.
 using Figures = std::map<FigureKey, long long>;
+// The texts a table names, trimmed; an empty text is left out, as a figure of 0 is.
+using Texts = std::map<FigureKey, std::string>;
 
 inline bool numericColumn(const qv::schema::Column& c)
 {
@@ -102,8 +112,8 @@ inline bool numericColumn(const qv::schema::Column& c)
             type == QLatin1String("INTEGER"));
 }
 
-// The figures of company "ABC"'s rows of the table.
-inline void readFigures(const std::string& stage, const MoneyTable& money, Figures& out)
+// The figures of company "ABC"'s rows of the table (and its texts into `texts`, when given).
+inline void readFigures(const std::string& stage, const MoneyTable& money, Figures& out, Texts* texts = nullptr)
 {
     const QString table = QString::fromLatin1(money.table);
     const qv::schema::TableDef& def = qv::schema::table(table);
@@ -114,15 +124,23 @@ inline void readFigures(const std::string& stage, const MoneyTable& money, Figur
     for (const qv::schema::Column& c : def.cols())
         if (c.keyPosition == 0 && numericColumn(c) && (money.columns.isEmpty() || money.columns.contains(QString::fromLatin1(c.name))))
             numbers << QString::fromLatin1(c.name);
-    QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select %1, %2 from %3 where %4 = 'ABC'")
-                                             .arg(ordered.join(QLatin1Char(',')), numbers.join(QLatin1Char(',')), table, key.first()));
+    const QStringList words = texts ? money.texts : QStringList();
+    QStringList read = ordered;
+    read << numbers << words;
+    QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select %1 from %2 where %3 = 'ABC'").arg(read.join(QLatin1Char(',')), table, key.first()));
     while (q.next()) {
         QStringList row;
         for (int i = 0; i < ordered.size(); ++i) row << q.value(i).toString().trimmed();
+        const std::string at = row.join(QLatin1Char('/')).toStdString();
         for (int i = 0; i < numbers.size(); ++i) {
             const long long v = std::llround(q.value(ordered.size() + i).toDouble() * 100);
             if (v != 0)
-                out[{stage, table.toStdString(), row.join(QLatin1Char('/')).toStdString(), numbers[i].toStdString()}] = v;
+                out[{stage, table.toStdString(), at, numbers[i].toStdString()}] = v;
+        }
+        for (int i = 0; i < words.size(); ++i) {
+            const QString v = q.value(ordered.size() + numbers.size() + i).toString().trimmed();
+            if (!v.isEmpty())
+                (*texts)[{stage, table.toStdString(), at, words[i].toStdString()}] = v.toStdString();
         }
     }
 }
@@ -145,8 +163,9 @@ protected:
     using SplitPayRuns<Base>::root;
     using SplitPayRuns<Base>::generateBy;
 
-    // Both runs' figures after the run and after the pay update.
+    // Both runs' figures after the run and after the pay update, and the texts the tables name.
     Figures byGeneration, byOldRun;
+    Texts textsByGeneration, textsByOldRun;
     // When set, the month is generated a second time by the same run before the pay update: the
     // figures of the first run are read ("after the first run"), this changes what the clerk
     // changes between the two (and fails the test when it cannot), and the run generates the
@@ -181,6 +200,8 @@ protected:
     void payMonth(bool old, Figures& out)
     {
         out.clear();
+        Texts& texts = old ? textsByOldRun : textsByGeneration;
+        texts.clear();
         ASSERT_TRUE(generateBy(old)) << (old ? "the old run: " : "pay generation: ") << dialogs->texts().join('\n').toStdString();
         if (beforeRunAgain) {
             for (const MoneyTable& t : runTables()) readFigures("after the first run", t, out);
@@ -190,12 +211,12 @@ protected:
             ASSERT_TRUE(generateBy(old)) << (old ? "the old run again: " : "pay generation again: ")
                                          << dialogs->texts().join('\n').toStdString();
         }
-        for (const MoneyTable& t : runTables()) readFigures("after the run", t, out);
+        for (const MoneyTable& t : runTables()) readFigures("after the run", t, out, &texts);
         this->closeMonth();
         if (::testing::Test::HasFatalFailure())
             return;
-        for (const MoneyTable& t : runTables()) readFigures("after the pay update", t, out);
-        for (const MoneyTable& t : updateTables()) readFigures("after the pay update", t, out);
+        for (const MoneyTable& t : runTables()) readFigures("after the pay update", t, out, &texts);
+        for (const MoneyTable& t : updateTables()) readFigures("after the pay update", t, out, &texts);
     }
 
     // The company made, its month paid by pay generation, then, on the company as it was, by the old
@@ -245,6 +266,15 @@ protected:
             } else if (g != o && !(apart && apart(k))) {
                 out << k.text() << ": pay generation " << money(g) << ", the old run " << money(o) << "\n";
             }
+        }
+        std::map<FigureKey, int> named;
+        for (const auto& [k, v] : textsByGeneration) named[k];
+        for (const auto& [k, v] : textsByOldRun) named[k];
+        for (const auto& [k, unused] : named) {
+            const auto g = textsByGeneration.find(k), o = textsByOldRun.find(k);
+            const std::string gt = g == textsByGeneration.end() ? "" : g->second, ot = o == textsByOldRun.end() ? "" : o->second;
+            if (gt != ot && !(apart && apart(k)))
+                out << k.text() << ": pay generation \"" << gt << "\", the old run \"" << ot << "\"\n";
         }
         return out.str();
     }

@@ -65,6 +65,11 @@ struct QrcCase {
     // differ beside them, each currency's net differs by its PAYE alone, and each run's PAYE
     // working record holds the US$ PAYE it deducted.
     const char* taxedApart = nullptr;
+    // The company's pay frequency as the take-on run makes it ("M" monthly, "W" weekly, "F"
+    // fortnightly), and, paid weekly or fortnightly, the pension taken at the month end only (the
+    // settings' switch saved "Y").
+    const char* paid = "M";
+    bool pensionAtMonthEnd = false;
 };
 
 // The figures that follow the PAYE of each currency: the PAYE itself, the nets and deduction
@@ -76,7 +81,7 @@ bool qrcFollowsThePayeShare(const qvtest::FigureKey& k)
         "M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE",   "P2NSTPAYE",   "M3NET",         "M3NSTNET",      "M2NSTNET",
         "M3TOTDEDNS", "M3NSTTOTDEDNS", "M3ROUNDALL",  "M3NSTROUNDALL", "M3UROUNDALL", "M2ROUNDALL",    "M2NSTROUNDALL",
         "M2UROUNDALL", "M3EARNINGS",   "M3GROSS",     "T1PAYE",      "T1NSTPAYE",     "T1NET",         "T1NSTNET",
-        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",    "T1GROSS"};
+        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",    "T1GROSS",       "M3RTGSNET"};
     if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
         return true;
     if (k.table == "QVYTDLESS")
@@ -106,7 +111,7 @@ protected:
     void makeCompany()
     {
         const QrcCase& k = GetParam();
-        takeOnCompany(QStringLiteral("M"), k.year);
+        takeOnCompany(QString::fromLatin1(k.paid), k.year);
         if (HasFatalFailure())
             return;
         const QString mode = QString::fromLatin1(k.mode);
@@ -121,8 +126,12 @@ protected:
             if (HasFatalFailure())
                 return;
         }
-        if (k.firstFund > 0) {
+        if (k.firstFund > 0 || k.pensionAtMonthEnd) {
             qvtest::saveSettings(*dialogs, [&](qv::SystemSettings& s) {
+                if (k.pensionAtMonthEnd)
+                    s.f2 = QStringLiteral("Y");
+                if (k.firstFund <= 0)
+                    return;
                 s.autopension = QStringLiteral("Y");
                 s.pense = k.firstFund;
                 s.pensc = 0;
@@ -165,13 +174,33 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
-    // A case with the funds worked out by the run pays into them.
-    if (GetParam().firstFund > 0) {
+    // A case with the funds worked out by the run pays into them; taken at the month end only, the
+    // fund takes nothing in this first week or fortnight of the month, though his pension is
+    // worked out (and counts in his deductible pension of the year).
+    if (GetParam().firstFund > 0 && !GetParam().pensionAtMonthEnd) {
         const qvtest::FigureKey local{"after the run", "QVMTD", "1", "M3PENSIONE"}, usd{"after the run", "QVMTD", "1", "M3PENUE"};
         ASSERT_GT(byGeneration[local] + byGeneration[usd], 0);
     }
+    if (GetParam().firstFund > 0 && GetParam().pensionAtMonthEnd) {
+        const qvtest::FigureKey taken{"after the run", "QVMTD", "1", "M3PENSIONE"}, worked{"after the run", "QVMONEY", "1", "M2PENSIONE"};
+        ASSERT_GT(byGeneration[worked], 0);
+        EXPECT_EQ(byGeneration[taken], 0);
+        EXPECT_EQ(byOldRun[taken], 0);
+    }
+    // The year's allowance line of the net rounding (code 99 up, 101 down) follows the PAYE of each
+    // currency as the rounding does.
+    const auto follows = [&](const qvtest::FigureKey& k) {
+        if (k.table == "QVYTDALLOW") {
+            for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
+                const auto code = f->find({k.stage, k.table, k.row, "Y1ALLOW"});
+                if (code != f->end() && (code->second == 9900 || code->second == 10100))
+                    return true;
+            }
+        }
+        return qrcFollowsThePayeShare(k);
+    };
     if (GetParam().taxedApart) {
-        const std::string found = differences(GetParam().pins, qrcFollowsThePayeShare);
+        const std::string found = differences(GetParam().pins, follows);
         EXPECT_TRUE(found.empty()) << found;
         for (const QrcEmployee& e : GetParam().staff) {
             const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
@@ -201,7 +230,7 @@ TEST_P(QrcPayRunCompare, BothRunsPayTheSameMoney)
         EXPECT_TRUE(found.empty()) << found;
         return;
     }
-    const std::string found = differences(GetParam().pins, qrcFollowsThePayeShare);
+    const std::string found = differences(GetParam().pins, follows);
     EXPECT_TRUE(found.empty()) << found;
     // Shared apart, each employee's PAYE of the month in US$ is the same in both runs.
     // The month paid is the year's first.
@@ -317,6 +346,24 @@ const QrcCase kQrcCases[] = {
     // gross after it (16,000.00 less 1,454.55; US$ 1,000.00 less 90.91).
     {"LocalShortTimeLine", 2025, "N", "", {{"    1", 16000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(145455, 0)},
     {"UsdShortTimeLine", 2025, "A", "", {{"    1", 1000, 0, "m1stime = 2", "", {}, {}}}, "update qvparam set p7flag62 = 'Y'", qrcShortTimePins(9091, 0)},
+    // Paid by transfer without a bank account (Financial Details saves the method "Transfer" with
+    // the account left empty): the run pays his net in cash, and his payslip says so.
+    {"TransferWithoutAccount", 2025, "N", "", {{"    1", 16000, 0, "", "", {}, {}}, {"    2", 9000, 0, "", "", {}, {}}},
+     "update qvmaster set m1pmethod = 'B', m1acnt = '', m1acno = '' where m1comp = 'ABC' and m1number = '    2'", {}},
+    // Paid weekly and fortnightly in US$ only, 5 per cent of the pay to the first fund: every pay
+    // takes the pension and NSSA, and the year's deductible pension holds them for each pay left.
+    {"WeeklyUsdPension", 2025, "A", "", {{"    1", 750, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5, 0, nullptr, "", nullptr, "W"},
+    {"FortnightlyUsdPension", 2025, "A", "", {{"    1", 1500, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5, 0, nullptr, "", nullptr, "F"},
+    // The same with the pension taken at the month end only: the fund takes the pay's pension once
+    // a month, so the year's deductible is the NSSA of each pay left and the pension of each month
+    // left, not the pension of every pay. Worked by hand for the week: 51 pays of US$ 750.00 are
+    // US$ 38,250.00, less 51 x 31.50 of NSSA and 12 x 37.50 of pension (2,056.50), 36,193.50
+    // taxable; on the weekly bands made annual by the 51 pays, 10,534.71 with the levy 10,850.75,
+    // US$ 212.76 a week.
+    {"WeeklyUsdPensionMonthEnd", 2025, "A", "", {{"    1", 750, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), 21276, 21276, "the pension of each month left and the NSSA of each week left off the year"}},
+     5, 0, nullptr, "", nullptr, "W", true},
+    {"FortnightlyUsdPensionMonthEnd", 2025, "A", "", {{"    1", 1500, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5, 0, nullptr, "", nullptr, "F", true},
     // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
     // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
     // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)
@@ -478,6 +525,19 @@ const QrcCase kQrcShared[] = {
      qrcCashInLieuPins(34528, 38375, 593475, 659525), 0, 0, nullptr, "Split ZWG/US$", kQrcCashInLieu},
     {"BothCashInLieuUsdRate", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcCashInLieuPins(34710, 41259, 588925, 587425, 19636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
+    // Paid weekly and fortnightly in both currencies, 5 per cent of the whole pay to the first fund
+    // (his local pension at the period's rate, taxed in US$). With the pension taken at the month
+    // end only the year's deductible is, for the week, 51 x (7.20 of NSSA at 25 + 7.20 of US$ NSSA)
+    // and 12 x 16.00 of pension, US$ 926.40; for the fortnight 25 x 28.80 and 12 x 32.00, US$
+    // 1,104.00: the year's PAYE in US$ is the same in both runs.
+    {"WeeklyBothPension", 2025, "E", "", {{"    1", 4000, 160, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(3655, 3464, 81825, 86600, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W"},
+    {"FortnightlyBothPension", 2025, "E", "", {{"    1", 8000, 320, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(7311, 6928, 163650, 173225, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F"},
+    {"WeeklyBothPensionMonthEnd", 2025, "E", "", {{"    1", 4000, 160, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(3855, 3653, 86275, 91325, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W", true},
+    {"FortnightlyBothPensionMonthEnd", 2025, "E", "", {{"    1", 8000, 320, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
+     qrcSharePins(7582, 7185, 169725, 179650, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F", true},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
     // 40 per cent of the gross in US$ (US$ 1,000.00, the period's rate 25), two days of cash in lieu:

@@ -272,6 +272,7 @@ std::vector<Pinned> grossUpLevyCentPins()
     p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1PAYE"), 557656, 557657, why});
     for (const char* column : {"Y7AMT", "Y7RTGSAMT"}) p.push_back({afterUpdate("QVYTDEARN", "1/2025/0", column), 3013036, 3013037, why});
     p.push_back({afterUpdate("QVYTDLESS", "1/2025/100", "Y8AMT"), 557656, 557657, why});
+    for (const char* column : {"Y1AMT", "Y1RTGSAMT"}) p.push_back({afterUpdate("QVYTDALLOW", "1/2025/1/0", column), 3013036, 3013037, why});
     return p;
 }
 
@@ -393,6 +394,12 @@ std::vector<Pinned> grossUpShareRulePins()
     {"after the run", "QVMTD", "1", "M3USDNSSAE", 1675, 1614},
     {"after the run", "QVMTD", "1", "M3USDSTDS", 332, 320},
     {"after the run", "QVPAYE", "1/2025/1", "P2NSTPAYE", 14633, 12295},
+    {"after the run", "QVMTD", "1", "M3RTGSNET", 799847, 799802},
+    {"after the pay update", "QVMTD", "1", "M3RTGSNET", 799847, 799802},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/0", "Y1AMT", 1460579, 1520510},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/0", "Y1RTGSAMT", 1460579, 1520510},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/3", "Y1AMT", 66307, 63910},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/3", "Y1NSTAMT", 66307, 63910},
     }, kGrossUpShareRule);
 }
 
@@ -461,6 +468,12 @@ std::vector<Pinned> grossUpTolerancePins()
     {"after the run", "QVMTD", "1", "M3SALARY", 1460579, 1460566},
     {"after the run", "QVMTD", "1", "M3TOTDEDNS", 660732, 660727},
     {"after the run", "QVPAYE", "1/2025/1", "P2NSTPAYE", 14633, 14632},
+    {"after the run", "QVMTD", "1", "M3RTGSNET", 799847, 799839},
+    {"after the pay update", "QVMTD", "1", "M3RTGSNET", 799847, 799839},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/0", "Y1AMT", 1460579, 1460566},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/0", "Y1RTGSAMT", 1460579, 1460566},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/3", "Y1AMT", 66307, 66306},
+    {"after the pay update", "QVYTDALLOW", "1/2025/1/3", "Y1NSTAMT", 66307, 66306},
     }, kGrossUpTolerance);
 }
 

@@ -60,7 +60,7 @@ bool qclFollowsThePayeShare(const qvtest::FigureKey& k)
         "M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE",   "P2NSTPAYE",     "M3NET",       "M3NSTNET",      "M2NSTNET",
         "M3TOTDEDNS", "M3NSTTOTDEDNS", "M3ROUNDALL",  "M3NSTROUNDALL", "M3UROUNDALL", "M2ROUNDALL",    "M2NSTROUNDALL",
         "M2UROUNDALL", "M3EARNINGS",   "M3GROSS",     "T1PAYE",        "T1NSTPAYE",   "T1NET",         "T1NSTNET",
-        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",      "T1GROSS"};
+        "T1ROUNDALL", "T1NSTROUNDALL", "T1UROUNDALL", "T1ALLOWS",      "T1GROSS",     "M3RTGSNET"};
     if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
         return true;
     if (k.table == "QVYTDLESS")
@@ -181,7 +181,18 @@ TEST_P(QclLoanCompare, BothRunsPayTheSameMoney)
         EXPECT_TRUE(found.empty()) << found;
         return;
     }
-    const std::string found = differences(k.pins, qclFollowsThePayeShare);
+    // The year's allowance line of the net rounding (code 99 up, 101 down) follows the PAYE of each
+    // currency as the rounding does.
+    const auto follows = [&](const qvtest::FigureKey& f) {
+        if (f.table == "QVYTDALLOW")
+            for (const qvtest::Figures* figures : {&byGeneration, &byOldRun}) {
+                const auto code = figures->find({f.stage, f.table, f.row, "Y1ALLOW"});
+                if (code != figures->end() && (code->second == 9900 || code->second == 10100))
+                    return true;
+            }
+        return qclFollowsThePayeShare(f);
+    };
+    const std::string found = differences(k.pins, follows);
     EXPECT_TRUE(found.empty()) << found;
     // Shared apart, his PAYE of the month in US$ terms is the same in both runs.
     const double rate = 25;

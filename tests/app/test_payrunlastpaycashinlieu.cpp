@@ -52,7 +52,7 @@ bool followsThePaye(const qvtest::FigureKey& k)
     static const std::set<std::string> columns{"M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE",  "P2NSTPAYE", "M3NET",     "M3NSTNET",
                                                "M2NSTNET",   "M3TOTDEDNS",    "M3NSTTOTDEDNS", "M3ROUNDALL", "M2ROUNDALL",
                                                "M3EARNINGS", "M3GROSS",       "T1PAYE",     "T1NSTPAYE", "T1NET",     "T1NSTNET",
-                                               "T1ROUNDALL", "T1ALLOWS",      "T1GROSS",
+                                               "T1ROUNDALL", "T1ALLOWS",      "T1GROSS",    "M3RTGSNET",
                                                // the levy on the gross, which holds the rounding
                                                "M3STDS"};
     if (k.table == "QVCOIN")
@@ -114,7 +114,18 @@ TEST_P(LastPayCashInLieu, BothRunsTaxTheDaysOnceWithTheYear)
         const char* why = k.percent ? kLastPayPercentShare : kLastPayShare;
         const std::vector<qvtest::Pinned> pins{{afterUpdate("QVMTD", "1", "M3NSTPAYE"), k.usdG, k.usdO, why},
                                                {afterUpdate("QVMTD", "1", "M3PAYE"), k.localG, k.localO, why}};
-        const std::string found = differences(pins, followsThePaye);
+        // The year's allowance line of the net rounding (code 99 up, 101 down) follows the PAYE of
+        // each currency as the rounding does.
+        const auto follows = [&](const qvtest::FigureKey& f) {
+            if (f.table == "QVYTDALLOW")
+                for (const qvtest::Figures* figures : {&byGeneration, &byOldRun}) {
+                    const auto code = figures->find({f.stage, f.table, f.row, "Y1ALLOW"});
+                    if (code != figures->end() && (code->second == 9900 || code->second == 10100))
+                        return true;
+                }
+            return followsThePaye(f);
+        };
+        const std::string found = differences(pins, follows);
         EXPECT_TRUE(found.empty()) << found;
         // The month's PAYE in US$ is the same: the year's PAYE less what the year deducted.
         const double rate = dm().ibquorin

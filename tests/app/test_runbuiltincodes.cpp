@@ -99,12 +99,11 @@ TEST_P(RunBuiltInCodes, TheFirstRunStoresTheBuiltInCodesAndTheSheetNamesThem)
     staff(true);
     ASSERT_TRUE(generateBy(GetParam())) << dialogs->texts().join('|').toStdString();
     expectCodes(true, "both currencies");
-    // The period's lines under 100 (the US$ salary) and, by pay generation, 101 (the local rounding
-    // up): the old run counts its local rounding in the run's rounding totals and writes no line.
+    // The period's lines under 100 (the US$ salary) and 101 (the local rounding up), by either run:
+    // the total allowances and gross lines take the rounding, so a line of its own lists it.
     ASSERT_GT(scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 100")).toInt(), 0);
-    if (!GetParam())
-        ASSERT_GT(scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 101")).toInt(), 0);
-    expectNamedLines(GetParam() ? 1 : 2);
+    ASSERT_GT(scalar(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6ppt = '999' and c6acode = 101")).toInt(), 0);
+    expectNamedLines(2);
 }
 
 // Paid a period in local currency alone, then switched through Currency Flags: the next run books

@@ -291,7 +291,8 @@ TEST_F(OldPayLinesTest, ValueAllowanceByTypeLetter)
         std::function<void(Context&)> change;
         double amount, usd, leavepay, cilldays, othours;
     } cases[] = {
-        {"leave at the leave rate", "N", 12, "C", "N", 0, 2.5, [](Context&) {}, 30.86, 0, 69.14, 0, 0},
+        {"cash in lieu of leave at the leave rate, its days among the cash-in-lieu days", "N", 12, "C", "N", 0, 2.5, [](Context&) {}, 30.86, 0,
+         69.14, 2.5, 0},
         {"leave pay at the US$ leave rate (q1flag34 U), cash-in-lieu days", "N", 12, "L", "N", 0, 3,
          [](Context& c) { c.q1flag34 = "U"; }, 12, 0, 88, 3, 0},
         {"leave pay of code 7: no cash-in-lieu days", "N", 7, "L", "N", 0, 3, [](Context&) {}, 37.04, 0, 62.96, 0, 0},
