@@ -291,13 +291,6 @@ void valueallowance(int slot)
             amount = local;
             usd = usdpart;
         }
-        w.leavepay -= amount;
-        if (kind == QLatin1String("L")) {
-            w.leavepaylines += amount;
-            w.usdleavepaylines += usd;
-        }
-        if (kind == QLatin1String("L") && code != 7)
-            w.cashlieudays += qty;
     } else if (kind == QLatin1String("C") || kind == QLatin1String("L")) {
         amount = cents(qty * (is(c.q1flag34, "U") ? e.usdleaverate : c.m1lrate));
         if (c.usdcodes) {
@@ -308,6 +301,8 @@ void valueallowance(int slot)
             if (!bothLeaveParts(c) && c.c3crossrate > 0)
                 amount += cents(usd / c.c3crossrate);
         }
+    }
+    if (kind == QLatin1String("C") || kind == QLatin1String("L")) {
         w.leavepay -= amount;
         if (kind == QLatin1String("L")) {
             w.leavepaylines += amount;
