@@ -307,12 +307,12 @@ TEST_F(OldPayLinesTest, ValueAllowanceByTypeLetter)
              c.q1flag34 = "Y";
          },
          50, 20, 50, 5, 0},
-        {"percentage split, leave in US$: the local part at the cross rate added", "C", 12, "C", "N", 0, 5,
+        {"percentage split, leave in US$: the local part at the cross rate added, the days among the cash-in-lieu days", "C", 12, "C", "N", 0, 5,
          [](Context& c) {
              c.m1lrate = 10;
              c.q1flag34 = "U";
          },
-         22, 22, 78, 0, 0},
+         22, 22, 78, 5, 0},
         {"days at the code's rate", "N", 30, "D", "N", 15, 2, [](Context&) {}, 30, 0, 100, 0, 0},
         {"days, q1flag42, a fixed-rate code", "N", 30, "D", "N", 15, 2,
          [](Context& c) {
