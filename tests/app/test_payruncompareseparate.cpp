@@ -39,6 +39,9 @@ struct SarCase {
     // is off.
     const char* usdlevy = "";
     double stds = 0, usdstds = 0;
+    // The manpower-development levies of the first employee worked by hand: one per cent of the
+    // award, a bonus or not, each currency's in its own levy.
+    double mandev = 0, usdmandev = 0;
 };
 
 void PrintTo(const SarCase& k, std::ostream* os) { *os << k.name; }
@@ -112,17 +115,21 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
 {
     makeCompany();
     ASSERT_FALSE(HasFatalFailure());
+    // The manpower-development levies of the award beside the money of the run.
+    moreTables = {{"QVMTD", {"M3MANDEV", "M3USDMANDEV"}}};
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
     const std::string found = differences(sarSalaryPins(GetParam()));
     EXPECT_TRUE(found.empty()) << found;
-    // The standards levy of the award, each currency's in its own.
+    // The standards and manpower-development levies of the award, each currency's in its own.
     const std::string first = QString::fromLatin1(GetParam().staff.front().number).trimmed().toStdString();
     for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
         SCOPED_TRACE(f == &byGeneration ? "pay generation" : "the old run");
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3STDS"), GetParam().stds);
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDSTDS"), GetParam().usdstds);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3MANDEV"), GetParam().mandev);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDMANDEV"), GetParam().usdmandev);
     }
     // Each run pays the award once, in the currency of its code, and no salary.
     for (const SarEmployee& e : GetParam().staff) {
@@ -141,22 +148,24 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
 const SarCase kSarCases[] = {
     // A US$ bonus of US$ 300.00 beside his local and US$ salaries: within the year's tax-free
     // bonus, paid in US$ alone. Its standards levy is US$ 1.50 of its own with the levy kept in both
-    // currencies, else in the local levy at the period's rate of 25 (7,500.00 / 200).
-    {"UsdBonus", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
-    {"UsdBonusUntaxed", "X", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
-    {"UsdBonusLevyInLocal", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "N", 37.50, 0},
+    // currencies, else in the local levy at the period's rate of 25 (7,500.00 / 200). Its
+    // manpower-development levy is US$ 3.00 in the US$ levy whatever the standards levy's switch.
+    {"UsdBonus", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
+    {"UsdBonusUntaxed", "X", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
+    {"UsdBonusLevyInLocal", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "N", 37.50, 0, 0, 3.00},
     // A US$ award that is no bonus, left untaxed: paid in US$ alone (the old run paid him nothing,
     // the award being in neither the run's local total nor its bonus).
-    {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
+    {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
     // A local bonus of 5,000.00 to an employee paid his salary locally alone: paid locally, its
-    // standards levy 25.00 in the local levy.
-    {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "", 25.00, 0},
-    {"LocalBonusLevyInLocal", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "N", 25.00, 0},
+    // standards levy 25.00 and its manpower-development levy 50.00, both in the local levies.
+    {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "", 25.00, 0, 50.00, 0},
+    {"LocalBonusLevyInLocal", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "N", 25.00, 0, 50.00, 0},
     // A local bonus of 10,000.00 beside his US$ salary, taxed in US$: its US$ value at the period's
     // rate of 25 (US$ 400.00) is within the year's tax-free bonus of US$ 700.00, so no PAYE; paid
-    // locally, a net of 10,000.00, its standards levy 50.00 in the local levy (the old run taxed
-    // the 10,000.00 as US$ at the margin, PAYE of 74,160.00 and a net of -64,160.00).
-    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}, "", 50.00, 0},
+    // locally, a net of 10,000.00, its standards levy 50.00 and its manpower-development levy 100.00
+    // in the local levies (the old run taxed the 10,000.00 as US$ at the margin, PAYE of 74,160.00
+    // and a net of -64,160.00).
+    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}, "", 50.00, 0, 100.00, 0},
 };
 
 // Where the runs still pay different money in an allowance run: run with
