@@ -284,22 +284,39 @@ using oldhelp::finalFds;
 using oldhelp::pcentInUsdTerms;
 bool separateRun() { return !is(ctx().c2f6, "N"); }
 
+// The salary of the period in the terms of his PAYE, as the gross of a normal run holds it.
+long double periodSalary()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    if (pcentInUsdTerms())
+        return e.netsalary;
+    if (c.pcentmode)
+        return e.zwgnetsal;
+    if (c.p1pcentsalary >= 100 && c.pptpcent)
+        return e.m3salary;
+    return e.netsalary;
+}
+
+} // namespace
+
 // What a separate run taxes at the margin, in the currency of his PAYE: of a bonus (and of any award
 // under the bonus switch "X") its taxable part, the year's tax-free bonus off it first; of another
 // award the whole. Paid in both currencies and taxed in US$, the run's local total holds the awards
-// of local codes in local currency: their US$ value at the period's rate is taxed.
+// of local codes in local currency, taxed at their US$ value at the period's rate, and the awards of
+// US$ codes are his US$ allowances of the run, taxed as they stand.
 long double separateIrregular()
 {
     const Context& c = ctx();
     const OldWork& w = oldwork();
     if (is(c.c2sepbonus, "X") || w.p2bonus != 0)
         return w.bonus.ctbonus;
-    if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && is(c.taxcurrency, "U"))
-        return b10cents(w.septotal / c.c3crossrate);
+    if (c.bothmode && is(c.taxcurrency, "U")) {
+        const long double local = c.yr2020on && c.c3crossrate > 0 ? b10cents(w.septotal / c.c3crossrate) : w.septotal;
+        return local + w.m3nstallow;
+    }
     return w.septotal;
 }
-
-} // namespace
 
 void periodgross()
 {
@@ -340,14 +357,24 @@ void periodgross()
         w.p2gross = w.t1allows + e.netsalary;
     }
     // The regular income of the period: its gross less the irregular part and the bonus (taxed at
-    // the margin as irregular income, never forecast over the pays left).
-    w.regincome = separateRun() || finalFds() ? 0 : w.p2gross - w.p2irreg - w.p2bonus;
+    // the margin as irregular income, never forecast over the pays left). A separate run pays no
+    // salary, but his salary is his regular income of the year still: the award is taxed at his
+    // margin of the year, not as though it were all he earned.
+    if (finalFds())
+        w.regincome = 0;
+    else if (separateRun())
+        w.regincome = periodSalary();
+    else
+        w.regincome = w.p2gross - w.p2irreg - w.p2bonus;
     // The rest of the year: the pays left count this one, which the year so far already holds, so
-    // the forecast takes the pays after it (none on his final pay day).
+    // the forecast takes the pays after it (none on his final pay day). The year so far holds no
+    // salary of a separate run's period: its forecast takes that pay too.
     if (!forecasting())
         w.forecastpays = c.c2pdaysleft;
     else if (finalFds() || is(e.finalpayday, "Y"))
         w.forecastpays = 0;
+    else if (separateRun())
+        w.forecastpays = std::max(w.divisor, 0);
     else
         w.forecastpays = std::max(w.divisor - 1, 0);
     w.p2extragross = w.forecastpays * w.regincome;
@@ -366,9 +393,10 @@ void expectedgross()
     else
         w.expgross = forecasting() ? w.p2extragross + w.p2ytdgross : w.p2extragross;
     // The period's bonus is no part of the forecast: its tax-free part is free and the rest is taxed
-    // at the margin as irregular income (added back in his last pay).
+    // at the margin as irregular income (added back in his last pay). So is a separate run's award,
+    // a bonus or not: what of it is taxed is taxed on top of the year, not in it as well.
     if (!finalFds() && forecasting())
-        w.expgross -= w.p2bonus;
+        w.expgross -= separateRun() ? w.p2gross : w.p2bonus;
     if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
         w.expgross -= w.t1stamt;
     // The rounding brought forward: in a normal run, and in any other with the company's switch

@@ -497,8 +497,11 @@ void calcnetpay()
     settlepaye();
 
     // 1. A separate allowance run pays the tax on the irregular income with its levy, and nothing
-    //    of the regular PAYE settled above: the tax and its levy sit wholly in the currency the
-    //    employee is taxed in (US$ unless he is taxed in the local currency), the other side is 0.
+    //    of the regular PAYE settled above: the tax and its levy sit in the currency the employee
+    //    is taxed in (US$ unless he is taxed in the local currency). Paid in both currencies and
+    //    taxed in US$, each award's share of it (by the awards' US$ values) is deducted with the
+    //    award, the local awards' share locally at the period's rate: a run that pays him a local
+    //    award alone deducts no US$.
     if (!payeOrdinaryRun()) {
         const PayeAndLevy irregular = payewithlevy(e.p2iregpaye);
         e.payeworking = irregular.paye;
@@ -511,14 +514,22 @@ void calcnetpay()
         const long double paye = e.payeworking, levy = e.p2aids;
         const bool local = c.zwgonly || is(g.paycurrency, "Z");
         const long double settledUsd = e.usdportion;
-        e.usdpayeamt = local ? 0 : paye;
-        e.zwgpayeamt = local ? paye : 0;
+        long double usdshare = local ? 0 : 1;
+        const long double rate = usableRate(c.c3crossrate);
+        if (!local && c.bothmode) {
+            const LinesRegisters& l = linesregs();
+            const long double usdvalue = l.usdseptotal, whole = usdvalue + b10cents(l.zwgseptotal / rate);
+            if (whole > 0)
+                usdshare = b09fourdec(usdvalue / whole);
+        }
+        e.usdpayeamt = local ? 0 : b10cents(paye * usdshare);
+        e.zwgpayeamt = local ? paye : b10cents((paye - e.usdpayeamt) * rate);
         e.usdportion = e.usdpayeamt;
         // The working record holds the run's tax in each currency, not the month's regular split.
         e.p2nstpaye = e.usdpayeamt;
         e.p2zpaye = e.zwgpayeamt;
-        e.usdaidspart = local ? 0 : levy;
-        e.zwgaidspart = local ? levy : 0;
+        e.usdaidspart = local ? 0 : b10cents(levy * usdshare);
+        e.zwgaidspart = local ? levy : b10cents((levy - e.usdaidspart) * rate);
         e.aidspart = levy;
         e.payelessaids = paye - levy;
         e.allcurrpaye = e.usdpayeamt + b10cents(e.zwgpayeamt / usableRate(c.c3crossrate));

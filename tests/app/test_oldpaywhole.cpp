@@ -492,10 +492,12 @@ TEST_F(OldPayWhole, ASeparateAllowanceRun)
 }
 
 // The tax of a separate allowance run follows the company's separate-bonus switch: "Y" taxes the
-// run's allowance at the margin of what the year has paid so far (itself included), "N" takes none.
-//   period 1, allowance 100,000.00: taxable 100,000.00, band tax (100,000 - 33,600) x 20 % = 13,280.00
-//   with the allowance again: 13,440.00 + (200,000 - 100,800) x 25 % = 38,240.00
-//   irregular PAYE 24,960.00 + AIDS levy 748.80 = 25,708.80
+// run's allowance at the margin of his year, "N" takes none. The year is his salary over the pays
+// left, this one with them (the run pays none of it), and none of the allowance, which is taxed on
+// top of it once:
+//   period 1, salary 30,000.00, 12 pays: taxable 360,000.00, in the band of 30 % (336,000 to 672,000)
+//   with the allowance of 100,000.00: 460,000.00, still in it: 30,000.00
+//   irregular PAYE 30,000.00 + AIDS levy 900.00 = 30,900.00
 TEST_F(OldPayWhole, TheSeparateRunIsTaxedByTheSeparateBonusSwitch)
 {
     takeOnCompany();
@@ -508,7 +510,7 @@ TEST_F(OldPayWhole, TheSeparateRunIsTaxedByTheSeparateBonusSwitch)
     const struct {
         const char* sepbonus;
         double paye, levy;
-    } cases[] = {{"Y", 25708.80, 748.80}, {"N", 0, 0}};
+    } cases[] = {{"Y", 30900.00, 900.00}, {"N", 0, 0}};
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string("c2sepbonus ") + k.sepbonus);
         exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = ? where c2comp = 'ABC'"), {QString::fromLatin1(k.sepbonus)});
@@ -518,7 +520,7 @@ TEST_F(OldPayWhole, TheSeparateRunIsTaxedByTheSeparateBonusSwitch)
         const auto mtd = [](const char* f) {
             return num(QStringLiteral("select %1 from qvmtd where m3comp = 'ABC' and m3number = '00001'").arg(QLatin1String(f)));
         };
-        EXPECT_EQ(cents(num(QStringLiteral("select p2taxable from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(100000));
+        EXPECT_EQ(cents(num(QStringLiteral("select p2taxable from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(360000));
         EXPECT_EQ(cents(num(QStringLiteral("select p2paye from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(k.paye));
         EXPECT_EQ(cents(mtd("m3paye")), cents(k.paye));
         EXPECT_EQ(cents(mtd("m3aids")), cents(k.levy));

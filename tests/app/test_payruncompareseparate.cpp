@@ -7,6 +7,7 @@
 #include "app/payruncompare.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -42,7 +43,27 @@ struct SarCase {
     // The manpower-development levies of the first employee worked by hand: one per cent of the
     // award, a bonus or not, each currency's in its own levy.
     double mandev = 0, usdmandev = 0;
+    // The PAYE of the first employee worked by hand, local and US$.
+    double paye = 0, usdpaye = 0;
+    // The runs tax the award by different rules on purpose (why), nullptr: alike. The old run's
+    // PAYE is then `oldpaye` and `oldusdpaye`, and only the figures that follow the PAYE may differ.
+    const char* taxedApart = nullptr;
+    double oldpaye = 0, oldusdpaye = 0;
 };
+
+// The figures that follow the PAYE of each currency: the PAYE, the nets and deduction totals, the
+// notes and coins or transfers the net is paid by and the year's PAYE lines.
+bool sarFollowsThePaye(const qvtest::FigureKey& k)
+{
+    static const std::set<std::string> columns{"M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE", "P2NSTPAYE", "M3NET",  "M3NSTNET",
+                                               "M2NSTNET",   "M3TOTDEDNS",    "M3NSTTOTDEDNS", "T1PAYE", "T1NSTPAYE", "T1NET",
+                                               "T1NSTNET"};
+    if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
+        return true;
+    if (k.table == "QVYTDLESS")
+        return k.row.ends_with("/100") || k.row.ends_with("/111");
+    return columns.count(k.column) > 0;
+}
 
 void PrintTo(const SarCase& k, std::ostream* os) { *os << k.name; }
 
@@ -120,9 +141,11 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
-    const std::string found = differences(sarSalaryPins(GetParam()));
+    const SarCase& k = GetParam();
+    const std::string found = k.taxedApart ? differences(sarSalaryPins(k), sarFollowsThePaye) : differences(sarSalaryPins(k));
     EXPECT_TRUE(found.empty()) << found;
-    // The standards and manpower-development levies of the award, each currency's in its own.
+    // The standards and manpower-development levies of the award, each currency's in its own, and
+    // the PAYE of the award.
     const std::string first = QString::fromLatin1(GetParam().staff.front().number).trimmed().toStdString();
     for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
         SCOPED_TRACE(f == &byGeneration ? "pay generation" : "the old run");
@@ -130,6 +153,9 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDSTDS"), GetParam().usdstds);
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3MANDEV"), GetParam().mandev);
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDMANDEV"), GetParam().usdmandev);
+        const bool old = f == &byOldRun && k.taxedApart;
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3PAYE"), old ? k.oldpaye : k.paye);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3NSTPAYE"), old ? k.oldusdpaye : k.usdpaye);
     }
     // Each run pays the award once, in the currency of its code, and no salary.
     for (const SarEmployee& e : GetParam().staff) {
@@ -145,6 +171,9 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
     }
 }
 
+const char* const kSarAwardApart =
+    "pay generation takes every award of an allowance run as the period's bonus, the old run only the award of a bonus code";
+
 const SarCase kSarCases[] = {
     // A US$ bonus of US$ 300.00 beside his local and US$ salaries: within the year's tax-free
     // bonus, paid in US$ alone. Its standards levy is US$ 1.50 of its own with the levy kept in both
@@ -156,8 +185,10 @@ const SarCase kSarCases[] = {
     // A US$ award that is no bonus, left untaxed: paid in US$ alone (the old run paid him nothing,
     // the award being in neither the run's local total nor its bonus).
     {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
-    // A local bonus of 5,000.00 to an employee paid his salary locally alone: paid locally, its
-    // standards levy 25.00 and its manpower-development levy 50.00, both in the local levies.
+    // A local bonus of 5,000.00 to an employee paid his salary locally alone, taxed locally: within
+    // the year's tax-free bonus of US$ 700.00 at the period's rate (17,500.00), so no PAYE; paid
+    // locally, its standards levy 25.00 and its manpower-development levy 50.00, both in the local
+    // levies.
     {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "", 25.00, 0, 50.00, 0},
     {"LocalBonusLevyInLocal", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "N", 25.00, 0, 50.00, 0},
     // A local bonus of 10,000.00 beside his US$ salary, taxed in US$: its US$ value at the period's
@@ -166,23 +197,23 @@ const SarCase kSarCases[] = {
     // in the local levies (the old run taxed the 10,000.00 as US$ at the margin, PAYE of 74,160.00
     // and a net of -64,160.00).
     {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}, "", 50.00, 0, 100.00, 0},
-};
-
-// Where the runs still pay different money in an allowance run: run with
-// --gtest_also_run_disabled_tests; each moves up once both runs pay it alike.
-const SarCase kSarOpen[] = {
-    // A local bonus of 25,000.00 beside his US$ salary (US$ 1,000.00 at the rate of 25): US$ 300.00
-    // above the tax-free bonus is taxable. Pay generation taxes it at his margin of the year (30 %
-    // and the levy, US$ 92.70) and deducts it in US$ from a run that pays him no US$ (a US$ net of
-    // -92.70); the old run's year in an allowance run holds only the award, so the US$ 300.00 falls
-    // in the band taxed at nothing and it deducts no PAYE. By hand: US$ 92.70, deducted locally at
-    // the period's rate with the award it is due on (2,317.50).
-    {"LocalBonusAboveTaxFreeBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 25000, "N"}}},
+    // His salaries are US$ 1,280.00 a month at the period's rate of 25 (16,000.00 / 25 + 640.00): a
+    // year of US$ 15,360.00, his margin 30 %. An award taxed at the margin of that year is taxed at
+    // 30 % and the levy of 3 % of the tax, in US$, and deducted with the award in its currency.
+    // A local bonus of 25,000.00 (US$ 1,000.00): US$ 300.00 above the year's tax-free bonus of
+    // US$ 700.00, PAYE US$ 92.70 deducted locally, 2,317.50.
+    {"LocalBonusAboveTaxFreeBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 25000, "N"}}, "", 125.00, 0, 250.00, 0, 2317.50, 0},
+    // A taxable allowance (a performance award) paid in the run. Pay generation takes every award of
+    // the run as the period's bonus, with the year's tax-free bonus off it: US$ 300.00 and a local
+    // 5,000.00 (US$ 200.00) are within it, no PAYE. The old run takes only an award of a bonus code
+    // as a bonus and taxes any other whole at the margin: US$ 92.70 (a US$ net of 207.30), and
+    // US$ 61.80 deducted locally, 1,545.00.
+    {"UsdAllowanceTaxed", "T", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00, 0, 0, kSarAwardApart, 0, 92.70},
+    {"LocalAllowanceTaxed", "T", "N", "Y", {{"    1", 16000, 640, 5000, "N"}}, "", 25.00, 0, 50.00, 0, 0, 0, kSarAwardApart, 1545.00, 0},
 };
 
 std::string sarName(const ::testing::TestParamInfo<SarCase>& p) { return p.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SarPayRunCompare, ::testing::ValuesIn(kSarCases), sarName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Open, SarPayRunCompare, ::testing::ValuesIn(kSarOpen), sarName);
 
 } // namespace
