@@ -3,7 +3,7 @@
 // run's allowance code (71, the run switch "1"), in US$ or in local currency; pay generation and
 // the old pay generation each pay the run on their own copy of the company and the pay update
 // closes it. The run pays the award alone, in the currency of its code, and both runs store the
-// same money for it.
+// same money for it (their PAYE apart only where a case says why they tax the award apart).
 #include "app/payruncompare.h"
 
 #include <ostream>
