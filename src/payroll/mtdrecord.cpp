@@ -209,19 +209,24 @@ void mtdlevies()
         m.usdwcif = 0;
     }
 
-    // 5. The separate run's earnings and bonus: the employee's two separate allowance amounts, which
-    // the separate-run amount already holds together (the period's bonus is part of them).
-    m.fdsearnings = e.separateamt;
-    const int bonuscode = r.usdbonuscode;
-    const bool usdbonus = bonuscode > 0 && bonuscode < int(c.allowusd.size()) && trimmedIs(c.allowusd[size_t(bonuscode)], "Y");
-    if (!ordinaryrun() && !usdbonus)
-        m.fdsearnings = mtdCents(b05frate(m.fdsearnings, rate));
-
-    // 6. Manpower-development base.
+    // 5. Manpower-development base.
     long double mandev = 0, usdmandev = 0;
     if (!trimmedIs(c.p7flag37, "N") && !finalfdsperiod()) {
         if (!ordinaryrun()) {
-            mandev = m.fdsearnings;
+            // The award of the run is his gross of the run, each currency's in its own base: the
+            // US$ award in the US$ base of an employee paid in both currencies, as his US$ gross
+            // is in an ordinary run; paid in one currency, the award is in that currency already.
+            const LinesRegisters& l = linesregs();
+            mandev = l.zwgseptotal;
+            const long double usdaward = l.usdseptotal;
+            if (usdaward != 0) {
+                if (singlecurrency())
+                    mandev += usdaward;
+                else if (twocurrency())
+                    usdmandev = usdaward;
+                else
+                    mandev += mtdCents(b04nstamt(usdaward, rate));
+            }
         } else {
             if (singlecurrency()) {
                 mandev = (long double)g.gross + zwgbenefits() + c.m2nstmedaidc - shorttimededn();
@@ -277,7 +282,7 @@ void mtdlevies()
         }
     }
 
-    // 7. The bases into the pay point's totals; the levies.
+    // 6. The bases into the pay point's totals; the levies.
     m.mandevbase = mandev;
     m.usdmandevbase = usdmandev;
     m.stdsbase = stds;

@@ -335,6 +335,11 @@ void taxfreebonuses()
     in.usdpaye = paygen().usdpaye;
     in.usdyear = payemp().anyusdperiod;
     in.taxfreebonus = b.limits.taxfreebonus;
+    // From 2024 the tax tables of the local currency carry the year's tax-free bonus in US$: for an
+    // employee taxed locally it is its local value at the period's rate, not the US$ figure taken
+    // as local money.
+    if (c.c2taxyear >= 2024 && is(c.taxcurrency, "Z") && c.c3crossrate > 0)
+        in.taxfreebonus = b10cents(in.taxfreebonus * c.c3crossrate);
     in.yearusd = w.ytda.yearusdbonus;
     in.yearlocal = w.ytda.yearlocalbonus;
     in.firstusd = b.firstusd;

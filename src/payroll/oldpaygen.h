@@ -381,6 +381,8 @@ void grossanddeductions();
 void expectedgross();
 void periodgross();
 void paye();
+// What a separate allowance run taxes at the margin, in the currency of his PAYE.
+long double separateIrregular();
 // The employee's deductions and year to date (a current employee, after his earnings).
 void deductions();
 void subscriptions();

@@ -124,7 +124,16 @@ MtdLevies mtdLeviesOf(const MtdLevyInput& in)
     }
     if (in.mandevon && !in.finalfds) {
         if (in.separaterun) {
-            o.mandevbase = in.bonus;
+            // The award of the run is his gross of the run, a bonus or not, each currency's in its
+            // own base: the US$ award in the US$ base of an employee paid in both currencies, as
+            // his US$ gross is in an ordinary run.
+            o.mandevbase = in.sepaward;
+            if (in.usdsepaward != 0) {
+                if (in.single)
+                    o.mandevbase += in.usdsepaward;
+                else
+                    o.usdmandevbase = in.usdsepaward;
+            }
         } else {
             o.mandevbase = in.single ? in.total + in.totalben : in.gross + in.ben;
             if (!in.single)

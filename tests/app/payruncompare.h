@@ -171,6 +171,9 @@ protected:
     // changes between the two (and fails the test when it cannot), and the run generates the
     // month again.
     std::function<void()> beforeRunAgain;
+    // Further figures a comparison of its own reads after the run and after the pay update, beside
+    // the money of runTables() (e.g. an employer's levy of a kind of run).
+    std::vector<MoneyTable> moreTables;
 
     // The company as it stands, committed, copied aside; the connection opened again.
     void keepCompany()
@@ -212,10 +215,12 @@ protected:
                                          << dialogs->texts().join('\n').toStdString();
         }
         for (const MoneyTable& t : runTables()) readFigures("after the run", t, out, &texts);
+        for (const MoneyTable& t : moreTables) readFigures("after the run", t, out, &texts);
         this->closeMonth();
         if (::testing::Test::HasFatalFailure())
             return;
         for (const MoneyTable& t : runTables()) readFigures("after the pay update", t, out, &texts);
+        for (const MoneyTable& t : moreTables) readFigures("after the pay update", t, out, &texts);
         for (const MoneyTable& t : updateTables()) readFigures("after the pay update", t, out, &texts);
     }
 

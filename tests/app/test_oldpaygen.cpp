@@ -848,7 +848,11 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
         installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
         installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
         installOldPayStep(QStringLiteral("bonusworking"), [] {
-            ctx().taxfreebonus = 400;   // the tax table's figure for the year
+            // The tax table's figure for the year, in US$ (the local tables of the year carry the
+            // US$ figures): for an employee taxed locally it is 400 in local money at the period's
+            // rate.
+            Context& c = ctx();
+            c.taxfreebonus = c.taxcurrency == QLatin1String("Z") ? 400 / c.c3crossrate : 400;
             bonusworking();
         });
         installOldPayStep(QStringLiteral("mixedbonus"), [] { mixedbonus(); });

@@ -326,6 +326,17 @@ const QrcCase kQrcCases[] = {
     {"LocalElderly", 2025, "N", "", {{"    1", 60000, 0, "", "", {}, {}, "01/06/1950"}}, "", qrcNoInsurablePins()},
     // Tax years 2023 and 2025 (both currencies in 2025: BothCurrencies).
     {"Local2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 14, 2000, 0, "N"}}, {}}}, "", {}},
+    // A local bonus of 5,000.00 to an employee taxed locally (in a local company, and paid his
+    // salary locally alone in one paying both currencies): the year's tax-free bonus is the tax
+    // table's US$ 700.00, at the period's rate far above the bonus, so none of it is taxed.
+    {"LocalBonusTaxedLocally", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 60, 5000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     {}},
+    {"BothLocalBonusTaxedLocally", 2025, "E", "", {{"    2", 12000, 0, "", "", {{1, 60, 5000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     {}},
     // Both currencies with the PAYE shared on the taxable income of each currency (the settings'
     // income ratio "Taxable Income"; the settings screen keeps that box hidden, so the switch is set
     // on the record): both runs share the year's PAYE net of the pension and NSSA of each currency.

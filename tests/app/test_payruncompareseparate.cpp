@@ -3,10 +3,11 @@
 // run's allowance code (71, the run switch "1"), in US$ or in local currency; pay generation and
 // the old pay generation each pay the run on their own copy of the company and the pay update
 // closes it. The run pays the award alone, in the currency of its code, and both runs store the
-// same money for it.
+// same money for it (their PAYE apart only where a case says why they tax the award apart).
 #include "app/payruncompare.h"
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -39,10 +40,30 @@ struct SarCase {
     // is off.
     const char* usdlevy = "";
     double stds = 0, usdstds = 0;
-    // The PAYE of the first employee worked by hand, in local currency and in US$: the tax on the
-    // award's taxable part, deducted in the currency the award is paid in.
+    // The manpower-development levies of the first employee worked by hand: one per cent of the
+    // award, a bonus or not, each currency's in its own levy.
+    double mandev = 0, usdmandev = 0;
+    // The PAYE of the first employee worked by hand, local and US$.
     double paye = 0, usdpaye = 0;
+    // The runs tax the award by different rules on purpose (why), nullptr: alike. The old run's
+    // PAYE is then `oldpaye` and `oldusdpaye`, and only the figures that follow the PAYE may differ.
+    const char* taxedApart = nullptr;
+    double oldpaye = 0, oldusdpaye = 0;
 };
+
+// The figures that follow the PAYE of each currency: the PAYE, the nets and deduction totals, the
+// notes and coins or transfers the net is paid by and the year's PAYE lines.
+bool sarFollowsThePaye(const qvtest::FigureKey& k)
+{
+    static const std::set<std::string> columns{"M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE", "P2NSTPAYE", "M3NET",  "M3NSTNET",
+                                               "M2NSTNET",   "M3TOTDEDNS",    "M3NSTTOTDEDNS", "T1PAYE", "T1NSTPAYE", "T1NET",
+                                               "T1NSTNET"};
+    if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
+        return true;
+    if (k.table == "QVYTDLESS")
+        return k.row.ends_with("/100") || k.row.ends_with("/111");
+    return columns.count(k.column) > 0;
+}
 
 void PrintTo(const SarCase& k, std::ostream* os) { *os << k.name; }
 
@@ -115,19 +136,26 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
 {
     makeCompany();
     ASSERT_FALSE(HasFatalFailure());
+    // The manpower-development levies of the award beside the money of the run.
+    moreTables = {{"QVMTD", {"M3MANDEV", "M3USDMANDEV"}}};
     payByBothRuns();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(byGeneration.empty());
-    const std::string found = differences(sarSalaryPins(GetParam()));
+    const SarCase& k = GetParam();
+    const std::string found = k.taxedApart ? differences(sarSalaryPins(k), sarFollowsThePaye) : differences(sarSalaryPins(k));
     EXPECT_TRUE(found.empty()) << found;
-    // The standards levy of the award, each currency's in its own.
+    // The standards and manpower-development levies of the award, each currency's in its own, and
+    // the PAYE of the award.
     const std::string first = QString::fromLatin1(GetParam().staff.front().number).trimmed().toStdString();
     for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
         SCOPED_TRACE(f == &byGeneration ? "pay generation" : "the old run");
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3STDS"), GetParam().stds);
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDSTDS"), GetParam().usdstds);
-        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3PAYE"), GetParam().paye);
-        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3NSTPAYE"), GetParam().usdpaye);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3MANDEV"), GetParam().mandev);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3USDMANDEV"), GetParam().usdmandev);
+        const bool old = f == &byOldRun && k.taxedApart;
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3PAYE"), old ? k.oldpaye : k.paye);
+        EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3NSTPAYE"), old ? k.oldusdpaye : k.usdpaye);
     }
     // Each run pays the award once, in the currency of its code, and no salary.
     for (const SarEmployee& e : GetParam().staff) {
@@ -143,38 +171,51 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
     }
 }
 
+const char* const kSarAwardApart =
+    "pay generation takes every award of an allowance run as the period's bonus, the old run only the award of a bonus code";
+
 const SarCase kSarCases[] = {
     // A US$ bonus of US$ 300.00 beside his local and US$ salaries: within the year's tax-free
     // bonus, paid in US$ alone. Its standards levy is US$ 1.50 of its own with the levy kept in both
-    // currencies, else in the local levy at the period's rate of 25 (7,500.00 / 200).
-    {"UsdBonus", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
-    {"UsdBonusUntaxed", "X", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
-    {"UsdBonusLevyInLocal", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "N", 37.50, 0},
+    // currencies, else in the local levy at the period's rate of 25 (7,500.00 / 200). Its
+    // manpower-development levy is US$ 3.00 in the US$ levy whatever the standards levy's switch.
+    {"UsdBonus", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
+    {"UsdBonusUntaxed", "X", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
+    {"UsdBonusLevyInLocal", "X", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "N", 37.50, 0, 0, 3.00},
     // A US$ award that is no bonus, left untaxed: paid in US$ alone (the old run paid him nothing,
     // the award being in neither the run's local total nor its bonus).
-    {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50},
-    // A local bonus of 5,000.00 to an employee paid his salary locally alone: paid locally, its
-    // standards levy 25.00 in the local levy.
-    {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "", 25.00, 0},
-    {"LocalBonusLevyInLocal", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "N", 25.00, 0},
+    {"UsdAllowanceUntaxed", "T", "Y", "N", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
+    // A local bonus of 5,000.00 to an employee paid his salary locally alone, taxed locally: within
+    // the year's tax-free bonus of US$ 700.00 at the period's rate (17,500.00), so no PAYE; paid
+    // locally, its standards levy 25.00 and its manpower-development levy 50.00, both in the local
+    // levies.
+    {"LocalBonus", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "", 25.00, 0, 50.00, 0},
+    {"LocalBonusLevyInLocal", "X", "N", "Y", {{"    2", 12000, 0, 5000, "N"}}, "N", 25.00, 0, 50.00, 0},
     // A local bonus of 20,000.00 to him, taxed in local currency: the year's tax-free bonus is
     // US$ 700.00 at the period's rate of 25, 17,500.00 (not 700.00 taken as local currency), so
     // 2,500.00 is taxable, at the margin on top of his regular year of twelve pays of 12,000.00
     // (144,000.00, in the band taxed at 25 per cent): 625.00 and the levy 18.75, 643.75 deducted
-    // locally; its standards levy 100.00.
-    {"LocalBonusAboveTaxFree", "X", "N", "Y", {{"    2", 12000, 0, 20000, "N"}}, "", 100.00, 0, 643.75, 0},
+    // locally; its standards levy 100.00 and its manpower-development levy 200.00.
+    {"LocalBonusAboveTaxFree", "X", "N", "Y", {{"    2", 12000, 0, 20000, "N"}}, "", 100.00, 0, 200.00, 0, 643.75, 0},
     // A local bonus of 10,000.00 beside his US$ salary, taxed in US$: its US$ value at the period's
     // rate of 25 (US$ 400.00) is within the year's tax-free bonus of US$ 700.00, so no PAYE; paid
-    // locally, a net of 10,000.00, its standards levy 50.00 in the local levy (the old run taxed
-    // the 10,000.00 as US$ at the margin, PAYE of 74,160.00 and a net of -64,160.00).
-    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}, "", 50.00, 0},
-    // A local bonus of 25,000.00 beside his US$ salary (US$ 1,000.00 at the rate of 25): US$ 300.00
-    // above the tax-free bonus is taxable, at the margin on top of his regular year (twelve pays of
-    // US$ 640.00 and 16,000.00, US$ 15,360.00, in the band taxed at 30 per cent): US$ 90.00 and the
-    // levy 2.70, US$ 92.70, deducted locally at the period's rate from the award it is due on
-    // (2,317.50; a net of 22,682.50); the run pays him no US$ and deducts no US$ PAYE. Its
-    // standards levy is 125.00.
-    {"LocalBonusAboveTaxFreeBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 25000, "N"}}, "", 125.00, 0, 2317.50, 0},
+    // locally, a net of 10,000.00, its standards levy 50.00 and its manpower-development levy 100.00
+    // in the local levies (the old run taxed the 10,000.00 as US$ at the margin, PAYE of 74,160.00
+    // and a net of -64,160.00).
+    {"LocalBonusBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 10000, "N"}}, "", 50.00, 0, 100.00, 0},
+    // His salaries are US$ 1,280.00 a month at the period's rate of 25 (16,000.00 / 25 + 640.00): a
+    // year of US$ 15,360.00, his margin 30 %. An award taxed at the margin of that year is taxed at
+    // 30 % and the levy of 3 % of the tax, in US$, and deducted with the award in its currency.
+    // A local bonus of 25,000.00 (US$ 1,000.00): US$ 300.00 above the year's tax-free bonus of
+    // US$ 700.00, PAYE US$ 92.70 deducted locally, 2,317.50.
+    {"LocalBonusAboveTaxFreeBesideUsdSalary", "X", "N", "Y", {{"    1", 16000, 640, 25000, "N"}}, "", 125.00, 0, 250.00, 0, 2317.50, 0},
+    // A taxable allowance (a performance award) paid in the run. Pay generation takes every award of
+    // the run as the period's bonus, with the year's tax-free bonus off it: US$ 300.00 and a local
+    // 5,000.00 (US$ 200.00) are within it, no PAYE. The old run takes only an award of a bonus code
+    // as a bonus and taxes any other whole at the margin: US$ 92.70 (a US$ net of 207.30), and
+    // US$ 61.80 deducted locally, 1,545.00.
+    {"UsdAllowanceTaxed", "T", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00, 0, 0, kSarAwardApart, 0, 92.70},
+    {"LocalAllowanceTaxed", "T", "N", "Y", {{"    1", 16000, 640, 5000, "N"}}, "", 25.00, 0, 50.00, 0, 0, 0, kSarAwardApart, 1545.00, 0},
 };
 
 std::string sarName(const ::testing::TestParamInfo<SarCase>& p) { return p.param.name; }

@@ -431,3 +431,52 @@ TEST_F(OldPayEarnTest, RoundingBroughtForwardByTheLeavePayMarker)
     }
     installOldPayStep("bonusworking", {});
 }
+
+// A separate allowance run with the separate-bonus switch "Y": an award that is no bonus is taxed
+// whole at the margin, in the currency of his PAYE (paid in both currencies and taxed in US$, the
+// awards of US$ codes as they stand and those of local codes at their US$ value at the period's
+// rate); a bonus is taxed on its taxable part. The year it is taxed on top of is his salary over
+// the pays left, this one with them (the run pays none of it), and none of the award.
+TEST_F(OldPayEarnTest, SeparateRunTaxesAnAwardThatIsNoBonusWhole)
+{
+    Context& c = ctx();
+    installOldPayStep("bonusworking", [] {});
+    c.c2f6 = "1";
+    c.c2sepbonus = "Y";
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.yr2020on = true;
+    c.c3crossrate = 25;
+    oldrun().forecastyear = "Y";
+    struct Case {
+        const char* what;
+        const char* taxcurrency;
+        double local, usd, bonus, ctbonus;   // the run's local total, its US$ allowances, its bonus
+        double irregular;
+    } cases[] = {
+        {"a US$ award, taxed in US$", "U", 0, 300, 0, 0, 300},
+        {"a local award, taxed in US$", "U", 5000, 0, 0, 0, 200},
+        {"both, taxed in US$", "U", 5000, 300, 0, 0, 500},
+        {"a local award, taxed locally", "Z", 5000, 0, 0, 0, 5000},
+        {"a US$ bonus within the tax-free bonus", "U", 0, 300, 300, 0, 0},
+        {"a US$ bonus above it", "U", 0, 1000, 1000, 300, 300},
+    };
+    for (const Case& k : cases) {
+        oldwork() = OldWork{};
+        OldWork& w = oldwork();
+        c.taxcurrency = k.taxcurrency;
+        w.septotal = k.local;
+        w.m3nstallow = k.usd;
+        w.t1allows = k.local + k.usd;
+        w.p2bonus = k.bonus;
+        w.bonus.ctbonus = k.ctbonus;
+        EXPECT_EQ(centsOf(separateIrregular()), std::llround(k.irregular * 100)) << k.what;
+        payemp().netsalary = 1280;
+        payemp().finalpayday = "N";
+        w.divisor = 12;
+        expectedgross();
+        EXPECT_EQ(centsOf(w.regincome), 128000) << k.what;
+        EXPECT_EQ(centsOf(w.expgross), 12 * 128000) << k.what;
+    }
+    installOldPayStep("bonusworking", {});
+}

@@ -2239,6 +2239,18 @@ TEST(OldPayMtd, LeviesOfTheMonth)
     EXPECT_EQ(centsOf(l.usdstds), 0);
     in.sepbonus = false;
     EXPECT_EQ(centsOf(mtdLeviesOf(in).stds), 0);
+    // The manpower-development levy of the award, a bonus or not: each currency's in its own base
+    // (local 50.00 and US$ 3.00); paid in one currency, the whole award in its one base.
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.mandevbase), 500000);
+    EXPECT_EQ(centsOf(l.mandev), 5000);
+    EXPECT_EQ(centsOf(l.usdmandevbase), 30000);
+    EXPECT_EQ(centsOf(l.usdmandev), 300);
+    in.single = true;
+    in.bothcurr = false;
+    l = mtdLeviesOf(in);
+    EXPECT_EQ(centsOf(l.mandev), 5300);
+    EXPECT_EQ(centsOf(l.usdmandev), 0);
 }
 
 // Loans as one "Loan Dedn" line, or (q1flag46 "Y") none: each loan code its own concern.

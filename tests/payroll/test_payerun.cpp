@@ -388,19 +388,26 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
 }
 
 // A separate allowance run deducts only the tax on its allowance with the 3 % levy (irregular
-// PAYE 50.00: levy 1.50, PAYE 51.50), in the currency the employee is taxed in, and taxed in US$ in
-// the currency the run pays the allowance in (a local award's tax at the period's rate, 1,287.50 with
-// its levy part 37.50); nothing of the regular PAYE that settling the split gave (US$ 100.00, local
-// 7,500.00) stays on either side.
+// PAYE 50.00: levy 1.50, PAYE 51.50), in the currency the employee is taxed in; nothing of the
+// regular PAYE that settling the split gave (US$ 100.00, local 7,500.00) stays on either side.
+// Taxed in US$ and paid in both currencies, each award's share of it by the awards' US$ values at
+// the rate of 25 is deducted with the award, the local share locally at the rate.
 TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
 {
     struct Case {
+        const char* what;
         const char* paycurrency;
-        bool usd;        // the award on a US$ code
+        long double localaward, usdaward;
+        long double usd, local, usdlevy, locallevy, allcurr;
     };
-    for (const Case& k : {Case{"U", true}, Case{"U", false}, Case{"Z", false}}) {
-        SCOPED_TRACE(std::string(k.paycurrency) + (k.usd ? " US$ award" : " local award"));
-        const bool usdtax = QLatin1String(k.paycurrency) == QLatin1String("U");
+    const Case cases[] = {
+        {"a US$ award, taxed in US$", "U", 0, 40, 51.50L, 0, 1.50L, 0, 51.50L},
+        {"a local award of 5,000.00, taxed in US$: 51.50 at 25", "U", 5000, 0, 0, 1287.50L, 0, 37.50L, 51.50L},
+        {"local 1,000.00 (US$ 40.00) beside US$ 60.00: 60 % in US$", "U", 1000, 60, 30.90L, 515.00L, 0.90L, 15.00L, 51.50L},
+        {"a local award, taxed locally", "Z", 1000, 0, 0, 51.50L, 0, 1.50L, 2.06L},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
         clearEmployee();
         payrun() = PayRun{};
         Context& c = ctx();
@@ -419,27 +426,26 @@ TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
         e.p2zregpaye = 7500;
         e.payeworking = 400;
         e.p2iregpaye = 50;
-        // The run's allowance, 1,000.00 on a local code (US$ 1,000.00 on a US$ code): the run's
-        // gross and its gross in that currency.
-        e.p2gross = 1000;
-        e.t1allows = 1000;
+        // The run's awards: the run's gross and its local and US$ totals.
+        e.p2gross = double(k.localaward + k.usdaward);
+        e.t1allows = double(k.localaward + k.usdaward);
         linesregs() = LinesRegisters{};
-        (k.usd ? linesregs().usdseptotal : linesregs().zwgseptotal) = 1000;
+        linesregs().zwgseptotal = double(k.localaward);
+        linesregs().usdseptotal = double(k.usdaward);
         calcnetpay();
-        const long double usd = k.usd ? 51.50L : 0, local = k.usd ? 0 : (usdtax ? 1287.50L : 51.50L);
         EXPECT_EQ(cents(e.payeworking), 51.50L);
         EXPECT_EQ(cents(e.p2paye), 51.50L);
         EXPECT_EQ(cents(e.p2aids), 1.50L);
-        EXPECT_EQ(cents(e.usdpayeamt), usd);
-        EXPECT_EQ(cents(e.usdportion), usd);
-        EXPECT_EQ(cents(e.usdaidspart), k.usd ? 1.50L : 0);
-        EXPECT_EQ(cents(e.zwgpayeamt), local);
-        EXPECT_EQ(cents(e.zwgaidspart), k.usd ? 0 : (usdtax ? 37.50L : 1.50L));
-        EXPECT_EQ(cents(e.companypaye), local);
-        // The PAYE over both currencies in US$: the local part at the cross rate (51.50 / 25 = 2.06).
-        EXPECT_EQ(cents(e.allcurrpaye), usdtax ? 51.50L : 2.06L);
-        EXPECT_EQ(cents(payrun().usdpayetotal), usd);
-        EXPECT_EQ(cents(e.zwgnet), (k.usd ? 0 : 1000) - local);
+        EXPECT_EQ(cents(e.usdpayeamt), k.usd);
+        EXPECT_EQ(cents(e.usdportion), k.usd);
+        EXPECT_EQ(cents(e.usdaidspart), k.usdlevy);
+        EXPECT_EQ(cents(e.zwgpayeamt), k.local);
+        EXPECT_EQ(cents(e.zwgaidspart), k.locallevy);
+        EXPECT_EQ(cents(e.companypaye), k.local);
+        // The PAYE over both currencies in US$: the local part at the cross rate.
+        EXPECT_EQ(cents(e.allcurrpaye), k.allcurr);
+        EXPECT_EQ(cents(payrun().usdpayetotal), k.usd);
+        EXPECT_EQ(cents(e.zwgnet), k.localaward - k.local);
     }
 }
 
