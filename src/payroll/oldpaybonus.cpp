@@ -41,7 +41,7 @@ long double atRate(long double amount, long double rate) { return rate > 0 ? b10
 } // namespace
 
 BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, const QString& usdpaye,
-                          const QString& payecurr, const QString& usdyear, const BonusLimits& current, long double crossrate)
+                          const QString& payecurr, const QString& usdyear, const BonusLimits& current)
 {
     BonusLimits out = current;
     if (taxyear >= 2022) {
@@ -60,10 +60,6 @@ BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, 
     }
     if (taxyear == 2020 && is(usdpaye, "Y") && (is(periodmode, "A") || is(usdyear, "Y")))
         out.taxfreebonus = 320;
-    // The local bands of 2025 carry the US$ limits: taken as they stand, a local bonus would be
-    // tax-free only up to 700.00 in local currency.
-    if (taxyear >= 2025 && is(payecurr, "Z") && !is(periodmode, "N") && !is(periodmode, "A") && crossrate > 0)
-        out.taxfreebonus = b10cents(current.taxfreebonus * crossrate);
     return out;
 }
 
@@ -283,7 +279,7 @@ void bonuslimits()
     table.limitlocal = c.bonuslimit2;
     table.limitusd = c.bonuslimit3;
     oldwork().bonus.limits = bonusLimitsOf(c.c2taxyear, oldrun().semester, c.periodmode, paygen().usdpaye,
-                                           c.taxcurrency, payemp().anyusdperiod, table, c.c3crossrate);
+                                           c.taxcurrency, payemp().anyusdperiod, table);
 }
 
 void bonuspercentages()

@@ -284,22 +284,39 @@ using oldhelp::finalFds;
 using oldhelp::pcentInUsdTerms;
 bool separateRun() { return !is(ctx().c2f6, "N"); }
 
+// The salary of the period in the terms of his PAYE, as the gross of a normal run holds it.
+long double periodSalary()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    if (pcentInUsdTerms())
+        return e.netsalary;
+    if (c.pcentmode)
+        return e.zwgnetsal;
+    if (c.p1pcentsalary >= 100 && c.pptpcent)
+        return e.m3salary;
+    return e.netsalary;
+}
+
+} // namespace
+
 // What a separate run taxes at the margin, in the currency of his PAYE: of a bonus (and of any award
 // under the bonus switch "X") its taxable part, the year's tax-free bonus off it first; of another
 // award the whole. Paid in both currencies and taxed in US$, the run's local total holds the awards
-// of local codes in local currency: their US$ value at the period's rate is taxed.
+// of local codes in local currency, taxed at their US$ value at the period's rate, and the awards of
+// US$ codes are his US$ allowances of the run, taxed as they stand.
 long double separateIrregular()
 {
     const Context& c = ctx();
     const OldWork& w = oldwork();
     if (is(c.c2sepbonus, "X") || w.p2bonus != 0)
         return w.bonus.ctbonus;
-    if (c.bothmode && c.yr2020on && c.c3crossrate > 0 && is(c.taxcurrency, "U"))
-        return b10cents(w.septotal / c.c3crossrate);
+    if (c.bothmode && is(c.taxcurrency, "U")) {
+        const long double local = c.yr2020on && c.c3crossrate > 0 ? b10cents(w.septotal / c.c3crossrate) : w.septotal;
+        return local + w.m3nstallow;
+    }
     return w.septotal;
 }
-
-} // namespace
 
 void periodgross()
 {
@@ -347,7 +364,7 @@ void periodgross()
     if (finalFds())
         w.regincome = 0;
     else if (separateRun())
-        w.regincome = c.pcentmode && !pcentInUsdTerms() ? (long double)e.zwgnetsal : (long double)e.netsalary;
+        w.regincome = periodSalary();
     else
         w.regincome = w.p2gross - w.p2irreg - w.p2bonus;
     // The rest of the year: the pays left count this one, which the year so far already holds, so
@@ -377,9 +394,10 @@ void expectedgross()
     else
         w.expgross = forecasting() ? w.p2extragross + w.p2ytdgross : w.p2extragross;
     // The period's bonus is no part of the forecast: its tax-free part is free and the rest is taxed
-    // at the margin as irregular income (added back in his last pay).
+    // at the margin as irregular income (added back in his last pay). So is a separate run's award,
+    // a bonus or not: what of it is taxed is taxed on top of the year, not in it as well.
     if (!finalFds() && forecasting())
-        w.expgross -= w.p2bonus;
+        w.expgross -= separateRun() ? w.p2gross : w.p2bonus;
     if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
         w.expgross -= w.t1stamt;
     // The rounding brought forward: in a normal run, and in any other with the company's switch

@@ -1145,7 +1145,7 @@ inline const QString kInterestOnLoan = QStringLiteral("Interest on Loan");
 // table's tax-free bonus is a US$ figure: an employee taxed in local currency in a period paid in
 // both currencies has it at the period's rate `crossrate`.
 BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, const QString& usdpaye,
-                          const QString& payecurr, const QString& usdyear, const BonusLimits& current, long double crossrate = 0);
+                          const QString& payecurr, const QString& usdyear, const BonusLimits& current);
 
 struct BonusPeriod {
     QString mode = QStringLiteral("N"), finalfds = QStringLiteral("N");

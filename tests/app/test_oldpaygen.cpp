@@ -907,15 +907,12 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
             continue;
         }
         // The bonus: US$ in US$-only pay, else local; 400 of it tax-free, 600 taxed at the margin.
-        // In both currencies ("E") the table's tax-free bonus is a US$ figure: taxed in local
-        // currency he has 400 at the period's rate of 5,000 tax-free, the whole bonus.
-        const bool wholeFree = k.mode == std::string("E");
         EXPECT_DOUBLE_EQ(g.bonus, 1000.0);
         EXPECT_DOUBLE_EQ(g.usdbonus, k.mode == std::string("A") ? 1000.0 : 0.0);
         EXPECT_DOUBLE_EQ(g.localbonus, k.mode == std::string("A") ? 0.0 : 1000.0);
-        EXPECT_DOUBLE_EQ(g.ctaxfree, wholeFree ? 1000.0 : 400.0);
-        EXPECT_DOUBLE_EQ(g.ctbonus, wholeFree ? 0.0 : 600.0);
-        EXPECT_DOUBLE_EQ(g.irreg, wholeFree ? 0.0 : 600.0);
+        EXPECT_DOUBLE_EQ(g.ctaxfree, 400.0);
+        EXPECT_DOUBLE_EQ(g.ctbonus, 600.0);
+        EXPECT_DOUBLE_EQ(g.irreg, 600.0);
         // The year: this pay and the regular income of the pays after it, the bonus in none of them.
         EXPECT_NEAR(g.regincome, g.gross - 1000, 0.001);
         EXPECT_NEAR(g.expgross, g.gross + 11 * g.regincome - 1000, 0.01);
@@ -924,9 +921,8 @@ TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
         if (mode == "N" || mode == "E") {
             EXPECT_DOUBLE_EQ(g.gross, 6250.0);          // 5,000 + 250 + 1,000
             EXPECT_DOUBLE_EQ(g.expgross, 63000.0);      // 6,250 + 11 x 5,250 - 1,000
-            // 600 at the 20 % margin, with its 3 % levy; none in "E", the bonus all tax-free there.
-            EXPECT_DOUBLE_EQ(g.iregpaye, wholeFree ? 0.0 : 123.60);
-            EXPECT_NEAR(g.paye, wholeFree ? 458.35 : 581.95, 0.001);   // 5,340.00 x 1.03 / 12 = 458.35, + 123.60
+            EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 600 at the 20 % margin, with its 3 % levy
+            EXPECT_NEAR(g.paye, 581.95, 0.001);         // 5,340.00 x 1.03 / 12 = 458.35, + 123.60
         } else {
             // Paid wholly in US$, his lines are his pay as in local currency.
             EXPECT_DOUBLE_EQ(g.gross, 6250.0);          // 5,000 + 250 + 1,000

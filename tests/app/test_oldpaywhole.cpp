@@ -492,10 +492,12 @@ TEST_F(OldPayWhole, ASeparateAllowanceRun)
 }
 
 // The tax of a separate allowance run follows the company's separate-bonus switch: "Y" taxes the
-// run's allowance at the margin of the year's regular income (his salary of 30,000.00 over the
-// twelve pays left, which the run does not pay) with the allowance on top, "N" takes none.
-//   period 1, allowance 100,000.00: taxable 360,000.00 + 100,000.00 = 460,000.00, all of the
-//   allowance in the band taxed at 30 % (336,000 to 672,000): 30,000.00 + AIDS levy 900.00 = 30,900.00
+// run's allowance at the margin of his year, "N" takes none. The year is his salary over the pays
+// left, this one with them (the run pays none of it), and none of the allowance, which is taxed on
+// top of it once:
+//   period 1, salary 30,000.00, 12 pays: taxable 360,000.00, in the band of 30 % (336,000 to 672,000)
+//   with the allowance of 100,000.00: 460,000.00, still in it: 30,000.00
+//   irregular PAYE 30,000.00 + AIDS levy 900.00 = 30,900.00
 TEST_F(OldPayWhole, TheSeparateRunIsTaxedByTheSeparateBonusSwitch)
 {
     takeOnCompany();
@@ -518,7 +520,7 @@ TEST_F(OldPayWhole, TheSeparateRunIsTaxedByTheSeparateBonusSwitch)
         const auto mtd = [](const char* f) {
             return num(QStringLiteral("select %1 from qvmtd where m3comp = 'ABC' and m3number = '00001'").arg(QLatin1String(f)));
         };
-        EXPECT_EQ(cents(num(QStringLiteral("select p2taxable from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(460000));
+        EXPECT_EQ(cents(num(QStringLiteral("select p2taxable from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(360000));
         EXPECT_EQ(cents(num(QStringLiteral("select p2paye from qvpaye where p2comp = 'ABC' and p2number = '00001'"))), cents(k.paye));
         EXPECT_EQ(cents(mtd("m3paye")), cents(k.paye));
         EXPECT_EQ(cents(mtd("m3aids")), cents(k.levy));

@@ -57,7 +57,7 @@ bool sarFollowsThePaye(const qvtest::FigureKey& k)
 {
     static const std::set<std::string> columns{"M3PAYE",     "M3NSTPAYE",     "M2NSTPAYE", "P2NSTPAYE", "M3NET",  "M3NSTNET",
                                                "M2NSTNET",   "M3TOTDEDNS",    "M3NSTTOTDEDNS", "T1PAYE", "T1NSTPAYE", "T1NET",
-                                               "T1NSTNET"};
+                                               "T1NSTNET",   "M3RTGSNET"};
     if (k.table == "QVCOIN" || k.table == "QVBTRANSFER")
         return true;
     if (k.table == "QVYTDLESS")
