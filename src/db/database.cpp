@@ -394,6 +394,21 @@ void Database::holdInserts(const QStringList& tables, InsertOwner owner, InsertR
 
 bool Database::stopHoldingInserts() { return !driver_ || driver_->stopHoldingInserts(); }
 
+bool Database::takeHeldInsert(const QString& table, const QStringList& keyColumns, const QVariantList& key, QStringList& columns,
+                              QVariantList& values)
+{
+    if (!driver_ || !driver_->holdingInserts() || driver_->heldRows() == 0) return false;
+    std::vector<QByteArray> keys;
+    keys.reserve(size_t(keyColumns.size()));
+    for (const QString& k : keyColumns) keys.push_back(k.toUpper().toUtf8());
+    std::vector<QByteArray> cols;
+    if (!driver_->takeHeldRow(table.toUpper().toUtf8(), keys, key, cols, values)) return false;
+    columns.clear();
+    columns.reserve(qsizetype(cols.size()));
+    for (const QByteArray& c : cols) columns << QString::fromUtf8(c);
+    return true;
+}
+
 HeldInserts::HeldInserts(Database& db, const QStringList& tables, Database::InsertOwner owner, Database::InsertRefused refused)
     : db_(db)
 {

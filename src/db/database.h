@@ -126,6 +126,12 @@ public:
     void holdInserts(const QStringList& tables, InsertOwner owner, InsertRefused refused);
     // Sends the held rows and stops holding: false when one was refused.
     bool stopHoldingInserts();
+    // The one held row of `table` (not yet sent) whose `keyColumns` hold `key`, taken out of the
+    // hold: its columns (upper case) and values, for a writer that would otherwise update the row
+    // it has just inserted to write it whole, in one insert, instead (FbDriver::takeHeldRow).
+    // False, and nothing changes, when there is none.
+    bool takeHeldInsert(const QString& table, const QStringList& keyColumns, const QVariantList& key, QStringList& columns,
+                        QVariantList& values);
 
     // Statements on this connection, in the shared transaction. Throw DbError naming the statement.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});

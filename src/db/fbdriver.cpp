@@ -152,6 +152,9 @@ struct StatementShape {
     mutable bool wordsRead = false;
     mutable std::vector<QByteArray> words;
     mutable QByteArray insertTable;
+    // For a plain insert whose values are all bound ("VALUES (?, ?, ...)"), its columns in the
+    // order of its parameters (upper case); empty otherwise.
+    mutable std::vector<QByteArray> insertColumns;
 };
 
 namespace {
@@ -190,8 +193,20 @@ void readWords(const StatementShape& shape, const QByteArray& text)
         bool plain = true;
         for (const QByteArray& w : inOrder)
             if (w == "SELECT" || w == "RETURNING" || w == "MATCHING" || w == "GEN_ID" || w == "NEXT" || w == "DEFAULT") plain = false;
-        if (plain && std::find(inOrder.begin(), inOrder.end(), QByteArray("VALUES")) != inOrder.end())
+        const auto values = std::find(inOrder.begin(), inOrder.end(), QByteArray("VALUES"));
+        if (plain && values != inOrder.end()) {
             shape.insertTable = inOrder[2];
+            // The columns, when every value is a parameter: then the n-th column takes the n-th.
+            // (the last "VALUES": a list of parameters alone holds no other)
+            const qsizetype at = text.toUpper().lastIndexOf("VALUES");
+            QByteArray marks = at >= 0 ? text.mid(at + 6) : QByteArray();
+            marks.replace(' ', QByteArray()).replace('\n', QByteArray()).replace('\t', QByteArray()).replace('\r', QByteArray());
+            const qsizetype columns = values - inOrder.begin() - 3;
+            bool bound = columns > 0 && marks.size() == 2 * columns + 1 && marks.front() == '(' && marks.back() == ')';
+            for (qsizetype k = 0; bound && k < columns; ++k)
+                bound = marks[1 + 2 * k] == '?' && marks[2 + 2 * k] == (k + 1 == columns ? ')' : ',');
+            if (bound) shape.insertColumns.assign(inOrder.begin() + 3, values);
+        }
     }
     std::sort(inOrder.begin(), inOrder.end());
     inOrder.erase(std::unique(inOrder.begin(), inOrder.end()), inOrder.end());
@@ -1360,6 +1375,49 @@ bool FbDriver::sendHeldNamed(const std::vector<QByteArray>* names)
 }
 
 bool FbDriver::sendHeldRows() { return heldCount_ == 0 || sendHeldNamed(nullptr); }
+
+bool FbDriver::takeHeldRow(const QByteArray& table, const std::vector<QByteArray>& keyColumns, const QVariantList& key,
+                           std::vector<QByteArray>& columns, QVariantList& values)
+{
+    if (heldCount_ == 0 || keyColumns.empty() || keyColumns.size() != size_t(key.size())) return false;
+    const auto sameKeyValue = [](const QVariant& held, const QVariant& wanted) {
+        // Texts as the engine compares CHAR values: trailing blanks do not count.
+        if (held.typeId() == QMetaType::QString && wanted.typeId() == QMetaType::QString) {
+            QStringView a(*static_cast<const QString*>(held.constData())), b(*static_cast<const QString*>(wanted.constData()));
+            while (!a.isEmpty() && a.back() == QLatin1Char(' ')) a.chop(1);
+            while (!b.isEmpty() && b.back() == QLatin1Char(' ')) b.chop(1);
+            return a == b;
+        }
+        return !held.isNull() && held == wanted;
+    };
+    for (HeldTable& t : held_) {
+        if (t.name != table) continue;
+        size_t found = t.rows.size();
+        for (size_t r = 0; r < t.rows.size(); ++r) {
+            const HeldRow& row = t.rows[r];
+            const std::vector<QByteArray>& cols = row.shape->insertColumns;
+            if (cols.empty() || cols.size() != size_t(row.values.size())) continue;
+            bool match = true;
+            for (size_t k = 0; match && k < keyColumns.size(); ++k) {
+                const auto c = std::find(cols.begin(), cols.end(), keyColumns[k]);
+                match = c != cols.end() && sameKeyValue(row.values[c - cols.begin()], key[qsizetype(k)]);
+            }
+            if (!match) continue;
+            if (found != t.rows.size()) return false;   // two rows of one key: each goes as it came
+            found = r;
+        }
+        if (found == t.rows.size()) return false;
+        HeldRow row = std::move(t.rows[found]);
+        t.rows.erase(t.rows.begin() + qsizetype(found));
+        auto it = heldByStatement_.find(row.statement);
+        if (it != heldByStatement_.end() && --*it <= 0) heldByStatement_.erase(it);
+        --heldCount_;
+        columns = row.shape->insertColumns;
+        values = std::move(row.values);
+        return true;
+    }
+    return false;
+}
 
 void FbDriver::dropHeldRows()
 {

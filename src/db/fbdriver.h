@@ -133,6 +133,13 @@ public:
     // Sends every held row; false when one was refused (told to the refusal hook).
     bool sendHeldRows();
     static constexpr int kHeldBlock = 64;
+    // The one row held now (not yet sent) of `table` whose key columns `keyColumns` (upper case)
+    // hold `key` (texts as CHAR values compare, trailing blanks aside), made by a plain insert of
+    // bound values: taken out of the hold, so it is never sent, and handed back as its columns
+    // (upper case) and values. False, and nothing changes, when no such row is held or more than
+    // one is. A row still held has been seen by no statement: its maker may write it again whole.
+    bool takeHeldRow(const QByteArray& table, const std::vector<QByteArray>& keyColumns, const QVariantList& key,
+                     std::vector<QByteArray>& columns, QVariantList& values);
 
 private:
     friend class FbResult;

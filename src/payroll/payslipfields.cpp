@@ -19,6 +19,7 @@
 
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 
 namespace qv {
 
@@ -99,18 +100,40 @@ void writeemployeerow(const QString& table, const QString& prefix, const RowFiel
     if (component && component->isActive() && (component->state() == TableState::Edit || component->state() == TableState::Insert))
         component->cancel();
     // A full run emptied the table as it started: the employee's row is there only once written.
-    const bool present = !knownAbsent(table, c.m1number)
-                         && db().scalar(QStringLiteral("select count(*) from %1 where %2 = ? and %3 = ?").arg(table, comp, number),
-                                        {c.c2comp, c.m1number}).toLongLong() > 0;
+    bool present = !knownAbsent(table, c.m1number);
+    // The row this run inserted for him a step before and still holds back (seen by no statement
+    // since) is written whole in one insert, its values joined by these, instead of being sent,
+    // counted and updated.
+    RowFields joined;
+    const RowFields* write = &fields;
+    QStringList heldColumns;
+    QVariantList heldValues;
+    if (present && db().takeHeldInsert(table, {comp, number}, {c.c2comp, c.m1number}, heldColumns, heldValues)) {
+        present = false;
+        joined = fields;
+        for (qsizetype k = 0; k < heldColumns.size(); ++k) {
+            const QString& column = heldColumns[k];
+            if (column.compare(comp, Qt::CaseInsensitive) == 0 || column.compare(number, Qt::CaseInsensitive) == 0)
+                continue;
+            const bool set = std::any_of(fields.begin(), fields.end(),
+                                         [&column](const auto& f) { return f.first.compare(column, Qt::CaseInsensitive) == 0; });
+            if (!set)
+                joined.emplace_back(column, heldValues[k]);
+        }
+        write = &joined;
+    } else if (present) {
+        present = db().scalar(QStringLiteral("select count(*) from %1 where %2 = ? and %3 = ?").arg(table, comp, number),
+                              {c.c2comp, c.m1number}).toLongLong() > 0;
+    }
     noteWritten(table, c.m1number);
-    const QString text = rowShapeText(table, comp, number, fields, present);
+    const QString text = rowShapeText(table, comp, number, *write, present);
     QSqlQuery& q = db().prepared(text);
     int at = 0;
     if (!present) {
         q.bindValue(at++, c.c2comp);
         q.bindValue(at++, c.m1number);
     }
-    for (const auto& f : fields)
+    for (const auto& f : *write)
         q.bindValue(at++, f.second);
     if (present) {
         q.bindValue(at++, c.c2comp);

@@ -223,3 +223,72 @@ TEST_F(HeldInsertsTest, OnlyPlainInsertsIntoTheNamedTablesAreHeld)
 }
 
 } // namespace
+
+namespace {
+
+// A held row taken back by its key is never sent; a row already sent, two rows of one key, a row
+// of another table and an insert with a value written into its text are not taken.
+TEST_F(HeldInsertsTest, AHeldRowIsTakenBackByItsKeyOnlyWhileItIsHeldAlone)
+{
+    db().exec("CREATE TABLE C (CO CHAR(3) NOT NULL, NUM CHAR(5) NOT NULL, AMT DOUBLE PRECISION, NOTE VARCHAR(10))");
+    db().commit();
+    held.emplace(db(), QStringList{"A", "B", "C"}, [this] { return owner; },
+                 [this](const QString& who, const QString& why, const QString& table) { refused.push_back({who, why, table}); });
+    QStringList columns;
+    QVariantList values;
+    const auto take = [&](const QString& table, const QStringList& keys, const QVariantList& key) {
+        columns.clear();
+        values.clear();
+        return db().takeHeldInsert(table, keys, key, columns, values);
+    };
+    db().exec("insert into c (co, num, amt) values (?, ?, ?)", {QString("ABC"), QString("    1"), 12.5});
+    db().exec("insert into c (co, num, amt) values (?, ?, ?)", {QString("ABC"), QString("    2"), 7.0});
+    EXPECT_EQ(driver().heldRows(), 2);
+    EXPECT_FALSE(take("C", {"CO", "NUM"}, {QString("ABC"), QString("    3")}));
+    EXPECT_FALSE(take("B", {"K"}, {1}));
+    // a key compares as the engine compares CHAR values: trailing blanks do not count
+    ASSERT_TRUE(take("c", {"co", "num"}, {QString("ABC  "), QString("    1")}));
+    EXPECT_EQ(columns, (QStringList{"CO", "NUM", "AMT"}));
+    ASSERT_EQ(values.size(), 3);
+    EXPECT_EQ(values[1].toString(), QString("    1"));
+    EXPECT_DOUBLE_EQ(values[2].toDouble(), 12.5);
+    EXPECT_EQ(driver().heldRows(), 1);
+    EXPECT_FALSE(take("C", {"CO", "NUM"}, {QString("ABC"), QString("    1")}));   // taken once only
+
+    // two held rows of one key (C has no primary key): neither is taken, both are written
+    db().exec("insert into c (co, num, amt) values (?, ?, ?)", {QString("ABC"), QString("    7"), 1.0});
+    db().exec("insert into c (co, num, amt) values (?, ?, ?)", {QString("ABC"), QString("    7"), 2.0});
+    EXPECT_FALSE(take("C", {"CO", "NUM"}, {QString("ABC"), QString("    7")}));
+    db().exec("INSERT INTO A (K, NAME) VALUES (?, ?)", {5, QString("x")});
+    EXPECT_TRUE(take("A", {"K"}, {5}));
+    // a value in the statement's text: its columns cannot be told from its parameters
+    db().exec("INSERT INTO B (K, AMT) VALUES (?, 3)", {9});
+    EXPECT_FALSE(take("B", {"K"}, {9}));
+    // a row sent (a read of its table sends it first) is there to be read, not taken
+    db().exec("insert into c (co, num, amt, note) values (?, ?, ?, ?)", {QString("ABC"), QString("    4"), 1.0, QString("n")});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM C").toInt(), 4);
+    EXPECT_FALSE(take("C", {"CO", "NUM"}, {QString("ABC"), QString("    4")}));
+
+    EXPECT_TRUE(held->end());
+    EXPECT_TRUE(refused.empty());
+    // the rows taken were never written; every other row was
+    EXPECT_EQ(rows("A"), QStringList{});
+    EXPECT_EQ(rows("B"), QStringList{"9=3"});
+    QStringList c;
+    QSqlQuery q = db().exec("SELECT NUM, AMT FROM C ORDER BY NUM, AMT");
+    while (q.next())
+        c << q.value(0).toString().trimmed() + "=" + q.value(1).toString();
+    EXPECT_EQ(c, (QStringList{"2=7", "4=1", "7=1", "7=2"}));
+}
+
+// Not holding, nothing is taken.
+TEST_F(HeldInsertsTest, NothingIsTakenWhenInsertsAreNotHeld)
+{
+    db().exec("INSERT INTO A (K, NAME) VALUES (?, ?)", {1, QString("a")});
+    QStringList columns;
+    QVariantList values;
+    EXPECT_FALSE(db().takeHeldInsert("A", {"K"}, {1}, columns, values));
+    EXPECT_EQ(rows("A"), QStringList{"1=a"});
+}
+
+} // namespace
