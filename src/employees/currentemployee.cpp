@@ -17,6 +17,7 @@
 #include "employees/employeenames.h"
 #include "employees/employeehelpers.h"
 #include "employees/paymaster.h"
+#include "employees/sectorminimums.h"
 #include "payroll/payrules_basic.h"
 #include "platform/dialogs.h"
 

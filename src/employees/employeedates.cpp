@@ -85,27 +85,6 @@ int yearsTo(const QString& from, const DateParts& to)
 
 } // namespace
 
-// ---- leaving letters of the tax years ----
-
-QString taxYearLetter(int year)
-{
-    struct YearLetter {
-        int year;
-        const char* letter;
-    };
-    static constexpr YearLetter kLetters[] = {
-        {2009, "9"}, {2010, "A"}, {2011, "B"}, {2012, "C"}, {2013, "D"}, {2014, "F"},
-        {2015, "G"}, {2016, "H"}, {2017, "I"}, {2018, "J"}, {2019, "K"}, {2020, "L"},
-        {2021, "M"}, {2022, "P"}, {2023, "Q"}, {2024, "R"}, {2025, "T"}, {2026, "U"},
-    };
-    for (const YearLetter& y : kLetters)
-        if (y.year == year)
-            return QString::fromLatin1(y.letter);
-    return QString();
-}
-
-void a82exempyear() { ctx().yearletter = taxYearLetter(ctx().c2taxyear); }
-
 // ---- ages ----
 
 int completedYears(int fromYear, int fromMonth, int fromDay, int toYear, int toMonth, int toDay)

@@ -35,13 +35,6 @@ void d87storedate();      // d86startend, then d3end and d3left into QVDATES
 void d93chkenddate();     // m1exemp from the current QVDATES row's end date
 void d97movedates();      // d87storedate for the current QVDATES row
 
-// Leaving letters of the tax years (also the leaver codes of m1exemp).
-// yearletter := the letter of c2taxyear; empty when the year has no letter (a year beyond the
-// table never borrows an earlier year's letter).
-void a82exempyear();
-// The letter of a tax year from the table; empty when the year has none.
-QString taxYearLetter(int year);
-
 // Pure helper: completed years from one date to a later one, as d22calcage counts them.
 int completedYears(int fromYear, int fromMonth, int fromDay, int toYear, int toMonth, int toDay);
 

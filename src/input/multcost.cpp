@@ -11,6 +11,7 @@
 #include "db/keptstatement.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
+#include "employees/sectorminimums.h"
 #include "input/adgen.h"
 #include "input/inputhelpers.h"
 #include "payroll/leaverates.h"

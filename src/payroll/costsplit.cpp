@@ -6,11 +6,11 @@
 #include "common/flagtexts.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "employees/sectorminimums.h"
 #include "payroll/overtime.h"
 #include "payroll/paygen.h"
 #include "payroll/payhelpers.h"
 #include "payroll/payrun.h"
-#include "payroll/sectorminimums.h"
 #include "payroll/slots.h"
 #include "platform/dialogs.h"
 

@@ -7,7 +7,6 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
-#include "employees/employeedates.h"
 #include "payroll/payhelpers.h"
 
 #include <QSqlQuery>
@@ -130,46 +129,26 @@ void d77hperate()
         c.hperate = c.g1hortmin;
 }
 
-void d197salwag()
+// ---- leaving letters of the tax years ----
+
+QString taxYearLetter(int year)
 {
-    Context& c = ctx();
-    if (is(c.m1minwage, "Y")) {
-        d80minwage();
-    } else if (c.farmusd && c.m1nstsal == 0) {
-        c.m1nstsal = c.m1salary;
-        c.m1salary = 0;
-        c.m1rate = 0;
-        c.m1nstrate = double(b09fourdec(over(c.m1nstsal, c.m1days)));
-    } else if (c.usdmode && c.m1salary == 0 && c.m1rate == 0 && (c.m1nstsal != 0 || c.m1nstrate != 0)) {
-        // Paid in US$ only, every figure is read as US$ and the US$ salary box is no longer shown:
-        // an employee whose pay is held as his US$ salary alone (entered while the company paid in
-        // both currencies) is paid it as his salary, not nothing.
-        c.m1salary = c.m1nstsal;
-        c.m1rate = c.m1nstrate != 0 ? c.m1nstrate : double(b09fourdec(over(c.m1salary, c.m1days)));
-        c.m1nstsal = 0;
-        c.m1nstrate = 0;
-    }
-    long double stamt = b10cents((long double)c.m1rate * c.m1stime);
-    long double qty = c.m1stime;
-    if (c.c2stimehd != c.c2timehd) {
-        if (is(c.c2stimehd, "D")) {
-            qty *= c.c2hpday;
-            stamt *= c.c2hpday;
-        } else if (c.c2hpday != 0) {
-            qty /= c.c2hpday;
-            stamt /= c.c2hpday;
-        }
-    }
-    c.shortqty = double(qty);
-    c.m1stamt = double(stamt);
-    d75manrate();
-    c.m1salary = double(b10cents(c.m1salary));
-    c.m1stamt = double(b10cents(c.m1stamt));
-    if (c.m1days != 0 && isOrdinaryRun(c.c2f6) && c.c2pdaysleft > 0 && is(c.c3finalfds, "N"))
-        c.netsal = c.m1salary - c.m1stamt;
-    else
-        c.netsal = 0;
+    struct YearLetter {
+        int year;
+        const char* letter;
+    };
+    static constexpr YearLetter kLetters[] = {
+        {2009, "9"}, {2010, "A"}, {2011, "B"}, {2012, "C"}, {2013, "D"}, {2014, "F"},
+        {2015, "G"}, {2016, "H"}, {2017, "I"}, {2018, "J"}, {2019, "K"}, {2020, "L"},
+        {2021, "M"}, {2022, "P"}, {2023, "Q"}, {2024, "R"}, {2025, "T"}, {2026, "U"},
+    };
+    for (const YearLetter& y : kLetters)
+        if (y.year == year)
+            return QString::fromLatin1(y.letter);
+    return QString();
 }
+
+void a82exempyear() { ctx().yearletter = taxYearLetter(ctx().c2taxyear); }
 
 // ---- leaver codes ----
 

@@ -1,12 +1,11 @@
 #pragma once
-// Pay rules run for every loaded employee: days worked, the employee's currency switches, the
-// salary or wage on loading (with the minimum wage of the grade, sectorminimums.h), salary and
-// rate reconciled through the days, and the leaver code from the end date. They work on the
-// context's current-employee record and company values. The period's basic pay is in basicpay.h,
+// Pay rules run for every loaded employee: days worked, the employee's currency switches, salary
+// and rate reconciled through the days, the leaver code from the end date and the leaving letters
+// of the tax years. They work on the context's current-employee record and company values; they
+// read no employee routine, so the employee records may use them. The salary or wage on loading,
+// with the minimum wage of the grade, is employees/sectorminimums.h (d197salwag). The period's basic pay is in basicpay.h,
 // the US$ account and year-level currency switches in currencyswitches.h, the month-to-date reads
 // and earlier-leaver filters in mtdreads.h, the US$ periods of the tax year in usdperiods.h.
-#include "payroll/sectorminimums.h"   // the minimum wage of the grade (d80minwage ...)
-
 #include <QString>
 
 namespace qv {
@@ -18,8 +17,6 @@ void d211daysworked();
 void e162anynostra();
 // p1selectnst of the employee's pay point ("N" when the company has no such pay point).
 void e167usdinppt();
-// Salary or wage of a freshly loaded employee (minimum wage, farm US$ salary, short time, netsal).
-void d197salwag();
 // Salary and rate reconciled through the days (waged: salary from rate; salaried: rate from salary).
 void d75manrate();
 void d77hperate();        // in-house overtime rate
@@ -29,5 +26,12 @@ void z45checkexemp();
 // The leaver code of an end date (day, month, year) against the last period end day's year,
 // or "" when the rule gives none (the code then stays "N"). country: the company's country.
 QString leaverCodeOfYear(int year, int month, const QString& country);
+
+// Leaving letters of the tax years (also the leaver codes of m1exemp).
+// yearletter := the letter of c2taxyear; empty when the year has no letter (a year beyond the
+// table never borrows an earlier year's letter).
+void a82exempyear();
+// The letter of a tax year from the table; empty when the year has none.
+QString taxYearLetter(int year);
 
 } // namespace qv

@@ -8,6 +8,7 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
+#include "payroll/payrules_basic.h"
 
 using namespace qv;
 

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/paymethods.h"
 #include "employees/employeedates.h"
+#include "employees/sectorminimums.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

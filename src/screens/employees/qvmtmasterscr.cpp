@@ -1,6 +1,7 @@
 // "Detailed Employee Takeon".
 #include "screens/employees/qvmtmasterscr.h"
 
+#include "employees/sectorminimums.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenfit.h"
 
@@ -32,7 +33,6 @@
 #include "employees/paymaster.h"
 #include "payroll/basicpay.h"
 #include "payroll/payrules_basic.h"
-#include "payroll/sectorminimums.h"
 #include "platform/dialogs.h"
 #include "platform/passwordhash.h"
 #include "common/passwords.h"

@@ -1,4 +1,5 @@
 // The monetary details screen.
+#include "employees/sectorminimums.h"
 #include "screens/employees/qvwagescr.h"
 #include "screens/common/namedwidgets.h"
 

@@ -1,6 +1,7 @@
 // Minimum wages by NEC sector: the sector's table in force at the pay date posted as grades,
 // then the grade's minimum applied to a minimum-wage employee by the sector's rules.
-#include "payroll/sectorminimums.h"
+
+#include "employees/sectorminimums.h"
 
 #include "codes/sectorwages.h"
 #include "common/paramrec.h"

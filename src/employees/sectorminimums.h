@@ -5,6 +5,8 @@
 // work on the context: the grade values (g1newmin, g1usdportion, ...), the company's settings
 // and sector switches, the employee's currency switches; results m1salary, m1rate, m1nstsal,
 // m1nstrate, fullsalary, usdmin, minwageday, minezwgrate, mineusdrate and usdsalflag.
+// The minimum needs the grade (codes/grades.h) and the years of service (employeedates.h), so it
+// stands with the employee records, which apply it to every loaded employee (d197salwag).
 namespace qv {
 
 class TextField;
@@ -18,6 +20,8 @@ void d82minsw();          // grade amounts between rates and period salaries
 void d83mineminimum();    // pay of the large sectors (mining, farming, timber, lumber, transport, engineering)
 void d84mintextile();     // textile split
 void d81farmminimum();    // farm split between US$ and ZWG
+// Salary or wage of a freshly loaded employee (minimum wage, farm US$ salary, short time, netsal).
+void d197salwag();
 // Shows "Yes" in `box` when the employee is a minimum-wage employee, else "No".
 void d78minname(TextField* box);
 

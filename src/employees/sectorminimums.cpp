@@ -1,10 +1,11 @@
-// Minimum wages by NEC sector.
-#include "payroll/sectorminimums.h"
+// Minimum wages by NEC sector, and the salary or wage of a freshly loaded employee.
+#include "employees/sectorminimums.h"
 
 #include "codes/grades.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/runkind.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "employees/employeedates.h"
@@ -228,6 +229,47 @@ void d78minname(TextField* box)
 {
     if (box)
         box->setText(is(ctx().m1minwage, "Y") ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+void d197salwag()
+{
+    Context& c = ctx();
+    if (is(c.m1minwage, "Y")) {
+        d80minwage();
+    } else if (c.farmusd && c.m1nstsal == 0) {
+        c.m1nstsal = c.m1salary;
+        c.m1salary = 0;
+        c.m1rate = 0;
+        c.m1nstrate = double(b09fourdec(over(c.m1nstsal, c.m1days)));
+    } else if (c.usdmode && c.m1salary == 0 && c.m1rate == 0 && (c.m1nstsal != 0 || c.m1nstrate != 0)) {
+        // Paid in US$ only, every figure is read as US$ and the US$ salary box is no longer shown:
+        // an employee whose pay is held as his US$ salary alone (entered while the company paid in
+        // both currencies) is paid it as his salary, not nothing.
+        c.m1salary = c.m1nstsal;
+        c.m1rate = c.m1nstrate != 0 ? c.m1nstrate : double(b09fourdec(over(c.m1salary, c.m1days)));
+        c.m1nstsal = 0;
+        c.m1nstrate = 0;
+    }
+    long double stamt = b10cents((long double)c.m1rate * c.m1stime);
+    long double qty = c.m1stime;
+    if (c.c2stimehd != c.c2timehd) {
+        if (is(c.c2stimehd, "D")) {
+            qty *= c.c2hpday;
+            stamt *= c.c2hpday;
+        } else if (c.c2hpday != 0) {
+            qty /= c.c2hpday;
+            stamt /= c.c2hpday;
+        }
+    }
+    c.shortqty = double(qty);
+    c.m1stamt = double(stamt);
+    d75manrate();
+    c.m1salary = double(b10cents(c.m1salary));
+    c.m1stamt = double(b10cents(c.m1stamt));
+    if (c.m1days != 0 && isOrdinaryRun(c.c2f6) && c.c2pdaysleft > 0 && is(c.c3finalfds, "N"))
+        c.netsal = c.m1salary - c.m1stamt;
+    else
+        c.netsal = 0;
 }
 
 } // namespace qv
