@@ -423,11 +423,14 @@ void allowanceline(int slot)
         for (int place2 : {r.pptindex, r.totalpptindex})
             addcodetotal(place2, code, amount, amount != 0 ? s.quantity : 0, usdcolumn ? amount : 0, amount != 0 ? 1 : 0);
     }
-    // The US$ part under the twin code.
+    // The US$ part under the twin code. A leave line of a percentage split paid at the US$ leave
+    // rate alone is paid in US$ as well: the pay update books its US$ part under the twin, which
+    // must be on file as a US$ code for the history to hold the line as US$.
     const bool twin = usd != 0 && code < 221
                       && (c.greyratepay || (c.bothmode && flag == QLatin1String("B"))
                           || (c.pcentmode && flag == QLatin1String("Y") && kind != QLatin1String("C"))
-                          || (is(c.q1flag34, "Y") && kindIn(kind, "CL") && (c.pcentmode || bothLeaveParts(c))));
+                          || (is(c.q1flag34, "Y") && kindIn(kind, "CL") && (c.pcentmode || bothLeaveParts(c)))
+                          || (is(c.q1flag34, "U") && kindIn(kind, "CL") && c.pcentmode));
     if (twin) {
         const int twincode = usdTwinCode(code);
         c.allowcode = twincode;
