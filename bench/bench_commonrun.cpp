@@ -15,6 +15,7 @@
 #include "db/schema.h"
 #include "platform/progress.h"
 #include "reports/common/commonrun.h"
+#include "benchdump.h"
 #include "perfcontrol.h"
 
 #include <QCoreApplication>
@@ -53,19 +54,7 @@ double timeIt(const std::function<void()>& f, double* cpu = nullptr)
 
 QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char(' ')); }
 
-// Every row of `table` in `order`, one line each, values separated by "|".
-void dumpTable(QFile& out, qv::Database& db, const QString& table, const QString& order)
-{
-    QSqlQuery q = db.exec(QStringLiteral("select * from ") + table + QStringLiteral(" order by ") + order);
-    out.write(QStringLiteral("== %1\n").arg(table).toUtf8());
-    while (q.next()) {
-        QStringList values;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-        out.write(values.join(QLatin1Char('|')).toUtf8() + '\n');
-    }
-}
+using benchdump::dumpTable;
 
 // Reports 2, 4, 9, 10 and 14 in scopes "C" and "P", each one's work rows written to a file.
 int dumpRuns(qv::Database& db, const QString& folder, int periods)

@@ -17,6 +17,7 @@
 #include "platform/progress.h"
 #include "reports/common/commonrun.h"
 #include "reports/engine/reportrequest.h"
+#include "benchdump.h"
 #include "monstats.h"
 #include "perfcontrol.h"
 
@@ -73,19 +74,7 @@ struct StatementCount {
 
 QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char(' ')); }
 
-// Every row of `table` in `order`, one line each, values separated by "|".
-void dumpTable(QFile& out, qv::Database& db, const QString& table, const QString& order)
-{
-    QSqlQuery q = db.exec(QStringLiteral("select * from ") + table + QStringLiteral(" order by ") + order);
-    out.write(QStringLiteral("== %1\n").arg(table).toUtf8());
-    while (q.next()) {
-        QStringList values;
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-        out.write(values.join(QLatin1Char('|')).toUtf8() + '\n');
-    }
-}
+using benchdump::dumpTable;
 
 // The report once for each currency box, what each run leaves written to a file of its own.
 bool dumpRuns(qv::Database& db, const QString& folder)
