@@ -7,7 +7,7 @@
 //   bench_leavetrans [employees]
 #include "leavebench.h"
 #include "common/context.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 #include "reports/masterfile/leavetrans.h"
 #include "reports/engine/reportrender.h"
 

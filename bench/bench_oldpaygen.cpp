@@ -22,7 +22,7 @@
 // Usage: bench_oldpaygen [employees] [--mode N|E|...] [--no-reuse] [--runs n] [--dump file]
 #include "paybench.h"
 
-#include "payroll/oldpaygen.h"
+#include "payroll/oldpay/oldpaygen.h"
 
 
 namespace {

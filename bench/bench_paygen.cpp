@@ -33,7 +33,7 @@
 // lists the n texts run most often too.
 #include "paybench.h"
 
-#include "payroll/paygen.h"
+#include "payroll/paygen/paygen.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "app/menuversion.h"
 
 #include "codes/dedncodes.h"
-#include "payroll/adjustmentfix.h"
+#include "payroll/records/adjustmentfix.h"
 
 #include "app/apphelpers.h"
 #include "app/menurepairs.h"

@@ -8,7 +8,7 @@
 #include "common/session.h"
 #include "employees/employeenumbers.h"
 #include "employees/idindexes.h"
-#include "payroll/paygen.h"
+#include "payroll/paygen/paygen.h"
 #include "periods/firstperiod.h"
 #include "periods/paycalendar.h"
 #include "periods/periodstart.h"

@@ -5,7 +5,7 @@
 #include "codes/pptreporttotals.h"
 #include "common/worktables.h"
 #include "employees/employeefilters.h"
-#include "payroll/mtdreads.h"
+#include "payroll/records/mtdreads.h"
 
 namespace qv {
 

@@ -16,7 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
-#include "payroll/pensionlevy.h"
+#include "payroll/rules/pensionlevy.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "company/takeon.h"
 
 #include "common/context.h"
-#include "payroll/nssa.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/nssa.h"
+#include "payroll/rules/payrun.h"
 #include "periods/firstperiod.h"
 
 #include <QRegularExpression>

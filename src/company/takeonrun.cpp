@@ -18,7 +18,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
-#include "payroll/leaverates.h"
+#include "payroll/calc/leaverates.h"
 #include "periods/firstperiod.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"

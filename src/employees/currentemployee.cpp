@@ -18,7 +18,7 @@
 #include "employees/employeehelpers.h"
 #include "employees/paymaster.h"
 #include "employees/sectorminimums.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 #include "platform/dialogs.h"
 
 namespace qv {

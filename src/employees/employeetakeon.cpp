@@ -22,8 +22,8 @@
 #include "employees/employeeremoval.h"
 #include "employees/idindexes.h"
 #include "employees/paymaster.h"
-#include "payroll/basicpay.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/basicpay.h"
+#include "payroll/rules/payrules_basic.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>

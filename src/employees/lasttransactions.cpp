@@ -10,7 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
 #include "employees/employeehelpers.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 #include "platform/dialogs.h"
 
 #include <QDate>

@@ -9,8 +9,8 @@
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "employees/employeedates.h"
-#include "payroll/payhelpers.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payhelpers.h"
+#include "payroll/rules/payrules_basic.h"
 
 #include <algorithm>
 

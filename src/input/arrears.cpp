@@ -8,7 +8,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/inputhelpers.h"
-#include "payroll/tranreads.h"
+#include "payroll/records/tranreads.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>

@@ -13,11 +13,11 @@
 #include "employees/sectorminimums.h"
 #include "input/adgen.h"
 #include "input/inputhelpers.h"
-#include "payroll/leavedue.h"
-#include "payroll/leaverates.h"
-#include "payroll/overtime.h"
-#include "payroll/payrun.h"
-#include "payroll/slots.h"
+#include "payroll/calc/leavedue.h"
+#include "payroll/calc/leaverates.h"
+#include "payroll/rules/overtime.h"
+#include "payroll/rules/payrun.h"
+#include "payroll/calc/slots.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>

@@ -13,7 +13,7 @@
 #include "input/adgen.h"
 #include "input/dailywork.h"
 #include "input/inputhelpers.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/common/commonqueries.h"

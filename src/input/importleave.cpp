@@ -11,8 +11,8 @@
 #include "employees/currentemployee.h"
 #include "input/importhelpers.h"
 #include "input/importjob.h"
-#include "payroll/leaverates.h"
-#include "payroll/overtime.h"
+#include "payroll/calc/leaverates.h"
+#include "payroll/rules/overtime.h"
 
 #include <QDate>
 #include <QSet>

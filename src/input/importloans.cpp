@@ -16,8 +16,8 @@
 #include "input/importhelpers.h"
 #include "input/importjob.h"
 #include "input/loancapture.h"
-#include "payroll/loans.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/loans.h"
+#include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
 
 #include <QDate>

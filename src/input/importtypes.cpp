@@ -6,9 +6,9 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "input/importjob.h"
-#include "payroll/leaverates.h"
-#include "payroll/overtime.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/leaverates.h"
+#include "payroll/rules/overtime.h"
+#include "payroll/rules/payrun.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

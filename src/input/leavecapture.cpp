@@ -7,9 +7,9 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/inputhelpers.h"
-#include "payroll/leavedue.h"
-#include "payroll/leavemaintenance.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/leavedue.h"
+#include "payroll/calc/leavemaintenance.h"
+#include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>

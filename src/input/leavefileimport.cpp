@@ -11,10 +11,10 @@
 #include "employees/employeecreate.h"
 #include "input/importhelpers.h"
 #include "input/importjob.h"
-#include "payroll/leavedue.h"
-#include "payroll/leaverates.h"
-#include "payroll/overtime.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/leavedue.h"
+#include "payroll/calc/leaverates.h"
+#include "payroll/rules/overtime.h"
+#include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>

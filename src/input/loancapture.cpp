@@ -7,8 +7,8 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/inputhelpers.h"
-#include "payroll/loans.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/loans.h"
+#include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>

@@ -6,8 +6,8 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "input/loancapture.h"
-#include "payroll/loans.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/loans.h"
+#include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 

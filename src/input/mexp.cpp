@@ -8,7 +8,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/inputhelpers.h"
-#include "payroll/leavedue.h"
+#include "payroll/calc/leavedue.h"
 #include "platform/dialogs.h"
 
 #include <QDate>

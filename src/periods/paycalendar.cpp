@@ -1,7 +1,7 @@
 // The pay calendar's decision rules.
 #include "periods/paycalendar.h"
 
-#include "payroll/runchecks.h"
+#include "payroll/paygen/runchecks.h"
 
 #include "common/calendar.h"
 #include "common/runkind.h"

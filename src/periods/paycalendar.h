@@ -94,7 +94,7 @@ bool mayStartPeriod(int editperiod, int yearupdates, int viewyear, int latestyea
 // ---- rates ------------------------------------------------------------------------------------
 
 // The refusal of a start's interbank rate (empty when the rate is accepted): the pay run's rule
-// (interbankRateCheck, payroll/runchecks.h) in every currency mode, above 4000 or 10 or less, with
+// (interbankRateCheck, payroll/paygen/runchecks.h) in every currency mode, above 4000 or 10 or less, with
 // no ceiling for a period of tax year `taxyear` paid in month `paymonth` in ZWL (2024 before April).
 QString interbankRefusal(double rate, int taxyear, int paymonth);
 // Interbank, market and auction rates entered as 0 or less become 1.

@@ -25,8 +25,8 @@
 #include "platform/progress.h"
 #include "common/amounts.h"
 #include "common/currency.h"
-#include "payroll/payrun.h"
-#include "payroll/ytdtotals.h"
+#include "payroll/rules/payrun.h"
+#include "payroll/records/ytdtotals.h"
 
 #include <QDate>
 #include <QTime>

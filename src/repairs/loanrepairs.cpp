@@ -4,7 +4,7 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
-#include "payroll/loans.h"
+#include "payroll/calc/loans.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "repairs/fixmodes.h"

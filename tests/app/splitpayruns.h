@@ -5,7 +5,7 @@
 // or by the old pay run and closed by the pay update.
 #include "company/currencyflags.h"
 #include "company/systemsettings.h"
-#include "payroll/oldpaygen.h"
+#include "payroll/oldpay/oldpaygen.h"
 #include "support/payruncompany.h"
 
 #include <gtest/gtest.h>

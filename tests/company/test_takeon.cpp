@@ -10,7 +10,7 @@
 #include "company/takeon.h"
 #include "company/takeoncodes.h"
 #include "db/dberror.h"
-#include "payroll/runchecks.h"
+#include "payroll/paygen/runchecks.h"
 #include "codes/defaultrecords.h"
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"

@@ -8,7 +8,7 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 
 using namespace qv;
 

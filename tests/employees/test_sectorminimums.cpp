@@ -7,7 +7,7 @@
 #include "common/paramrec.h"
 #include "common/textfield.h"
 #include "payroll/payrolltest.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 #include "payroll/amounts.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "exports/sheetcells.h"
 
 #include "employees/currentemployee.h"
-#include "payroll/leavedue.h"
+#include "payroll/calc/leavedue.h"
 #include "payroll/payrolltest.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -5,7 +5,7 @@
 #include "common/runlock.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrolltest.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "importtest.h"
 #include "common/runlock.h"
 #include "db/qvdtmscr.h"
-#include "payroll/payrun.h"
-#include "payroll/slots.h"
+#include "payroll/rules/payrun.h"
+#include "payroll/calc/slots.h"
 #include "support/childrun.h"
 
 #include <csignal>

@@ -250,7 +250,7 @@ TEST_F(UserImportTest, PeriodLayoutWritesTheHistory)
 {
     exec("update QVMASTER set M1NSTSAL = 100 where M1COMP = 'ABC' and M1NUMBER = '    1'");
     // Another employee's history of the period, by hand: the import's tests run on a bare company
-    // database; the same layout on a company the take-on made is in tests/app/test_importcompany.cpp.
+    // database; the same layout on a company the take-on made is in tests/app/input/test_importcompany.cpp.
     exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) values ('ABC', '    3', 2024, 3, 77)");
     // Two companies in one file: the other company's history of the period under the same number,
     // which the import leaves.

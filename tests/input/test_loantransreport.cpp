@@ -7,7 +7,7 @@
 
 #include "input/loanimport.h"
 #include "loantest.h"
-#include "payroll/loans.h"
+#include "payroll/calc/loans.h"
 #include "platform/dialogs.h"
 #include "reports/engine/reportoutput.h"
 #include "reports/engine/reportrender.h"

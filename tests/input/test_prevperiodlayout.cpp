@@ -22,7 +22,7 @@ protected:
                 // deductions, other deductions, PAYE, net, benefits, gross, second pension), so that each
                 // printed figure is seen to come from its own column and the totals line to add them (the
                 // company here is made of bare rows, not by the take-on, and no pay run is made on it; the
-                // allowances page over a run's own lines is in tests/app/test_payrunusdnetsalary.cpp). The
+                // allowances page over a run's own lines is in tests/app/reports/test_payrunusdnetsalary.cpp). The
                 // same rows in period 3, left out as the request is for period 2, and in the other company
                 // (two companies in one file).
                 exec("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY, Y1AMT, Y1COST, Y1PPT) "

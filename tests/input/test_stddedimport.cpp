@@ -23,7 +23,7 @@ protected:
                 // By hand: a year-to-date row per period with a sequence (11) and an amount of its own, so
                 // that the period-22 row the import adds is seen to stand beside them, never to replace
                 // them; the company here is made of bare rows, not by the take-on, and no pay run is made
-                // on it (the import over a company the take-on made is in tests/app/test_importcompany.cpp).
+                // on it (the import over a company the take-on made is in tests/app/input/test_importcompany.cpp).
                 // The same rows in the other company (two companies in one file).
                 exec("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values (?, '    1', 2024, ?, 11, 90, 100)",
                      {comp, period});

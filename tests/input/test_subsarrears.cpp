@@ -44,7 +44,7 @@ protected:
             exec("insert into QVSUBS (S1COMP, S1NUMBER, S1YEAR, S1PERIOD, S1AMT) values (?, '    1', 2024, 1, 5)", {comp});
             // The period's company-total row holding only the arrears already taken on (20), to which the
             // arrears take-on adds: the company here is made of bare rows, not by the take-on, and no pay
-            // run is made on it (the arrears over a run-made company are in tests/app/test_payrunarrears.cpp).
+            // run is made on it (the arrears over a run-made company are in tests/app/reports/test_payrunarrears.cpp).
             // The same row in the other company (two companies in one file).
             exec("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ARREARS) values (?, '999', 2024, 3, 20)", {comp});
         }
@@ -247,7 +247,7 @@ TEST_F(SubsArrearsTakeOn, ArrearsPositionBeforeAndAfterPayGeneration)
     for (const auto& [period, net, back] : {std::tuple{1, 100.0, 50.0}, std::tuple{2, 200.0, 150.0}})
         // By hand: a net and a payback of their own in each period, so that the sums show which rows
         // were taken (no pay run is made on this bare-row company; the arrears report over run-made
-        // history is in tests/app/test_payrunarrears.cpp).
+        // history is in tests/app/reports/test_payrunarrears.cpp).
         exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1ACTYEAR, T1NET, T1PAYBACK) values ('ABC', '    1', 2024, ?, 2024, ?, ?)",
              {period, net, back});
     // A period of the year before the arrears start, which must not count: a 2023 year paid and closed

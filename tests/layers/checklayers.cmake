@@ -11,17 +11,17 @@ if(rc EQUAL 0)
 endif()
 foreach(expected
     "5 include(s) climb above their folder"
-    "common/session.cpp: #include <payroll/paygen.h> (common may include only platform, db, common)"
+    "common/session.cpp: #include <payroll/paygen/paygen.h> (common may include only platform, db, common)"
     "db/table.cpp: #  include \"common/context.h\" (db may include only platform, db)"
     "platform/folders.h: #include \"../db/database.h\" (platform may include only platform)"
-    "payroll/rules/rates.cpp: #include \"payroll/paygen.h\" (payroll/rules may include only platform, db, common, payroll/rules)"
+    "payroll/rules/rates.cpp: #include \"payroll/paygen/paygen.h\" (payroll/rules may include only platform, db, common, payroll/rules)"
     "employees/record.cpp: #include \"../payroll/paygen.h\" (employees may include of payroll only payroll/rules)")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the check of the fixture does not say \"${expected}\":\n${out}")
   endif()
 endforeach()
-foreach(allowed "platform/clock.h" "db/database.h" "common/context.h" "payroll/paygen.h:" "payroll/rules/rates.h"
+foreach(allowed "platform/clock.h" "db/database.h" "common/context.h" "payroll/paygen/paygen.h:" "payroll/rules/rates.h"
         "payroll/rules/days.h" "employees/record.cpp: #include \"payroll/rules" "employees/record.cpp: #include \"../payroll/rules"
         "employees/record.cpp: #include \"common")
   string(FIND "${out}" "  ${allowed}" at)

@@ -4,7 +4,7 @@
 #include "common/companytest.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 #include "support/fixtures.h"
 
 #include <QSqlQuery>

@@ -2,9 +2,9 @@
 // A company (ABC beside XYZ) and an employee 00001 for the payslip records: the employee's
 // currency switches, payslip lines and deduction lines are set directly, and the stored payslip
 // rows are read back field by field.
-#include "payroll/earninglines.h"
-#include "payroll/paygen.h"
-#include "payroll/payrun.h"
+#include "payroll/calc/earninglines.h"
+#include "payroll/paygen/paygen.h"
+#include "payroll/rules/payrun.h"
 #include "payrolltest.h"
 
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 // with a column the archive lacks, the removal of old years and of old company totals, a column
 // type with no archive type. Each run acts on this company only (a second company in the same file
 // keeps every row) and commits whole: a failure part-way leaves every table as it was. The runs
-// over a history the pay run made are in tests/app/test_payrunarchive.cpp.
+// over a history the pay run made are in tests/app/employees/test_payrunarchive.cpp.
 #include "common/companytest.h"
 #include "common/context.h"
 #include "periods/archive.h"

@@ -1,7 +1,7 @@
 // The pay calendar's rules: next pay dates, month-end marks, the start mode, rate limits, the
 // year-end options and marks, the payment-currency captions and the contact details.
 #include "periods/paycalendar.h"
-#include "payroll/runchecks.h"
+#include "payroll/paygen/runchecks.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "common/dates.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
-#include "payroll/paygen.h"
-#include "payroll/payrun.h"
-#include "payroll/paysteps.h"
-#include "payroll/rundates.h"
+#include "payroll/paygen/paygen.h"
+#include "payroll/rules/payrun.h"
+#include "payroll/paygen/paysteps.h"
+#include "payroll/paygen/rundates.h"
 #include "platform/progress.h"
 
 #include <QApplication>

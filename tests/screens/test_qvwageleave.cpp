@@ -9,7 +9,7 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
-#include "payroll/leavedue.h"
+#include "payroll/calc/leavedue.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,9 +9,9 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
-#include "payroll/leaverates.h"
-#include "payroll/linecurrency.h"
-#include "payroll/overtime.h"
+#include "payroll/calc/leaverates.h"
+#include "payroll/calc/linecurrency.h"
+#include "payroll/rules/overtime.h"
 #include "reports/common/commonrun.h"
 #include "reports/period/topcodelayouts.h"
 

@@ -10,9 +10,9 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
-#include "payroll/leaverates.h"
-#include "payroll/payrun.h"
-#include "payroll/tranreads.h"
+#include "payroll/calc/leaverates.h"
+#include "payroll/rules/payrun.h"
+#include "payroll/records/tranreads.h"
 #include "reports/common/commonrun.h"
 #include "reports/engine/reportshared.h"
 

@@ -6,7 +6,7 @@
 #include "common/flagtexts.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
-#include "payroll/pensionlevy.h"
+#include "payroll/rules/pensionlevy.h"
 #include "reports/common/coderecords.h"
 #include "reports/common/commonqueries.h"
 #include "reports/common/commonrun.h"

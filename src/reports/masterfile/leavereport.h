@@ -5,7 +5,7 @@
 // rate in ZWG and US$; any other type the days (or hours) taken month and year to date.
 //
 // The report writes nothing but its work rows: the leave figures are the leave routine's, worked
-// out in memory from the company's rows read at once (payroll/leavedueset.h; the routine itself,
+// out in memory from the company's rows read at once (payroll/calc/leavedueset.h; the routine itself,
 // for pro-rata leave, and the rate routines run inside a savepoint rolled back for the employee),
 // and the figures each run prints, the leave due among them, are held with the run, never posted
 // to the employees' money rows. A historical run works its figures as at

@@ -4,7 +4,7 @@
 // type: the total taken), then his leave transactions of the year of that type and, for normal
 // leave, the pay periods' leave allowances. The leave due is the leave routine's (b100lvedue), worked
 // out in memory from the company's leave, pay-history, money and earnings rows, each read by one
-// statement (payroll/leavedueset.h); nothing the routine would write (generated rows of the period,
+// statement (payroll/calc/leavedueset.h); nothing the routine would write (generated rows of the period,
 // maximum-leave journals) is written. An employee with pro-rata leave is walked by the routine itself
 // inside a savepoint that is rolled back. The employees are marked in the work rows in one
 // transaction; the run's print takes its lines from the rows the run read.

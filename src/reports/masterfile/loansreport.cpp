@@ -7,7 +7,7 @@
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "db/qvdtmscr.h"
-#include "payroll/loans.h"
+#include "payroll/calc/loans.h"
 #include "platform/dialogs.h"
 #include "reports/engine/engineframe.h"
 #include "reports/engine/reportheads.h"

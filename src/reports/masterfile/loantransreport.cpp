@@ -6,7 +6,7 @@
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "db/qvdtmscr.h"
-#include "payroll/loans.h"
+#include "payroll/calc/loans.h"
 #include "reports/engine/engineframe.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"

@@ -16,7 +16,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
-#include "payroll/pensionlevy.h"
+#include "payroll/rules/pensionlevy.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/payslips/excelpayslip.h"

@@ -6,7 +6,7 @@
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
-#include "payroll/loans.h"
+#include "payroll/calc/loans.h"
 #include "reports/common/commonrun.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"

@@ -9,7 +9,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
-#include "payroll/linecurrency.h"
+#include "payroll/calc/linecurrency.h"
 #include "reports/common/coderecords.h"
 #include "reports/common/commonrun.h"
 #include "reports/engine/reportheads.h"

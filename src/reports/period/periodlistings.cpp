@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "reports/engine/columnlayouts.h"
 #include "reports/common/commonrun.h"
-#include "payroll/tranreads.h"
+#include "payroll/records/tranreads.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportrequest.h"
 #include "reports/engine/reportshared.h"

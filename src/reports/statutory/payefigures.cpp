@@ -2,7 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/dates.h"
-#include "payroll/pensionlevy.h"
+#include "payroll/rules/pensionlevy.h"
 
 
 namespace qv {

@@ -8,13 +8,13 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/currentemployee.h"
-#include "payroll/nssa.h"
-#include "payroll/payrun.h"
-#include "payroll/slots.h"
+#include "payroll/calc/nssa.h"
+#include "payroll/rules/payrun.h"
+#include "payroll/calc/slots.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportshared.h"
 #include "reports/engine/workrowframe.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 
 #include <QDate>
 #include <QHash>

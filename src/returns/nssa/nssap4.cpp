@@ -8,7 +8,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "employees/idindexes.h"
-#include "payroll/wcif.h"
+#include "payroll/calc/wcif.h"
 #include "platform/progress.h"
 #include "platform/spreadsheet.h"
 #include "reports/engine/reportoutput.h"

@@ -2,7 +2,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
-#include "payroll/currencyswitches.h"
+#include "payroll/rules/currencyswitches.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"

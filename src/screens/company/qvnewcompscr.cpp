@@ -6,7 +6,7 @@
 #include "common/flagtexts.h"
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
-#include "payroll/leaverates.h"
+#include "payroll/calc/leaverates.h"
 #include "platform/dialogs.h"
 #include "platform/passwordhash.h"
 #include "platform/progress.h"

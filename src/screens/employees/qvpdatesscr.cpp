@@ -12,7 +12,7 @@
 #include "employees/lasttransactions.h"
 #include "employees/personaldates.h"
 #include "employees/personalfields.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlrules.h"

@@ -29,7 +29,7 @@
 #include "employees/paymaster.h"
 #include "employees/personalfields.h"
 #include "employees/photos.h"
-#include "payroll/payrules_basic.h"
+#include "payroll/rules/payrules_basic.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"

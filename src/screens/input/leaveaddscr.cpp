@@ -7,7 +7,7 @@
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "input/leavetrans.h"
-#include "payroll/leavedue.h"
+#include "payroll/calc/leavedue.h"
 #include "platform/dialogs.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenkeys.h"

@@ -10,7 +10,7 @@
 #include "input/loaninterest.h"
 #include "screens/common/helpmemo.h"
 #include "input/loanstatement.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "screens/common/screenkeys.h"

@@ -1,9 +1,9 @@
 #pragma once
 // "Backpay for Agricultural Allowances": the three allowance slots (Accommodation, Fuel, Lights)
 // with their codes and rates, kept in the company's parameters, and the run that posts each
-// employee's back pay as a code-13 earnings line (payroll/backpay.h). No menu item binds it; it
+// employee's back pay as a code-13 earnings line (payroll/backpay/backpay.h). No menu item binds it; it
 // is registered under its class name.
-#include "payroll/backpay.h"
+#include "payroll/backpay/backpay.h"
 
 #include <QDialog>
 #include <array>

@@ -9,7 +9,7 @@
 #include "common/startup.h"
 #include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
-#include "payroll/backpayrun.h"
+#include "payroll/backpay/backpayrun.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"

@@ -2,7 +2,7 @@
 // "Calculate Back Pay": a range of past pay periods (from year and period, to year and period,
 // chosen in the boxes or from the year's pay dates) over which every employee's past pay is
 // valued again at his current rates; the differences become back-pay lines of his current
-// earnings and deductions (payroll/backpayrun.h). The button checks the range and asks first; F9
+// earnings and deductions (payroll/backpay/backpayrun.h). The button checks the range and asks first; F9
 // checks the range and runs at once. The screen closes after the calculation.
 #include <QDialog>
 

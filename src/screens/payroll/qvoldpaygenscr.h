@@ -1,5 +1,5 @@
 #pragma once
-// "Old Pay Generation": the form of the old pay run (payroll/oldpaygen.h). It shows the period,
+// "Old Pay Generation": the form of the old pay run (payroll/oldpay/oldpaygen.h). It shows the period,
 // the currency mode and the rates the run will use, lets the operator set the payslip preference,
 // the two levy accumulations, the other-job override and the last end-of-period date, and shows the
 // run's progress. F9 (or its button) runs every employee, Monetary PAYE Calc the employee the

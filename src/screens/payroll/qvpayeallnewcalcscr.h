@@ -3,13 +3,13 @@
 // employee, tax year and pay period, beside the employee's history and the period's earnings and
 // deductions, with its printed copy (preview or PDF). The screen computes no tax. Each time it
 // shows an employee or changes period it writes back the US$ conversions of the history
-// (payroll/payeconversions.h); under enquiry access it shows everything and writes nothing.
+// (payroll/records/payeconversions.h); under enquiry access it shows everything and writes nothing.
 //
 // PayeCalcScreen holds what the three PAYE calculation screens share: the plain screen
 // Tqvpayeallnewcalc here, the forecasting screen Tqvpayezimracalc and the averaging screen
 // Tqvpayaveragecalc (qvpayezimracalcscr.h), which lay the working out in their own panel.
-#include "payroll/payeconversions.h"
-#include "payroll/payrun.h"
+#include "payroll/records/payeconversions.h"
+#include "payroll/rules/payrun.h"
 #include "screens/payroll/payeworking.h"
 
 #include <QDialog>

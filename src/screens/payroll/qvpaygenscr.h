@@ -2,7 +2,7 @@
 // "Pay Generation ": the form of the pay run. It shows the period and rate settings the run will
 // use, lets the operator set the run switches (payslip type, Mandev and Standards levies, the
 // other-job override, ZIMRA differences) and the last end-of-period date, and shows the run's
-// progress. The run button (and F9) starts the pay run of payroll/paygen.h in the chosen mode:
+// progress. The run button (and F9) starts the pay run of payroll/paygen/paygen.h in the chosen mode:
 // the pay generation, or with callmode "XX" the payslip-master rebuild. The monetary details
 // screen creates the form unseen, sets the employee and clicks btn1gen for a one-employee run.
 // Every run path closes the form.

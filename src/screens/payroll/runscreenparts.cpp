@@ -7,7 +7,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
-#include "payroll/rundates.h"
+#include "payroll/paygen/rundates.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"

@@ -8,7 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeedates.h"
 #include "input/ytdtranprint.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 #include "periods/archive.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"

@@ -13,7 +13,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "employees/paymaster.h"
-#include "payroll/zimrafigures.h"
+#include "payroll/records/zimrafigures.h"
 #include "platform/dialogs.h"
 #include "reports/common/commonqueries.h"
 #include "reports/engine/reportoutput.h"

@@ -2,7 +2,7 @@
 // codes count, the smallest replaced with a later tie losing, every code of the period weighed,
 // the company's own rows and names), report 44's field-change test, the spreadsheet lines of
 // reports 5, 6 and 49 and their whole-file write, and an allowance line's amount before pay. The
-// year-to-date code records: tests/app/test_payruncoderecords.cpp.
+// year-to-date code records: tests/app/reports/test_payruncoderecords.cpp.
 #include "reports/common/coderecords.h"
 #include "reports/common/commonrun.h"
 
@@ -255,7 +255,7 @@ TEST(AllowanceBeforePay, AmountByType)
 }
 
 // The month rows of the year-to-date totals (no pay-run lines read: the year-to-date code records
-// run over the pay run's own lines, tests/app/test_payruncoderecords.cpp).
+// run over the pay run's own lines, tests/app/reports/test_payruncoderecords.cpp).
 class YtdAllow : public qvtest::CompanyTest {
 protected:
     void SetUp() override
@@ -421,7 +421,7 @@ TEST_F(CurrentCodeLines, DeductionLinesOfTheChosenCode)
 // to 4 into the row, the later ones into the code totals), this company's lines only; quantities
 // under "Print Qty when Rate"; a both-currency code of a mode "E" company split under the code and
 // the code + 220; report 44 totalled instead. The walks of past periods run over the pay run's own
-// lines (tests/app/test_payruncoderecords.cpp).
+// lines (tests/app/reports/test_payruncoderecords.cpp).
 TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
 {
     Context& c = ctx();

@@ -3,7 +3,7 @@
 // two periods in one month, beside a second company with periods of its own. The calendar is
 // written by hand for its marks: the final-FDS and bonus runs' marks and a monthly company's second
 // pay day in one month come from choices of the clerk the pay-run fixture does not make. The same
-// two routines over a calendar the runs made: tests/app/test_payruncommonprep.cpp.
+// two routines over a calendar the runs made: tests/app/reports/test_payruncommonprep.cpp.
 #include "reports/common/commonprep.h"
 
 #include "common/companytest.h"

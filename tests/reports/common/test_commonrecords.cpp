@@ -2,7 +2,7 @@
 // earner, and the payee index (report 57) of the Common Reports run, beside a second company whose
 // employees have the same numbers and ten times the figures: the amounts worked by hand, the index
 // rows of this company only, and the scheme list's used mark. Report 58 over the pay run's own
-// figures, across a change of tax year too: tests/app/test_payruncommonrecords.cpp.
+// figures, across a change of tax year too: tests/app/reports/test_payruncommonrecords.cpp.
 #include "reports/common/commonrecords.h"
 #include "reports/common/commonrun.h"
 

@@ -5,9 +5,9 @@
 // year, the edges of the accumulation and of the transfer record (a net a cent under the minimum,
 // amounts set straight into the reader), a bank's branch table; and the filter texts, the
 // month-by-month comparison and the refusals, whose run-made cases are in
-// tests/app/test_payruncommonrun.cpp and test_payruncommonrun2.cpp.
+// tests/app/reports/test_payruncommonrun.cpp and test_payruncommonrun2.cpp.
 #include "common/outputnotices.h"
-#include "payroll/nssa.h"
+#include "payroll/calc/nssa.h"
 #include "reports/common/commonrun.h"
 #include "reports/common/commonoptions.h"
 #include "reports/period/combinedacnts.h"

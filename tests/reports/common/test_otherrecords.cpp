@@ -1,7 +1,7 @@
 // The comparison and termination records of the Common Reports run: the edges of the selections
 // and the employee's own leaving date of this company only (a second company holds the same
 // employee number with another date). The last-three-periods records run over the pay run's own
-// figures (tests/app/test_payrunotherrecords.cpp).
+// figures (tests/app/reports/test_payrunotherrecords.cpp).
 #include "reports/common/commonrun.h"
 #include "reports/common/otherrecords.h"
 

@@ -7,9 +7,9 @@
 #include "reports/common/monthendset.h"
 
 #include "employees/currentemployee.h"
-#include "payroll/leavedue.h"
+#include "payroll/calc/leavedue.h"
 #include "payroll/payrolltest.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 #include "common/sharedvars.h"
 #include "reports/engine/reportoutput.h"
 #include "reports/engine/reportrender.h"

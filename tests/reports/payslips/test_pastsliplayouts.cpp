@@ -2,7 +2,7 @@
 // fractions of a cent, rounded to cents before the sundry line sums them, and a leave balance of
 // a year before the company's first, cut to the leave type's maximum; a period whose history rows
 // are all nought. The past payslips of periods the runs paid and closed are tested over those runs
-// (tests/app/test_payrunpayslips.cpp).
+// (tests/app/reports/test_payrunpayslips.cpp).
 #include "reports/payslips/pastsliplayouts.h"
 
 #include "common/companytest.h"

@@ -4,7 +4,7 @@
 // named in the end message as having no payslip. The pay generation drops an employee it pays
 // nothing (his pay-master row neither current nor here now), so no run keeps such a row. The
 // e-mailed and individual payslips of periods the runs paid are tested over those runs
-// (tests/app/test_payrunpayslips.cpp). Also the file names, greetings and subjects.
+// (tests/app/reports/test_payrunpayslips.cpp). Also the file names, greetings and subjects.
 #include "reports/payslips/payslipeach.h"
 #include "reports/payslips/payslips.h"
 #include "reports/engine/reportoutput.h"

@@ -3,7 +3,7 @@
 // Company ABC beside XYZ with the same employee numbers, pay points and cost centres; each layout
 // is written to a PDF and read back with pdftotext: every selected employee once, nobody else, the
 // stored amounts to the cent and the company totals of this company. The cases written again over
-// run-made periods live in tests/app/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
+// run-made periods live in tests/app/reports/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
 #include "reports/payslips/paysliplayouts.h"
 #include "reports/payslips/payslips.h"
 
@@ -153,7 +153,7 @@ protected:
         // rows only when paying in US$, in both currencies or by percentage, and the
         // twenty-allowance kind only to an employee paid in one currency). The cost-centre totals'
         // control line 96 and the list's totals cost centre share these rows (see their case); the
-        // cases no longer on them live in tests/app/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
+        // cases no longer on them live in tests/app/reports/test_payrunpayslips3.cpp to test_payrunpayslips6.cpp.
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3earnings, m3gross, m3prgross, m3prsalary, m3paye, m3aids, "
                             "m3odedns, m3dedns, m3totdedns, m3prtotdedns, m3net, m3prnet, m3pension2e, m3ymedexp, m3nstnet) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0)"),
@@ -243,9 +243,9 @@ TEST_F(Layouts, TheTwentyAllowancePartAlonePrintsOnlyTheKindTEmployeesInEveryMod
 // lines. The both-currency part prints those, and the bordered part, which takes the bordered kind
 // less them, has no one to print: each employee once. The runs' own period with a bordered
 // employee paid in the local currency alone, where all three parts print, is in
-// tests/app/test_payrunpaysliplists.cpp; the composite's other parts, each alone and beside the
+// tests/app/reports/test_payrunpaysliplists.cpp; the composite's other parts, each alone and beside the
 // twenty-allowance part, are written again over run-made periods in
-// tests/app/test_payrunpayslips5.cpp.
+// tests/app/reports/test_payrunpayslips5.cpp.
 TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
 {
     ctx().p7flag122 = QStringLiteral("E");
@@ -289,7 +289,7 @@ TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
 // hand rows in the local currency alone, where no run lists anyone for the twenty-allowance
 // payslip (the pay runs write the payslip list only when paying in US$, in both currencies or by
 // percentage); in US$ alone and in both currencies
-// the case is written again over run-made periods in tests/app/test_payrunpayslips5.cpp.
+// the case is written again over run-made periods in tests/app/reports/test_payrunpayslips5.cpp.
 TEST_F(Layouts, TwentyAllowanceRunPrintsEachEmployeeOnceAcrossItsParts)
 {
     for (const char* mode : {"N"}) {

@@ -3,8 +3,8 @@
 // second working is gone from the payslip, and his neighbour and the other company keep theirs.
 #include "payroll/paysliptest.h"
 
-#include "payroll/payslipallow.h"
-#include "payroll/payslipfields.h"
+#include "payroll/records/payslipallow.h"
+#include "payroll/records/payslipfields.h"
 #include "reports/payslips/payslips.h"
 #include "reports/pdftext.h"
 #include "support/fixtures.h"

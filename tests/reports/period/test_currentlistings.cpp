@@ -4,7 +4,7 @@
 // another program's: no routine of this program that a menu, screen or run reaches writes
 // QVXYTDEARN or QVXYTDLESS (the archive run deletes the old years' year-to-date rows, it does not
 // keep them), so these rows are made here by hand. The current-period listings of the same file
-// run over the pay run's own data in tests/app/test_payruncurrentlistings.cpp.
+// run over the pay run's own data in tests/app/reports/test_payruncurrentlistings.cpp.
 #include "reports/common/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/engine/reportheads.h"

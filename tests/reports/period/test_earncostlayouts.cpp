@@ -2,7 +2,7 @@
 // beside a second company whose employees have the same numbers and ten times the figures: every
 // line the sums of the employee's history rows of the range in whole amounts, the company totals
 // the sums of the lines. The same report over the runs' own history, which always keeps cents, is
-// in tests/app/test_payrunearncost.cpp; so are the other reports of the costs family. Here too: the
+// in tests/app/reports/test_payrunearncost.cpp; so are the other reports of the costs family. Here too: the
 // layout and report object of each request, and the termination reasons as text.
 #include "codes/councils.h"
 #include "reports/common/commonrun.h"

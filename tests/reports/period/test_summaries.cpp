@@ -1,7 +1,7 @@
 // The current payroll summary over figures no pay run leaves, on hand rows: a company of 48
 // employees in three pay points whose period is a final FDS run of a year paid in US$ alone not
 // marked for both currencies. (The summaries over the runs' own periods are in
-// tests/app/test_payrunsummaries.cpp and test_payrunsummaries2.cpp.)
+// tests/app/reports/test_payrunsummaries.cpp and test_payrunsummaries2.cpp.)
 #include "reports/period/composite.h"
 #include "reports/period/controltotals.h"
 #include "reports/engine/engineframe.h"
@@ -168,7 +168,7 @@ protected:
 } // namespace
 
 // Kept on hand rows (the final FDS period the runs make is tested in
-// tests/app/test_payrunsummaries2.cpp): the caption of a final FDS period with employees in a year
+// tests/app/reports/test_payrunsummaries2.cpp): the caption of a final FDS period with employees in a year
 // paid in US$ alone whose final run is not marked for both currencies. No run makes one: Start of
 // Pay marks a final run "U" (both currencies) whenever the company does not pay in the local
 // currency alone, and a final run marked for the local currency ("R") pays only the employees with

@@ -4,9 +4,9 @@
 // through the Common Reports over a company beside a second company with the same employee
 // numbers and pay points and ten times the figures, for the rows no run makes (a PAYE row of
 // amount 0, a working of an unknown mark). The listings over the run-made history:
-// tests/app/test_payrunpayelistings.cpp; the NSSA advice, the P9 claim forms, the cash in lieu of
+// tests/app/reports/test_payrunpayelistings.cpp; the NSSA advice, the P9 claim forms, the cash in lieu of
 // the last three periods and a range whose last period was paid in US$:
-// tests/app/test_payrunpayelistings2.cpp.
+// tests/app/reports/test_payrunpayelistings2.cpp.
 #include "reports/common/commonrun.h"
 #include "reports/statutory/nssaadvice.h"
 #include "reports/statutory/payefigures.h"

@@ -1,6 +1,6 @@
 // The report tables of user reports: the seven tables with their short names and prefixes, and
 // the statement that joins a detail under its master for this company. The links over a company's
-// own rows are tested over run-made data (tests/app/test_payrunreporttables.cpp).
+// own rows are tested over run-made data (tests/app/reports/test_payrunreporttables.cpp).
 #include "reports/user/reporttables.h"
 
 #include "common/companytest.h"

@@ -1,5 +1,5 @@
 // The user report run over figures no pay run leaves, on hand rows beside another company with the
-// same employee numbers (the run over the runs' own figures is in tests/app/test_payrunuserreports.cpp):
+// same employee numbers (the run over the runs' own figures is in tests/app/reports/test_payrunuserreports.cpp):
 // the work rows of a year-to-date definition (allowance, deduction, pay total, calculated column)
 // over a sub-cent amount, lines without history and a negative deduction; Convert to US$ refusing
 // a period without a rate; the column layout of single-column definitions and the rule of a direct
@@ -153,7 +153,7 @@ protected:
 };
 
 // Kept on hand rows (the same definition over the runs' figures is in
-// tests/app/test_payrunuserreports.cpp): a sub-cent allowance amount taken to the cent, and an
+// tests/app/reports/test_payrunuserreports.cpp): a sub-cent allowance amount taken to the cent, and an
 // employee with year-to-date lines but no history of the range, who gets no values; a pay update
 // posts neither (it stores amounts to the cent, and an employee's history with his lines).
 TEST_F(UserReportRun, YtdDefinitionWritesEachEmployeesColumnsOfThisCompanyOnly)
@@ -193,7 +193,7 @@ TEST_F(UserReportRun, YtdDefinitionWritesEachEmployeesColumnsOfThisCompanyOnly)
 }
 
 // Kept on hand rows (the conversion over periods paid at their own rates by the runs is in
-// tests/app/test_payrunuserreports.cpp): a period whose company-total row holds no rate, or no
+// tests/app/reports/test_payrunuserreports.cpp): a period whose company-total row holds no rate, or no
 // row at all, which no run leaves, is named and nothing is run.
 TEST_F(UserReportRun, ConvertToUsdRefusesAPeriodWithoutARate)
 {

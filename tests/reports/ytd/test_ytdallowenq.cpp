@@ -12,7 +12,7 @@
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
-#include "payroll/payrun.h"
+#include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
 #include "reports/engine/reportheads.h"
 #include "reports/engine/reportoutput.h"
