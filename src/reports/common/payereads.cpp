@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/session.h"
+#include "db/batchedrows.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/fbrows.h"
@@ -62,7 +63,6 @@ QString batchedPayeRows(bool zeros)
     return sql;
 }
 
-using reportshared::kByScan;
 
 struct YtdKey {
     QString comp;
@@ -161,33 +161,49 @@ PayeRangeSumsByEmployee readpayerangesums(const PayeExec& exec, const PayeStopCh
     PayeRangeSumsByEmployee out;
     // Both adjustments: which one the layout prints follows the last period's currency, which the
     // run settles after this read may have started.
-    const auto local = [&](const char* column) { return QStringLiteral("sum(") + zwgTerm(QLatin1String(column), zwl) + QLatin1Char(')'); };
-    QSqlQuery q = exec(QStringLiteral("select t1number, t1period, %1, %2, %3, sum(t1usdadjust), %4 "
-                                      "from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number, t1period ")
-                               .arg(local("t1paye"), local("t1aids"), local("t1netsal"), local("t1zwgadjust"))
-                           + kByScan,
-                       {comp, year, from, to});
-    FbRows fetched(q);
+    // The history's key is the company, employee, year and period: a period of an employee is one
+    // row, so his figures of a period are that row's (a sum of one row is 0 + its value, which is
+    // what is added here; a null is 0 either way). The rows are read as they lie, without the
+    // engine grouping them, handed over sixteen to a fetch where the columns are the table's own
+    // (db/batchedrows.h); each employee's periods are then put in order and added up in that
+    // order, as the grouped read gave them.
+    const QString where = QStringLiteral("t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?");
+    const BatchedSelect plain{QStringLiteral("qvtran"),
+                              {QStringLiteral("t1number"), QStringLiteral("t1period"), QStringLiteral("t1paye"), QStringLiteral("t1aids"),
+                               QStringLiteral("t1netsal"), QStringLiteral("t1usdadjust"), QStringLiteral("t1zwgadjust")},
+                              where,
+                              {QStringLiteral("t1comp"), QStringLiteral("t1year"), QStringLiteral("t1period"), QStringLiteral("t1period")}};
+    const bool batched = zwl.empty() && plain.plain();
+    const auto local = [&](const char* column) { return zwgTerm(QLatin1String(column), zwl); };
+    QSqlQuery q = batched ? exec(plain.statement(), {comp, year, from, to})
+                          : exec(QStringLiteral("select t1number, t1period, %1, %2, %3, t1usdadjust, %4 from qvtran where ")
+                                         .arg(local("t1paye"), local("t1aids"), local("t1netsal"), local("t1zwgadjust"))
+                                     + where,
+                                 {comp, year, from, to});
+    BatchedRows fetched(q, batched ? &plain : nullptr);
     while (fetched.next()) {
         if (stop)
             stop();
         PayeRangeSums& s = out[reportshared::numberKey(fetched.toString(0))];
         PayePeriodSums p;
         p.period = fetched.toInt(1);
-        p.paye = fetched.toDouble(2);
-        p.aids = fetched.toDouble(3);
-        p.netsal = fetched.toDouble(4);
-        p.usdadjust = fetched.toDouble(5);
-        p.zwgadjust = fetched.toDouble(6);
-        s.paye += p.paye;
-        s.aids += p.aids;
-        s.netsal += p.netsal;
-        s.usdadjust += p.usdadjust;
-        s.zwgadjust += p.zwgadjust;
+        p.paye = 0.0 + fetched.toDouble(2);
+        p.aids = 0.0 + fetched.toDouble(3);
+        p.netsal = 0.0 + fetched.toDouble(4);
+        p.usdadjust = 0.0 + fetched.toDouble(5);
+        p.zwgadjust = 0.0 + fetched.toDouble(6);
         s.periods.push_back(p);
     }
-    for (PayeRangeSums& s : out)
+    for (PayeRangeSums& s : out) {
         std::sort(s.periods.begin(), s.periods.end(), [](const PayePeriodSums& a, const PayePeriodSums& b) { return a.period < b.period; });
+        for (const PayePeriodSums& p : s.periods) {
+            s.paye += p.paye;
+            s.aids += p.aids;
+            s.netsal += p.netsal;
+            s.usdadjust += p.usdadjust;
+            s.zwgadjust += p.zwgadjust;
+        }
+    }
     if (fetched.failed())
         throw DbError(fetched.errorText());
     return out;

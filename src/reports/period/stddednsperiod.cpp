@@ -200,12 +200,18 @@ rep::LayoutPtr Tqvqdydedns::object(const QString& name) const
 QStringList stdDednRangeSums(bool employee)
 {
     // The local amounts in ZWG where 2024 periods of the range were paid in ZWL.
+    // A column of one field is summed as it is: the engine leaves out a null, which is what adding
+    // its 0 would do (a sum of nulls alone reads as 0); a column of no field is 0, not a sum of
+    // zeros. The engine then works out no coalesce per history row.
     const std::vector<int> zwl = zwlPeriods2024(ctx().fromperiod, ctx().toperiod);
     QStringList exprs;
     for (const bool usd : {false, true})
         for (const StdDednColumn& col : stdDednColumns(employee)) {
             if (usd || zwl.empty()) {
-                exprs << QStringLiteral("sum(") + addedFields(usd ? col.usd : col.local) + QLatin1Char(')');
+                const QStringList& fields = usd ? col.usd : col.local;
+                exprs << (fields.isEmpty()       ? QStringLiteral("0")
+                          : fields.size() == 1 ? QStringLiteral("sum(") + fields.front() + QLatin1Char(')')
+                                               : QStringLiteral("sum(") + addedFields(fields) + QLatin1Char(')'));
                 continue;
             }
             QStringList terms;
