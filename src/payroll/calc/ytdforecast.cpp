@@ -487,11 +487,13 @@ void bonuslimits()
         e.bonuslimit2 = 500000;
     } else if (year == 2024) {
         e.taxfreebonus = e.bonuslimit2 = 700;
-    } else if (year >= 2025 && currentMode() != QLatin1String("N") && currentMode() != QLatin1String("A") && c.c3crossrate > 0) {
-        // Taxed in local currency in a period paid in both currencies: the year's tax-free bonus
-        // of US$ 700.00 at the period's rate.
-        e.taxfreebonus = e.bonuslimit2 = b10cents(700 * (long double)c.c3crossrate);
-    } else if (year >= 2020) {
+    } else if (year >= 2025) {
+        // Taxed in local currency: the tax tables of the local currency carry the year's tax-free
+        // bonus in US$, so its limit is that figure's local value at the period's rate, in a
+        // company paying local currency alone as in one paying both.
+        const long double rate = c.c3crossrate > 0 ? (long double)c.c3crossrate : 1;
+        e.taxfreebonus = e.bonuslimit2 = b10cents((long double)c.taxfreebonus * rate);
+    } else if (year == 2020) {
         e.taxfreebonus = 5000;
         e.bonuslimit2 = c.paydatesem == 2 ? 25000 : 5000;
     }

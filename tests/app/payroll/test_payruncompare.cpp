@@ -337,6 +337,28 @@ const QrcCase kQrcCases[] = {
      "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
      "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
      {}},
+    // A local bonus of 10,000.00, above the 5,000.00 of the tax years from 2020 but below the tax
+    // table's US$ 700.00 at the period's rate of 25 (17,500.00): none of it is taxed, in a local
+    // company and to an employee paid locally alone in one paying both currencies.
+    {"LocalBonusBetweenLimits", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 60, 10000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     {}},
+    {"BothLocalBonusBetweenLimits", 2025, "E", "", {{"    2", 12000, 0, "", "", {{1, 60, 10000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     {}},
+    // 2023, a local company: a bonus of 400,000.00 within the year's local tax-free bonus of
+    // 500,000.00 is not taxed.
+    {"LocalBonus2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 60, 400000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     {}},
+    // 2024, a local company: a bonus of 10,000.00 (US$ 400.00 at 25) within the table's US$ 700.00.
+    {"LocalBonus2024", 2024, "N", "", {{"    1", 16000, 0, "", "", {{1, 60, 10000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     {}},
     // Both currencies with the PAYE shared on the taxable income of each currency (the settings'
     // income ratio "Taxable Income"; the settings screen keeps that box hidden, so the switch is set
     // on the record): both runs share the year's PAYE net of the pension and NSSA of each currency.
@@ -588,6 +610,26 @@ const QrcCase kQrcShared[] = {
      "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
      "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
      qrcSharePins(8791, 11624, 329675, 435875, kQrcBonus), 0, 0, nullptr, "", kQrcBonus},
+    // A local bonus of 20,000.00 in a local company, 2,500.00 above the year's tax-free bonus of
+    // 17,500.00 (the table's US$ 700.00 at 25), which both runs tax. His salary of 16,000.00 less
+    // NSSA 720.00 is taxed 2,840.00 a month, with the AIDS levy 2,925.20. The old run: the 2,500.00
+    // at his margin, 25 per cent, 625.00 with the levy 643.75, 3,568.95 in all. Pay generation: the
+    // year of 183,360.00 with the 2,500.00, 185,860.00, taxed 34,705.00, a twelfth 2,892.08 with
+    // the levy 2,978.84.
+    {"LocalBonusAboveLimit", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 60, 20000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     qrcSharePins(0, 0, 297884, 356895, kQrcBonus), 0, 0, nullptr, "", kQrcBonus},
+    // 2023: a local bonus of 600,000.00, 100,000.00 above the year's local tax-free bonus of
+    // 500,000.00. His salary of 160,000.00 less NSSA 7,200.00, 152,800.00, is taxed 12,226.67 a
+    // month on the first semester's bands (20 per cent above 91,666.67), with the levy 12,593.47.
+    // The old run: the 100,000.00 at his margin, 20 per cent, 20,600.00 with the levy, 33,193.47 in
+    // all. Pay generation: the seven pays the semester's bands are made for, 1,069,600.00, and the
+    // 100,000.00, 1,169,600.00, taxed 105,586.67, a seventh 15,083.81 with the levy 15,536.32.
+    {"LocalBonusAboveLimit2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 60, 600000, 0, "N"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
+     qrcSharePins(0, 0, 1553632, 3319347, kQrcBonus), 0, 0, nullptr, "", kQrcBonus},
 };
 
 std::string qrcName(const ::testing::TestParamInfo<QrcCase>& p) { return p.param.name; }

@@ -69,9 +69,10 @@ protected:
 
 // A separate allowance run (C2F6 "1": allowance code 71 alone) of a local-currency company, period
 // 1 of 2025, 12 pays left; the employee's salary is 30,000.00 and the run pays him an award of
-// 10,000.00 under code 71, which the run treats as the period's bonus with its tax-free part.
+// 22,500.00 under code 71, which the run treats as the period's bonus with its tax-free part.
 // By hand:
-//   the 2025 tax-free bonus limit (ZWG, first semester) is 5,000.00: tax-free 5,000.00, taxable 5,000.00
+//   the 2025 tax-free bonus limit is the tax table's US$ 700.00 at the period's rate of 25,
+//   17,500.00: tax-free 17,500.00, taxable 5,000.00
 //   a separate run takes no NSSA or pension, so the year's income it forecasts is the salary,
 //   12 x 30,000.00 = 360,000.00, plus the taxable bonus: taxable income 365,000.00
 //   band tax (2025 ZWG bands made annual: 0 % to 33,600; 20 % to 100,800; 25 % to 336,000; 30 % to
@@ -96,7 +97,7 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
     exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
                         "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
     exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
-    earn(kEmployee, 1, 71, 10000);
+    earn(kEmployee, 1, 71, 22500);
     dm().ibquorin.commit();
     for (const Case& k : cases) {
         SCOPED_TRACE("c2sepbonus " + k.sepbonus.toString().toStdString());
@@ -106,10 +107,10 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
         ASSERT_EQ(ctx().c2f6value, 71);
         ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
         expectMoney(kEmployee, {
-            {"QVPAYE", "P2", "P2BONUS", 10000.00}, {"QVPAYE", "P2", "P2CTAXFREEB", 5000.00}, {"QVPAYE", "P2", "P2CTBONUS", 5000.00},
+            {"QVPAYE", "P2", "P2BONUS", 22500.00}, {"QVPAYE", "P2", "P2CTAXFREEB", 17500.00}, {"QVPAYE", "P2", "P2CTBONUS", 5000.00},
             {"QVPAYE", "P2", "P2TAXABLEBONUS", 5000.00}, {"QVPAYE", "P2", "P2EXPGROSS", 365000.00},
             {"QVPAYE", "P2", "P2TAXABLE", 365000.00}, {"QVPAYE", "P2", "P2PAYEBEFORE", 80940.00},
-            {"QVPAYE", "P2", "P2GROSS", 10000.00}, {"QVMTD", "M3", "M3GROSS", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", 10000.00},
+            {"QVPAYE", "P2", "P2GROSS", 22500.00}, {"QVMTD", "M3", "M3GROSS", 22500.00}, {"QVPMASTER", "P5", "P5GROSS", 22500.00},
         });
         const double irregular = k.taxed ? 1500.00 : 0, levy = k.taxed ? 45.00 : 0, paye = irregular + levy;
         const double allcurrencies = k.taxed ? 61.80 : 0;
@@ -121,8 +122,8 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
             {"QVMTD", "M3", "M3NSTALLPAYE", allcurrencies}, {"QVMTD", "M3", "M3NSTPORTION", 0},
             {"QVMONEY", "M2", "M2RTPAYE", paye}, {"QVMONEY", "M2", "M2AIDS", levy},
             {"QVMONEY", "M2", "M2NSTALLPAYE", allcurrencies}, {"QVMONEY", "M2", "M2NSTPORTION", 0},
-            {"QVMTD", "M3", "M3NET", 10000.00 - paye}, {"QVPAYE", "P2", "P2NET", 10000.00 - paye},
-            {"QVPMASTER", "P5", "P5PAYE", paye}, {"QVPMASTER", "P5", "P5NET", 10000.00 - paye},
+            {"QVMTD", "M3", "M3NET", 22500.00 - paye}, {"QVPAYE", "P2", "P2NET", 22500.00 - paye},
+            {"QVPMASTER", "P5", "P5PAYE", paye}, {"QVPMASTER", "P5", "P5NET", 22500.00 - paye},
             {"QVMTD", "M3", "M3SALARY", 0}, {"QVMTD", "M3", "M3NSSAE", 0},
         });
         EXPECT_EQ(text("QVPMASTER", "P5", kEmployee, "P5SEPBONUS"), QStringLiteral("Y"));

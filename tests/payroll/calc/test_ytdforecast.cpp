@@ -3,6 +3,7 @@
 // forecast of the year.
 #include "payroll/calc/ytdforecast.h"
 
+#include "codes/taxyears.h"
 #include "common/context.h"
 #include "payroll/paygen/paygen.h"
 #include "payroll/payrolltest.h"
@@ -64,7 +65,7 @@ TEST_F(Bonus, LimitsByYearAndTaxCurrency)
     const Case cases[] = {
         {2019, false, 1, 1000, 0}, {2021, false, 1, 25000, 100000}, {2022, false, 1, 100000, 500000},
         {2023, false, 2, 100000, 500000}, {2024, false, 1, 700, 700}, {2024, true, 1, 700, 700},
-        {2025, true, 1, 320, 700}, {2025, false, 1, 5000, 5000}, {2025, false, 2, 5000, 25000},
+        {2025, true, 1, 320, 700},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.year).arg(k.usd).arg(k.sem).toStdString());
@@ -76,6 +77,26 @@ TEST_F(Bonus, LimitsByYearAndTaxCurrency)
         qv::bonuslimits();
         EXPECT_DOUBLE_EQ(double(payemp().taxfreebonus), k.ordinary);
         EXPECT_DOUBLE_EQ(double(payemp().bonuslimit2), k.second);
+    }
+    // From 2025, taxed locally: the local tax tables' tax-free bonus, US$ 700.00, at the period's
+    // rate (25: 17,500.00), as the ordinary and the second limit, in either semester.
+    for (int sem : {1, 2}) {
+        SCOPED_TRACE(sem);
+        Context& c = ctx();
+        c.c2taxyear = c.viewyear = c.actyear = 2025;
+        c.semester = c.paydatesem = sem;
+        c.c2paydate = sem == 1 ? QStringLiteral("31/01/2025") : QStringLiteral("31/08/2025");
+        c.taxcurrency = QStringLiteral("Z");
+        c.c2paid = QStringLiteral("M");
+        ASSERT_TRUE(a07thistaxyear());
+        ASSERT_DOUBLE_EQ(c.taxfreebonus, 700);
+        c.c3crossrate = 25;
+        c.periodcurrency[6] = N;
+        paygen().usdpaye = N;
+        paygen().paycurrency = QStringLiteral("Z");
+        qv::bonuslimits();
+        EXPECT_DOUBLE_EQ(double(payemp().taxfreebonus), 17500);
+        EXPECT_DOUBLE_EQ(double(payemp().bonuslimit2), 17500);
     }
     // The currency limits of the sharing.
     ctx().c2taxyear = 2023;
@@ -255,8 +276,8 @@ TEST_F(YtdReads, AllowancesIntoTheYearTotals)
 // From tax year 2025 the local currency is kept as it is taxed: an earlier bonus of an employee
 // taxed in the local currency counts at its stored amount in the period tables and the year's
 // totals alike (the restatement at the period's rate, 3,000.00 / 25 = 120.00, is 2024's alone).
-// With the first semester's limit of 5,000.00, 3,000.00 of it is used, so of a bonus of 3,000.00
-// now 2,000.00 is tax-free and 1,000.00 taxed.
+// With the year's limit of 17,500.00 (the tax table's US$ 700.00 at 25), 3,000.00 of it is used, so
+// of a bonus of 16,000.00 now 14,500.00 is tax-free and 1,500.00 taxed.
 TEST_F(YtdReads, AnEarlierLocalBonusOf2025CountsAtItsStoredAmount)
 {
     Context& c = ctx();
@@ -274,15 +295,17 @@ TEST_F(YtdReads, AnEarlierLocalBonusOf2025CountsAtItsStoredAmount)
     EXPECT_DOUBLE_EQ(double(e.ytdallows), 3000);
     EXPECT_DOUBLE_EQ(double(e.p2ytdzincome), 63000);
 
+    c.taxfreebonus = 700;   // as the local tax tables of 2025 carry it
+    c.c3crossrate = 25;
     qv::bonuslimits();
-    ASSERT_DOUBLE_EQ(double(e.bonuslimit2), 5000);
-    e.zwgbonus = e.p2bonus = 3000;
+    ASSERT_DOUBLE_EQ(double(e.bonuslimit2), 17500);
+    e.zwgbonus = e.p2bonus = 16000;
     bonusexemption();
     EXPECT_DOUBLE_EQ(double(e.p2ytaxfreeb), 3000);
     EXPECT_DOUBLE_EQ(double(e.p2ytbonus), 0);
-    EXPECT_DOUBLE_EQ(double(e.p2ctaxfreeb), 2000);
-    EXPECT_DOUBLE_EQ(double(e.p2ctbonus), 1000);
-    EXPECT_DOUBLE_EQ(double(e.p2taxablebonus), 1000);
+    EXPECT_DOUBLE_EQ(double(e.p2ctaxfreeb), 14500);
+    EXPECT_DOUBLE_EQ(double(e.p2ctbonus), 1500);
+    EXPECT_DOUBLE_EQ(double(e.p2taxablebonus), 1500);
 }
 
 TEST_F(YtdReads, StepReadsTheYearsAllowancesAfreshForEachEmployee)
