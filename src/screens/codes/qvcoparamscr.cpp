@@ -755,24 +755,11 @@ void Tqvcoparam::closedown()
 
 bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
 {
-    auto comboOf = [this](QObject* o) -> QComboBox* {
-        for (QComboBox* b : std::as_const(combos_))
-            if (o == b || o == b->lineEdit())
-                return b;
-        return nullptr;
-    };
-    QComboBox* box = comboOf(watched);
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && !edits_.values().contains(edit))
-        edit = nullptr;
+    const auto [box, edit] = watchedControl(watched);
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (box) {
-            ComboBoxField field(box);
-            n09entercmb(field);
-        } else if (edit) {
-            LineEditField field(edit);
-            n08enteredit(field);
+        enterColour({box, edit});
+        if (edit) {
             if (edit->objectName() == QLatin1String("edtlogo")) {
                 setText(combos_.value(QStringLiteral("cmbflag5")), kYes);
                 showLogoList(true);
@@ -810,14 +797,8 @@ bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
                              || (edit && edit->objectName() == QLatin1String("edtminbank"));
         if (numeric && refuseNumberKey(k, NumericSet::Amount))
             return true;
-        if (k->key() == Qt::Key_F9) {
-            btnupdate->click();
+        if (saveOrLeaveKey(k))
             return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (box)
                 boxChanged(box);

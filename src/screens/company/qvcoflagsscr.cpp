@@ -546,22 +546,10 @@ void Tqvcoflags::closedown()
 
 bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
 {
-    QComboBox* box = nullptr;
-    for (QComboBox* b : std::as_const(combos_))
-        if (watched == b || watched == b->lineEdit())
-            box = b;
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && edits_.value(edit->objectName()) != edit)
-        edit = nullptr;
+    const auto [box, edit] = watchedControl(watched);
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (box) {
-            ComboBoxField field(box);
-            n09entercmb(field);
-        } else if (edit) {
-            LineEditField field(edit);
-            n08enteredit(field);
-        }
+        enterColour({box, edit});
         break;
     case QEvent::FocusOut:
         if (box && watched == box->lineEdit())
@@ -598,14 +586,8 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (edit && numericEdit(edit->objectName()) && refuseNumberKey(k, NumericSet::Amount))
             return true;
-        if (k->key() == Qt::Key_F9) {
-            btnupdate->click();
+        if (saveOrLeaveKey(k))
             return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
         break;
     }
     default: break;

@@ -1113,22 +1113,12 @@ void Tqvsettings::closedown()
 
 bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
 {
-    QComboBox* b = nullptr;
-    for (QComboBox* x : std::as_const(combos_))
-        if (watched == x || watched == x->lineEdit())
-            b = x;
-    auto* ed = qobject_cast<QLineEdit*>(watched);
-    if (ed && edits_.value(ed->objectName()) != ed)
-        ed = nullptr;
+    const auto [b, ed] = watchedControl(watched);
     Context& c = ctx();
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (b) {
-            ComboBoxField field(b);
-            n09entercmb(field);
-        } else if (ed) {
-            LineEditField field(ed);
-            n08enteredit(field);
+        enterColour({b, ed});
+        if (ed) {
             const QString n = ed->objectName();
             if (n == QLatin1String("edtnec") || n == QLatin1String("edtnecdesc"))
                 openGrid(dbgnec, QStringLiteral("select n2nec, n2name from qvnec order by n2nec"), {});
@@ -1185,14 +1175,8 @@ bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
                          : refuseNumberKey(k, NumericSet::Amount))
                 return true;
         }
-        if (k->key() == Qt::Key_F9) {
-            btnupdate->click();
+        if (saveOrLeaveKey(k))
             return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
         break;
     }
     default: break;
