@@ -14,6 +14,8 @@
 #include "employees/employeenames.h"
 #include "employees/photos.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
@@ -153,17 +155,13 @@ void Tqvcoparam::buildScreen()
     imglogo = new QLabel(this);
     imglogo->setObjectName(QStringLiteral("imglogo"));
     imglogo->setFixedSize(64, 48);
-    edtcompany = new QLineEdit(this);
-    edtcompany->setObjectName(QStringLiteral("edtcompany"));
-    edtcompanyname = new QLineEdit(this);
-    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
+    const CompanyHeading company = makeCompanyHeading(this);
+    edtcompany = company.company;
+    edtcompanyname = company.name;
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
         setBase(e, QColor(QStringLiteral("#A6CAF0")));   // sky blue
     }
-    lblversion = new QLabel(this);
-    lblversion->setObjectName(QStringLiteral("lblversion"));
+    lblversion = makeLabel(this, "lblversion", QString());
     top->addWidget(imglogo);
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);

@@ -9,6 +9,7 @@
 #include "company/companyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
@@ -104,17 +105,13 @@ void Tqvcoflags::buildScreen()
     page->setObjectName(QStringLiteral("pnlpage"));
     auto* outer = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
-    edtcompany = new QLineEdit(this);
-    edtcompany->setObjectName(QStringLiteral("edtcompany"));
-    edtcompanyname = new QLineEdit(this);
-    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
+    const CompanyHeading company = makeCompanyHeading(this);
+    edtcompany = company.company;
+    edtcompanyname = company.name;
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
         setBase(e, QColor(QStringLiteral("#A6CAF0")));
     }
-    lblversion = new QLabel(this);
-    lblversion->setObjectName(QStringLiteral("lblversion"));
+    lblversion = makeLabel(this, "lblversion", QString());
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     top->addWidget(lblversion);

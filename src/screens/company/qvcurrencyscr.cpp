@@ -8,6 +8,8 @@
 #include "company/currencyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
@@ -137,16 +139,10 @@ void Tqvcurrency::buildScreen()
     auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
-    edtcompany = new QLineEdit(this);
-    edtcompany->setObjectName(QStringLiteral("edtcompany"));
-    edtcompanyname = new QLineEdit(this);
-    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    lblversion = new QLabel(this);
-    lblversion->setObjectName(QStringLiteral("lblversion"));
+    const CompanyHeading company = makeCompanyHeading(this);
+    edtcompany = company.company;
+    edtcompanyname = company.name;
+    lblversion = makeLabel(this, "lblversion", QString());
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     top->addWidget(lblversion);

@@ -19,6 +19,7 @@
 #include "payroll/calc/nssa.h"
 #include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
@@ -153,13 +154,8 @@ void Tqvsettings::buildScreen()
     page->setObjectName(QStringLiteral("pnlpage"));
     auto* outer = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
-    auto* company = new QLineEdit(this);
-    company->setObjectName(QStringLiteral("edtcompany"));
-    auto* name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("edtcompanyname"));
-    for (QLineEdit* e : {company, name}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+    const CompanyHeading company = makeCompanyHeading(this);
+    for (QLineEdit* e : {company.company, company.name}) {
         setBase(e, QColor(QStringLiteral("#A6CAF0")));
         top->addWidget(e);
     }
