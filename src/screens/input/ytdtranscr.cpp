@@ -346,21 +346,12 @@ bool Tqvtran::showtranemployee(const QString& number)
 bool Tqvtran::loademployee(const QString& number)
 {
     Context& c = ctx();
-    c.m1number = number;
-    e51locatemaster();
-    if (c.foundflag != QLatin1String("Y")) {
-        dialogs().message(QStringLiteral("Invalid Employee Number"));
+    if (!locateChosenEmployee(number))
         return false;
-    }
     a80readmaster();
     shown_ = number;
     entryText_ = number;
-    loading_ = true;
-    edtempno->setText(number);
-    const int at = dblpname->findData(number);
-    if (at >= 0)
-        dblpname->setCurrentIndex(at);
-    loading_ = false;
+    showChosenNumber(edtempno, dblpname, number, loading_);
     LineEditField first(edtfirst);
     n23first(first);
     edtsalary->setText(formatFloat(c.m1salary, kYtdGridMask));

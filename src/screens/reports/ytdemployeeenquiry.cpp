@@ -109,14 +109,9 @@ void YtdEmployeeEnquiry::fillEmployees()
 
 bool YtdEmployeeEnquiry::showEmployee(const QString& number)
 {
-    Context& c = ctx();
     try {
-        c.m1number = number;
-        e51locatemaster();
-        if (c.foundflag != QLatin1String("Y")) {
-            dialogs().message(QStringLiteral("Invalid Employee Number"));
+        if (!locateChosenEmployee(number))
             return false;
-        }
         a80readmaster();
         shown_ = number;
         entryText_ = number;
