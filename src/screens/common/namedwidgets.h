@@ -35,7 +35,7 @@ struct EditForm {
     bool readOnly = false;
     Qt::FocusPolicy focus = Qt::StrongFocus; // NoFocus: Tab passes a shown-only field by
     Qt::Alignment alignment = {};            // none keeps the line edit's own (left)
-    QString hint;                            // the tooltip
+    QString hint = {};                       // the tooltip
     int wholeUpTo = 0;                       // > 0: only whole numbers from 0 to this are typed
 };
 // A field the operator reads and does not change: read-only and passed by Tab.
@@ -49,8 +49,8 @@ struct ComboForm {
     bool editable = false;
     bool keepList = false; // a typed text is never added to the list (no insert on Enter)
     int visibleItems = 0;  // > 0: the rows its list shows before it scrolls
-    QString current;       // the text it starts with (an item, or any text of an editable one)
-    QString hint;          // the tooltip
+    QString current = {};  // the text it starts with (an item, or any text of an editable one)
+    QString hint = {};     // the tooltip
 };
 // An editable list that takes only its own items: a typed text is never added.
 inline ComboForm listOnly()
@@ -78,7 +78,7 @@ struct ImageForm {
 QToolButton* makeImage(QWidget* parent, QAnyStringView name, const QString& hint, ImageForm form = {});
 struct ButtonForm {
     bool enterMayPress = false; // true keeps Qt's own auto-default (Enter in a field of a dialog presses it)
-    QString hint;               // the tooltip
+    QString hint = {};          // the tooltip
 };
 // A button that Enter in a field does not press, unless its form says it may.
 QPushButton* makeButton(QWidget* parent, QAnyStringView name, const QString& caption, const ButtonForm& form = {});
