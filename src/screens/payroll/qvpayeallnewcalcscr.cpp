@@ -2246,14 +2246,9 @@ void PayeCalcScreen::showdeductions()
 // ---------------------------------------------------------------------------------------------
 // The printed working of the plain screen
 
-void PayeCalcScreen::printedrows(PayeWorkingForm& form)
+PayePrintedWorking PayeCalcScreen::printedHeading(bool uscol)
 {
     const Context& c = ctx();
-    const PayeWorking& w = w_;
-    const bool U = is(recordcurr_, "U");
-    const bool uscol = payescreen::usColumnRule(steer_, w);
-    auto text = [this](const QString& n) { return shown(n) ? E(n)->text() : QString(); };
-    auto fig = [&](const char* f, const QString& box) { return shown(box) ? formatFloat(w.d(f), kMoneyMask) : QString(); };
     PayePrintedWorking p;
     p.employee = QStringLiteral("Employee      ") + c.m1ppt.trimmed() + QStringLiteral(" / ") + lastshown_.trimmed();
     p.fullname = dm().ibquorin.scalar(QStringLiteral("select m1fullname from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, lastshown_})
@@ -2266,6 +2261,18 @@ void PayeCalcScreen::printedrows(PayeWorkingForm& form)
     p.daysleft = payescreen::daysLeftCaption({c.c3finalfds, c.c3zfinalfds, c.c3sem, c.periodmode, c.twosem, c.c2pdaysleft});
     p.leftheadings = {QStringLiteral("US$ Amounts"), uscol ? QStringLiteral("ZWG Paid") : QString(),
                       uscol ? QStringLiteral("US$ Equivalent") : QString(), uscol ? QStringLiteral("Total US$") : QString()};
+    return p;
+}
+
+void PayeCalcScreen::printedrows(PayeWorkingForm& form)
+{
+    const Context& c = ctx();
+    const PayeWorking& w = w_;
+    const bool U = is(recordcurr_, "U");
+    const bool uscol = payescreen::usColumnRule(steer_, w);
+    auto text = [this](const QString& n) { return shown(n) ? E(n)->text() : QString(); };
+    auto fig = [&](const char* f, const QString& box) { return shown(box) ? formatFloat(w.d(f), kMoneyMask) : QString(); };
+    PayePrintedWorking p = printedHeading(uscol);
     auto row = [&](const QString& caption, const QString& lbl, QStringList cells) {
         bool any = false;
         for (const QString& s : cells) any = any || !s.isEmpty();
