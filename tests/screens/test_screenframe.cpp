@@ -1,11 +1,15 @@
 // The frame pieces the screens share: the company heading (shown only, passed by Tab), the grid of
-// captioned rows (positions, captions returned, buddies), the key pair and the button row, and the
-// settings screens' frame (F9 presses Save, Enter moves on, a screen's own key first, every way of
-// closing runs its closedown).
+// captioned rows (positions, captions returned, buddies), the grid of captioned cells, the key pair
+// and the button row, and the settings screens' frame (F9 presses Save, Enter moves on, a screen's
+// own key first, every way of closing runs its closedown; its kept lists and fields found for an
+// event, coloured on entry, F9 and Esc from a field).
+#include "common/context.h"
+#include "common/session.h"
 #include "screens/common/screenframe.h"
 #include "screens/common/settingsscreen.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -88,6 +92,49 @@ TEST(ScreenFrame, CaptionedGridPlacesRowsInOrder)
     }
 }
 
+TEST(ScreenFrame, CaptionedCellsAcrossTheGrid)
+{
+    for (const int across : {3, 4}) {
+        QWidget screen;
+        auto* g = new QGridLayout(&screen);
+        QLineEdit *year = nullptr, *number = nullptr, *first = nullptr, *ppt = nullptr, *salary = nullptr;
+        const qv::CellGrid cells = qv::addCaptionedCells(&screen, g, 1, across,
+                                                         {{"Tax Year", &year, "edttaxyear", true},
+                                                          {"Employee Number", &number, "edtempno", false},
+                                                          {"First Name", &first, "edtfirst", true},
+                                                          {"Pay Point", &ppt, "edtppt", true},
+                                                          {"Current Salary", &salary, "edtsalary", true}});
+        SCOPED_TRACE(across);
+        const QList<QLineEdit*> edits{year, number, first, ppt, salary};
+        const char* const names[] = {"edttaxyear", "edtempno", "edtfirst", "edtppt", "edtsalary"};
+        const char* const captions[] = {"Tax Year", "Employee Number", "First Name", "Pay Point", "Current Salary"};
+        for (int i = 0; i < edits.size(); ++i) {
+            QLineEdit* e = edits[i];
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->objectName(), QLatin1String(names[i]));
+            EXPECT_EQ(e->isReadOnly(), e != number);
+            QLabel* caption = cells.captions.value(e);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(caption->text(), QLatin1String(captions[i]));
+            EXPECT_EQ(caption->parent(), &screen);
+            EXPECT_EQ(cellOf(g, caption), std::make_tuple(1 + i / across, (i % across) * 2, 1));
+            EXPECT_EQ(cellOf(g, e), std::make_tuple(1 + i / across, (i % across) * 2 + 1, 1));
+        }
+        // Tab passes the edits in the order given.
+        QList<QLineEdit*> chain;
+        for (QWidget* w = screen.nextInFocusChain(); w != &screen; w = w->nextInFocusChain())
+            if (auto* e = qobject_cast<QLineEdit*>(w)) chain << e;
+        EXPECT_EQ(chain, edits);
+        EXPECT_EQ(cells.captions.size(), 5);
+        EXPECT_EQ(cells.nextRow, 3);   // five cells take two rows either way
+    }
+    QWidget screen;
+    auto* g = new QGridLayout(&screen);
+    QLineEdit *a = nullptr, *b = nullptr, *c = nullptr;
+    const qv::CellGrid full = qv::addCaptionedCells(&screen, g, 2, 3, {{"A", &a, "edta", true}, {"B", &b, "edtb", true}, {"C", &c, "edtc", true}});
+    EXPECT_EQ(full.nextRow, 3);   // a full last row: the next one starts under it
+}
+
 TEST(ScreenFrame, KeyPairAndButtonRow)
 {
     QWidget screen;
@@ -136,6 +183,23 @@ public:
         keyPressEvent(&e);
     }
     QPushButton* saveButton() const { return btnupdate; }
+    // The kept list and field, as the flag screens keep theirs.
+    void keep(QComboBox* box, QLineEdit* edit)
+    {
+        combos_.insert(box->objectName(), box);
+        edits_.insert(edit->objectName(), edit);
+    }
+    std::pair<QComboBox*, QLineEdit*> watched(QObject* o) const
+    {
+        const Watched w = watchedControl(o);
+        return {w.box, w.edit};
+    }
+    void entered(QObject* o) const { enterColour(watchedControl(o)); }
+    bool fieldKey(int key)
+    {
+        const QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        return saveOrLeaveKey(&e);
+    }
     QLineEdit *first, *second;
     int saves = 0, closedowns = 0, ownKeys = 0;
 
@@ -175,6 +239,49 @@ TEST(ScreenFrame, SettingsScreenKeysAndClosing)
     s.show();
     s.close();
     EXPECT_GT(s.closedowns, afterAccept);
+}
+
+TEST(ScreenFrame, SettingsScreenKeptControls)
+{
+    qv::ScopedSession session;
+    Settings s;
+    auto* box = new QComboBox(&s);
+    box->setObjectName(QStringLiteral("cmbflag"));
+    box->setEditable(true);
+    s.first->setObjectName(QStringLiteral("edtfirst"));
+    s.second->setObjectName(QStringLiteral("edtsecond"));   // not kept
+    s.keep(box, s.first);
+    using Found = std::pair<QComboBox*, QLineEdit*>;
+    EXPECT_EQ(s.watched(box), Found(box, nullptr));
+    EXPECT_EQ(s.watched(box->lineEdit()), Found(box, nullptr));   // the list's own edit is the list
+    EXPECT_EQ(s.watched(s.first), Found(nullptr, s.first));
+    EXPECT_EQ(s.watched(s.second), Found(nullptr, nullptr));
+    EXPECT_EQ(s.watched(s.saveButton()), Found(nullptr, nullptr));
+    // A field under a kept name that is not the field kept there is not the screen's.
+    QLineEdit impostor(&s);
+    impostor.setObjectName(QStringLiteral("edtfirst"));
+    EXPECT_EQ(s.watched(&impostor), Found(nullptr, nullptr));
+
+    // Entering takes the shared entry text: the field's and the list's text as it was.
+    s.first->setText(QStringLiteral("12.50"));
+    s.entered(s.first);
+    EXPECT_EQ(qv::ctx().entrytext, QStringLiteral("12.50"));
+    box->setEditText(QStringLiteral("Yes"));
+    s.entered(box->lineEdit());
+    EXPECT_EQ(qv::ctx().entrytext, QStringLiteral("Yes"));
+    s.second->setText(QStringLiteral("not kept"));
+    s.entered(s.second);
+    EXPECT_EQ(qv::ctx().entrytext, QStringLiteral("Yes"));   // an unkept field leaves it alone
+
+    s.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.fieldKey(Qt::Key_F2));
+    EXPECT_EQ(s.saves, 0);
+    EXPECT_TRUE(s.fieldKey(Qt::Key_F9));
+    EXPECT_EQ(s.saves, 1);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(s.fieldKey(Qt::Key_Escape));
+    EXPECT_FALSE(s.isVisible());
 }
 
 } // namespace

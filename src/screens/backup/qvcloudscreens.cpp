@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -31,35 +32,10 @@ const QString kNoInternet = QStringLiteral("No Internet Connection!");
 
 QToolButton* exitImage(QDialog* d)
 {
-    auto* b = new QToolButton(d);
-    b->setObjectName(QStringLiteral("imgexit"));
+    QToolButton* b = makeImage(d, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     b->setText(QStringLiteral("Exit"));
-    b->setToolTip(QStringLiteral("Exit Screen (Esc)"));
     QObject::connect(b, &QToolButton::clicked, d, &QDialog::reject);
     return b;
-}
-
-template <class W>
-W* named(QWidget* parent, const char* name)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setText(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* l = named<QLabel>(parent, name);
-    l->setText(caption);
-    return l;
 }
 
 } // namespace
@@ -70,11 +46,10 @@ TCloudLogin::TCloudLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CloudLogin"));
     setWindowTitle(QStringLiteral("Connect To Cloud"));
-    UsernameInput = named<QLineEdit>(this, "UsernameInput");
-    UsernameInput->setMaxLength(25);
-    PasswordInput = named<QLineEdit>(this, "PasswordInput");
+    UsernameInput = makeEdit(this, "UsernameInput", {.maxLength = 25});
+    PasswordInput = makeEdit(this, "PasswordInput", false);
     PasswordInput->setEchoMode(QLineEdit::Password);
-    ConnectBtn = button(this, "ConnectBtn", QStringLiteral("Connect"));
+    ConnectBtn = makeButton(this, "ConnectBtn", QStringLiteral("Connect"));
     imgexit = exitImage(this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Username"), this), 0, 0);
@@ -123,10 +98,8 @@ TCloudBackupComment::TCloudBackupComment(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CloudBackupComment"));
     setWindowTitle(QStringLiteral("Add Backup Comment"));
-    EditComment = named<QLineEdit>(this, "EditComment");
-    EditComment->setMaxLength(150);
-    EditComment->setToolTip(QStringLiteral("Add deatials about the backup"));
-    btnOK = button(this, "btnOK", QStringLiteral("OK "));
+    EditComment = makeEdit(this, "EditComment", {.maxLength = 150, .hint = QStringLiteral("Add deatials about the backup")});
+    btnOK = makeButton(this, "btnOK", QStringLiteral("OK "));
     auto* row = new QHBoxLayout(this);
     row->addWidget(new QLabel(QStringLiteral("Backup Comment "), this));
     row->addWidget(EditComment);
@@ -152,12 +125,12 @@ Tqvcloudsettings::Tqvcloudsettings(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvcloudsettings"));
     setWindowTitle(QStringLiteral("Cloud Settings"));
-    JoinCloudDemo = named<QComboBox>(this, "JoinCloudDemo");
-    JoinCloudDemo->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
-    JoinCloudDemo->setToolTip(QStringLiteral("Set Yes if you want to join the Beta for the Cloud Backups System. "));
-    btnCheckLogin = button(this, "btnCheckLogin", QStringLiteral("Check Connection"));
-    btnCheckLogin->setToolTip(QStringLiteral("See if you're still connected for cloud backups"));
-    btnLogout = button(this, "btnLogout", QStringLiteral("Logout"));
+    JoinCloudDemo =
+        makeCombo(this, "JoinCloudDemo", {QStringLiteral("No"), QStringLiteral("Yes")},
+                  {.hint = QStringLiteral("Set Yes if you want to join the Beta for the Cloud Backups System. ")});
+    btnCheckLogin = makeButton(this, "btnCheckLogin", QStringLiteral("Check Connection"),
+                               {.hint = QStringLiteral("See if you're still connected for cloud backups")});
+    btnLogout = makeButton(this, "btnLogout", QStringLiteral("Logout"));
     imgexit = exitImage(this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Cloud Backups Beta"), this), 0, 0, 1, 2);
@@ -263,22 +236,16 @@ TCloudRestore::TCloudRestore(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CloudRestore"));
     setWindowTitle(QStringLiteral("Restore Cloud Backups"));
-    auto edit = [this](const char* name) {
-        auto* e = named<QLineEdit>(this, name);
-        e->setReadOnly(true);
-        return e;
-    };
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    lblversion = label(this, "lblversion", QString());
-    ExplainerMemo = named<QPlainTextEdit>(this, "ExplainerMemo");
-    ExplainerMemo->setReadOnly(true);
-    auto* lblCloudPath = label(this, "lblCloudPath", QStringLiteral("Cloud Location "));
-    edtCloudPath = edit("edtCloudPath");
-    auto* Label4 = label(this, "Label4", QStringLiteral("Cloud Folders (Directories)"));
-    lstChildDirectories = named<QListWidget>(this, "lstChildDirectories");
-    auto* Label6 = label(this, "Label6", QStringLiteral("Files in Folder"));
-    ListView1 = named<QTreeWidget>(this, "ListView1");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    lblversion = makeLabel(this, "lblversion", QString());
+    ExplainerMemo = makeMemo(this, "ExplainerMemo", QString());
+    auto* lblCloudPath = makeLabel(this, "lblCloudPath", QStringLiteral("Cloud Location "));
+    edtCloudPath = makeEdit(this, "edtCloudPath", true);
+    auto* Label4 = makeLabel(this, "Label4", QStringLiteral("Cloud Folders (Directories)"));
+    lstChildDirectories = makeNamed<QListWidget>(this, "lstChildDirectories");
+    auto* Label6 = makeLabel(this, "Label6", QStringLiteral("Files in Folder"));
+    ListView1 = makeNamed<QTreeWidget>(this, "ListView1");
     ListView1->setRootIsDecorated(false);
     ListView1->setColumnCount(7);
     ListView1->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Uploader"), QStringLiteral("Date"), QStringLiteral("Time"),
@@ -287,16 +254,16 @@ TCloudRestore::TCloudRestore(QWidget* parent) : QDialog(parent)
     ListView1->setColumnHidden(6, true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    lblExtract = label(this, "lblExtract", QStringLiteral("Extract to "));
-    edtExtract = edit("edtExtract");
+    lblExtract = makeLabel(this, "lblExtract", QStringLiteral("Extract to "));
+    edtExtract = makeEdit(this, "edtExtract", true);
     lblExtract->hide();
     edtExtract->hide();
-    btnRestore = button(this, "btnRestore", QStringLiteral("Restore Selected Backup"));
-    lblRetrievingFolder = label(this, "lblRetrievingFolder", QStringLiteral("Retrieving Folder Contents..."));
+    btnRestore = makeButton(this, "btnRestore", QStringLiteral("Restore Selected Backup"));
+    lblRetrievingFolder = makeLabel(this, "lblRetrievingFolder", QStringLiteral("Retrieving Folder Contents..."));
     lblRetrievingFolder->hide();
-    ProgressLabel = label(this, "ProgressLabel", QString());
+    ProgressLabel = makeLabel(this, "ProgressLabel", QString());
     ProgressLabel->hide();
-    gaugeProgress = named<QProgressBar>(this, "gaugeProgress");
+    gaugeProgress = makeNamed<QProgressBar>(this, "gaugeProgress");
     gaugeProgress->setRange(0, 100);
     gaugeProgress->hide();
     imgexit = exitImage(this);

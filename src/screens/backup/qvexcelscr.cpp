@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -45,83 +46,72 @@ Tqvexcel::Tqvexcel(QWidget* parent) : QDialog(parent)
 
 void Tqvexcel::buildForm()
 {
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(w, row, 1);
-        if (w2) grid->addWidget(w2, row, 2);
-        ++row;
-    };
+    CaptionedGrid rows(this);
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    add(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    rows.add(QStringLiteral("Company"), edtcompany, edtcompanyname);
     edttaxyear = makeEdit(this, "edttaxyear", true);
-    add(QStringLiteral("Current Tax Year"), edttaxyear);
+    rows.add(QStringLiteral("Current Tax Year"), edttaxyear);
     edtupdates = makeEdit(this, "edtupdates", true);
-    add(QStringLiteral("Updates This Year"), edtupdates);
+    rows.add(QStringLiteral("Updates This Year"), edtupdates);
     edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    add(QStringLiteral("Pay Days Left"), edtpdaysleft);
+    rows.add(QStringLiteral("Pay Days Left"), edtpdaysleft);
     edtperiod = makeEdit(this, "edtperiod", true);
-    add(QStringLiteral("Pay Period"), edtperiod);
+    rows.add(QStringLiteral("Pay Period"), edtperiod);
     edtpaydate = makeEdit(this, "edtpaydate", true);
-    add(QStringLiteral("Pay Date"), edtpaydate);
+    rows.add(QStringLiteral("Pay Date"), edtpaydate);
     edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    add(QStringLiteral("Tax Year"), edtscryear);
-    cmbspecific = new QComboBox(this);
-    cmbspecific->setObjectName(QStringLiteral("cmbspecific"));
-    cmbspecific->setEditable(true);
-    cmbspecific->addItems({kNo, kYes});
-    add(QStringLiteral("Specific Period"), cmbspecific);
+    rows.add(QStringLiteral("Tax Year"), edtscryear);
+    cmbspecific = makeCombo(this, "cmbspecific", {kNo, kYes}, {.editable = true});
+    rows.add(QStringLiteral("Specific Period"), cmbspecific);
     edtfromperiod = makeEdit(this, "edtfromperiod", true);
     edtfromdate = makeEdit(this, "edtfromdate", true);
-    add(QStringLiteral("Pay Period"), edtfromperiod, edtfromdate);
+    rows.add(QStringLiteral("Pay Period"), edtfromperiod, edtfromdate);
     edtfromppt = makeEdit(this, "edtfromppt", true);
     edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
-    add(QStringLiteral("From Pay Point"), edtfromppt, edtfrompptdesc);
+    rows.add(QStringLiteral("From Pay Point"), edtfromppt, edtfrompptdesc);
     edttoppt = makeEdit(this, "edttoppt", true);
     edttopptdesc = makeEdit(this, "edttopptdesc", true);
-    add(QStringLiteral("To Pay Point"), edttoppt, edttopptdesc);
+    rows.add(QStringLiteral("To Pay Point"), edttoppt, edttopptdesc);
     edtfrommanno = makeEdit(this, "edtfrommanno", true);
     edtfromname = makeEdit(this, "edtfromname", true);
-    add(QStringLiteral("From Employee"), edtfrommanno, edtfromname);
+    rows.add(QStringLiteral("From Employee"), edtfrommanno, edtfromname);
     edttomanno = makeEdit(this, "edttomanno", true);
     edttoname = makeEdit(this, "edttoname", true);
-    add(QStringLiteral("To Employee"), edttomanno, edttoname);
+    rows.add(QStringLiteral("To Employee"), edttomanno, edttoname);
     edtfilename = makeEdit(this, "edtfilename", true);
-    add(QStringLiteral("Excel File Name"), edtfilename);
+    rows.add(QStringLiteral("Excel File Name"), edtfilename);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
-    add(QStringLiteral("Excel Folder"), edtfolder);
+    rows.add(QStringLiteral("Excel Folder"), edtfolder);
 
     auto* buttons = new QGridLayout;
     int b = 0;
-    auto button = [&](const char* name, const QString& caption, const QStringList& sections) {
+    // A button of the grid, three to a row; a click writes the files of its sections.
+    auto sectionButton = [&](const char* name, const QString& caption, const QStringList& sections) {
         QPushButton* p = makeButton(this, name, caption, {.enterMayPress = true});
         buttons->addWidget(p, b / 3, b % 3);
         ++b;
         if (!sections.isEmpty()) connect(p, &QPushButton::clicked, this, [this, sections] { writeGroup(sections); });
         return p;
     };
-    btnmaster = button("btnmaster", QStringLiteral("&Masterfile"), {"master"});
-    btnpersonal = button("btnpersonal", QStringLiteral("&Personal Details"), {"personal"});
-    btnstd = button("btnstd", QStringLiteral("Standard &Deductions"), {"money"});
-    btncurrent = button("btncurrent", QStringLiteral("Current &Earnings + Dedns"), {"currearn", "currdedn"});
-    btntran = button("btntran", QStringLiteral("YTD &Transactions"), {"tran"});
-    btnytdearn = button("btnytdearn", QStringLiteral("YTD &Earnings + Dedns"), {"ytdearn", "ytdless"});
-    BitBtn2 = button("BitBtn2", QStringLiteral("YTD &Allowances + Dedns by Period"), {"ytdallow", "ytddedn"});
-    btnytdmoney = button("btnytdmoney", QStringLiteral("YTD &Money"), {"ytdmoney"});
-    btnltran = button("btnltran", QStringLiteral("Loans and Loa&n Transactions"), {"currloan", "currlntran"});
-    btnmedexp = button("btnmedexp", QStringLiteral("Medical &Shortfalls"), {"medexp"});
-    btnleave = button("btnleave", QStringLiteral("Lea&ve Transactions"), {});
-    btncotots = button("btncotots", QStringLiteral("Control Tota&ls"), {"cotots"});
-    btnallfiles = button("btnallfiles", QStringLiteral("Create All Files"), {});
-    imgexit = new QPushButton(QStringLiteral("Exit"), this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    btnmaster = sectionButton("btnmaster", QStringLiteral("&Masterfile"), {"master"});
+    btnpersonal = sectionButton("btnpersonal", QStringLiteral("&Personal Details"), {"personal"});
+    btnstd = sectionButton("btnstd", QStringLiteral("Standard &Deductions"), {"money"});
+    btncurrent = sectionButton("btncurrent", QStringLiteral("Current &Earnings + Dedns"), {"currearn", "currdedn"});
+    btntran = sectionButton("btntran", QStringLiteral("YTD &Transactions"), {"tran"});
+    btnytdearn = sectionButton("btnytdearn", QStringLiteral("YTD &Earnings + Dedns"), {"ytdearn", "ytdless"});
+    BitBtn2 = sectionButton("BitBtn2", QStringLiteral("YTD &Allowances + Dedns by Period"), {"ytdallow", "ytddedn"});
+    btnytdmoney = sectionButton("btnytdmoney", QStringLiteral("YTD &Money"), {"ytdmoney"});
+    btnltran = sectionButton("btnltran", QStringLiteral("Loans and Loa&n Transactions"), {"currloan", "currlntran"});
+    btnmedexp = sectionButton("btnmedexp", QStringLiteral("Medical &Shortfalls"), {"medexp"});
+    btnleave = sectionButton("btnleave", QStringLiteral("Lea&ve Transactions"), {});
+    btncotots = sectionButton("btncotots", QStringLiteral("Control Tota&ls"), {"cotots"});
+    btnallfiles = sectionButton("btnallfiles", QStringLiteral("Create All Files"), {});
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"), {.enterMayPress = true, .hint = QStringLiteral("Exit Screen (Esc)")});
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.layout());
     outer->addLayout(buttons);
     outer->addWidget(imgexit);
 

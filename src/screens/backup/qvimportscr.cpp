@@ -15,6 +15,7 @@
 #include "screens/backup/folderlists.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -46,44 +47,28 @@ Tqvimport::Tqvimport(QWidget* parent) : QDialog(parent)
 
 void Tqvimport::buildForm()
 {
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(w, row, 1);
-        if (w2) grid->addWidget(w2, row, 2);
-        ++row;
-    };
+    CaptionedGrid rows(this);
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    add(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    rows.add(QStringLiteral("Company"), edtcompany, edtcompanyname);
     edtfromperiod = makeEdit(this, "edtfromperiod", false);
-    add(QStringLiteral("Pay Period"), edtfromperiod);
+    rows.add(QStringLiteral("Pay Period"), edtfromperiod);
     edtscryear = makeEdit(this, "edtscryear", false);
-    add(QStringLiteral("Year to Report "), edtscryear);
-    cmbytd = new QComboBox(this);
-    cmbytd->setObjectName(QStringLiteral("cmbytd"));
-    cmbytd->setEditable(true);
-    cmbytd->addItems({kYes, kNo});
-    add(QStringLiteral("YTD Totals Only"), cmbytd);
-    directto = new DirectoryList(this);
-    directto->setObjectName(QStringLiteral("directto"));
+    rows.add(QStringLiteral("Year to Report "), edtscryear);
+    cmbytd = makeCombo(this, "cmbytd", {kYes, kNo}, {.editable = true});
+    rows.add(QStringLiteral("YTD Totals Only"), cmbytd);
+    directto = makeNamed<DirectoryList>(this, "directto");
     edtdirectto = makeEdit(this, "edtdirectto", true);
-    add(QStringLiteral("Folder (Directory)"), directto, edtdirectto);
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    rows.add(QStringLiteral("Folder (Directory)"), directto, edtdirectto);
+    flbcurrent = makeNamed<QListWidget>(this, "flbcurrent");
     flbcurrent->setEnabled(false);
-    add(QStringLiteral("Files Currently In Folder"), flbcurrent);
+    rows.add(QStringLiteral("Files Currently In Folder"), flbcurrent);
     edtfolder = makeEdit(this, "edtfolder", true);
-    add(QStringLiteral("Excel Folder"), edtfolder);
-    btnjustifycolumns = new QPushButton(QStringLiteral("Justify Columns "), this);
-    btnjustifycolumns->setObjectName(QStringLiteral("btnjustifycolumns"));
-    lbljustify = new QLabel(QStringLiteral("Please wait while the columns are justified  "), this);
-    lbljustify->setObjectName(QStringLiteral("lbljustify"));
-    grid->addWidget(btnjustifycolumns, row, 0);
-    grid->addWidget(lbljustify, row++, 1);
-    gaugeImportProgress = new QProgressBar(this);
-    gaugeImportProgress->setObjectName(QStringLiteral("gaugeImportProgress"));
+    rows.add(QStringLiteral("Excel Folder"), edtfolder);
+    btnjustifycolumns = makeButton(this, "btnjustifycolumns", QStringLiteral("Justify Columns "), {.enterMayPress = true});
+    lbljustify = makeLabel(this, "lbljustify", QStringLiteral("Please wait while the columns are justified  "));
+    rows.addRow(btnjustifycolumns, lbljustify);
+    gaugeImportProgress = makeNamed<QProgressBar>(this, "gaugeImportProgress");
     gaugeImportProgress->setTextVisible(true);
     imgimport = new QPushButton(QStringLiteral("Import"), this);
     imgimport->setObjectName(QStringLiteral("imgimport"));
@@ -94,7 +79,7 @@ void Tqvimport::buildForm()
     buttons->addStretch();
     buttons->addWidget(imgexit);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.layout());
     outer->addWidget(gaugeImportProgress);
     outer->addLayout(buttons);
     gaugeImportProgress->hide();

@@ -2,7 +2,9 @@
 // Small helpers that several code-table screens share, one definition for all of them (a screen
 // names the ones it uses: `using codescr::Busy;` in its file-local namespace).
 #include "common/flagtexts.h"
+#include "platform/dialogs.h"
 
+#include <QLineEdit>
 #include <QString>
 
 namespace qv::codescr {
@@ -20,5 +22,22 @@ struct Busy {
     ~Busy() { --n_; }
     int& n_;
 };
+
+// The amount typed in `box`: a text `parse` reads becomes `kept`; any other is refused with
+// "Invalid Amount", the last kept amount shown again through `format` and the focus left in the
+// box.
+template <class Parse, class Format>
+bool keepTypedAmount(QLineEdit* box, double& kept, Parse parse, Format format)
+{
+    double v = 0;
+    if (!parse(box->text(), v)) {
+        dialogs().message(QStringLiteral("Invalid Amount ") + box->text());
+        box->setText(format(kept));
+        box->setFocus();
+        return false;
+    }
+    kept = v;
+    return true;
+}
 
 } // namespace qv::codescr

@@ -14,6 +14,8 @@
 #include "employees/employeenames.h"
 #include "employees/photos.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
@@ -153,17 +155,13 @@ void Tqvcoparam::buildScreen()
     imglogo = new QLabel(this);
     imglogo->setObjectName(QStringLiteral("imglogo"));
     imglogo->setFixedSize(64, 48);
-    edtcompany = new QLineEdit(this);
-    edtcompany->setObjectName(QStringLiteral("edtcompany"));
-    edtcompanyname = new QLineEdit(this);
-    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
+    const CompanyHeading company = makeCompanyHeading(this);
+    edtcompany = company.company;
+    edtcompanyname = company.name;
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
         setBase(e, QColor(QStringLiteral("#A6CAF0")));   // sky blue
     }
-    lblversion = new QLabel(this);
-    lblversion->setObjectName(QStringLiteral("lblversion"));
+    lblversion = makeLabel(this, "lblversion", QString());
     top->addWidget(imglogo);
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
@@ -755,24 +753,11 @@ void Tqvcoparam::closedown()
 
 bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
 {
-    auto comboOf = [this](QObject* o) -> QComboBox* {
-        for (QComboBox* b : std::as_const(combos_))
-            if (o == b || o == b->lineEdit())
-                return b;
-        return nullptr;
-    };
-    QComboBox* box = comboOf(watched);
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && !edits_.values().contains(edit))
-        edit = nullptr;
+    const auto [box, edit] = watchedControl(watched);
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (box) {
-            ComboBoxField field(box);
-            n09entercmb(field);
-        } else if (edit) {
-            LineEditField field(edit);
-            n08enteredit(field);
+        enterColour({box, edit});
+        if (edit) {
             if (edit->objectName() == QLatin1String("edtlogo")) {
                 setText(combos_.value(QStringLiteral("cmbflag5")), kYes);
                 showLogoList(true);
@@ -810,14 +795,8 @@ bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
                              || (edit && edit->objectName() == QLatin1String("edtminbank"));
         if (numeric && refuseNumberKey(k, NumericSet::Amount))
             return true;
-        if (k->key() == Qt::Key_F9) {
-            btnupdate->click();
+        if (saveOrLeaveKey(k))
             return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (box)
                 boxChanged(box);

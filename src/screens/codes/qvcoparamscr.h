@@ -66,8 +66,6 @@ private:
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr;
     QLabel* lblversion = nullptr;
     QLabel* imglogo = nullptr;
-    QHash<QString, QComboBox*> combos_;
-    QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
     QHash<QObject*, QString> settled_;   // each box's text as last taken in
     QListWidget* flbcurrent = nullptr;

@@ -465,18 +465,7 @@ void Tqvdedn::usdChanged()
     applyRules();
 }
 
-bool Tqvdedn::percentValid()
-{
-    double v = 0;
-    if (!dednParseAmount(edtpercent->text(), v)) {
-        dialogs().message(QStringLiteral("Invalid Amount ") + edtpercent->text());
-        edtpercent->setText(dednPercentText(percentValue_));
-        edtpercent->setFocus();
-        return false;
-    }
-    percentValue_ = v;
-    return true;
-}
+bool Tqvdedn::percentValid() { return codescr::keepTypedAmount(edtpercent, percentValue_, dednParseAmount, dednPercentText); }
 
 bool Tqvdedn::backPayValid(QLineEdit* code, QLineEdit* desc, const QString& previous)
 {

@@ -1,4 +1,5 @@
 #include "screens/codes/qvearnscr.h"
+#include "screens/codes/codescreenhelpers.h"
 
 #include "codes/allowcodes.h"
 #include "codes/codeuse.h"
@@ -728,18 +729,7 @@ void Tqvearn::usdChanged()
     applyPercent();
 }
 
-bool Tqvearn::rateValid()
-{
-    double v = 0;
-    if (!earnParseAmount(edtrate->text(), v)) {
-        dialogs().message(QStringLiteral("Invalid Amount ") + edtrate->text());
-        edtrate->setText(rateText(rateValue_));
-        edtrate->setFocus();
-        return false;
-    }
-    rateValue_ = v;
-    return true;
-}
+bool Tqvearn::rateValid() { return codescr::keepTypedAmount(edtrate, rateValue_, earnParseAmount, rateText); }
 
 void Tqvearn::fieldLeft(QLineEdit* edit)
 {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,10 @@ QLineEdit* makeEdit(QWidget* parent, QAnyStringView name, const EditForm& form)
         e->setFocusPolicy(form.focus);
     if (form.alignment)
         e->setAlignment(form.alignment);
+    if (!form.hint.isEmpty())
+        e->setToolTip(form.hint);
+    if (form.wholeUpTo > 0)
+        e->setValidator(new QIntValidator(0, form.wholeUpTo, e));
     return e;
 }
 
@@ -37,6 +42,12 @@ QComboBox* makeCombo(QWidget* parent, QAnyStringView name, const QStringList& it
     if (form.keepList)
         b->setInsertPolicy(QComboBox::NoInsert);
     b->addItems(items);
+    if (form.visibleItems > 0)
+        b->setMaxVisibleItems(form.visibleItems);
+    if (!form.current.isNull())
+        b->setCurrentText(form.current);
+    if (!form.hint.isEmpty())
+        b->setToolTip(form.hint);
     return b;
 }
 

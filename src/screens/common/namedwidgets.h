@@ -35,13 +35,28 @@ struct EditForm {
     bool readOnly = false;
     Qt::FocusPolicy focus = Qt::StrongFocus; // NoFocus: Tab passes a shown-only field by
     Qt::Alignment alignment = {};            // none keeps the line edit's own (left)
+    QString hint = {};                       // the tooltip
+    int wholeUpTo = 0;                       // > 0: only whole numbers from 0 to this are typed
 };
+// A field the operator reads and does not change: read-only and passed by Tab.
+inline EditForm shownOnly(int maxLength = 0)
+{
+    return EditForm{.maxLength = maxLength, .readOnly = true, .focus = Qt::NoFocus};
+}
 QLineEdit* makeEdit(QWidget* parent, QAnyStringView name, bool readOnly);
 QLineEdit* makeEdit(QWidget* parent, QAnyStringView name, const EditForm& form);
 struct ComboForm {
     bool editable = false;
     bool keepList = false; // a typed text is never added to the list (no insert on Enter)
+    int visibleItems = 0;  // > 0: the rows its list shows before it scrolls
+    QString current = {};  // the text it starts with (an item, or any text of an editable one)
+    QString hint = {};     // the tooltip
 };
+// An editable list that takes only its own items: a typed text is never added.
+inline ComboForm listOnly()
+{
+    return ComboForm{.editable = true, .keepList = true};
+}
 QComboBox* makeCombo(QWidget* parent, QAnyStringView name, const QStringList& items, ComboForm form = {});
 QLabel* makeLabel(QWidget* parent, QAnyStringView name, const QString& caption);
 // A list the operator picks from: cells never edited in place; by default one whole row at a time
@@ -63,7 +78,7 @@ struct ImageForm {
 QToolButton* makeImage(QWidget* parent, QAnyStringView name, const QString& hint, ImageForm form = {});
 struct ButtonForm {
     bool enterMayPress = false; // true keeps Qt's own auto-default (Enter in a field of a dialog presses it)
-    QString hint;               // the tooltip
+    QString hint = {};          // the tooltip
 };
 // A button that Enter in a field does not press, unless its form says it may.
 QPushButton* makeButton(QWidget* parent, QAnyStringView name, const QString& caption, const ButtonForm& form = {});
@@ -71,6 +86,15 @@ QPushButton* makeButton(QWidget* parent, QAnyStringView name, const QString& cap
 QDateEdit* makeDate(QWidget* parent, QAnyStringView name, const QString& format);
 // A text the operator reads and does not change.
 QPlainTextEdit* makeMemo(QWidget* parent, QAnyStringView name, const QString& text);
+
+// Puts a control at the end of a row or column and returns it, so that a control is named,
+// made and placed in one statement.
+template <class Layout, class W>
+W* placed(Layout* layout, W* w)
+{
+    layout->addWidget(w);
+    return w;
+}
 
 // A new last row of text cells.
 void appendGridRow(QTableWidget* grid, const QStringList& cells);

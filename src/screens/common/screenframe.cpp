@@ -12,10 +12,9 @@ namespace qv {
 
 CompanyHeading makeCompanyHeading(QWidget* screen)
 {
-    const EditForm shownOnly{.readOnly = true, .focus = Qt::NoFocus};
     CompanyHeading h;
-    h.company = makeEdit(screen, "edtcompany", shownOnly);
-    h.name = makeEdit(screen, "edtcompanyname", shownOnly);
+    h.company = makeEdit(screen, "edtcompany", shownOnly());
+    h.name = makeEdit(screen, "edtcompanyname", shownOnly());
     return h;
 }
 
@@ -63,6 +62,22 @@ void CaptionedGrid::addRow(QWidget* first, QLayout* fields)
 void CaptionedGrid::addWide(QWidget* w)
 {
     grid_->addWidget(w, row_++, 0, 1, 2);
+}
+
+CellGrid addCaptionedCells(QWidget* screen, QGridLayout* g, int firstRow, int across, std::initializer_list<CellEdit> edits)
+{
+    CellGrid cells;
+    int i = 0;
+    for (const CellEdit& e : edits) {
+        *e.edit = makeEdit(screen, e.name, e.readOnly);
+        auto* caption = new QLabel(QString::fromLatin1(e.caption), screen);
+        cells.captions.insert(*e.edit, caption);
+        g->addWidget(caption, firstRow + i / across, (i % across) * 2);
+        g->addWidget(*e.edit, firstRow + i / across, (i % across) * 2 + 1);
+        ++i;
+    }
+    cells.nextRow = firstRow + (i + across - 1) / across;
+    return cells;
 }
 
 QWidget* keyPair(QWidget* screen, QWidget* shown, QWidget* entry)

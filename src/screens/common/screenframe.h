@@ -3,6 +3,7 @@
 // company's code and name, shown only), a column of captioned rows, a pair of key edits side by
 // side, and the row of buttons under the screen. Each piece only makes and lays out; the screen
 // keeps its own names, texts, order and wiring.
+#include <QHash>
 #include <QString>
 #include <initializer_list>
 
@@ -50,6 +51,21 @@ private:
     QGridLayout* grid_;
     int row_ = 0;
 };
+
+// One captioned edit of a grid of cells, made as `name` (read-only or not) into `*edit`.
+struct CellEdit {
+    const char* caption;
+    QLineEdit** edit;
+    const char* name;
+    bool readOnly;
+};
+struct CellGrid {
+    QHash<QLineEdit*, QLabel*> captions; // each edit's caption (an unnamed label of the screen)
+    int nextRow;                         // the first row of the grid under the cells
+};
+// The edits across `g` from row `firstRow`, `across` captioned cells a row (the caption in one
+// column, its edit in the next), in the order given (the screen's tab order).
+CellGrid addCaptionedCells(QWidget* screen, QGridLayout* g, int firstRow, int across, std::initializer_list<CellEdit> edits);
 
 // The key shown and the key-entry edit side by side, in a widget of their own (one grid cell).
 QWidget* keyPair(QWidget* screen, QWidget* shown, QWidget* entry);

@@ -9,6 +9,7 @@
 #include "company/companyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
@@ -104,17 +105,13 @@ void Tqvcoflags::buildScreen()
     page->setObjectName(QStringLiteral("pnlpage"));
     auto* outer = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
-    edtcompany = new QLineEdit(this);
-    edtcompany->setObjectName(QStringLiteral("edtcompany"));
-    edtcompanyname = new QLineEdit(this);
-    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
+    const CompanyHeading company = makeCompanyHeading(this);
+    edtcompany = company.company;
+    edtcompanyname = company.name;
     for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
         setBase(e, QColor(QStringLiteral("#A6CAF0")));
     }
-    lblversion = new QLabel(this);
-    lblversion->setObjectName(QStringLiteral("lblversion"));
+    lblversion = makeLabel(this, "lblversion", QString());
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     top->addWidget(lblversion);
@@ -546,22 +543,10 @@ void Tqvcoflags::closedown()
 
 bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
 {
-    QComboBox* box = nullptr;
-    for (QComboBox* b : std::as_const(combos_))
-        if (watched == b || watched == b->lineEdit())
-            box = b;
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && edits_.value(edit->objectName()) != edit)
-        edit = nullptr;
+    const auto [box, edit] = watchedControl(watched);
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (box) {
-            ComboBoxField field(box);
-            n09entercmb(field);
-        } else if (edit) {
-            LineEditField field(edit);
-            n08enteredit(field);
-        }
+        enterColour({box, edit});
         break;
     case QEvent::FocusOut:
         if (box && watched == box->lineEdit())
@@ -598,14 +583,8 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (edit && numericEdit(edit->objectName()) && refuseNumberKey(k, NumericSet::Amount))
             return true;
-        if (k->key() == Qt::Key_F9) {
-            btnupdate->click();
+        if (saveOrLeaveKey(k))
             return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
         break;
     }
     default: break;

@@ -60,8 +60,6 @@ private:
 
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr;
     QLabel* lblversion = nullptr;
-    QHash<QString, QComboBox*> combos_;
-    QHash<QString, QLineEdit*> edits_;
     QHash<QObject*, QString> settled_;
     QTableWidget *dbgallow = nullptr, *dbgdedn = nullptr;
     QString target_;   // which boxes a pick fills: "C" categories or bank charges, "S" service, "I" interest

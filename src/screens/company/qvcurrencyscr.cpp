@@ -8,6 +8,8 @@
 #include "company/currencyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
@@ -137,16 +139,10 @@ void Tqvcurrency::buildScreen()
     auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
-    edtcompany = new QLineEdit(this);
-    edtcompany->setObjectName(QStringLiteral("edtcompany"));
-    edtcompanyname = new QLineEdit(this);
-    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    lblversion = new QLabel(this);
-    lblversion->setObjectName(QStringLiteral("lblversion"));
+    const CompanyHeading company = makeCompanyHeading(this);
+    edtcompany = company.company;
+    edtcompanyname = company.name;
+    lblversion = makeLabel(this, "lblversion", QString());
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     top->addWidget(lblversion);
@@ -394,22 +390,10 @@ bool Tqvcurrency::ownKey(QKeyEvent* e)
 
 bool Tqvcurrency::eventFilter(QObject* watched, QEvent* e)
 {
-    QComboBox* box = nullptr;
-    for (QComboBox* b : std::as_const(combos_))
-        if (watched == b || watched == b->lineEdit())
-            box = b;
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && edits_.value(edit->objectName()) != edit)
-        edit = nullptr;
+    const auto [box, edit] = watchedControl(watched);
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (box) {
-            ComboBoxField field(box);
-            n09entercmb(field);
-        } else if (edit) {
-            LineEditField field(edit);
-            n08enteredit(field);
-        }
+        enterColour({box, edit});
         break;
     case QEvent::FocusOut:
         if (box && watched == box->lineEdit()) {
@@ -431,14 +415,8 @@ bool Tqvcurrency::eventFilter(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (edit && refuseNumberKey(k, NumericSet::Amount))
             return true;
-        if (k->key() == Qt::Key_F9) {
-            btnupdate->click();
+        if (saveOrLeaveKey(k))
             return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
         break;
     }
     default: break;

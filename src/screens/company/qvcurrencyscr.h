@@ -47,8 +47,6 @@ private:
 
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr;
     QLabel* lblversion = nullptr;
-    QHash<QString, QComboBox*> combos_;
-    QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
     QHash<QObject*, QString> settled_;   // each control's text as last taken in
     QPushButton *btnexit = nullptr;

@@ -19,6 +19,7 @@
 #include "payroll/calc/nssa.h"
 #include "payroll/rules/payrun.h"
 #include "platform/dialogs.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/captionedrow.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
@@ -153,13 +154,8 @@ void Tqvsettings::buildScreen()
     page->setObjectName(QStringLiteral("pnlpage"));
     auto* outer = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
-    auto* company = new QLineEdit(this);
-    company->setObjectName(QStringLiteral("edtcompany"));
-    auto* name = new QLineEdit(this);
-    name->setObjectName(QStringLiteral("edtcompanyname"));
-    for (QLineEdit* e : {company, name}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+    const CompanyHeading company = makeCompanyHeading(this);
+    for (QLineEdit* e : {company.company, company.name}) {
         setBase(e, QColor(QStringLiteral("#A6CAF0")));
         top->addWidget(e);
     }
@@ -1113,22 +1109,12 @@ void Tqvsettings::closedown()
 
 bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
 {
-    QComboBox* b = nullptr;
-    for (QComboBox* x : std::as_const(combos_))
-        if (watched == x || watched == x->lineEdit())
-            b = x;
-    auto* ed = qobject_cast<QLineEdit*>(watched);
-    if (ed && edits_.value(ed->objectName()) != ed)
-        ed = nullptr;
+    const auto [b, ed] = watchedControl(watched);
     Context& c = ctx();
     switch (e->type()) {
     case QEvent::FocusIn:
-        if (b) {
-            ComboBoxField field(b);
-            n09entercmb(field);
-        } else if (ed) {
-            LineEditField field(ed);
-            n08enteredit(field);
+        enterColour({b, ed});
+        if (ed) {
             const QString n = ed->objectName();
             if (n == QLatin1String("edtnec") || n == QLatin1String("edtnecdesc"))
                 openGrid(dbgnec, QStringLiteral("select n2nec, n2name from qvnec order by n2nec"), {});
@@ -1185,14 +1171,8 @@ bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
                          : refuseNumberKey(k, NumericSet::Amount))
                 return true;
         }
-        if (k->key() == Qt::Key_F9) {
-            btnupdate->click();
+        if (saveOrLeaveKey(k))
             return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
         break;
     }
     default: break;

@@ -77,8 +77,6 @@ private:
     void closedown() override;
 
     SystemSettings s_;
-    QHash<QString, QComboBox*> combos_;
-    QHash<QString, QLineEdit*> edits_;
     QHash<QObject*, QString> settled_;
     QTableWidget *dbgotime = nullptr, *dbgallow = nullptr, *dbgnec = nullptr, *dbgmedaid = nullptr;
     QPlainTextEdit* membonus = nullptr;

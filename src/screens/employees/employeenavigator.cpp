@@ -2,16 +2,19 @@
 
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace qv {
 
-QWidget* makeEmployeeNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked)
+QWidget* makeEmployeeNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked,
+                               NavigatorButtons kind)
 {
     auto* nav = new QWidget(parent);
     nav->setObjectName(name);
@@ -19,11 +22,16 @@ QWidget* makeEmployeeNavigator(QWidget* parent, const QString& name, std::functi
     row->setContentsMargins(0, 0, 0, 0);
     for (const char* which : {"First", "Prior", "Next", "Last"}) {
         const QString word = QString::fromLatin1(which);
-        auto* b = new QPushButton(word, nav);
-        b->setObjectName(name + word);
-        b->setAutoDefault(false);   // Enter moves between the boxes, it does not step the list
+        QAbstractButton* b = nullptr;
+        if (kind == NavigatorButtons::Tool) {
+            b = makeNamed<QToolButton>(nav, name + word);
+            b->setText(word);
+        } else {
+            // Enter moves between the boxes, it does not step the list.
+            b = makeButton(nav, name + word, word);
+        }
         row->addWidget(b);
-        QObject::connect(b, &QPushButton::clicked, nav, [clicked, word] { clicked(word); });
+        QObject::connect(b, &QAbstractButton::clicked, nav, [clicked, word] { clicked(word); });
     }
     return nav;
 }

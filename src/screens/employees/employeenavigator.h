@@ -12,8 +12,11 @@ class QWidget;
 namespace qv {
 
 // The navigator's buttons, named after it: name + "First", "Prior", "Next", "Last". Each click
-// calls `clicked` with the button's word.
-QWidget* makeEmployeeNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked);
+// calls `clicked` with the button's word. Push buttons that Enter in a box does not press, or
+// tool buttons (the letter screens' navigators).
+enum class NavigatorButtons { Push, Tool };
+QWidget* makeEmployeeNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked,
+                               NavigatorButtons kind = NavigatorButtons::Push);
 
 // Moves QVMASTER from the employee `from` (the row it stands on when `from` is empty or no longer
 // listed) as the navigator's button `which` says: "First", "Prior", "Next" or "Last". Prior on the

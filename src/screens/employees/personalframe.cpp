@@ -27,6 +27,7 @@
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
+#include "screens/employees/personalbuttons.h"
 #include "employees/employeerefresh.h"
 #include "employees/financialdetails.h"
 #include "screens/employees/employeescreentexts.h"
@@ -124,10 +125,7 @@ void PersonalFrame::buildFrame(const QString&)
     right->addLayout(who);
     fields_ = who;
     QLineEdit* empno = addEdit(QStringLiteral("edtempno"), QStringLiteral("Employee No"), 5);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setToolTip(kLookupHint);
-    dblpname->setMaxVisibleItems(40);
+    dblpname = makeCombo(this, "dblpname", {}, {.visibleItems = 40, .hint = kLookupHint});
     who->addRow(new QLabel(QStringLiteral("Surname"), this), dblpname);
     connect(dblpname, &QComboBox::activated, this, [this](int i) {
         if (!loading_ && i >= 0)
@@ -171,24 +169,14 @@ void PersonalFrame::buildFrame(const QString&)
     screen->addWidget(scrollingPage(page), 1);
     screen->addLayout(buttons);
     buttons_ = buttons;
-    auto button = [&](const char* name, const QString& caption) {
-        QPushButton* b = makeButton(this, name, caption);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btnnext = button("btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnshow = button("btnshow", QStringLiteral("Show Photo"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    buttons->addWidget(imgupdate);
-    buttons->addWidget(imgexit);
+    const PersonalButtons row = makePersonalButtons(this, buttons);
+    btnupdate = row.update;
+    btnnext = row.next;
+    btnprior = row.prior;
+    btnshow = row.show;
+    btnexit = row.exit;
+    imgupdate = row.imgupdate;
+    imgexit = row.imgexit;
 
     connect(btnupdate, &QPushButton::clicked, this, [this] { btnupdateClick(); });
     connect(imgupdate, &QToolButton::clicked, this, [this] { btnupdateClick(); });
@@ -201,17 +189,9 @@ void PersonalFrame::buildFrame(const QString&)
 
 QLineEdit* PersonalFrame::addEdit(const QString& name, const QString& caption, int maxLength, bool display)
 {
-    auto* ed = new QLineEdit(this);
-    ed->setObjectName(name);
-    if (maxLength > 0)
-        ed->setMaxLength(maxLength);
-    auto* lbl = new QLabel(caption, this);
-    lbl->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QLineEdit* ed = makeEdit(this, name, display ? shownOnly(maxLength) : EditForm{.maxLength = maxLength});
+    QLabel* lbl = makeLabel(this, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
     fields_->addRow(lbl, ed);
-    if (display) {
-        ed->setReadOnly(true);
-        ed->setFocusPolicy(Qt::NoFocus);
-    }
     edits_.insert(name, ed);
     labels_.insert(name, lbl);
     return ed;
@@ -219,13 +199,8 @@ QLineEdit* PersonalFrame::addEdit(const QString& name, const QString& caption, i
 
 QComboBox* PersonalFrame::addCombo(const QString& name, const QString& caption, const QStringList& items)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    auto* lbl = new QLabel(caption, this);
-    lbl->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QComboBox* box = makeCombo(this, name, items, {.editable = true, .keepList = true});
+    QLabel* lbl = makeLabel(this, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
     fields_->addRow(lbl, box);
     combos_.insert(name, box);
     labels_.insert(name, lbl);
@@ -589,9 +564,7 @@ void PersonalFrame::afterSave()
 
 QPushButton* PersonalFrame::addButton(const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = makeButton(this, name, caption);
     buttons_->insertWidget(buttons_->indexOf(btnexit), b);
     return b;
 }

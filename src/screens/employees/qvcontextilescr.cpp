@@ -37,42 +37,35 @@ Tqvcontextile::Tqvcontextile(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     outer->addLayout(body, 1);
-    dbgpmaster = new QTableWidget(0, 3, this);
-    dbgpmaster->setObjectName(QStringLiteral("dbgpmaster"));
-    dbgpmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgpmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgpmaster->verticalHeader()->hide();
-    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")});
+    // Shift and Ctrl pick several rows.
+    dbgpmaster = makeGrid(this, "dbgpmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")},
+                          {.oneRow = false});
     body->addWidget(dbgpmaster, 1);
     auto* form = new QFormLayout;
     body->addLayout(form, 1);
-    auto edit = [&](const char* name, const QString& caption, bool readOnly) {
-        QLineEdit* ed = makeEdit(this, name, {.readOnly = readOnly, .focus = readOnly ? Qt::NoFocus : Qt::StrongFocus});
+    // A field and its caption as a row of the form, the field kept by name.
+    auto addField = [&](const char* name, const QString& caption, const EditForm& f) {
+        QLineEdit* ed = makeEdit(this, name, f);
         form->addRow(caption, ed);
         edits_.insert(QLatin1String(name), ed);
-        return ed;
     };
-    edit("edtcompany", QStringLiteral("Company"), true);
-    edit("edtcompanyname", QString(), true);
-    edit("edttaxyear", QStringLiteral("Tax Year"), true);
-    edit("edtupdates", QStringLiteral("Updates This Year"), true);
-    edit("edtperiod", QStringLiteral("Pay Period"), true);
-    edit("edtpdaysleft", QStringLiteral("Pay Days Left"), true);
-    edit("edtempno", QStringLiteral("Employee Number"), false)->setMaxLength(5);
-    edit("edtfirst", QStringLiteral("First Name"), true);
+    addField("edtcompany", QStringLiteral("Company"), shownOnly());
+    addField("edtcompanyname", QString(), shownOnly());
+    addField("edttaxyear", QStringLiteral("Tax Year"), shownOnly());
+    addField("edtupdates", QStringLiteral("Updates This Year"), shownOnly());
+    addField("edtperiod", QStringLiteral("Pay Period"), shownOnly());
+    addField("edtpdaysleft", QStringLiteral("Pay Days Left"), shownOnly());
+    addField("edtempno", QStringLiteral("Employee Number"), {.maxLength = 5});
+    addField("edtfirst", QStringLiteral("First Name"), shownOnly());
     e("edtempno")->installEventFilter(this);
 
     auto* actions = new QHBoxLayout;
     outer->addLayout(actions);
-    auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = makeButton(this, name, caption);
-        actions->addWidget(b);
-    };
-    button(btnnext, "btnnext", QStringLiteral("&Next Employee (F3)"));
-    button(btnprior, "btnprior", QStringLiteral("P&rior Employee (F4)"));
-    button(btnpreview, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    button(btnblank, "btnblank", QStringLiteral("Print Blank Contract (F8)"));
-    button(btnexit, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnnext = placed(actions, makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)")));
+    btnprior = placed(actions, makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)")));
+    btnpreview = placed(actions, makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)")));
+    btnblank = placed(actions, makeButton(this, "btnblank", QStringLiteral("Print Blank Contract (F8)")));
+    btnexit = placed(actions, makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)")));
     connect(btnnext, &QPushButton::clicked, this, [this] { step(true); });
     connect(btnprior, &QPushButton::clicked, this, [this] { step(false); });
     connect(btnpreview, &QPushButton::clicked, this, [this] { btnpreviewClick(); });

@@ -21,6 +21,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/employees/employeenavigator.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -79,26 +80,15 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
     dbggrade = makeGrid(this, "dbggrade", {QStringLiteral("Grade"), QStringLiteral("Description")}, {.oneRow = false});
     dbggrade->hide();
     listSide->addWidget(dbgmaster, 1);
-    auto* nav = new QWidget(this);
-    nav->setObjectName(QStringLiteral("DBNav1"));
-    auto* navLayout = new QHBoxLayout(nav);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    for (const char* which : {"First", "Prior", "Next", "Last"}) {
-        auto* b = new QToolButton(nav);
-        b->setObjectName(QStringLiteral("DBNav1") + QLatin1String(which));
-        b->setText(QLatin1String(which));
-        navLayout->addWidget(b);
-        const QString w = QLatin1String(which);
-        connect(b, &QToolButton::clicked, this, [this, w] { navigatorClick(w); });
-    }
-    listSide->addWidget(nav);
+    listSide->addWidget(makeEmployeeNavigator(
+        this, QStringLiteral("DBNav1"), [this](const QString& which) { navigatorClick(which); }, NavigatorButtons::Tool));
     listSide->addWidget(dbggrade, 1);
 
     auto* form = new QFormLayout;
     body->addLayout(form, 1);
-    auto edit = [&](const char* name, const QString& caption, int max, bool readOnly = false) {
-        QLineEdit* ed =
-            makeEdit(this, name, {.maxLength = max, .readOnly = readOnly, .focus = readOnly ? Qt::NoFocus : Qt::StrongFocus});
+    // A field and its caption as a row of the form, both kept by name.
+    auto addField = [&](const char* name, const QString& caption, int max, bool readOnly = false) {
+        QLineEdit* ed = makeEdit(this, name, readOnly ? shownOnly(max) : EditForm{.maxLength = max});
         QLabel* l = makeLabel(this, QString(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3)), caption);
         form->addRow(l, ed);
         edits_.insert(QLatin1String(name), ed);
@@ -106,7 +96,7 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
         ed->installEventFilter(this);
         return ed;
     };
-    auto picker = [&](const char* name, const QString& caption) {
+    auto addPicker = [&](const char* name, const QString& caption) {
         QDateEdit* p = makeDate(this, name, QStringLiteral("dd/MM/yyyy"));
         p->setMinimumDate(kNoDate);
         p->setSpecialValueText(QStringLiteral(" "));
@@ -116,67 +106,53 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
         labels_.insert(QLatin1String(name), l);
         return p;
     };
-    edit("edtcompany", QStringLiteral("Company"), 0, true);
-    edit("edtcompanyname", QString(), 0, true);
-    edit("edttaxyear", QStringLiteral("Tax Year"), 0, true);
-    edit("edtupdates", QStringLiteral("Updates This Year"), 0, true);
-    edit("edtperiod", QStringLiteral("Pay Period"), 0, true);
-    edit("edtpdaysleft", QStringLiteral("Pay Days Left"), 0, true);
-    edit("edtempno", QStringLiteral("Employee Number"), 5);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
+    addField("edtcompany", QStringLiteral("Company"), 0, true);
+    addField("edtcompanyname", QString(), 0, true);
+    addField("edttaxyear", QStringLiteral("Tax Year"), 0, true);
+    addField("edtupdates", QStringLiteral("Updates This Year"), 0, true);
+    addField("edtperiod", QStringLiteral("Pay Period"), 0, true);
+    addField("edtpdaysleft", QStringLiteral("Pay Days Left"), 0, true);
+    addField("edtempno", QStringLiteral("Employee Number"), 5);
+    dblpname = makeCombo(this, "dblpname", {});
     form->addRow(QStringLiteral("Name"), dblpname);
-    edit("edtname", QStringLiteral("Surname"), 35);
-    edit("edtfirst", QStringLiteral("First Name"), 20);
-    edit("edtidno", QStringLiteral("Id No"), 15);
-    edit("edtjob", QStringLiteral("Job Title"), 30);
-    edit("edtgrade", QStringLiteral("Grade"), 6);
-    picker("dtpbirth", QStringLiteral("Date of Birth"));
-    edit("Edtage", QStringLiteral("Age on Pay Date"), 0, true);
-    edit("edtbirthplace", QStringLiteral("Place of Birth"), 20);
-    edit("edtmusha", QStringLiteral("Musha (Village)"), 20);
-    edit("edtkin", QStringLiteral("Next of Kin"), 30);
-    edit("edtcell", QStringLiteral("Cell Phone"), 12);
+    addField("edtname", QStringLiteral("Surname"), 35);
+    addField("edtfirst", QStringLiteral("First Name"), 20);
+    addField("edtidno", QStringLiteral("Id No"), 15);
+    addField("edtjob", QStringLiteral("Job Title"), 30);
+    addField("edtgrade", QStringLiteral("Grade"), 6);
+    addPicker("dtpbirth", QStringLiteral("Date of Birth"));
+    addField("Edtage", QStringLiteral("Age on Pay Date"), 0, true);
+    addField("edtbirthplace", QStringLiteral("Place of Birth"), 20);
+    addField("edtmusha", QStringLiteral("Musha (Village)"), 20);
+    addField("edtkin", QStringLiteral("Next of Kin"), 30);
+    addField("edtcell", QStringLiteral("Cell Phone"), 12);
     // The contract's dates and the files in a second column.
     auto* form2 = new QFormLayout;
     body->addLayout(form2, 1);
     form = form2;
-    picker("dtpterm", QStringLiteral("End of Contract"))->setEnabled(false);
+    addPicker("dtpterm", QStringLiteral("End of Contract"))->setEnabled(false);
     lblterm = labels_.value(QStringLiteral("dtpterm"));
     lblterm->setObjectName(QStringLiteral("lblterm"));
-    picker("dtpnewstart", QStringLiteral("Start of Contract Date"));
-    picker("dtpnewterm", QStringLiteral("End of Contract"));
-    cmbnewdates = new QComboBox(this);
-    cmbnewdates->setObjectName(QStringLiteral("cmbnewdates"));
-    cmbnewdates->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    addPicker("dtpnewstart", QStringLiteral("Start of Contract Date"));
+    addPicker("dtpnewterm", QStringLiteral("End of Contract"));
+    cmbnewdates = makeCombo(this, "cmbnewdates", {QStringLiteral("No"), QStringLiteral("Yes")});
     form->addRow(QStringLiteral("Use New Contract Dates"), cmbnewdates);
-    picker("dtpexjobfrom", QStringLiteral("Last Job From Date"));
-    picker("dtpexjobto", QStringLiteral("Last Job Ended"));
-    cmbcasual = new QComboBox(this);
-    cmbcasual->setObjectName(QStringLiteral("cmbcasual"));
-    cmbcasual->addItems({QStringLiteral("Permanent"), QStringLiteral("Casual")});
+    addPicker("dtpexjobfrom", QStringLiteral("Last Job From Date"));
+    addPicker("dtpexjobto", QStringLiteral("Last Job Ended"));
+    cmbcasual = makeCombo(this, "cmbcasual", {QStringLiteral("Permanent"), QStringLiteral("Casual")});
     lblcasual = new QLabel(QStringLiteral("Permanent or Casual Employee"), this);
     form->addRow(lblcasual, cmbcasual);
-    edit("edtfilename", QStringLiteral("Excel  / PDF File Name"), 0, true);
-    edit("edtpfolder", QStringLiteral("PDF Folder"), 0, true);
+    addField("edtfilename", QStringLiteral("Excel  / PDF File Name"), 0, true);
+    addField("edtpfolder", QStringLiteral("PDF Folder"), 0, true);
 
     auto* actions = new QHBoxLayout;
     outer->addLayout(actions);
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnblank = new QPushButton(QStringLiteral("Print Blank Contract (F8)"), this);
-    btnblank->setObjectName(QStringLiteral("btnblank"));
-    for (QPushButton* b : {btnupdate, btnblank}) {
-        b->setAutoDefault(false);
-        actions->addWidget(b);
-    }
-    auto image = [&](QToolButton*& b, const char* name, const QString& hint) {
-        b = makeImage(this, name, hint, {.hintIsText = false});
-        actions->addWidget(b);
-    };
-    image(imgpreview, "imgpreview", QStringLiteral("Preview Report (F5)"));
-    image(imgpdf, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
-    image(imgexit, "imgexit", QStringLiteral("Exit Screen (Esc)"));
+    btnupdate = placed(actions, makeButton(this, "btnupdate", QStringLiteral("Save (F9)")));
+    btnblank = placed(actions, makeButton(this, "btnblank", QStringLiteral("Print Blank Contract (F8)")));
+    imgpreview = placed(actions, makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"), {.hintIsText = false}));
+    imgpdf = placed(actions,
+                    makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"), {.hintIsText = false}));
+    imgexit = placed(actions, makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false}));
 
     connect(btnupdate, &QPushButton::clicked, this, [this] { btnupdateClick(); });
     connect(btnblank, &QPushButton::clicked, this, [this] { btnblankClick(); });

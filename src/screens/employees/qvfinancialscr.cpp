@@ -122,33 +122,6 @@ Tqvfinancial::Tqvfinancial(QWidget* parent) : QDialog(parent)
         w->installEventFilter(this);
 }
 
-QLineEdit* Tqvfinancial::edit(const char* name, int maxLength, bool readOnly)
-{
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QComboBox* Tqvfinancial::combo(const char* name, const QStringList& items)
-{
-    auto* c = new QComboBox(this);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    return c;
-}
-
-QLabel* Tqvfinancial::label(const char* name, const QString& caption)
-{
-    auto* l = new QLabel(caption, this);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 void Tqvfinancial::buildForm()
 {
     const QStringList yn{kYes, kNo};
@@ -159,16 +132,16 @@ void Tqvfinancial::buildForm()
     auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
-    edtcompany = edit("edtcompany", 0, true);
-    edtcompanyname = edit("edtcompanyname", 0, true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     edtcompany->setMaximumWidth(60);
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
-    cmbcurrent = combo("cmbcurrent", {kNo, kYes});
-    cmbsort = combo("cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
-    top->addWidget(label("lblcurrent", QStringLiteral("Current Staff only")));
+    cmbcurrent = makeCombo(this, "cmbcurrent", {kNo, kYes}, listOnly());
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")}, listOnly());
+    top->addWidget(makeLabel(this, "lblcurrent", QStringLiteral("Current Staff only")));
     top->addWidget(cmbcurrent);
-    top->addWidget(label("lblsort", QStringLiteral("Sort Option")));
+    top->addWidget(makeLabel(this, "lblsort", QStringLiteral("Sort Option")));
     top->addWidget(cmbsort);
     outer->addLayout(top);
 
@@ -201,176 +174,175 @@ void Tqvfinancial::buildForm()
         ++row;
     };
 
-    edtempno = edit("edtempno", 5);
-    lblppt = label("lblppt", QString());
+    edtempno = makeEdit(this, "edtempno", {.maxLength = 5});
+    lblppt = makeLabel(this, "lblppt", QString());
     // The employee drop-down: surnames keyed by employee number, shown in the menu modes.
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
-    dblpname->setMaxVisibleItems(40);
+    dblpname = makeCombo(this, "dblpname", {},
+                         {.visibleItems = 40, .hint = QStringLiteral("Click on Drop Down Arrow to see list of Employees")});
     dblpname->setVisible(false);
-    put(label("lblempno", QStringLiteral("Employee Number")), edtempno, lblppt, dblpname);
-    lblfirst = label("lblfirst", QStringLiteral("First Name "));
-    edtfirst = edit("edtfirst", 0, true);
+    put(makeLabel(this, "lblempno", QStringLiteral("Employee Number")), edtempno, lblppt, dblpname);
+    lblfirst = makeLabel(this, "lblfirst", QStringLiteral("First Name "));
+    edtfirst = makeEdit(this, "edtfirst", true);
     put(lblfirst, edtfirst);
-    lblstart = label("lblstart", QStringLiteral("Start Date"));
-    edtstart = edit("edtstart", 0, true);
-    lblenddate = label("lblenddate", QStringLiteral("End Date"));
-    edtenddate = edit("edtenddate", 0, true);
+    lblstart = makeLabel(this, "lblstart", QStringLiteral("Start Date"));
+    edtstart = makeEdit(this, "edtstart", true);
+    lblenddate = makeLabel(this, "lblenddate", QStringLiteral("End Date"));
+    edtenddate = makeEdit(this, "edtenddate", true);
     put(lblstart, edtstart, lblenddate, edtenddate);
 
     // payment
-    cmbpmethod = combo("cmbpmethod", {});
-    cmbpmethod->setMaxVisibleItems(14);
-    put(label("lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
-    lblbank = label("lblbank", QStringLiteral("Bank"));
-    edtbank = edit("edtbank", 5);
-    edtbname = edit("edtbname", 0, true);
+    ComboForm payMethods = listOnly();
+    payMethods.visibleItems = 14;
+    cmbpmethod = makeCombo(this, "cmbpmethod", {}, payMethods);
+    put(makeLabel(this, "lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
+    lblbank = makeLabel(this, "lblbank", QStringLiteral("Bank"));
+    edtbank = makeEdit(this, "edtbank", {.maxLength = 5});
+    edtbname = makeEdit(this, "edtbname", true);
     put(lblbank, edtbank, edtbname);
-    lblbranch = label("lblbranch", QStringLiteral("Bank Branch"));
-    edtbranch = edit("edtbranch", 5);
-    edtbrname = edit("edtbrname", 0, true);
-    lblsortcode = label("lblsortcode", QStringLiteral("Sort Code"));
+    lblbranch = makeLabel(this, "lblbranch", QStringLiteral("Bank Branch"));
+    edtbranch = makeEdit(this, "edtbranch", {.maxLength = 5});
+    edtbrname = makeEdit(this, "edtbrname", true);
+    lblsortcode = makeLabel(this, "lblsortcode", QStringLiteral("Sort Code"));
     put(lblbranch, edtbranch, edtbrname, lblsortcode);
-    lblacno = label("lblacno", QStringLiteral("Bank Account Number"));
-    edtacno = edit("edtacno", 16);
+    lblacno = makeLabel(this, "lblacno", QStringLiteral("Bank Account Number"));
+    edtacno = makeEdit(this, "edtacno", {.maxLength = 16});
     put(lblacno, edtacno);
-    lblatype = label("lblatype", QStringLiteral("Bank Account Type"));
-    cmbatype = combo("cmbatype", {QStringLiteral("Savings"), QStringLiteral("Current")});
+    lblatype = makeLabel(this, "lblatype", QStringLiteral("Bank Account Type"));
+    cmbatype = makeCombo(this, "cmbatype", {QStringLiteral("Savings"), QStringLiteral("Current")}, listOnly());
     put(lblatype, cmbatype);
     lblatype->setVisible(false);
     cmbatype->setVisible(false);
 
-    lblnstpmethod = label("lblnstpmethod", QStringLiteral("US$ Pay Method"));
-    cmbnstpmethod = combo("cmbnstpmethod", usdPayMethodNames());
+    lblnstpmethod = makeLabel(this, "lblnstpmethod", QStringLiteral("US$ Pay Method"));
+    cmbnstpmethod = makeCombo(this, "cmbnstpmethod", usdPayMethodNames(), listOnly());
     put(lblnstpmethod, cmbnstpmethod);
-    lblnstbank = label("lblnstbank", QStringLiteral("US$ Bank"));
-    edtnstbank = edit("edtnstbank", 5);
-    edtnstbname = edit("edtnstbname", 0, true);
+    lblnstbank = makeLabel(this, "lblnstbank", QStringLiteral("US$ Bank"));
+    edtnstbank = makeEdit(this, "edtnstbank", {.maxLength = 5});
+    edtnstbname = makeEdit(this, "edtnstbname", true);
     put(lblnstbank, edtnstbank, edtnstbname);
-    lblnstbranch = label("lblnstbranch", QStringLiteral("US$ Bank Branch"));
-    edtnstbranch = edit("edtnstbranch", 5);
-    edtnstbrname = edit("edtnstbrname", 0, true);
-    lblnstsortcode = label("lblnstsortcode", QString());
+    lblnstbranch = makeLabel(this, "lblnstbranch", QStringLiteral("US$ Bank Branch"));
+    edtnstbranch = makeEdit(this, "edtnstbranch", {.maxLength = 5});
+    edtnstbrname = makeEdit(this, "edtnstbrname", true);
+    lblnstsortcode = makeLabel(this, "lblnstsortcode", QString());
     put(lblnstbranch, edtnstbranch, edtnstbrname, lblnstsortcode);
-    lblnstacnt = label("lblnstacnt", QStringLiteral("US$ Acnt Number"));
-    edtnstacnt = edit("edtnstacnt", 16);
+    lblnstacnt = makeLabel(this, "lblnstacnt", QStringLiteral("US$ Acnt Number"));
+    edtnstacnt = makeEdit(this, "edtnstacnt", {.maxLength = 16});
     put(lblnstacnt, edtnstacnt);
-    lblwhichacnt = label("lblwhichacnt", QStringLiteral("Use US$ Bank Acnt"));
-    cmbwhichacnt = combo("cmbwhichacnt", yn);
+    lblwhichacnt = makeLabel(this, "lblwhichacnt", QStringLiteral("Use US$ Bank Acnt"));
+    cmbwhichacnt = makeCombo(this, "cmbwhichacnt", yn, listOnly());
     cmbwhichacnt->setStyleSheet(QStringLiteral("background-color: aqua"));
     put(lblwhichacnt, cmbwhichacnt);
 
-    lblaltbank = label("lblaltbank", QStringLiteral("Alternative Bank"));
-    edtaltbank = edit("edtaltbank", 5);
-    edtaltbnkdesc = edit("edtaltbnkdesc", 0, true);
+    lblaltbank = makeLabel(this, "lblaltbank", QStringLiteral("Alternative Bank"));
+    edtaltbank = makeEdit(this, "edtaltbank", {.maxLength = 5});
+    edtaltbnkdesc = makeEdit(this, "edtaltbnkdesc", true);
     put(lblaltbank, edtaltbank, edtaltbnkdesc);
-    lblaltbranch = label("lblaltbranch", QStringLiteral("Alternative Branch"));
-    edtaltbranch = edit("edtaltbranch", 5);
-    edtaltbrdesc = edit("edtaltbrdesc", 0, true);
-    lblaltsortcode = label("lblaltsortcode", QString());
+    lblaltbranch = makeLabel(this, "lblaltbranch", QStringLiteral("Alternative Branch"));
+    edtaltbranch = makeEdit(this, "edtaltbranch", {.maxLength = 5});
+    edtaltbrdesc = makeEdit(this, "edtaltbrdesc", true);
+    lblaltsortcode = makeLabel(this, "lblaltsortcode", QString());
     put(lblaltbranch, edtaltbranch, edtaltbrdesc, lblaltsortcode);
-    lblaltacnt = label("lblaltacnt", QStringLiteral("Alternative Acnt Number"));
-    edtaltacnt = edit("edtaltacnt", 16);
+    lblaltacnt = makeLabel(this, "lblaltacnt", QStringLiteral("Alternative Acnt Number"));
+    edtaltacnt = makeEdit(this, "edtaltacnt", {.maxLength = 16});
     put(lblaltacnt, edtaltacnt);
 
     // recipient
-    lblhasmaster = label("lblhasmaster", QStringLiteral("Net Pay Recipient"));
-    cmbhasmaster = combo("cmbhasmaster", {kThisEmployee, kAnotherEmployee, kNonEmployee});
+    lblhasmaster = makeLabel(this, "lblhasmaster", QStringLiteral("Net Pay Recipient"));
+    cmbhasmaster = makeCombo(this, "cmbhasmaster", {kThisEmployee, kAnotherEmployee, kNonEmployee}, listOnly());
     put(lblhasmaster, cmbhasmaster);
-    lblmasterman = label("lblmasterman", QStringLiteral("Master Employee"));
-    edtmasterman = edit("edtmasterman", 5);
-    edtmastername = edit("edtmastername", 30, true);
+    lblmasterman = makeLabel(this, "lblmasterman", QStringLiteral("Master Employee"));
+    edtmasterman = makeEdit(this, "edtmasterman", {.maxLength = 5});
+    edtmastername = makeEdit(this, "edtmastername", {.maxLength = 30, .readOnly = true});
     put(lblmasterman, edtmasterman, edtmastername);
-    lblpayeefirst = label("lblpayeefirst", QStringLiteral("First Name"));
-    edtpayeefirst = edit("edtpayeefirst", 20, true);
+    lblpayeefirst = makeLabel(this, "lblpayeefirst", QStringLiteral("First Name"));
+    edtpayeefirst = makeEdit(this, "edtpayeefirst", {.maxLength = 20, .readOnly = true});
     put(lblpayeefirst, edtpayeefirst);
-    lblpayeeid = label("lblpayeeid", QStringLiteral("Master ID  No"));
-    edtpayeeid = edit("edtpayeeid", 15);
+    lblpayeeid = makeLabel(this, "lblpayeeid", QStringLiteral("Master ID  No"));
+    edtpayeeid = makeEdit(this, "edtpayeeid", {.maxLength = 15});
     put(lblpayeeid, edtpayeeid);
-    lblnonempcell = label("lblnonempcell", QStringLiteral("Cell No +"));
-    edtnonempcell = edit("edtnonempcell", 12);
+    lblnonempcell = makeLabel(this, "lblnonempcell", QStringLiteral("Cell No +"));
+    edtnonempcell = makeEdit(this, "edtnonempcell", {.maxLength = 12});
     put(lblnonempcell, edtnonempcell);
-    lblmacno = label("lblmacno", QStringLiteral("Master Account Number"));
-    edtmacno = edit("edtmacno", 0, true);
+    lblmacno = makeLabel(this, "lblmacno", QStringLiteral("Master Account Number"));
+    edtmacno = makeEdit(this, "edtmacno", true);
     put(lblmacno, edtmacno);
-    lblenter = label("lblenter", QStringLiteral("Enter Master Account"));
-    cmbenter = combo("cmbenter", yn);
+    lblenter = makeLabel(this, "lblenter", QStringLiteral("Enter Master Account"));
+    cmbenter = makeCombo(this, "cmbenter", yn, listOnly());
     put(lblenter, cmbenter);
 
     // tax and statutory options
-    lbltaxind = label("lbltaxind", QStringLiteral("Tax Indicator"));
-    cmbtaxind = combo("cmbtaxind", taxIndicatorTexts());
+    lbltaxind = makeLabel(this, "lbltaxind", QStringLiteral("Tax Indicator"));
+    cmbtaxind = makeCombo(this, "cmbtaxind", taxIndicatorTexts(), listOnly());
     put(lbltaxind, cmbtaxind);
-    lbltaxamt = label("lbltaxamt", QStringLiteral("ZWL Tax Override"));
-    edttaxamt = edit("edttaxamt");
-    lblnsttaxamt = label("lblnsttaxamt", QStringLiteral("US$ Tax Override"));
-    edtnsttaxamt = edit("edtnsttaxamt");
+    lbltaxamt = makeLabel(this, "lbltaxamt", QStringLiteral("ZWL Tax Override"));
+    edttaxamt = makeEdit(this, "edttaxamt", false);
+    lblnsttaxamt = makeLabel(this, "lblnsttaxamt", QStringLiteral("US$ Tax Override"));
+    edtnsttaxamt = makeEdit(this, "edtnsttaxamt", false);
     put(lbltaxamt, edttaxamt, lblnsttaxamt, edtnsttaxamt);
-    edtzwgadjust = edit("edtzwgadjust");
-    edtusdadjust = edit("edtusdadjust");
-    auto* lblzwg = label("lblzwgadjust", QStringLiteral("ZIMRAs ZWG PAYE"));
-    auto* lblusd = label("lblusdadjust", QStringLiteral("ZIMRAs US$ PAYE"));
+    edtzwgadjust = makeEdit(this, "edtzwgadjust", false);
+    edtusdadjust = makeEdit(this, "edtusdadjust", false);
+    auto* lblzwg = makeLabel(this, "lblzwgadjust", QStringLiteral("ZIMRAs ZWG PAYE"));
+    auto* lblusd = makeLabel(this, "lblusdadjust", QStringLiteral("ZIMRAs US$ PAYE"));
     put(lblzwg, edtzwgadjust, lblusd, edtusdadjust);
     for (QWidget* w : std::initializer_list<QWidget*>{lblzwg, edtzwgadjust, lblusd, edtusdadjust})
         w->setVisible(false);
-    lblotherjob = label("lblotherjob", QStringLiteral("Other Job This Year"));
-    cmbotherjob = combo("cmbotherjob", yn);
-    lblchgotherjob = label("lblchgotherjob", QString());
+    lblotherjob = makeLabel(this, "lblotherjob", QStringLiteral("Other Job This Year"));
+    cmbotherjob = makeCombo(this, "cmbotherjob", yn, listOnly());
+    lblchgotherjob = makeLabel(this, "lblchgotherjob", QString());
     put(lblotherjob, cmbotherjob, lblchgotherjob);
 
-    lblnssafl = label("lblnssafl", QStringLiteral("Deduct NSSA"));
-    cmbnssafl = combo("cmbnssafl", {kYes, kNo, kOverride});
-    edttempnssa = edit("edttempnssa");
-    lblautonssa = label("lblautonssa", QString());
+    lblnssafl = makeLabel(this, "lblnssafl", QStringLiteral("Deduct NSSA"));
+    cmbnssafl = makeCombo(this, "cmbnssafl", {kYes, kNo, kOverride}, listOnly());
+    edttempnssa = makeEdit(this, "edttempnssa", false);
+    lblautonssa = makeLabel(this, "lblautonssa", QString());
     put(lblnssafl, cmbnssafl, edttempnssa, lblautonssa);
-    lblpenfl = label("lblpenfl", QStringLiteral("Deduct Pension"));
-    cmbpenfl = combo("cmbpenfl", yn);
-    lblautopension = label("lblautopension", QString());
+    lblpenfl = makeLabel(this, "lblpenfl", QStringLiteral("Deduct Pension"));
+    cmbpenfl = makeCombo(this, "cmbpenfl", yn, listOnly());
+    lblautopension = makeLabel(this, "lblautopension", QString());
     put(lblpenfl, cmbpenfl, lblautopension);
-    lblpension1 = label("lblpension1", QStringLiteral("Use First Pension "));
-    cmbpension1 = combo("cmbpension1", yn);
-    lblpension2 = label("lblpension2", QStringLiteral("Use Second Pension "));
-    cmbpension2 = combo("cmbpension2", yn);
+    lblpension1 = makeLabel(this, "lblpension1", QStringLiteral("Use First Pension "));
+    cmbpension1 = makeCombo(this, "cmbpension1", yn, listOnly());
+    lblpension2 = makeLabel(this, "lblpension2", QStringLiteral("Use Second Pension "));
+    cmbpension2 = makeCombo(this, "cmbpension2", yn, listOnly());
     put(lblpension1, cmbpension1, lblpension2, cmbpension2);
-    lblpenpcent = label("lblpenpcent", QStringLiteral("First Pension %age"));
-    edtpenpcent = edit("edtpenpcent");
+    lblpenpcent = makeLabel(this, "lblpenpcent", QStringLiteral("First Pension %age"));
+    edtpenpcent = makeEdit(this, "edtpenpcent", false);
     put(lblpenpcent, edtpenpcent);
-    lblunionfl = label("lblunionfl", QStringLiteral("Deduct Union"));
-    cmbunionfl = combo("cmbunionfl", yn);
-    lblautounion = label("lblautounion", QString());
+    lblunionfl = makeLabel(this, "lblunionfl", QStringLiteral("Deduct Union"));
+    cmbunionfl = makeCombo(this, "cmbunionfl", yn, listOnly());
+    lblautounion = makeLabel(this, "lblautounion", QString());
     put(lblunionfl, cmbunionfl, lblautounion);
-    lblwhichunion = label("lblwhichunion", QStringLiteral("First or Second Union"));
-    cmbwhichunion = combo("cmbwhichunion", {QStringLiteral("1st"), QStringLiteral("2nd")});
+    lblwhichunion = makeLabel(this, "lblwhichunion", QStringLiteral("First or Second Union"));
+    cmbwhichunion = makeCombo(this, "cmbwhichunion", {QStringLiteral("1st"), QStringLiteral("2nd")}, listOnly());
     put(lblwhichunion, cmbwhichunion);
-    lbldeductfun = label("lbldeductfun", QStringLiteral("Deduct Funeral Insurance"));
-    cmbdeductfun = combo("cmbdeductfun", yn);
-    lblautofun = label("lblautofun", QString());
+    lbldeductfun = makeLabel(this, "lbldeductfun", QStringLiteral("Deduct Funeral Insurance"));
+    cmbdeductfun = makeCombo(this, "cmbdeductfun", yn, listOnly());
+    lblautofun = makeLabel(this, "lblautofun", QString());
     put(lbldeductfun, cmbdeductfun, lblautofun);
-    lblpaynec = label("lblpaynec", QStringLiteral("Deduct NEC"));
-    cmbpaynec = combo("cmbpaynec", yn);
-    lblautonec = label("lblautonec", QStringLiteral("Automatic NEC"));
+    lblpaynec = makeLabel(this, "lblpaynec", QStringLiteral("Deduct NEC"));
+    cmbpaynec = makeCombo(this, "cmbpaynec", yn, listOnly());
+    lblautonec = makeLabel(this, "lblautonec", QStringLiteral("Automatic NEC"));
     put(lblpaynec, cmbpaynec, lblautonec);
-    lblnec = label("lblnec", QStringLiteral("NEC"));
-    edtnec = edit("edtnec", 5, true);
-    edtndesc = edit("edtndesc", 0, true);
+    lblnec = makeLabel(this, "lblnec", QStringLiteral("NEC"));
+    edtnec = makeEdit(this, "edtnec", {.maxLength = 5, .readOnly = true});
+    edtndesc = makeEdit(this, "edtndesc", true);
     put(lblnec, edtnec, edtndesc);
-    cmbminwage = combo("cmbminwage", yn);
+    cmbminwage = makeCombo(this, "cmbminwage", yn, listOnly());
     cmbminwage->setVisible(false);
-    lblblind = label("lblblind", QStringLiteral("Blind"));
-    cmbblind = combo("cmbblind", yn);
-    lbldisabled = label("lbldisabled", QStringLiteral("Disabled"));
-    cmbdisabled = combo("cmbdisabled", yn);
+    lblblind = makeLabel(this, "lblblind", QStringLiteral("Blind"));
+    cmbblind = makeCombo(this, "cmbblind", yn, listOnly());
+    lbldisabled = makeLabel(this, "lbldisabled", QStringLiteral("Disabled"));
+    cmbdisabled = makeCombo(this, "cmbdisabled", yn, listOnly());
     put(lblblind, cmbblind, lbldisabled, cmbdisabled);
-    lblearly = label("lblearly", QStringLiteral("Early Paid"));
-    cmbearly = combo("cmbearly", {QStringLiteral("To Be Paid Early"), QStringLiteral("Already Paid"),
-                                  QStringLiteral("No Early Payment")});
-    lblfinalday = label("lblfinalday", QStringLiteral("Final Pay"));
-    cmbfinalday = combo("cmbfinalday", yn);
+    lblearly = makeLabel(this, "lblearly", QStringLiteral("Early Paid"));
+    cmbearly = makeCombo(this, "cmbearly", {QStringLiteral("To Be Paid Early"), QStringLiteral("Already Paid"),
+                                  QStringLiteral("No Early Payment")}, listOnly());
+    lblfinalday = makeLabel(this, "lblfinalday", QStringLiteral("Final Pay"));
+    cmbfinalday = makeCombo(this, "cmbfinalday", yn, listOnly());
     put(lblearly, cmbearly, lblfinalday, cmbfinalday);
-    lbldept = label("lbldept", QStringLiteral("Department"));
-    edtdept = edit("edtdept", 5, true);
-    edtddesc = edit("edtddesc", 0, true);
+    lbldept = makeLabel(this, "lbldept", QStringLiteral("Department"));
+    edtdept = makeEdit(this, "edtdept", {.maxLength = 5, .readOnly = true});
+    edtddesc = makeEdit(this, "edtddesc", true);
     put(lbldept, edtdept, edtddesc);
     body->addLayout(form, 2);
 
@@ -384,9 +356,7 @@ void Tqvfinancial::buildForm()
         g->setVisible(false);
         pickers->addWidget(g);
     }
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    Memo1 = makeMemo(this, "Memo1", QString());
     Memo1->setVisible(false);
     pickers->addWidget(Memo1);
     pickers->addStretch(1);
@@ -394,21 +364,12 @@ void Tqvfinancial::buildForm()
     outer->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnnext = new QPushButton(QStringLiteral("&Next Employee (F3)"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnprior = new QPushButton(QStringLiteral("P&rior Employee (F4)"), this);
-    btnprior->setObjectName(QStringLiteral("btnprior"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Screen (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    imgf1 = new QPushButton(QStringLiteral("F1"), this);
-    imgf1->setObjectName(QStringLiteral("imgf1"));
-    imgf1->setToolTip(QStringLiteral("Press F1 Once to show and twice to hide"));
-    for (QPushButton* b : {btnupdate, btnnext, btnprior, btnexit, imgf1}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btnupdate = placed(buttons, makeButton(this, "btnupdate", QStringLiteral("Save (F9)")));
+    btnnext = placed(buttons, makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)")));
+    btnprior = placed(buttons, makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)")));
+    btnexit = placed(buttons, makeButton(this, "btnexit", QStringLiteral("E&xit Screen (Esc)")));
+    imgf1 = placed(buttons, makeButton(this, "imgf1", QStringLiteral("F1"),
+                                       {.hint = QStringLiteral("Press F1 Once to show and twice to hide")}));
     // Next, Prior and Exit are clicked by their keys and the screen's own steps.
     btnnext->setVisible(false);
     btnprior->setVisible(false);
@@ -444,7 +405,7 @@ void Tqvfinancial::wireBoxes()
     const QStringList yn{kYes, kNo};
     const auto loaded = [this] { return !loading_; };
     QList<QLineEdit*> wired;
-    const auto edit = [&wired](QLineEdit* e, EditHandlers h) {
+    const auto wireField = [&wired](QLineEdit* e, EditHandlers h) {
         wired << e;
         wireEdit(e, std::move(h));
     };
@@ -529,9 +490,9 @@ void Tqvfinancial::wireBoxes()
     box(cmbhasmaster, listed(recipients, kThisEmployee), stepped(recipients), [this] { cmbhasmasterExit(); });
     box(cmbenter, n01chgyes, n04dblyes, [this] { cmbenterExit(); });
     for (QLineEdit* a : {edtacno, edtaltacnt, edtnstacnt})
-        edit(a, {n08enteredit, n21edtbackchg, [this] { accountExit(); }, loaded});
+        wireField(a, {n08enteredit, n21edtbackchg, [this] { accountExit(); }, loaded});
     for (QLineEdit* e : {edtpayeeid, edtnonempcell, edtmastername, edtpayeefirst})
-        edit(e, {n08enteredit, n21edtbackchg,
+        wireField(e, {n08enteredit, n21edtbackchg,
                  [this, e] {
                      if (e == edtmastername && differsFromEntry(e) && kind_ == QLatin1String("Y")) {
                          setBox(cmbenter, kNo);
@@ -545,7 +506,7 @@ void Tqvfinancial::wireBoxes()
     box(cmbtaxind, listed(taxIndicatorTexts(), taxIndicatorTexts().first()), stepped(taxIndicatorTexts()),
         [this] { cmbtaxindChange(); });
     for (QLineEdit* a : {edttaxamt, edtnsttaxamt, edtzwgadjust, edtusdadjust, edttempnssa, edtpenpcent})
-        edit(a, {n08enteredit, [this, a](TextField& f) { amountExit(a, f); }, nullptr, loaded});
+        wireField(a, {n08enteredit, [this, a](TextField& f) { amountExit(a, f); }, nullptr, loaded});
     const QStringList nssa{kYes, kNo, kOverride};
     box(cmbnssafl, listed(nssa, kYes), stepped(nssa), [this] { showNssaOverride(); });
     const QStringList unions{QStringLiteral("1st"), QStringLiteral("2nd")};

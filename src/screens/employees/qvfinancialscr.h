@@ -80,9 +80,6 @@ protected:
 private:
     void buildForm();
     void wireBoxes();
-    QLineEdit* edit(const char* name, int maxLength = 0, bool readOnly = false);
-    QComboBox* combo(const char* name, const QStringList& items);
-    QLabel* label(const char* name, const QString& caption);
 
     bool menuMode() const;
     bool bankMode() const;

@@ -35,27 +35,6 @@ namespace {
 
 using empscr::kSaveQuestion;
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    if (readOnly)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(0, int(heads.size()), parent);
-    g->setObjectName(QLatin1String(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    g->setHorizontalHeaderLabels(heads);
-    return g;
-}
-
 } // namespace
 
 Tqvmdmaster::Tqvmdmaster(QWidget* parent) : QDialog(parent)
@@ -64,8 +43,8 @@ Tqvmdmaster::Tqvmdmaster(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Takeon an accidentally Deleted Employee"));
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    edtcompany = lineEdit(this, "edtcompany", true);
-    edtcompanyname = lineEdit(this, "edtcompanyname", true);
+    edtcompany = makeEdit(this, "edtcompany", shownOnly());
+    edtcompanyname = makeEdit(this, "edtcompanyname", shownOnly());
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     outer->addLayout(top);
@@ -74,61 +53,47 @@ Tqvmdmaster::Tqvmdmaster(QWidget* parent) : QDialog(parent)
     outer->addLayout(body, 1);
     auto* listSide = new QVBoxLayout;
     body->addLayout(listSide, 1);
-    dbgmaster = grid(this, "dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                                         QStringLiteral("Surname")});
-    dbgppt = grid(this, "dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")});
+    // Both lists let Shift and Ctrl pick several rows.
+    dbgmaster = makeGrid(this, "dbgmaster",
+                         {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                          QStringLiteral("Surname")},
+                         {.oneRow = false});
+    dbgppt = makeGrid(this, "dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")}, {.oneRow = false});
     dbgppt->hide();
     listSide->addWidget(dbgmaster, 1);
     listSide->addWidget(dbgppt, 1);
 
     auto* form = new QFormLayout;
     body->addLayout(form, 1);
-    edtempno = lineEdit(this, "edtempno");
-    edtempno->setToolTip(QStringLiteral("Type in the Employee Number"));
+    edtempno = makeEdit(this, "edtempno", {.hint = QStringLiteral("Type in the Employee Number")});
     lblempno = new QLabel(QStringLiteral("Employee Number"), this);
     form->addRow(lblempno, edtempno);
-    edtnumber = lineEdit(this, "edtnumber");
-    edtnumber->setMaxLength(5);
-    lblnew = new QLabel(QStringLiteral("New Number"), this);
-    lblnew->setObjectName(QStringLiteral("lblnew"));
+    edtnumber = makeEdit(this, "edtnumber", {.maxLength = 5});
+    lblnew = makeLabel(this, "lblnew", QStringLiteral("New Number"));
     form->addRow(lblnew, edtnumber);
-    Edtfirst = lineEdit(this, "Edtfirst");
-    Edtfirst->setMaxLength(30);
-    Edtfirst->setToolTip(QStringLiteral("First Name(s). 30 Characters here but some reports only show 20"));
+    Edtfirst = makeEdit(this, "Edtfirst",
+                        {.maxLength = 30, .hint = QStringLiteral("First Name(s). 30 Characters here but some reports only show 20")});
     form->addRow(QStringLiteral("First Name"), Edtfirst);
-    edtname = lineEdit(this, "edtname");
-    edtname->setMaxLength(35);
-    edtname->setToolTip(QStringLiteral("Surname - Max 35 Characters"));
+    edtname = makeEdit(this, "edtname", {.maxLength = 35, .hint = QStringLiteral("Surname - Max 35 Characters")});
     form->addRow(QStringLiteral("Surname"), edtname);
-    edtppt = lineEdit(this, "edtppt", false);
-    edtppt->setReadOnly(true);
-    edtpdesc = lineEdit(this, "edtpdesc", false);
-    edtpdesc->setReadOnly(true);
+    // Read-only, yet Tab still stops at them.
     const QString pptHint =
         QStringLiteral("Most Reports are printed in Pay Point order with Sub totals for each Pay Point.");
-    edtppt->setToolTip(pptHint);
-    edtpdesc->setToolTip(pptHint);
+    edtppt = makeEdit(this, "edtppt", {.readOnly = true, .hint = pptHint});
+    edtpdesc = makeEdit(this, "edtpdesc", {.readOnly = true, .hint = pptHint});
     form->addRow(QStringLiteral("Pay Point"), edtppt);
     form->addRow(QString(), edtpdesc);
 
     auto* actions = new QHBoxLayout;
     outer->addLayout(actions);
-    auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = makeButton(this, name, caption);
-        actions->addWidget(b);
-    };
-    button(btncreate, "btncreate", QStringLiteral("Create New Record"));
-    button(btntakeon, "btntakeon", QStringLiteral("&Take On Deleted Employee"));
-    button(btnupdate, "btnupdate", QStringLiteral("Save (F9)"));
-    button(btndelete, "btndelete", QStringLiteral("Delete"));
-    btndelete->setToolTip(QStringLiteral("Press F6 to Completely Remove Employee from Database"));
-    button(btnexit, "btnexit", QStringLiteral("E&xit Program (Esc)"));
-    auto image = [&](QToolButton*& b, const char* name, const QString& hint) {
-        b = makeImage(this, name, hint, {.hintIsText = false});
-        actions->addWidget(b);
-    };
-    image(imgupdate, "imgupdate", QStringLiteral("Update Record (F9)"));
-    image(imgexit, "imgexit", QStringLiteral("Exit Screen (Esc)"));
+    btncreate = placed(actions, makeButton(this, "btncreate", QStringLiteral("Create New Record")));
+    btntakeon = placed(actions, makeButton(this, "btntakeon", QStringLiteral("&Take On Deleted Employee")));
+    btnupdate = placed(actions, makeButton(this, "btnupdate", QStringLiteral("Save (F9)")));
+    btndelete = placed(actions, makeButton(this, "btndelete", QStringLiteral("Delete"),
+                                           {.hint = QStringLiteral("Press F6 to Completely Remove Employee from Database")}));
+    btnexit = placed(actions, makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)")));
+    imgupdate = placed(actions, makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false}));
+    imgexit = placed(actions, makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false}));
 
     connect(btntakeon, &QPushButton::clicked, this, [this] { btntakeonClick(); });
     connect(btncreate, &QPushButton::clicked, this, [this] { btncreateClick(); });

@@ -43,6 +43,7 @@
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
+#include "screens/employees/personalbuttons.h"
 #include "employees/employeerefresh.h"
 #include "employees/financialdetails.h"
 #include "screens/employees/employeescreentexts.h"
@@ -125,17 +126,11 @@ Tqvpersonal::~Tqvpersonal() = default;
 
 QLineEdit* Tqvpersonal::addEdit(QWidget* box, const QString& name, const QString& caption, bool display)
 {
-    auto* edit = new QLineEdit(box);
-    edit->setObjectName(name);
-    auto* label = new QLabel(caption, box);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QLineEdit* edit = makeEdit(box, name, display ? shownOnly() : EditForm{});
+    QLabel* label = makeLabel(box, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
     static_cast<QFormLayout*>(box->layout())->addRow(label, edit);
-    if (display) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-    } else {
+    if (!display)
         edit->installEventFilter(this);
-    }
     edits_.insert(name, edit);
     labels_.insert(name, label);
     return edit;
@@ -143,13 +138,8 @@ QLineEdit* Tqvpersonal::addEdit(QWidget* box, const QString& name, const QString
 
 QComboBox* Tqvpersonal::addCombo(QWidget* box, const QString& name, const QString& caption, const QStringList& items)
 {
-    auto* combo = new QComboBox(box);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(items);
-    auto* label = new QLabel(caption, box);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QComboBox* combo = makeCombo(box, name, items, {.editable = true, .keepList = true});
+    QLabel* label = makeLabel(box, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
     static_cast<QFormLayout*>(box->layout())->addRow(label, combo);
     combo->installEventFilter(this);
     combo->lineEdit()->installEventFilter(this);
@@ -160,10 +150,7 @@ QComboBox* Tqvpersonal::addCombo(QWidget* box, const QString& name, const QStrin
 
 QDateEdit* Tqvpersonal::addPicker(QWidget* box, const QString& name, const QString& caption, QComboBox* yesno)
 {
-    auto* picker = new QDateEdit(box);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("d/MM/yyyy"));
-    picker->setCalendarPopup(true);
+    QDateEdit* picker = makeDate(box, name, QStringLiteral("d/MM/yyyy"));
     picker->setMinimumDate(kBlankDate);
     picker->setSpecialValueText(QStringLiteral(" "));
     picker->setDate(kBlankDate);
@@ -178,14 +165,12 @@ QDateEdit* Tqvpersonal::addPicker(QWidget* box, const QString& name, const QStri
         yesno->setParent(line);
         h->addWidget(yesno);
         h->addWidget(picker, 1);
-        auto* label = new QLabel(caption, box);
-        label->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+        QLabel* label = makeLabel(box, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
         form->addRow(label, line);
         labels_.insert(name, label);
         rows_.insert(name, line);
     } else {
-        auto* label = new QLabel(caption, box);
-        label->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+        QLabel* label = makeLabel(box, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
         form->addRow(label, picker);
         labels_.insert(name, label);
     }
@@ -204,10 +189,7 @@ void Tqvpersonal::buildScreen()
 
     auto* top = new QHBoxLayout;
     for (const char* n : {"edtcompany", "edtcompanyname"}) {
-        auto* ed = new QLineEdit(this);
-        ed->setObjectName(QLatin1String(n));
-        ed->setReadOnly(true);
-        ed->setFocusPolicy(Qt::NoFocus);
+        QLineEdit* ed = makeEdit(this, QLatin1String(n), shownOnly());
         top->addWidget(ed, n[10] ? 1 : 0);
         edits_.insert(QLatin1String(n), ed);
     }
@@ -250,10 +232,7 @@ void Tqvpersonal::buildScreen()
     QGroupBox* who = group(QStringLiteral("Employee"));
     colA->addWidget(who);
     addEdit(who, QStringLiteral("edtempno"), QStringLiteral("Employee No"));
-    dblpname = new QComboBox(who);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setToolTip(kLookupHint);
-    dblpname->setMaxVisibleItems(40);
+    dblpname = makeCombo(who, "dblpname", {}, {.visibleItems = 40, .hint = kLookupHint});
     dblpname->installEventFilter(this);
     static_cast<QFormLayout*>(who->layout())->addRow(new QLabel(QStringLiteral("Surname"), who), dblpname);
     connect(dblpname, &QComboBox::activated, this, [this](int i) {
@@ -349,24 +328,14 @@ void Tqvpersonal::buildScreen()
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
     screen->addLayout(buttons);
-    auto button = [&](const char* name, const QString& caption) {
-        QPushButton* b = makeButton(this, name, caption);
-        buttons->addWidget(b);
-        return b;
-    };
-    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
-    btnnext = button("btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnshow = button("btnshow", QStringLiteral("Show Photo"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    buttons->addWidget(imgupdate);
-    buttons->addWidget(imgexit);
+    const PersonalButtons row = makePersonalButtons(this, buttons);
+    btnupdate = row.update;
+    btnnext = row.next;
+    btnprior = row.prior;
+    btnshow = row.show;
+    btnexit = row.exit;
+    imgupdate = row.imgupdate;
+    imgexit = row.imgexit;
 }
 
 void Tqvpersonal::wireHandlers()

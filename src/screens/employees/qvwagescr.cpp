@@ -259,14 +259,15 @@ QLabel* Tqvwage::l(const QString& name) const { return labels_.value(name); }
 
 void Tqvwage::buildScreen()
 {
-    auto edit = [this](QWidget* parent, const QString& name, bool readOnly = false) {
+    // The screen's fields and captions, kept by name; a field is wired to the shared box handlers.
+    auto keptEdit = [this](QWidget* parent, const QString& name, bool readOnly = false) {
         QLineEdit* x = makeEdit(parent, name, readOnly);
         x->installEventFilter(this);
         edits_.insert(name, x);
         wireBox(x);
         return x;
     };
-    auto label = [this](QWidget* parent, const QString& name, const QString& caption) {
+    auto keptLabel = [this](QWidget* parent, const QString& name, const QString& caption) {
         QLabel* x = makeLabel(parent, name, caption);
         labels_.insert(name, x);
         return x;
@@ -278,75 +279,64 @@ void Tqvwage::buildScreen()
     page_->setObjectName(QStringLiteral("pnlpage"));
     auto* top = new QVBoxLayout(page_);
     auto* head = new QHBoxLayout;
-    head->addWidget(edit(this, QStringLiteral("edtcompany"), true));
-    head->addWidget(edit(this, QStringLiteral("edtcompanyname"), true), 1);
-    head->addWidget(label(this, QStringLiteral("lblcurrency"), QString()));
-    head->addWidget(label(this, QStringLiteral("lblmarketrate"), QString()));
-    head->addWidget(label(this, QStringLiteral("lblcrossrate"), QString()));
-    head->addWidget(label(this, QStringLiteral("lblpaydate"), QString()));
-    head->addWidget(label(this, QStringLiteral("lblwait"), QString()));
+    head->addWidget(keptEdit(this, QStringLiteral("edtcompany"), true));
+    head->addWidget(keptEdit(this, QStringLiteral("edtcompanyname"), true), 1);
+    head->addWidget(keptLabel(this, QStringLiteral("lblcurrency"), QString()));
+    head->addWidget(keptLabel(this, QStringLiteral("lblmarketrate"), QString()));
+    head->addWidget(keptLabel(this, QStringLiteral("lblcrossrate"), QString()));
+    head->addWidget(keptLabel(this, QStringLiteral("lblpaydate"), QString()));
+    head->addWidget(keptLabel(this, QStringLiteral("lblwait"), QString()));
     top->addLayout(head);
 
     // Employee.
     auto* who = new QHBoxLayout;
     who->addWidget(new QLabel(QStringLiteral("Number"), this));
-    QLineEdit* no = edit(this, QStringLiteral("edtempno"));
+    QLineEdit* no = keptEdit(this, QStringLiteral("edtempno"));
     no->setMaxLength(5);
     who->addWidget(no);
-    who->addWidget(label(this, QStringLiteral("lbloldnumber"), QStringLiteral("Old Number")));
-    who->addWidget(edit(this, QStringLiteral("edtoldnumber"), true));
-    who->addWidget(edit(this, QStringLiteral("edtfirst"), true));
-    who->addWidget(edit(this, QStringLiteral("dbgname"), true), 1);
-    who->addWidget(label(this, QStringLiteral("lblcheck"), QStringLiteral("Final Pay Date for Employee")));
-    who->addWidget(label(this, QStringLiteral("lbljob"), QString()));
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    who->addWidget(dblpname);
-    cmbsort = new QComboBox(this);
-    cmbsort->setObjectName(QStringLiteral("cmbsort"));
-    cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
-    who->addWidget(cmbsort);
-    who->addWidget(label(this, QStringLiteral("lblgridright"), QStringLiteral("Name Grid on Right")));
-    cmbgridright = new QComboBox(this);
-    cmbgridright->setObjectName(QStringLiteral("cmbgridright"));
-    cmbgridright->addItems({kNo, kYes});
-    who->addWidget(cmbgridright);
+    who->addWidget(keptLabel(this, QStringLiteral("lbloldnumber"), QStringLiteral("Old Number")));
+    who->addWidget(keptEdit(this, QStringLiteral("edtoldnumber"), true));
+    who->addWidget(keptEdit(this, QStringLiteral("edtfirst"), true));
+    who->addWidget(keptEdit(this, QStringLiteral("dbgname"), true), 1);
+    who->addWidget(keptLabel(this, QStringLiteral("lblcheck"), QStringLiteral("Final Pay Date for Employee")));
+    who->addWidget(keptLabel(this, QStringLiteral("lbljob"), QString()));
+    dblpname = placed(who, makeCombo(this, "dblpname", {}));
+    cmbsort = placed(who, makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")}));
+    who->addWidget(keptLabel(this, QStringLiteral("lblgridright"), QStringLiteral("Name Grid on Right")));
+    cmbgridright = placed(who, makeCombo(this, "cmbgridright", {kNo, kYes}));
     top->addLayout(who);
 
     auto* body = new QHBoxLayout;
     auto* form = new QGridLayout;
     int r = 0;
     auto pair = [&](const QString& lname, const QString& caption, const QString& ename, int col, bool ro = false) {
-        form->addWidget(label(this, lname, caption), r, col);
-        QLineEdit* x = edit(this, ename, ro);
+        form->addWidget(keptLabel(this, lname, caption), r, col);
+        QLineEdit* x = keptEdit(this, ename, ro);
         form->addWidget(x, r, col + 1);
         return x;
     };
     // Placement and dates.
     pair(QStringLiteral("lblppt"), QStringLiteral("Pay Point"), QStringLiteral("edtppt"), 0, true);
-    form->addWidget(edit(this, QStringLiteral("edtpdesc"), true), r, 2);
+    form->addWidget(keptEdit(this, QStringLiteral("edtpdesc"), true), r, 2);
     pair(QStringLiteral("lblcost"), QStringLiteral("Cost Centre"), QStringLiteral("edtcost"), 3, true);
-    form->addWidget(edit(this, QStringLiteral("edtcdesc"), true), r++, 5);
+    form->addWidget(keptEdit(this, QStringLiteral("edtcdesc"), true), r++, 5);
     pair(QStringLiteral("lblgrade"), QStringLiteral("Grade"), QStringLiteral("edtgrade"), 0, true);
-    form->addWidget(label(this, QStringLiteral("lblinhouse"), QStringLiteral("Grade Rate")), r, 5);
-    cmbinhouse = new QComboBox(this);
-    cmbinhouse->setObjectName(QStringLiteral("cmbinhouse"));
-    cmbinhouse->addItems({QStringLiteral("In-House"), QStringLiteral("Agriculture"), QStringLiteral("Horticulture")});
+    form->addWidget(keptLabel(this, QStringLiteral("lblinhouse"), QStringLiteral("Grade Rate")), r, 5);
+    cmbinhouse =
+        makeCombo(this, "cmbinhouse", {QStringLiteral("In-House"), QStringLiteral("Agriculture"), QStringLiteral("Horticulture")});
     form->addWidget(cmbinhouse, r, 6);
-    form->addWidget(label(this, QStringLiteral("lblabsent"), QStringLiteral("Absent")), r, 3);
-    cmbabsent = new QComboBox(this);
-    cmbabsent->setObjectName(QStringLiteral("cmbabsent"));
-    cmbabsent->addItems({kNo, kYes});
+    form->addWidget(keptLabel(this, QStringLiteral("lblabsent"), QStringLiteral("Absent")), r, 3);
+    cmbabsent = makeCombo(this, "cmbabsent", {kNo, kYes});
     form->addWidget(cmbabsent, r++, 4);
-    form->addWidget(label(this, QStringLiteral("lblcategory"), QStringLiteral("No Category")), r, 5);
-    form->addWidget(label(this, QStringLiteral("lblcatname"), QString()), r, 6);
+    form->addWidget(keptLabel(this, QStringLiteral("lblcategory"), QStringLiteral("No Category")), r, 5);
+    form->addWidget(keptLabel(this, QStringLiteral("lblcatname"), QString()), r, 6);
     pair(QStringLiteral("lblcat"), QStringLiteral("Days Absent"), QStringLiteral("edtdaysoff"), 7);
     ++r;
-    form->addWidget(label(this, QStringLiteral("lblbirth"), QStringLiteral("Date of Birth")), r, 0);
+    form->addWidget(keptLabel(this, QStringLiteral("lblbirth"), QStringLiteral("Date of Birth")), r, 0);
     dtpbirth = makePicker(this, "dtpbirth");
     form->addWidget(dtpbirth, r, 1);
     pair(QStringLiteral("lblage"), QStringLiteral("Age"), QStringLiteral("edtage"), 2, true);
-    form->addWidget(label(this, QStringLiteral("lblstart"), QStringLiteral("Start Date")), r, 4);
+    form->addWidget(keptLabel(this, QStringLiteral("lblstart"), QStringLiteral("Start Date")), r, 4);
     dtpstart = makePicker(this, "dtpstart");
     form->addWidget(dtpstart, r, 5);
     pair(QStringLiteral("lblworked"), QStringLiteral("Years Worked"), QStringLiteral("edtworked"), 6, true);
@@ -367,7 +357,7 @@ void Tqvwage::buildScreen()
     pair(QStringLiteral("lblnstsal"), QStringLiteral("US$ Portion"), QStringLiteral("edtnstsal"), 4);
     pair(QStringLiteral("lblbaserate"), QStringLiteral("US$ Base"), QStringLiteral("edtbaserate"), 6);
     // Where the US$ salary boxes are not offered in a company paying both currencies, the reason.
-    form->addWidget(label(this, QStringLiteral("lblnousdsal"), QString()), r, 0, 1, 4);
+    form->addWidget(keptLabel(this, QStringLiteral("lblnousdsal"), QString()), r, 0, 1, 4);
     ++r;
     pair(QStringLiteral("lblequiv"), QStringLiteral("US$ Equivalent"), QStringLiteral("edtequiv"), 0, true);
     pair(QStringLiteral("lblnststamt"), QStringLiteral("US$ Short Time"), QStringLiteral("edtnststamt"), 2, true);
@@ -381,7 +371,7 @@ void Tqvwage::buildScreen()
     pair(QStringLiteral("lblusnetreqd"), QStringLiteral("US$ Net Reqd"), QStringLiteral("edtusdnetreqd"), 2);
     pair(QStringLiteral("lblbasicreqd"), QStringLiteral("Recommended"), QStringLiteral("edtbasicreqd"), 4, true);
     pair(QStringLiteral("lblusdbasicreqd"), QStringLiteral("Recommended US$"), QStringLiteral("edtusdbasicreqd"), 6, true);
-    form->addWidget(label(this, QStringLiteral("lblnumtries"), QString()), r++, 8);
+    form->addWidget(keptLabel(this, QStringLiteral("lblnumtries"), QString()), r++, 8);
     pair(QStringLiteral("lblsuperpass"), QStringLiteral("Supervisor Password"), QStringLiteral("edtsuperpass"), 0);
     e(QStringLiteral("edtsuperpass"))->setEchoMode(QLineEdit::Password);
     ++r;
@@ -402,14 +392,14 @@ void Tqvwage::buildScreen()
     };
     int cr = r;
     for (const auto& [lname, caption, left, right] : contrib) {
-        form->addWidget(label(this, QString::fromLatin1(lname), QString::fromLatin1(caption)), cr, 0);
-        form->addWidget(edit(this, QString::fromLatin1(left)), cr, 1);
-        form->addWidget(edit(this, QString::fromLatin1(right)), cr++, 2);
+        form->addWidget(keptLabel(this, QString::fromLatin1(lname), QString::fromLatin1(caption)), cr, 0);
+        form->addWidget(keptEdit(this, QString::fromLatin1(left)), cr, 1);
+        form->addWidget(keptEdit(this, QString::fromLatin1(right)), cr++, 2);
     }
     cr = r;
     auto side = [&](const char* lname, const char* caption, const char* ename, bool ro = false) {
-        form->addWidget(label(this, QString::fromLatin1(lname), QString::fromLatin1(caption)), cr, 3);
-        form->addWidget(edit(this, QString::fromLatin1(ename), ro), cr++, 4);
+        form->addWidget(keptLabel(this, QString::fromLatin1(lname), QString::fromLatin1(caption)), cr, 3);
+        form->addWidget(keptEdit(this, QString::fromLatin1(ename), ro), cr++, 4);
     };
     side("lblmedaiddep", "Dep Med Aid", "edtmedaiddep");
     side("lblumedaiddep", "US$ Dep MedAid", "edtumedaiddep");
@@ -423,7 +413,7 @@ void Tqvwage::buildScreen()
     side("lbllrate", "Leave Rate/Day", "edtlrate", true);
     side("lbllvetaken", "Leave Taken", "edtlvetaken");
     side("lbllvevalue", "Leave Value", "edtlvevalue", true);
-    form->addWidget(label(this, QStringLiteral("lblwa"), QString()), cr++, 4);
+    form->addWidget(keptLabel(this, QStringLiteral("lblwa"), QString()), cr++, 4);
     btnshowleave = makeButton(this, "btnshowleave", QStringLiteral("Show Lea&ve"), {.enterMayPress = true});
     form->addWidget(btnshowleave, cr++, 4);
     r = std::max(r + int(std::size(contrib)), cr);
@@ -473,8 +463,8 @@ void Tqvwage::buildScreen()
     };
     int sc = 0;
     for (const auto& [key, caption] : summary) {
-        sum->addWidget(label(summaryPanel, QStringLiteral("lbl") + QString::fromLatin1(key), QString::fromLatin1(caption)), 0, sc);
-        sum->addWidget(edit(summaryPanel, QStringLiteral("edt") + QString::fromLatin1(key), true), 1, sc++);
+        sum->addWidget(keptLabel(summaryPanel, QStringLiteral("lbl") + QString::fromLatin1(key), QString::fromLatin1(caption)), 0, sc);
+        sum->addWidget(keptEdit(summaryPanel, QStringLiteral("edt") + QString::fromLatin1(key), true), 1, sc++);
     }
     top->addWidget(summaryPanel);
 
@@ -483,15 +473,13 @@ void Tqvwage::buildScreen()
     btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"), {.enterMayPress = true});
     btnnext = makeButton(this, "btnnext", QStringLiteral("&Next (F3)"), {.enterMayPress = true});
     btnupdate2 = makeButton(this, "btnupdate2", QStringLiteral("Save (F9)"), {.enterMayPress = true});
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
+    imgupdate = makeNamed<QToolButton>(this, "imgupdate");
     btnsummary = makeButton(this, "btnsummary", QStringLiteral("Show Summary"), {.enterMayPress = true});
     btnpaye = makeButton(this, "btnpaye", QStringLiteral("Calculate &Net Pay"), {.enterMayPress = true});
     btncalcsalary = makeButton(this, "btncalcsalary", QStringLiteral("&Calculate Basic Salary"), {.enterMayPress = true});
     btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show &Options"), {.enterMayPress = true});
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen"), {.enterMayPress = true});
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit = makeNamed<QToolButton>(this, "imgexit");
     for (QWidget* w : std::initializer_list<QWidget*>{btnprior, btnnext, btnupdate2, imgupdate, btnsummary, btnpaye,
                                                       btncalcsalary, btnoptions, btnexit, imgexit})
         buttons->addWidget(w);
@@ -3757,12 +3745,9 @@ void Tqvwage::addNameAndVersion()
     auto* top = qobject_cast<QVBoxLayout*>(page_->layout());
     auto* head = top ? qobject_cast<QHBoxLayout*>(top->itemAt(0)->layout()) : nullptr;
     auto* who = top ? qobject_cast<QHBoxLayout*>(top->itemAt(1)->layout()) : nullptr;
-    auto* version = new QLabel(this);
-    version->setObjectName(QStringLiteral("lblversion"));
+    QLabel* version = makeLabel(this, "lblversion", QString());
     labels_.insert(version->objectName(), version);
-    auto* surname = new QLineEdit(this);
-    surname->setObjectName(QStringLiteral("dbsurname"));
-    surname->setReadOnly(true);
+    QLineEdit* surname = makeEdit(this, "dbsurname", true);
     surname->installEventFilter(this);
     edits_.insert(surname->objectName(), surname);
     if (head)

@@ -13,6 +13,7 @@
 #include "reports/masterfile/warningform.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/employees/employeenavigator.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/employees/employeelists.h"
@@ -54,28 +55,17 @@ Tqvwarning::Tqvwarning(QWidget* parent) : QDialog(parent)
     dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
                                    QStringLiteral("Surname")}, {.oneRow = false});
     listSide->addWidget(dbgmaster, 1);
-    auto* nav = new QWidget(this);
-    nav->setObjectName(QStringLiteral("DBNav1"));
-    auto* navLayout = new QHBoxLayout(nav);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    for (const char* which : {"First", "Prior", "Next", "Last"}) {
-        auto* b = new QToolButton(nav);
-        b->setObjectName(QStringLiteral("DBNav1") + QLatin1String(which));
-        b->setText(QLatin1String(which));
-        navLayout->addWidget(b);
-        const QString w = QLatin1String(which);
-        connect(b, &QToolButton::clicked, this, [this, w] {
-            if (dbgmaster->rowCount() == 0 || !asktosave())
-                return;
-            int row = dbgmaster->currentRow();
-            row = w == QLatin1String("First") ? 0
-                  : w == QLatin1String("Last") ? dbgmaster->rowCount() - 1
-                  : w == QLatin1String("Next") ? std::min(row + 1, dbgmaster->rowCount() - 1)
-                                               : std::max(row - 1, 0);
-            showEmployeeNumber(dbgmaster->item(row, 1)->data(Qt::UserRole).toString());
-        });
-    }
-    listSide->addWidget(nav);
+    const auto navigated = [this](const QString& w) {
+        if (dbgmaster->rowCount() == 0 || !asktosave())
+            return;
+        int row = dbgmaster->currentRow();
+        row = w == QLatin1String("First") ? 0
+              : w == QLatin1String("Last") ? dbgmaster->rowCount() - 1
+              : w == QLatin1String("Next") ? std::min(row + 1, dbgmaster->rowCount() - 1)
+                                           : std::max(row - 1, 0);
+        showEmployeeNumber(dbgmaster->item(row, 1)->data(Qt::UserRole).toString());
+    };
+    listSide->addWidget(makeEmployeeNavigator(this, QStringLiteral("DBNav1"), navigated, NavigatorButtons::Tool));
     dbgwarning = makeGrid(this, "dbgwarning", {QStringLiteral("Year"), QStringLiteral("Seq"), QStringLiteral("Date"), QStringLiteral("Job"),
                                      QStringLiteral("Nature"), QStringLiteral("Reference"), QStringLiteral("Author"),
                                      QStringLiteral("Cell")}, {.oneRow = false});
@@ -83,62 +73,47 @@ Tqvwarning::Tqvwarning(QWidget* parent) : QDialog(parent)
 
     auto* form = new QFormLayout;
     body->addLayout(form, 1);
-    auto edit = [&](const char* name, const QString& caption, int max, bool readOnly = false) {
-        QLineEdit* ed =
-            makeEdit(this, name, {.maxLength = max, .readOnly = readOnly, .focus = readOnly ? Qt::NoFocus : Qt::StrongFocus});
+    // A field and its caption as a row of the form, the field kept by name.
+    auto addField = [&](const char* name, const QString& caption, int max, bool readOnly = false) {
+        QLineEdit* ed = makeEdit(this, name, readOnly ? shownOnly(max) : EditForm{.maxLength = max});
         auto* l = new QLabel(caption, this);
         form->addRow(l, ed);
         edits_.insert(QLatin1String(name), ed);
         ed->installEventFilter(this);
         return ed;
     };
-    edit("edtcompany", QStringLiteral("Company"), 0, true);
-    edit("edtcompanyname", QString(), 0, true);
-    edit("edtempno", QStringLiteral("Employee Number"), 5);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
+    addField("edtcompany", QStringLiteral("Company"), 0, true);
+    addField("edtcompanyname", QString(), 0, true);
+    addField("edtempno", QStringLiteral("Employee Number"), 5);
+    dblpname = makeCombo(this, "dblpname", {});
     form->addRow(QStringLiteral("Name"), dblpname);
-    auto* first = new QLineEdit(this);
-    first->setObjectName(QStringLiteral("Edtfirst"));
-    first->setReadOnly(true);
-    first->setFocusPolicy(Qt::NoFocus);
+    QLineEdit* first = makeEdit(this, "Edtfirst", shownOnly());
     edits_.insert(QStringLiteral("Edtfirst"), first);
-    lblfirstname = new QLabel(QStringLiteral("First Name"), this);
-    lblfirstname->setObjectName(QStringLiteral("lblfirstname"));
+    lblfirstname = makeLabel(this, "lblfirstname", QStringLiteral("First Name"));
     form->addRow(lblfirstname, first);
-    edit("edtyear", QStringLiteral("Year"), 0, true);
-    edit("edtperiod", QStringLiteral("Period"), 0, true);
-    edit("edtpaydate", QStringLiteral("Pay Date"), 0, true);
-    edit("edttaxyear", QStringLiteral("Tax Year"), 4);
-    edit("edttaxperiod", QStringLiteral("Pay Period"), 2);
-    dtpdate = new QDateEdit(this);
-    dtpdate->setObjectName(QStringLiteral("dtpdate"));
-    dtpdate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dtpdate->setCalendarPopup(true);
+    addField("edtyear", QStringLiteral("Year"), 0, true);
+    addField("edtperiod", QStringLiteral("Period"), 0, true);
+    addField("edtpaydate", QStringLiteral("Pay Date"), 0, true);
+    addField("edttaxyear", QStringLiteral("Tax Year"), 4);
+    addField("edttaxperiod", QStringLiteral("Pay Period"), 2);
+    dtpdate = makeDate(this, "dtpdate", QStringLiteral("dd/MM/yyyy"));
     form->addRow(QStringLiteral("Warning Date"), dtpdate);
-    edit("edtnature", QStringLiteral("Nature of Offence *"), 20);
-    edit("Memo3", QStringLiteral("Offence Description *"), 500)->setToolTip(QStringLiteral("Press Tab when Message is Complete"));
-    edit("Memo1", QStringLiteral("Action Taken"), 500)->setToolTip(QStringLiteral("Press Tab when Message is Complete"));
-    edit("edtauthor", QStringLiteral("Authorised by *"), 20);
-    edit("edtcell1", QStringLiteral("Author Cell No"), 4);
-    edit("edtcell2", QString(), 3);
-    edit("edtcell3", QString(), 3);
-    edit("edtrefer", QStringLiteral("Reference"), 7);
+    addField("edtnature", QStringLiteral("Nature of Offence *"), 20);
+    addField("Memo3", QStringLiteral("Offence Description *"), 500)->setToolTip(QStringLiteral("Press Tab when Message is Complete"));
+    addField("Memo1", QStringLiteral("Action Taken"), 500)->setToolTip(QStringLiteral("Press Tab when Message is Complete"));
+    addField("edtauthor", QStringLiteral("Authorised by *"), 20);
+    addField("edtcell1", QStringLiteral("Author Cell No"), 4);
+    addField("edtcell2", QString(), 3);
+    addField("edtcell3", QString(), 3);
+    addField("edtrefer", QStringLiteral("Reference"), 7);
 
     auto* actions = new QHBoxLayout;
     outer->addLayout(actions);
-    auto button = [&](QPushButton*& b, const char* name, const QString& caption) {
-        b = makeButton(this, name, caption);
-        actions->addWidget(b);
-    };
-    button(btnadd, "btnadd", QStringLiteral("&Add a Warning"));
-    button(btnupdate, "btnupdate", QStringLiteral("&Update (F9)"));
-    button(btnpreview, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    button(btnblank, "btnblank", QStringLiteral("Preview Blank Warning (F8)"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    actions->addWidget(imgexit);
+    btnadd = placed(actions, makeButton(this, "btnadd", QStringLiteral("&Add a Warning")));
+    btnupdate = placed(actions, makeButton(this, "btnupdate", QStringLiteral("&Update (F9)")));
+    btnpreview = placed(actions, makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)")));
+    btnblank = placed(actions, makeButton(this, "btnblank", QStringLiteral("Preview Blank Warning (F8)")));
+    imgexit = placed(actions, makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false}));
 
     connect(btnadd, &QPushButton::clicked, this, [this] { btnaddClick(); });
     connect(btnupdate, &QPushButton::clicked, this, [this] { btnupdateClick(); });

@@ -1,7 +1,12 @@
 #include "screens/input/employeelist.h"
 #include "screens/common/namedwidgets.h"
 
+#include "common/context.h"
+#include "employees/currentemployee.h"
+#include "platform/dialogs.h"
+
 #include <QComboBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -39,6 +44,28 @@ void fillEmployeeList(QSqlQuery& q, QTableWidget* grid, QComboBox* lookup, QStri
         lookup->addItem(q.value(3).toString().trimmed(), number);
         numbers << number;
     }
+}
+
+bool locateChosenEmployee(const QString& number)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    e51locatemaster();
+    if (c.foundflag != QLatin1String("Y")) {
+        dialogs().message(QStringLiteral("Invalid Employee Number"));
+        return false;
+    }
+    return true;
+}
+
+void showChosenNumber(QLineEdit* edit, QComboBox* lookup, const QString& number, bool& loading)
+{
+    loading = true;
+    edit->setText(number);
+    const int at = lookup->findData(number);
+    if (at >= 0)
+        lookup->setCurrentIndex(at);
+    loading = false;
 }
 
 QWidget* makeListNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QLineEdit;
 class QSqlQuery;
 class QTableWidget;
 class QWidget;
@@ -23,6 +24,13 @@ QString employeeOrder(const QString& sortText);
 // Fills the grid (and the ID grid, when given) from a query of m1ppt, m1number, m1first, m1name
 // (and m1idno), the look-up with each surname and number, and `numbers` with the numbers in order.
 void fillEmployeeList(QSqlQuery& q, QTableWidget* grid, QComboBox* lookup, QStringList& numbers, QTableWidget* idGrid = nullptr);
+
+// The employee `number` chosen on the screen located in QVMASTER (ctx().m1number is he); false,
+// with "Invalid Employee Number" said, when he is not there.
+bool locateChosenEmployee(const QString& number);
+// The chosen employee's number in the number edit and picked in the look-up; `loading` is raised
+// meanwhile, so that the screen's own handlers of the two boxes leave the change alone.
+void showChosenNumber(QLineEdit* edit, QComboBox* lookup, const QString& number, bool& loading);
 
 // The record navigator beside an employee list: the buttons "First", "Prior", "Next" and "Last",
 // each named `name` followed by its word; a click calls `clicked` with the word.

@@ -15,9 +15,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QWidget>
 
 namespace qv {
@@ -105,6 +109,26 @@ bool pickExcelFolder(QLineEdit* box)
     }
     if (!rangeDialogs().showexfolder()) return false;
     box->setText(ctx().csvfolder);
+    return true;
+}
+
+void listSheetFiles(QListWidget* files, const QString& folder)
+{
+    files->blockSignals(true);
+    files->clear();
+    files->addItems(QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    files->blockSignals(false);
+}
+
+bool takeSheetFile(QListWidget* files, const QString& folder, QLineEdit* path, QLineEdit* modified)
+{
+    QListWidgetItem* it = files->currentItem();
+    if (!it)
+        return false;
+    const QString file = QDir(folder).filePath(it->text());
+    path->setText(file);
+    const QFileInfo info(file);
+    modified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
     return true;
 }
 

@@ -14,6 +14,7 @@
 class QComboBox;
 class QDialog;
 class QLineEdit;
+class QListWidget;
 class QWidget;
 
 namespace qv {
@@ -45,6 +46,13 @@ void onClick(QWidget* box, std::function<void()> action);
 // The shared "Change Excel Folder" dialog for `box`: true when a folder was chosen, which is then
 // the company's csv folder and shown in the box; a dialog not built says so and gives false.
 bool pickExcelFolder(QLineEdit* box);
+
+// The spreadsheet files (*.csv) of `folder` listed by name in `files`, the list's own signals
+// held meanwhile.
+void listSheetFiles(QListWidget* files, const QString& folder);
+// The file picked in `files`: its path into `path` and the time it was last changed into
+// `modified` (empty when the file is not there). False, and nothing shown, when none is picked.
+bool takeSheetFile(QListWidget* files, const QString& folder, QLineEdit* path, QLineEdit* modified);
 
 // The shared pay-point choice into a screen's boxes: one pay point (`from` and its description),
 // or a range when the "to" boxes are given too. A database failure is shown.

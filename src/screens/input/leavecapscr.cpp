@@ -311,19 +311,10 @@ void Tqvlvecap::fillEmployees()
 void Tqvlvecap::showemployee(const QString& number)
 {
     Context& c = ctx();
-    c.m1number = number;
-    e51locatemaster();
-    if (c.foundflag != QLatin1String("Y")) {
-        dialogs().message(QStringLiteral("Invalid Employee Number"));
+    if (!locateChosenEmployee(number))
         return;
-    }
     shown_ = number;
-    loading_ = true;
-    edtempno->setText(number);
-    const int at = dblpname->findData(number);
-    if (at >= 0)
-        dblpname->setCurrentIndex(at);
-    loading_ = false;
+    showChosenNumber(edtempno, dblpname, number, loading_);
     edtfirst->setText(single_ ? (c.m1first.trimmed() + QLatin1Char(' ') + c.m1name.trimmed()) : c.m1first.trimmed());
     edtppt->setText(c.m1ppt.trimmed());
     edtpptname->setText(dm().ibquorin.scalar(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, c.m1ppt})

@@ -286,19 +286,10 @@ void Tqvmexp::fillEmployees()
 void Tqvmexp::showemployee(const QString& number)
 {
     Context& c = ctx();
-    c.m1number = number;
-    e51locatemaster();
-    if (c.foundflag != QLatin1String("Y")) {
-        dialogs().message(QStringLiteral("Invalid Employee Number"));
+    if (!locateChosenEmployee(number))
         return;
-    }
     shown_ = number;
-    loading_ = true;
-    edtempno->setText(number);
-    const int at = dblpname->findData(number);
-    if (at >= 0)
-        dblpname->setCurrentIndex(at);
-    loading_ = false;
+    showChosenNumber(edtempno, dblpname, number, loading_);
     edtfirst->setText(c.m1first.trimmed());
     fillExpenses();
     if (keys_.isEmpty()) {

@@ -111,21 +111,13 @@ void Tqvinallded::FormActivate()
 
 void Tqvinallded::listFiles()
 {
-    flbcurrent->blockSignals(true);
-    flbcurrent->clear();
-    flbcurrent->addItems(QDir(edtfolder->text()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    flbcurrent->blockSignals(false);
+    listSheetFiles(flbcurrent, edtfolder->text());
 }
 
 void Tqvinallded::takeFile()
 {
-    QListWidgetItem* it = flbcurrent->currentItem();
-    if (!it) return;
-    const QString path = QDir(edtfolder->text()).filePath(it->text());
-    edtfilename->setText(path);
-    const QFileInfo info(path);
-    edtmodified->setVisible(info.exists());
-    edtmodified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
+    if (takeSheetFile(flbcurrent, edtfolder->text(), edtfilename, edtmodified))
+        edtmodified->setVisible(QFileInfo::exists(edtfilename->text()));
 }
 
 QString Tqvinallded::filePath() const { return edtfilename->text(); }

@@ -136,20 +136,12 @@ void Tqvinperiod::FormActivate()
 
 void Tqvinperiod::listFiles()
 {
-    flbcurrent->blockSignals(true);
-    flbcurrent->clear();
-    flbcurrent->addItems(QDir(edtfolder->text()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    flbcurrent->blockSignals(false);
+    listSheetFiles(flbcurrent, edtfolder->text());
 }
 
 void Tqvinperiod::takeFile()
 {
-    QListWidgetItem* it = flbcurrent->currentItem();
-    if (!it) return;
-    const QString path = QDir(edtfolder->text()).filePath(it->text());
-    edtfilename->setText(path);
-    const QFileInfo info(path);
-    edtmodified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
+    takeSheetFile(flbcurrent, edtfolder->text(), edtfilename, edtmodified);
 }
 
 QString Tqvinperiod::filePath() const { return edtfilename->text(); }

@@ -624,20 +624,12 @@ void Tqvinputstores::FormActivate()
 
 void Tqvinputstores::listFiles()
 {
-    flbcurrent->blockSignals(true);
-    flbcurrent->clear();
-    flbcurrent->addItems(QDir(edtfolder->text()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    flbcurrent->blockSignals(false);
+    listSheetFiles(flbcurrent, edtfolder->text());
 }
 
 void Tqvinputstores::takeFile()
 {
-    QListWidgetItem* it = flbcurrent->currentItem();
-    if (!it) return;
-    const QString path = QDir(edtfolder->text()).filePath(it->text());
-    edtfilename->setText(path);
-    const QFileInfo info(path);
-    edtmodified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
+    takeSheetFile(flbcurrent, edtfolder->text(), edtfilename, edtmodified);
 }
 
 QString Tqvinputstores::filePath() const { return edtfilename->text(); }

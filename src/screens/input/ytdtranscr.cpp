@@ -2,6 +2,7 @@
 #include "screens/input/ytdtranscr.h"
 #include "screens/input/employeelist.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include "common/calendar.h"
 #include "common/connect.h"
@@ -137,45 +138,30 @@ void Tqvtran::buildScreen()
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     g->addWidget(edtcompany, 0, 0, 1, 6);
-    const struct {
-        const char* caption;
-        QLineEdit** edit;
-        const char* name;
-        bool readOnly;
-    } edits[] = {{"Tax Year", &edttaxyear, "edttaxyear", true},
-                 {"Updates This Year", &edtupdates, "edtupdates", true},
-                 {"Pay Period", &edtperiod, "edtperiod", true},
-                 {"Pay Days Left", &edtdaysleft, "edtdaysleft", true},
-                 {"Pay Date", &edtpaydate, "edtpaydate", true},
-                 {"Year to View", &edtscryear, "edtscryear", false},
-                 {"Employee Number", &edtempno, "edtempno", false},
-                 {"First Name", &edtfirst, "edtfirst", true},
-                 {"Pay Point", &edtppt, "edtppt", true},
-                 {"Current Salary", &edtsalary, "edtsalary", true},
-                 {"Date of Birth", &edtbirth, "edtbirth", true},
-                 {"Age on Pay Date", &edtage, "edtage", true},
-                 {"Start Date", &edtstart, "edtstart", true},
-                 {"Years Worked", &edtworked, "edtworked", true},
-                 {"Termination Date Known", &edtterminated, "edtterminated", true},
-                 {"Termination Date", &edtenddate, "edtenddate", true},
-                 {"Current Employee", &edtcurrent, "edtcurrent", true},
-                 {"Absent", &edtabsent, "edtabsent", true},
-                 {"Start of Contract Date", &edtcontract, "edtcontract", true},
-                 {"Last Day of Work", &edtlasttrandate, "edtlasttrandate", true},
-                 {"File Name", &edtfilename, "edtfilename", true}};
-    int i = 0;
-    for (const auto& e : edits) {
-        *e.edit = makeEdit(this, e.name, e.readOnly);
-        auto* cap = new QLabel(QString::fromLatin1(e.caption), this);
-        if (*e.edit == edtenddate)
-            lblenddate = cap;
-        if (*e.edit == edtfilename)
-            lblfilename = cap;
-        g->addWidget(cap, 1 + i / 3, (i % 3) * 2);
-        g->addWidget(*e.edit, 1 + i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
-    const int row = 1 + (i + 2) / 3;
+    const CellGrid cells = addCaptionedCells(this, g, 1, 3, {{"Tax Year", &edttaxyear, "edttaxyear", true},
+                                                             {"Updates This Year", &edtupdates, "edtupdates", true},
+                                                             {"Pay Period", &edtperiod, "edtperiod", true},
+                                                             {"Pay Days Left", &edtdaysleft, "edtdaysleft", true},
+                                                             {"Pay Date", &edtpaydate, "edtpaydate", true},
+                                                             {"Year to View", &edtscryear, "edtscryear", false},
+                                                             {"Employee Number", &edtempno, "edtempno", false},
+                                                             {"First Name", &edtfirst, "edtfirst", true},
+                                                             {"Pay Point", &edtppt, "edtppt", true},
+                                                             {"Current Salary", &edtsalary, "edtsalary", true},
+                                                             {"Date of Birth", &edtbirth, "edtbirth", true},
+                                                             {"Age on Pay Date", &edtage, "edtage", true},
+                                                             {"Start Date", &edtstart, "edtstart", true},
+                                                             {"Years Worked", &edtworked, "edtworked", true},
+                                                             {"Termination Date Known", &edtterminated, "edtterminated", true},
+                                                             {"Termination Date", &edtenddate, "edtenddate", true},
+                                                             {"Current Employee", &edtcurrent, "edtcurrent", true},
+                                                             {"Absent", &edtabsent, "edtabsent", true},
+                                                             {"Start of Contract Date", &edtcontract, "edtcontract", true},
+                                                             {"Last Day of Work", &edtlasttrandate, "edtlasttrandate", true},
+                                                             {"File Name", &edtfilename, "edtfilename", true}});
+    lblenddate = cells.captions.value(edtenddate);
+    lblfilename = cells.captions.value(edtfilename);
+    const int row = cells.nextRow;
     lblsem = new QLabel(QStringLiteral("Semester"), this);
     cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), kAll});
     cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
@@ -360,21 +346,12 @@ bool Tqvtran::showtranemployee(const QString& number)
 bool Tqvtran::loademployee(const QString& number)
 {
     Context& c = ctx();
-    c.m1number = number;
-    e51locatemaster();
-    if (c.foundflag != QLatin1String("Y")) {
-        dialogs().message(QStringLiteral("Invalid Employee Number"));
+    if (!locateChosenEmployee(number))
         return false;
-    }
     a80readmaster();
     shown_ = number;
     entryText_ = number;
-    loading_ = true;
-    edtempno->setText(number);
-    const int at = dblpname->findData(number);
-    if (at >= 0)
-        dblpname->setCurrentIndex(at);
-    loading_ = false;
+    showChosenNumber(edtempno, dblpname, number, loading_);
     LineEditField first(edtfirst);
     n23first(first);
     edtsalary->setText(formatFloat(c.m1salary, kYtdGridMask));

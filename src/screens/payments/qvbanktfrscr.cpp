@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -61,8 +60,9 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvbanktfr"));
     setWindowTitle(QStringLiteral("Bank Transfers"));
-    auto combo = [this](const char* name, const QStringList& items, const QString& fallback) {
-        QComboBox* c = makeCombo(this, name, items, {.editable = true, .keepList = true});
+    // A list of options, wired: a typed text outside the list falls back to `fallback`.
+    auto optionList = [this](const char* name, const QStringList& items, const QString& fallback) {
+        QComboBox* c = makeCombo(this, name, items, listOnly());
         ComboHandlers h;
         h.enter = n09entercmb;
         h.exit = n19backcolour;
@@ -82,33 +82,29 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     const CompanyHeading heading = makeCompanyHeading(this);
     edtcompany = heading.company;
     edtcompanyname = heading.name;
-    edtpaydate = makeEdit(this, "edtpaydate", {.readOnly = true, .focus = Qt::NoFocus});
+    edtpaydate = makeEdit(this, "edtpaydate", shownOnly());
     edtfromppt = makeEdit(this, "edtfromppt", false);
     edttoppt = makeEdit(this, "edttoppt", false);
     edtfromcost = makeEdit(this, "edtfromcost", false);
     edttocost = makeEdit(this, "edttocost", false);
-    edtfilename = makeEdit(this, "edtfilename", {.readOnly = true, .focus = Qt::NoFocus});
-    edtdiscname = makeEdit(this, "edtdiscname", {.readOnly = true, .focus = Qt::NoFocus});
-    edtfolder = makeEdit(this, "edtfolder", {.readOnly = true, .focus = Qt::NoFocus});
-    edttotal = makeEdit(this, "edttotal", {.readOnly = true, .focus = Qt::NoFocus});
-    edtscryear = makeEdit(this, "edtscryear", false);
-    edttoperiod = makeEdit(this, "edttoperiod", false);
-    for (QLineEdit* e : {edtscryear, edttoperiod}) e->setValidator(new QIntValidator(0, 9999, e));
-    cmbtransfer = combo("cmbtransfer", kTransferItems, QStringLiteral("All"));
-    cmbcurrent = combo("cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
-    cmbpmethod = new QComboBox(this);
-    cmbpmethod->setObjectName(QStringLiteral("cmbpmethod"));
-    cmbearly = combo("cmbearly", kEarlyItems, QStringLiteral("Staff Not Paid Yet"));
-    cmboneppt = combo("cmboneppt", yesno, QStringLiteral("No"));
-    cmbonecost = combo("cmbonecost", yesno, QStringLiteral("No"));
-    cmbnostra = combo("cmbnostra", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
-    cmbstanbic = combo("cmbstanbic", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
-    cmbpptorder = combo("cmbpptorder", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
-    dtpshortdate = new QDateEdit(this);
-    dtpshortdate->setObjectName(QStringLiteral("dtpshortdate"));
+    edtfilename = makeEdit(this, "edtfilename", shownOnly());
+    edtdiscname = makeEdit(this, "edtdiscname", shownOnly());
+    edtfolder = makeEdit(this, "edtfolder", shownOnly());
+    edttotal = makeEdit(this, "edttotal", shownOnly());
+    edtscryear = makeEdit(this, "edtscryear", {.wholeUpTo = 9999});
+    edttoperiod = makeEdit(this, "edttoperiod", {.wholeUpTo = 9999});
+    cmbtransfer = optionList("cmbtransfer", kTransferItems, QStringLiteral("All"));
+    cmbcurrent = optionList("cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    cmbpmethod = makeCombo(this, "cmbpmethod", {});
+    cmbearly = optionList("cmbearly", kEarlyItems, QStringLiteral("Staff Not Paid Yet"));
+    cmboneppt = optionList("cmboneppt", yesno, QStringLiteral("No"));
+    cmbonecost = optionList("cmbonecost", yesno, QStringLiteral("No"));
+    cmbnostra = optionList("cmbnostra", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
+    cmbstanbic = optionList("cmbstanbic", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbpptorder = optionList("cmbpptorder", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    dtpshortdate = makeNamed<QDateEdit>(this, "dtpshortdate");   // typed, no calendar
     dtpshortdate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    lblminnet = new QLabel(this);
-    lblminnet->setObjectName(QStringLiteral("lblminnet"));
+    lblminnet = makeLabel(this, "lblminnet", QString());
     btnver3 = makeButton(this, "btnver3", QStringLiteral("&Create Transfer Disc (F2)"));
     btnexcel = makeButton(this, "btnexcel", QStringLiteral("Transfers in Excel "));
     btncsv4 = makeButton(this, "btncsv4", QStringLiteral("Ridezoza Zavivoz CSV4 Excel"));

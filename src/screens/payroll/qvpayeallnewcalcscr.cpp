@@ -71,16 +71,8 @@ QString padNumber(const QString& n) { return n.trimmed().rightJustified(5, QLati
 
 using screenhelpers::setBase;
 
-QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(0, int(heads.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    return g;
-}
+// The screen's lists: whole rows, Shift and Ctrl picking several.
+const GridForm kManyRows{.oneRow = false};
 
 // Fills a grid from a bound statement; numbers through the mask.
 void fillGrid(QTableWidget* g, const QString& sql, const QVariantList& binds, const QString& mask = kGridMask)
@@ -132,63 +124,53 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     page->setObjectName(QStringLiteral("pnlpage"));
     auto* top = new QVBoxLayout(page);
     auto* head = new QHBoxLayout;
-    auto mk = [this](const QString& n, bool ro = true) {
+    // The heading's boxes, kept by name; shown only unless said.
+    auto keptEdit = [this](const QString& n, bool ro = true) {
         QLineEdit* e = makeEdit(this, n, ro);
         edits_.insert(n, e);
         return e;
     };
-    edtcompany = mk(QStringLiteral("edtcompany"));
-    edtcompanyname = mk(QStringLiteral("edtcompanyname"));
-    edtscryear = mk(QStringLiteral("edtscryear"));
+    edtcompany = keptEdit(QStringLiteral("edtcompany"));
+    edtcompanyname = keptEdit(QStringLiteral("edtcompanyname"));
+    edtscryear = keptEdit(QStringLiteral("edtscryear"));
     head->addWidget(edtcompany);
     head->addWidget(edtcompanyname, 2);
     head->addWidget(L(QStringLiteral("lblscryear"), QStringLiteral("Tax Year")));
     head->addWidget(edtscryear);
     head->addWidget(L(QStringLiteral("lblpayperiod"), QStringLiteral("Pay Period")));
-    cmbpayperiod = new QComboBox(this);
-    cmbpayperiod->setObjectName(QStringLiteral("cmbpayperiod"));
-    cmbpayperiod->setEditable(true);
+    cmbpayperiod = makeCombo(this, "cmbpayperiod", {}, {.editable = true});
     cmbpayperiod->lineEdit()->installEventFilter(this);
     head->addWidget(cmbpayperiod);
-    edtpayperiod = mk(QStringLiteral("edtpayperiod"));
+    edtpayperiod = keptEdit(QStringLiteral("edtpayperiod"));
     edtpayperiod->hide();
     head->addWidget(edtpayperiod);
-    btnlastp = new QPushButton(QStringLiteral("&Last Normal"), this);
-    btnlastp->setObjectName(QStringLiteral("btnlastp"));
-    btnnextp = new QPushButton(QStringLiteral("Next &Normal"), this);
-    btnnextp->setObjectName(QStringLiteral("btnnextp"));
-    head->addWidget(btnlastp);
-    head->addWidget(btnnextp);
+    btnlastp = placed(head, makeButton(this, "btnlastp", QStringLiteral("&Last Normal")));
+    btnnextp = placed(head, makeButton(this, "btnnextp", QStringLiteral("Next &Normal")));
     head->addWidget(L(QStringLiteral("lblempno"), QStringLiteral("Employee")));
-    edtempno = mk(QStringLiteral("edtempno"), false);
+    edtempno = keptEdit(QStringLiteral("edtempno"), false);
     edtempno->installEventFilter(this);
     head->addWidget(edtempno);
-    edtppt = mk(QStringLiteral("edtppt"));
+    edtppt = keptEdit(QStringLiteral("edtppt"));
     head->addWidget(edtppt);
-    edtname = mk(QStringLiteral("edtname"));
+    edtname = keptEdit(QStringLiteral("edtname"));
     edtname->hide();
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
+    dblpname = makeCombo(this, "dblpname", {});
     head->addWidget(dblpname, 2);
-    cmbsort = new QComboBox(this);
-    cmbsort->setObjectName(QStringLiteral("cmbsort"));
-    cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     head->addWidget(L(QStringLiteral("lblsort"), QStringLiteral("Sort Option")));
     head->addWidget(cmbsort);
     top->addLayout(head);
 
     auto* middle = new QHBoxLayout;
     auto* leftside = new QVBoxLayout;
-    dbgmaster = grid(this, QStringLiteral("dbgmaster"), {QStringLiteral("Ppt"), QStringLiteral("No"), QStringLiteral("First"),
-                                                          QStringLiteral("Surname")});
+    dbgmaster = makeGrid(this, QStringLiteral("dbgmaster"), {QStringLiteral("Ppt"), QStringLiteral("No"), QStringLiteral("First"),
+                                                          QStringLiteral("Surname")}, kManyRows);
     leftside->addWidget(dbgmaster);
     auto* nav = new QHBoxLayout;
     const char* navcaps[] = {"|<", "<", ">", ">|"};
     for (int k = 0; k < 4; ++k) {
-        dbnav[size_t(k)] = new QPushButton(QString::fromLatin1(navcaps[k]), this);
-        dbnav[size_t(k)]->setObjectName(QStringLiteral("DBNav1_") + QString::number(k));
-        dbnav[size_t(k)]->setAutoDefault(false);
-        nav->addWidget(dbnav[size_t(k)]);
+        dbnav[size_t(k)] =
+            placed(nav, makeButton(this, QStringLiteral("DBNav1_") + QString::number(k), QString::fromLatin1(navcaps[k])));
         connect(dbnav[size_t(k)], &QPushButton::clicked, this, [this, k] { DBNav1Click(k); });
     }
     leftside->addLayout(nav);
@@ -200,12 +182,12 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     middle->addWidget(pnlworking, 6);
 
     auto* rightside = new QVBoxLayout;
-    dbgtran = grid(this, QStringLiteral("dbgtran"), {QStringLiteral("No"), QStringLiteral("Pay Date"), QStringLiteral("Gross"),
-                                                      QStringLiteral("PAYE")});
-    dbgnsttran = grid(this, QStringLiteral("dbgnsttran"),
+    dbgtran = makeGrid(this, QStringLiteral("dbgtran"), {QStringLiteral("No"), QStringLiteral("Pay Date"), QStringLiteral("Gross"),
+                                                      QStringLiteral("PAYE")}, kManyRows);
+    dbgnsttran = makeGrid(this, QStringLiteral("dbgnsttran"),
                       {QStringLiteral("No"), QStringLiteral("Pay Date"), QStringLiteral("US$ Gr"), QStringLiteral("US$PAYE"),
                        QStringLiteral("Z$ Gross"), QStringLiteral("Z$ PAYE"), QStringLiteral("Z/U"), QStringLiteral("ConvGross"),
-                       QStringLiteral("ConvPAYE"), QStringLiteral("$")});
+                       QStringLiteral("ConvPAYE"), QStringLiteral("$")}, kManyRows);
     rightside->addWidget(dbgtran);
     rightside->addWidget(dbgnsttran);
     auto* totals = new QGridLayout;
@@ -227,33 +209,33 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     totals->addWidget(E(QStringLiteral("edturoundall")), 5, 1);
     totals->addWidget(E(QStringLiteral("edtzroundall")), 5, 2);
     rightside->addLayout(totals);
-    dbgallow = grid(this, QStringLiteral("dbgallow"), {QStringLiteral("Cd"), QStringLiteral("Description"), QStringLiteral("Qty"),
+    dbgallow = makeGrid(this, QStringLiteral("dbgallow"), {QStringLiteral("Cd"), QStringLiteral("Description"), QStringLiteral("Qty"),
                                                         QStringLiteral("Amount"), QStringLiteral("Reg"), QStringLiteral("US$"),
-                                                        QStringLiteral("US$ Amt")});
-    dbgearn = grid(this, QStringLiteral("dbgearn"), {QStringLiteral("Seq"), QStringLiteral("Cd"), QStringLiteral("Description"),
+                                                        QStringLiteral("US$ Amt")}, kManyRows);
+    dbgearn = makeGrid(this, QStringLiteral("dbgearn"), {QStringLiteral("Seq"), QStringLiteral("Cd"), QStringLiteral("Description"),
                                                       QStringLiteral("Amount"), QStringLiteral("Type"), QStringLiteral("US$"),
-                                                      QStringLiteral("Reg"), QStringLiteral("Converted")});
+                                                      QStringLiteral("Reg"), QStringLiteral("Converted")}, kManyRows);
     rightside->addWidget(dbgallow);
     rightside->addWidget(dbgearn);
     if (kind_ == Kind::Plain) {
         // ZIMRA's own figures of the employee (the plain screen only).
-        dbgzim = grid(this, QStringLiteral("dbgzim"), {QStringLiteral("Per"), QStringLiteral("Date"), QStringLiteral("Reg Income"),
-                                                        QStringLiteral("US$ PAYE"), QStringLiteral("ZWG PAYE"), QStringLiteral("PAYE")});
+        dbgzim = makeGrid(this, QStringLiteral("dbgzim"), {QStringLiteral("Per"), QStringLiteral("Date"), QStringLiteral("Reg Income"),
+                                                        QStringLiteral("US$ PAYE"), QStringLiteral("ZWG PAYE"), QStringLiteral("PAYE")}, kManyRows);
         rightside->addWidget(dbgzim);
     }
-    dbgmtd = grid(this, QStringLiteral("dbgmtd"), {QStringLiteral("Pension"), QStringLiteral("NSSA"), QStringLiteral("NEC"),
+    dbgmtd = makeGrid(this, QStringLiteral("dbgmtd"), {QStringLiteral("Pension"), QStringLiteral("NSSA"), QStringLiteral("NEC"),
                                                     QStringLiteral("Union"), QStringLiteral("Med Aid"), QStringLiteral("USMed"),
                                                     QStringLiteral("Pension2"), QStringLiteral("PenU"), QStringLiteral("USD NEC"),
-                                                    QStringLiteral("US NSSA"), QStringLiteral("USUnion")});
-    dbgless = grid(this, QStringLiteral("dbgless"), {QStringLiteral("Seq"), QStringLiteral("Cd"), QStringLiteral("Description"),
-                                                      QStringLiteral("Amount"), QStringLiteral("US$")});
-    dbgmedexp = grid(this, QStringLiteral("dbgmedexp"), {QStringLiteral("Per"), QStringLiteral("Date From"), QStringLiteral("Refer"),
-                                                          QStringLiteral("Description"), QStringLiteral("Amount")});
-    dbgntran = grid(this, QStringLiteral("dbgntran"),
+                                                    QStringLiteral("US NSSA"), QStringLiteral("USUnion")}, kManyRows);
+    dbgless = makeGrid(this, QStringLiteral("dbgless"), {QStringLiteral("Seq"), QStringLiteral("Cd"), QStringLiteral("Description"),
+                                                      QStringLiteral("Amount"), QStringLiteral("US$")}, kManyRows);
+    dbgmedexp = makeGrid(this, QStringLiteral("dbgmedexp"), {QStringLiteral("Per"), QStringLiteral("Date From"), QStringLiteral("Refer"),
+                                                          QStringLiteral("Description"), QStringLiteral("Amount")}, kManyRows);
+    dbgntran = makeGrid(this, QStringLiteral("dbgntran"),
                     {QStringLiteral("Per"), QStringLiteral("Pension"), QStringLiteral("NSSA"), QStringLiteral("NEC"),
                      QStringLiteral("Union"), QStringLiteral("Med Aid"), QStringLiteral("USMed"), QStringLiteral("Pension2"),
                      QStringLiteral("PenU"), QStringLiteral("USD NEC"), QStringLiteral("US NSSA"), QStringLiteral("USUnion"),
-                     QStringLiteral("Rate")});
+                     QStringLiteral("Rate")}, kManyRows);
     pnltaxtable = new QWidget(this);
     pnltaxtable->setObjectName(QStringLiteral("pnltaxtable"));
     {
@@ -265,7 +247,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
         for (int k = 0; k < 6; ++k) t->addWidget(L(QStringLiteral("lbltax") + QString::number(k + 1), heads[k]), 0, k);
         for (int b = 1; b <= 8; ++b)
             for (int k = 0; k < 6; ++k) {
-                QLineEdit* e = mk(stems[k] + QString::number(b));
+                QLineEdit* e = keptEdit(stems[k] + QString::number(b));
                 e->setParent(pnltaxtable);
                 t->addWidget(e, b, k);
             }
@@ -277,28 +259,22 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     top->addLayout(middle, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](QPushButton*& b, const QString& name, const QString& caption) {
-        b = makeButton(this, name, caption);
-        buttons->addWidget(b);
-    };
-    button(btnytdstaff, QStringLiteral("btnytdstaff"), QStringLiteral("Show YTD Employees"));
-    button(btnoptions, QStringLiteral("btnoptions"), QStringLiteral("Show Dedns"));
-    button(btnshowytd, QStringLiteral("btnshowytd"), QStringLiteral("SeeYTD"));
-    button(btnpreview, QStringLiteral("imgpreview"), QStringLiteral("Preview (F5)"));
-    btnpreview->setToolTip(QStringLiteral("Preview Report (F5)"));
-    button(btnpdf, QStringLiteral("btnpdf"), QStringLiteral("PD&F (F10)"));
-    btnpdf->setToolTip(QStringLiteral("Create a PDF File of this Report (F10)"));
-    button(btnzimra, QStringLiteral("btnzimra"), QStringLiteral("Visit Zimra Website"));
-    button(btnprior, QStringLiteral("btnprior"), QStringLiteral("P&rior"));
-    button(btnnext, QStringLiteral("btnnext"), QStringLiteral("&Next "));
+    btnytdstaff = placed(buttons, makeButton(this, "btnytdstaff", QStringLiteral("Show YTD Employees")));
+    btnoptions = placed(buttons, makeButton(this, "btnoptions", QStringLiteral("Show Dedns")));
+    btnshowytd = placed(buttons, makeButton(this, "btnshowytd", QStringLiteral("SeeYTD")));
+    btnpreview = placed(buttons, makeButton(this, "imgpreview", QStringLiteral("Preview (F5)"),
+                                            {.hint = QStringLiteral("Preview Report (F5)")}));
+    btnpdf = placed(buttons, makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"),
+                                        {.hint = QStringLiteral("Create a PDF File of this Report (F10)")}));
+    btnzimra = placed(buttons, makeButton(this, "btnzimra", QStringLiteral("Visit Zimra Website")));
+    btnprior = placed(buttons, makeButton(this, "btnprior", QStringLiteral("P&rior")));
+    btnnext = placed(buttons, makeButton(this, "btnnext", QStringLiteral("&Next ")));
     btnprior->hide();
     btnnext->hide();
-    button(btnexit, QStringLiteral("btnexit"), QStringLiteral("E&xit (Esc)"));
+    btnexit = placed(buttons, makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)")));
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
     screen->addLayout(buttons);
-    btnlastp->setAutoDefault(false);
-    btnnextp->setAutoDefault(false);
 
     connect(cmbpayperiod, &QComboBox::textActivated, this, [this] { cmbpayperiodChange(); });
     connect(cmbpayperiod->lineEdit(), &QLineEdit::editingFinished, this, [this] {
@@ -498,10 +474,7 @@ PayeCalcScreen::~PayeCalcScreen() { finish(); }
 QLineEdit* PayeCalcScreen::E(const QString& name)
 {
     if (QLineEdit* e = edits_.value(name)) return e;
-    auto* e = new QLineEdit(pnlworking);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
+    QLineEdit* e = makeEdit(pnlworking, name, {.readOnly = true, .alignment = Qt::AlignRight});
     e->setGeometry(0, 0, 70, 18);
     edits_.insert(name, e);
     return e;
@@ -513,8 +486,7 @@ QLabel* PayeCalcScreen::L(const QString& name, const QString& caption)
         if (!caption.isEmpty()) l->setText(caption);
         return l;
     }
-    auto* l = new QLabel(caption, pnlworking ? pnlworking : this);
-    l->setObjectName(name);
+    QLabel* l = makeLabel(pnlworking ? pnlworking : this, name, caption);
     labels_.insert(name, l);
     return l;
 }
@@ -2274,14 +2246,9 @@ void PayeCalcScreen::showdeductions()
 // ---------------------------------------------------------------------------------------------
 // The printed working of the plain screen
 
-void PayeCalcScreen::printedrows(PayeWorkingForm& form)
+PayePrintedWorking PayeCalcScreen::printedHeading(bool uscol)
 {
     const Context& c = ctx();
-    const PayeWorking& w = w_;
-    const bool U = is(recordcurr_, "U");
-    const bool uscol = payescreen::usColumnRule(steer_, w);
-    auto text = [this](const QString& n) { return shown(n) ? E(n)->text() : QString(); };
-    auto fig = [&](const char* f, const QString& box) { return shown(box) ? formatFloat(w.d(f), kMoneyMask) : QString(); };
     PayePrintedWorking p;
     p.employee = QStringLiteral("Employee      ") + c.m1ppt.trimmed() + QStringLiteral(" / ") + lastshown_.trimmed();
     p.fullname = dm().ibquorin.scalar(QStringLiteral("select m1fullname from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, lastshown_})
@@ -2294,6 +2261,18 @@ void PayeCalcScreen::printedrows(PayeWorkingForm& form)
     p.daysleft = payescreen::daysLeftCaption({c.c3finalfds, c.c3zfinalfds, c.c3sem, c.periodmode, c.twosem, c.c2pdaysleft});
     p.leftheadings = {QStringLiteral("US$ Amounts"), uscol ? QStringLiteral("ZWG Paid") : QString(),
                       uscol ? QStringLiteral("US$ Equivalent") : QString(), uscol ? QStringLiteral("Total US$") : QString()};
+    return p;
+}
+
+void PayeCalcScreen::printedrows(PayeWorkingForm& form)
+{
+    const Context& c = ctx();
+    const PayeWorking& w = w_;
+    const bool U = is(recordcurr_, "U");
+    const bool uscol = payescreen::usColumnRule(steer_, w);
+    auto text = [this](const QString& n) { return shown(n) ? E(n)->text() : QString(); };
+    auto fig = [&](const char* f, const QString& box) { return shown(box) ? formatFloat(w.d(f), kMoneyMask) : QString(); };
+    PayePrintedWorking p = printedHeading(uscol);
     auto row = [&](const QString& caption, const QString& lbl, QStringList cells) {
         bool any = false;
         for (const QString& s : cells) any = any || !s.isEmpty();

@@ -27,6 +27,7 @@ class QWidget;
 namespace qv {
 
 class PayeWorkingForm;
+struct PayePrintedWorking;
 
 class PayeCalcScreen : public QDialog {
     Q_OBJECT
@@ -91,6 +92,9 @@ protected:
     virtual void afteremployee() {}
     // The printed working's left part and PAYE breakdown.
     virtual void printedrows(PayeWorkingForm& form);
+    // The printed working's heading: the employee, his name, the period, rate, age and pays left,
+    // and the left part's column heads (the ZWG and equivalent columns with `uscol`).
+    PayePrintedWorking printedHeading(bool uscol);
 
     // ---- shared state ----
     Kind kind_;

@@ -596,25 +596,13 @@ void Tqvpayezimracalc::showworking()
 
 void Tqvpayezimracalc::printedrows(PayeWorkingForm& form)
 {
-    const Context& c = ctx();
     const PayeWorking& w = w_;
     const bool U = is(recordcurr_, "U");
     const bool uscol = payescreen::usColumnRule(steer_, w);
     auto text = [this](const QString& n) { return shown(n) ? E(n)->text() : QString(); };
     auto money = [&](const char* f) { return formatFloat(w.d(f), kMoneyMask); };
     auto fig = [&](const char* f, const QString& box) { return shown(box) ? money(f) : QString(); };
-    PayePrintedWorking p;
-    p.employee = QStringLiteral("Employee      ") + c.m1ppt.trimmed() + QStringLiteral(" / ") + lastshown_.trimmed();
-    p.fullname = dm().ibquorin.scalar(QStringLiteral("select m1fullname from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, lastshown_})
-                     .toString()
-                     .trimmed();
-    if (p.fullname.isEmpty()) p.fullname = edtname->text();
-    p.printperiod = QString::number(calcperiod_);
-    if (!is(c.periodmode, "N")) p.rate = QStringLiteral("US$ rate ") + formatFloat(c.c3crossrate, QStringLiteral("###,##0.00##"));
-    p.age = QStringLiteral("Age ") + E(QStringLiteral("edtage"))->text();
-    p.daysleft = payescreen::daysLeftCaption({c.c3finalfds, c.c3zfinalfds, c.c3sem, c.periodmode, c.twosem, c.c2pdaysleft});
-    p.leftheadings = {QStringLiteral("US$ Amounts"), uscol ? QStringLiteral("ZWG Paid") : QString(),
-                      uscol ? QStringLiteral("US$ Equivalent") : QString(), uscol ? QStringLiteral("Total US$") : QString()};
+    PayePrintedWorking p = printedHeading(uscol);
     const bool avg = kind_ == Kind::Averaging;
     p.left.push_back({QStringLiteral("Salary"),
                       {fig("p2nstsal", QStringLiteral("edtnstsal")), uscol ? money("p2rtgssal") : QString(), uscol ? text(QStringLiteral("edtsalary")) : QString(),

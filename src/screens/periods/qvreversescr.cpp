@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -55,52 +56,45 @@ Tqvreverse::Tqvreverse(QWidget* parent) : QDialog(parent)
 
 void Tqvreverse::buildForm()
 {
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(w, row, 1);
-        if (w2) grid->addWidget(w2, row, 2);
-        ++row;
-    };
+    CaptionedGrid rows(this);
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    add(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    rows.add(QStringLiteral("Company"), edtcompany, edtcompanyname);
     edttaxyear = makeEdit(this, "edttaxyear", true);
-    add(QStringLiteral("Company Tax Year"), edttaxyear);
+    rows.add(QStringLiteral("Company Tax Year"), edttaxyear);
     edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    add(QStringLiteral("Tax Year"), edtscryear);
+    rows.add(QStringLiteral("Tax Year"), edtscryear);
     edtupdates = makeEdit(this, "edtupdates", true);
-    add(QStringLiteral("Last Pay Update"), edtupdates);
+    rows.add(QStringLiteral("Last Pay Update"), edtupdates);
     edtperiod = makeEdit(this, "edtperiod", true);
-    add(QStringLiteral("Pay Period"), edtperiod);
+    rows.add(QStringLiteral("Pay Period"), edtperiod);
     edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    add(QStringLiteral("Pay Days Left"), edtpdaysleft);
+    rows.add(QStringLiteral("Pay Days Left"), edtpdaysleft);
     edtpaydate = makeEdit(this, "edtpaydate", true);
-    add(QStringLiteral("Pay Date"), edtpaydate);
+    rows.add(QStringLiteral("Pay Date"), edtpaydate);
     edtytdemp = makeEdit(this, "edtytdemp", true);
-    add(QStringLiteral("YTD Staff"), edtytdemp);
+    rows.add(QStringLiteral("YTD Staff"), edtytdemp);
     cmbperiod = makeCombo(this, "cmbperiod", {}, {.editable = true});
     cmbperiod->lineEdit()->setMaxLength(2);
-    add(QStringLiteral("Pay Period to Reverse"), cmbperiod);
+    rows.add(QStringLiteral("Pay Period to Reverse"), cmbperiod);
     cmbleave = makeCombo(this, "cmbleave", {}, {.editable = true});
     cmbleave->addItems({kNo, kYes});
-    add(QStringLiteral("Remove Leave only"), cmbleave);
+    rows.add(QStringLiteral("Remove Leave only"), cmbleave);
     cmbspecific = makeCombo(this, "cmbspecific", {}, {.editable = true});
     cmbspecific->addItems({kNo, kYes});
-    add(QStringLiteral("Specific Employee"), cmbspecific);
+    rows.add(QStringLiteral("Specific Employee"), cmbspecific);
     edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
     edtempno->setToolTip(QStringLiteral("Type in the Employee Number"));
     edtsurname = makeEdit(this, "edtsurname", true);
-    add(QStringLiteral("Employee Number"), edtempno, edtsurname);
+    rows.add(QStringLiteral("Employee Number"), edtempno, edtsurname);
     edtnumber = makeEdit(this, "edtnumber", true);
-    add(QStringLiteral("Employee Number"), edtnumber);
+    rows.add(QStringLiteral("Employee Number"), edtnumber);
     edtname = makeEdit(this, "edtname", true);
-    add(QStringLiteral("Name"), edtname);
+    rows.add(QStringLiteral("Name"), edtname);
     edtcount = makeEdit(this, "edtcount", true);
-    add(QStringLiteral("Employees Read"), edtcount);
+    rows.add(QStringLiteral("Employees Read"), edtcount);
 
     gaugeUpdate = new QProgressBar(this);
     gaugeUpdate->setObjectName(QStringLiteral("gaugeUpdate"));
@@ -113,7 +107,7 @@ void Tqvreverse::buildForm()
     buttons->addStretch();
     buttons->addWidget(btnexit);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.layout());
     outer->addLayout(buttons);
     outer->addWidget(gaugeUpdate);
 

@@ -48,54 +48,49 @@ Tqvfixabsent::Tqvfixabsent(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [&](const char* name, const QString& caption) {
+    // A read-only box and its caption in the next row, the caption kept under the box.
+    auto shownBox = [&](const char* name, const QString& caption) {
         QLabel* label = nullptr;
         QLineEdit* e = captionedBox(this, grid, row, name, caption, &label);
         if (label) labels_[e] = label;
         return e;
     };
-    edtcompany = edit("edtcompany", QStringLiteral("Company"));
-    edtcompanyname = edit("edtcompanyname", QString());
+    edtcompany = shownBox("edtcompany", QStringLiteral("Company"));
+    edtcompanyname = shownBox("edtcompanyname", QString());
     auto* lblcurrent = new QLabel(QStringLiteral("Include Current Year"), this);
-    cmbcurrent = new QComboBox(this);
-    cmbcurrent->setObjectName(QStringLiteral("cmbcurrent"));
-    cmbcurrent->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("Yes"), QStringLiteral("No")});
     grid->addWidget(lblcurrent, row, 0);
     grid->addWidget(cmbcurrent, row++, 1);
     labels_[cmbcurrent] = lblcurrent;
-    edtfromperiod = edit("edtfromperiod", QStringLiteral("Pay Period From"));
-    edtfromdate = edit("edtfromdate", QString());
-    edttoperiod = edit("edttoperiod", QStringLiteral("Pay Period To"));
-    edttodate = edit("edttodate", QString());
-    edtscryear = edit("edtscryear", QStringLiteral("Year "));
-    edtempno = edit("edtempno", QStringLiteral("Employee Number"));
+    edtfromperiod = shownBox("edtfromperiod", QStringLiteral("Pay Period From"));
+    edtfromdate = shownBox("edtfromdate", QString());
+    edttoperiod = shownBox("edttoperiod", QStringLiteral("Pay Period To"));
+    edttodate = shownBox("edttodate", QString());
+    edtscryear = shownBox("edtscryear", QStringLiteral("Year "));
+    edtempno = shownBox("edtempno", QStringLiteral("Employee Number"));
     edtempno->setReadOnly(false);
-    Edit1 = edit("Edit1", QString());
+    Edit1 = shownBox("Edit1", QString());
     outer->addLayout(grid);
 
     auto* progressGrid = new QGridLayout;
     grid = progressGrid;
     row = 0;
-    edtstarttime = edit("edtstarttime", QStringLiteral("Start Time"));
-    edtcurrenttime = edit("edtcurrenttime", QStringLiteral("Current Time"));
-    edtnumber = edit("edtnumber", QStringLiteral("Employee Number"));
-    edtname = edit("edtname", QString());
-    edtread = edit("edtread", QStringLiteral("Employees Read"));
-    edtempcount = edit("edtempcount", QStringLiteral("Total Current Staff"));
-    edtwrite = edit("edtwrite", QStringLiteral("Employees Terminated"));
+    edtstarttime = shownBox("edtstarttime", QStringLiteral("Start Time"));
+    edtcurrenttime = shownBox("edtcurrenttime", QStringLiteral("Current Time"));
+    edtnumber = shownBox("edtnumber", QStringLiteral("Employee Number"));
+    edtname = shownBox("edtname", QString());
+    edtread = shownBox("edtread", QStringLiteral("Employees Read"));
+    edtempcount = shownBox("edtempcount", QStringLiteral("Total Current Staff"));
+    edtwrite = shownBox("edtwrite", QStringLiteral("Employees Terminated"));
     lblwrite = labels_[edtwrite];
-    edtchg = edit("edtchg", QStringLiteral("Last Employee Changed"));
-    edtchgname = edit("edtchgname", QString());
-    edtfilename = edit("edtfilename", QStringLiteral("Excel File Name"));
-    edtfolder = edit("edtfolder", QStringLiteral("Excel Folder"));
+    edtchg = shownBox("edtchg", QStringLiteral("Last Employee Changed"));
+    edtchgname = shownBox("edtchgname", QString());
+    edtfilename = shownBox("edtfilename", QStringLiteral("Excel File Name"));
+    edtfolder = shownBox("edtfolder", QStringLiteral("Excel Folder"));
     edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
     outer->addLayout(progressGrid);
-    lblwait = new QLabel(QStringLiteral("Please wait whilst we fix this"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
-    outer->addWidget(lblwait);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
-    outer->addWidget(gaugePaygen);
+    lblwait = placed(outer, makeLabel(this, "lblwait", QStringLiteral("Please wait whilst we fix this")));
+    gaugePaygen = placed(outer, makeNamed<QProgressBar>(this, "gaugePaygen"));
     auto grid2 = [&](const char* name, const QStringList& heads) {
         QTableWidget* g = makeGrid(this, name, heads, {.pickRows = false, .oneRow = false, .rowHeads = true});
         g->setVisible(false);
@@ -105,24 +100,16 @@ Tqvfixabsent::Tqvfixabsent(QWidget* parent) : QDialog(parent)
     dbgtran = grid2("dbgtran", {"T1NUMBER", "T1YEAR", "T1PERIOD", "T1PAYDATE", "T1LVEPERIODS"});
     dbgytddedn = grid2("dbgytddedn", {"Y2NUMBER", "Y2YEAR", "Per", "Amount", "Y2DEDN"});
 
-    imgexcel = new QPushButton(QStringLiteral("Excel"), this);
-    imgexcel->setObjectName(QStringLiteral("imgexcel"));
-    imgexcel->setToolTip(QStringLiteral("Create an Excel CSV File (F8)"));
-    imgexcel->setAutoDefault(false);
-    outer->addWidget(imgexcel);
-    btnexcel = new QPushButton(QStringLiteral("Excel  (F8)"), this);
-    btnexcel->setObjectName(QStringLiteral("btnexcel"));
-    btnexcel->setAutoDefault(false);
+    imgexcel = placed(outer, makeButton(this, "imgexcel", QStringLiteral("Excel"),
+                                        {.hint = QStringLiteral("Create an Excel CSV File (F8)")}));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel  (F8)"));
     btnexcel->setVisible(false);
     const RunButtons buttons = addRunButtons(this, outer, "btnfix", QString());
     btnfix = buttons.run;
     btnfix->setText(QStringLiteral("Run (F9)"));   // the task's own caption when it is shown
     btnexit = buttons.exit;
     btnexit->setVisible(false);
-    imgexit = new QPushButton(QStringLiteral("Exit"), this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    imgexit->setAutoDefault(false);
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"), {.hint = QStringLiteral("Exit Screen (Esc)")});
     outer->addWidget(imgexit);
 
     connect(btnfix, &QPushButton::clicked, this, &Tqvfixabsent::btnfixClick);

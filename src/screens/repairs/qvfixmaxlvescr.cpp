@@ -38,8 +38,7 @@ QString threeDecimals(double v) { return formatFloat(v, kAllowanceMask); }
 
 QCheckBox* Tqvfixmaxlve::box(const char* name, const QString& caption, const QString& hint)
 {
-    auto* b = new QCheckBox(caption, this);
-    b->setObjectName(QLatin1String(name));
+    auto* b = makeNamed<QCheckBox>(this, name, caption);
     b->setToolTip(hint);
     connect(b, &QCheckBox::clicked, this, [this, b] { boxClicked(b); });
     return b;
@@ -54,18 +53,19 @@ Tqvfixmaxlve::Tqvfixmaxlve(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     int row = 0;
-    auto edit = [&](QGridLayout* g, const char* name, const QString& caption) {
+    // A read-only box and its caption in the next row, the caption kept under the box.
+    auto shownBox = [&](QGridLayout* g, const char* name, const QString& caption) {
         QLabel* label = nullptr;
         QLineEdit* e = captionedBox(this, g, row, name, caption, &label);
         if (label) labels_[e] = label;
         return e;
     };
-    edtcompany = edit(top, "edtcompany", QStringLiteral("Company"));
-    edtcompanyname = edit(top, "edtcompanyname", QString());
-    edttaxyear = edit(top, "edttaxyear", QStringLiteral("Current Tax Year"));
-    edtupdates = edit(top, "edtupdates", QStringLiteral("Updates This Year"));
-    edtperiod = edit(top, "edtperiod", QStringLiteral("Pay Period"));
-    edtpdaysleft = edit(top, "edtpdaysleft", QStringLiteral("Pay Days Left"));
+    edtcompany = shownBox(top, "edtcompany", QStringLiteral("Company"));
+    edtcompanyname = shownBox(top, "edtcompanyname", QString());
+    edttaxyear = shownBox(top, "edttaxyear", QStringLiteral("Current Tax Year"));
+    edtupdates = shownBox(top, "edtupdates", QStringLiteral("Updates This Year"));
+    edtperiod = shownBox(top, "edtperiod", QStringLiteral("Pay Period"));
+    edtpdaysleft = shownBox(top, "edtpdaysleft", QStringLiteral("Pay Days Left"));
     outer->addLayout(top);
 
     auto* boxes = new QGridLayout;
@@ -91,52 +91,47 @@ Tqvfixmaxlve::Tqvfixmaxlve(QWidget* parent) : QDialog(parent)
 
     auto* values = new QGridLayout;
     row = 0;
-    edtmaximum = edit(values, "edtmaximum", QStringLiteral("Maximum Leave Allowed"));
-    edtlveallow = edit(values, "edtlveallow", QStringLiteral("Leave Allowance"));
-    edtscryear = edit(values, "edtscryear", QStringLiteral("Tax Year"));
+    edtmaximum = shownBox(values, "edtmaximum", QStringLiteral("Maximum Leave Allowed"));
+    edtlveallow = shownBox(values, "edtlveallow", QStringLiteral("Leave Allowance"));
+    edtscryear = shownBox(values, "edtscryear", QStringLiteral("Tax Year"));
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    auto combo = [&](const char* name, const QString& caption) {
+    // A list of pay periods and its caption in the next row, the caption kept under the list.
+    auto periodList = [&](const char* name, const QString& caption) {
         auto* label = new QLabel(caption, this);
-        QComboBox* c = makeCombo(this, name, {});
-        c->setMaxVisibleItems(20);
+        QComboBox* c = makeCombo(this, name, {}, {.visibleItems = 20});
         values->addWidget(label, row, 0);
         values->addWidget(c, row, 1);
         ++row;
         labels_[c] = label;
         return c;
     };
-    cmbperiod = combo("cmbperiod", QStringLiteral("Pay period"));
-    edtqty = edit(values, "edtqty", QStringLiteral("Number of Days"));
-    edtdate = edit(values, "edtdate", QStringLiteral("Period Pay Date"));
-    cmbtoperiod = combo("cmbtoperiod", QStringLiteral("To Pay Period"));
-    edttodate = edit(values, "edttodate", QStringLiteral("To Period Pay Date"));
+    cmbperiod = periodList("cmbperiod", QStringLiteral("Pay period"));
+    edtqty = shownBox(values, "edtqty", QStringLiteral("Number of Days"));
+    edtdate = shownBox(values, "edtdate", QStringLiteral("Period Pay Date"));
+    cmbtoperiod = periodList("cmbtoperiod", QStringLiteral("To Pay Period"));
+    edttodate = shownBox(values, "edttodate", QStringLiteral("To Period Pay Date"));
     for (QLineEdit* e : {edtmaximum, edtlveallow, edtqty}) e->setReadOnly(false);
     outer->addLayout(values);
 
     auto* progressGrid = new QGridLayout;
     row = 0;
-    edtstarttime = edit(progressGrid, "edtstarttime", QStringLiteral("Start Time"));
-    edtcurrenttime = edit(progressGrid, "edtcurrenttime", QStringLiteral("Current Time"));
-    edtnumber = edit(progressGrid, "edtnumber", QStringLiteral("Employee Number"));
-    edtname = edit(progressGrid, "edtname", QString());
-    edtcount = edit(progressGrid, "edtcount", QStringLiteral("Employees Amended"));
-    edtactyear = edit(progressGrid, "edtactyear", QStringLiteral("Leave Transaction Year"));
-    edtlveperiod = edit(progressGrid, "edtlveperiod", QStringLiteral("Leave Transaction Period"));
-    edtytdemp = edit(progressGrid, "edtytdemp", QStringLiteral("Employees Read"));
-    edtytd = edit(progressGrid, "edtytd", QStringLiteral("Total Employees"));
+    edtstarttime = shownBox(progressGrid, "edtstarttime", QStringLiteral("Start Time"));
+    edtcurrenttime = shownBox(progressGrid, "edtcurrenttime", QStringLiteral("Current Time"));
+    edtnumber = shownBox(progressGrid, "edtnumber", QStringLiteral("Employee Number"));
+    edtname = shownBox(progressGrid, "edtname", QString());
+    edtcount = shownBox(progressGrid, "edtcount", QStringLiteral("Employees Amended"));
+    edtactyear = shownBox(progressGrid, "edtactyear", QStringLiteral("Leave Transaction Year"));
+    edtlveperiod = shownBox(progressGrid, "edtlveperiod", QStringLiteral("Leave Transaction Period"));
+    edtytdemp = shownBox(progressGrid, "edtytdemp", QStringLiteral("Employees Read"));
+    edtytd = shownBox(progressGrid, "edtytd", QStringLiteral("Total Employees"));
     outer->addLayout(progressGrid);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
-    outer->addWidget(gaugePaygen);
+    gaugePaygen = placed(outer, makeNamed<QProgressBar>(this, "gaugePaygen"));
 
     const RunButtons buttons = addRunButtons(this, outer, "btnfix", QStringLiteral("Correct Leave (F9)"));
     btnfix = buttons.run;
     btnexit = buttons.exit;
     btnexit->setVisible(false);
-    imgexit = new QPushButton(QStringLiteral("Exit"), this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    imgexit->setAutoDefault(false);
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"), {.hint = QStringLiteral("Exit Screen (Esc)")});
     outer->addWidget(imgexit);
     connect(btnfix, &QPushButton::clicked, this, &Tqvfixmaxlve::btnfixClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvfixmaxlve::btnexitClick);

@@ -46,29 +46,28 @@ Tqvfixmoney::Tqvfixmoney(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [&](const char* name, const QString& caption, bool readOnly) {
+    // A box and, where it has one, its caption in the next row.
+    auto addBox = [&](const char* name, const QString& caption, bool readOnly) {
         QLineEdit* e = makeEdit(this, name, readOnly);
         if (!caption.isEmpty()) grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(e, row++, 1);
         return e;
     };
-    edtcompany = edit("edtcompany", QStringLiteral("Company"), true);
-    edtcompanyname = edit("edtcompanyname", QString(), true);
-    edtyear = edit("edtyear", QStringLiteral("Tax Year"), true);
-    edtperiod = edit("edtperiod", QStringLiteral("Pay Period"), true);
-    edtpaydate = edit("edtpaydate", QStringLiteral("Pay Date"), true);
-    cmballded = new QComboBox(this);
-    cmballded->setObjectName(QStringLiteral("cmballded"));
-    cmballded->addItems({QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("Leave Journal"),
-                         QStringLiteral("Short Time"), QStringLiteral("Days Worked")});
+    edtcompany = addBox("edtcompany", QStringLiteral("Company"), true);
+    edtcompanyname = addBox("edtcompanyname", QString(), true);
+    edtyear = addBox("edtyear", QStringLiteral("Tax Year"), true);
+    edtperiod = addBox("edtperiod", QStringLiteral("Pay Period"), true);
+    edtpaydate = addBox("edtpaydate", QStringLiteral("Pay Date"), true);
+    cmballded = makeCombo(this, "cmballded",
+                          {QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("Leave Journal"),
+                           QStringLiteral("Short Time"), QStringLiteral("Days Worked")});
     grid->addWidget(new QLabel(QStringLiteral("Select Capture type"), this), row, 0);
     grid->addWidget(cmballded, row++, 1);
-    auto* lblcode = new QLabel(QStringLiteral("Code"), this);
-    lblcode->setObjectName(QStringLiteral("lblcode"));
+    QLabel* lblcode = makeLabel(this, "lblcode", QStringLiteral("Code"));
     grid->addWidget(lblcode, row, 0);
-    edtallowcode = edit("edtallowcode", QString(), false);
-    edtdedn = edit("edtdedn", QString(), false);
-    edtdesc = edit("edtdesc", QString(), false);
+    edtallowcode = addBox("edtallowcode", QString(), false);
+    edtdedn = addBox("edtdedn", QString(), false);
+    edtdesc = addBox("edtdesc", QString(), false);
     outer->addLayout(grid);
 
     auto* grids = new QHBoxLayout;
@@ -83,21 +82,13 @@ Tqvfixmoney::Tqvfixmoney(QWidget* parent) : QDialog(parent)
     outer->addLayout(grids);
 
     auto* buttons = new QHBoxLayout;
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    for (QPushButton* b : {btnupdate, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    // Tab follows the order they are made in; Save stands first in the row.
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"), {.hint = QStringLiteral("Update Record (F9)")});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
+    imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
+    buttons->addWidget(btnupdate);
+    buttons->addWidget(btnexit);
     buttons->addWidget(imgupdate);
     buttons->addWidget(imgexit);
     outer->addLayout(buttons);

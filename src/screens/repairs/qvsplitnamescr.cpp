@@ -40,44 +40,45 @@ Tqvsplitname::Tqvsplitname(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto edit = [&](const char* name, const QString& caption, QLabel** label = nullptr) {
+    // A read-only box and its caption in the next row.
+    auto shownBox = [&](const char* name, const QString& caption, QLabel** label = nullptr) {
         return captionedBox(this, grid, row, name, caption, label);
     };
-    auto combo = [&](const char* name, const QString& caption, const QString& initial) {
-        QComboBox* b = makeCombo(this, name, {kYesText, kNoText}, {.editable = true});
-        b->setCurrentText(initial);
+    // A Yes/No option and its named caption in the next row.
+    auto yesNoRow = [&](const char* name, const QString& caption, const QString& initial) {
+        QComboBox* b = makeCombo(this, name, {kYesText, kNoText}, {.editable = true, .current = initial});
         QLabel* l = makeLabel(this, QString(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3)), caption);
         grid->addWidget(l, row, 0);
         grid->addWidget(b, row++, 1);
         return b;
     };
-    edtcompany = edit("edtcompany", QStringLiteral("Company"));
-    edtcompanyname = edit("edtcompanyname", QString());
-    cmbsurname = combo("cmbsurname", QStringLiteral("Separate First Name from Surname"), kNoText);
-    cmbusesurname = combo("cmbusesurname", QStringLiteral("Separate Surname"), kYesText);
-    cmbcase = combo("cmbcase", QStringLiteral("Change Uppercase to Lowercase"), kNoText);
-    cmbupper = combo("cmbupper", QStringLiteral("Change Lowercase to Uppercase"), kNoText);
-    cmbswap = combo("cmbswap", QStringLiteral("Swap First Name and Surname"), kNoText);
-    cmbinits = combo("cmbinits", QStringLiteral("Reset First Initial"), kNoText);
-    cmbspecific = combo("cmbspecific", QStringLiteral("Specific Pay Point"), kNoText);
+    edtcompany = shownBox("edtcompany", QStringLiteral("Company"));
+    edtcompanyname = shownBox("edtcompanyname", QString());
+    cmbsurname = yesNoRow("cmbsurname", QStringLiteral("Separate First Name from Surname"), kNoText);
+    cmbusesurname = yesNoRow("cmbusesurname", QStringLiteral("Separate Surname"), kYesText);
+    cmbcase = yesNoRow("cmbcase", QStringLiteral("Change Uppercase to Lowercase"), kNoText);
+    cmbupper = yesNoRow("cmbupper", QStringLiteral("Change Lowercase to Uppercase"), kNoText);
+    cmbswap = yesNoRow("cmbswap", QStringLiteral("Swap First Name and Surname"), kNoText);
+    cmbinits = yesNoRow("cmbinits", QStringLiteral("Reset First Initial"), kNoText);
+    cmbspecific = yesNoRow("cmbspecific", QStringLiteral("Specific Pay Point"), kNoText);
     cmbspecific->setToolTip(QStringLiteral("Enter Yes if procedure to be carried out for one Pay Point only"));
     findChild<QLabel*>(QStringLiteral("lblspecific"))->setToolTip(QStringLiteral("Only used when Company Sold"));
-    edtfromppt = edit("edtfromppt", QStringLiteral("From Pay Point"), &lblfromppt);
-    edtfrompptdesc = edit("edtfrompptdesc", QString());
-    edttoppt = edit("edttoppt", QStringLiteral("To Pay Point"), &lbltoppt);
-    edttopptdesc = edit("edttopptdesc", QString());
-    cmblastpaydate = combo("cmblastpaydate", QStringLiteral("Evaluate Last Pay Date"), kYesText);
+    edtfromppt = shownBox("edtfromppt", QStringLiteral("From Pay Point"), &lblfromppt);
+    edtfrompptdesc = shownBox("edtfrompptdesc", QString());
+    edttoppt = shownBox("edttoppt", QStringLiteral("To Pay Point"), &lbltoppt);
+    edttopptdesc = shownBox("edttopptdesc", QString());
+    cmblastpaydate = yesNoRow("cmblastpaydate", QStringLiteral("Evaluate Last Pay Date"), kYesText);
     cmblastpaydate->setToolTip(QStringLiteral("Work out date last paid"));
-    cmbenddate = combo("cmbenddate", QStringLiteral("Set End Date to Last Pay Date"), kNoText);
-    edtyear = edit("edtyear", QStringLiteral("Termination before Year"));
+    cmbenddate = yesNoRow("cmbenddate", QStringLiteral("Set End Date to Last Pay Date"), kNoText);
+    edtyear = shownBox("edtyear", QStringLiteral("Termination before Year"));
     edtyear->setVisible(false);
-    edtstarttime = edit("edtstarttime", QStringLiteral("Start Time"));
-    edtcurrenttime = edit("edtcurrenttime", QStringLiteral("Current Time"));
-    edtnumber = edit("edtnumber", QStringLiteral("Employee Number"));
-    edtread = edit("edtread", QStringLiteral("Employees Read"));
-    edtsurname = edit("edtsurname", QStringLiteral("Name"));
-    edtfirst = edit("edtfirst", QStringLiteral("First Name"));
-    edtlastpay = edit("edtlastpay", QStringLiteral("Last Payment Date"));
+    edtstarttime = shownBox("edtstarttime", QStringLiteral("Start Time"));
+    edtcurrenttime = shownBox("edtcurrenttime", QStringLiteral("Current Time"));
+    edtnumber = shownBox("edtnumber", QStringLiteral("Employee Number"));
+    edtread = shownBox("edtread", QStringLiteral("Employees Read"));
+    edtsurname = shownBox("edtsurname", QStringLiteral("Name"));
+    edtfirst = shownBox("edtfirst", QStringLiteral("First Name"));
+    edtlastpay = shownBox("edtlastpay", QStringLiteral("Last Payment Date"));
     for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtnumber, edtread, edtsurname, edtfirst, edtlastpay}) e->setVisible(false);
     outer->addLayout(grid);
     const RunButtons buttons = addRunButtons(this, outer, "btngen", QStringLiteral("Change Names as per above Settings (F9)"));

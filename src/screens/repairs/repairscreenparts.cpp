@@ -1,5 +1,7 @@
 #include "screens/repairs/repairscreenparts.h"
 
+#include "screens/common/namedwidgets.h"
+
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,9 +12,7 @@ namespace qv {
 
 QLineEdit* captionedBox(QWidget* parent, QGridLayout* grid, int& row, const char* name, const QString& caption, QLabel** label)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
+    QLineEdit* e = makeEdit(parent, name, true);
     auto* l = new QLabel(caption, parent);
     if (label) *label = l;
     grid->addWidget(l, row, 0);
@@ -24,14 +24,8 @@ RunButtons addRunButtons(QWidget* parent, QBoxLayout* layout, const char* runNam
 {
     RunButtons b;
     auto* row = new QHBoxLayout;
-    b.run = new QPushButton(runCaption, parent);
-    b.run->setObjectName(QString::fromLatin1(runName));
-    b.exit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), parent);
-    b.exit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* p : {b.run, b.exit}) {
-        p->setAutoDefault(false);
-        row->addWidget(p);
-    }
+    b.run = placed(row, makeButton(parent, runName, runCaption));
+    b.exit = placed(row, makeButton(parent, "btnexit", QStringLiteral("E&xit Program (Esc)")));
     layout->addLayout(row);
     return b;
 }

@@ -35,6 +35,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -181,44 +182,29 @@ void Tqvnsttran::buildScreen()
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     g->addWidget(edtcompany, 0, 0, 1, 6);
-    const struct {
-        const char* caption;
-        QLineEdit** edit;
-        const char* name;
-        bool readOnly;
-    } edits[] = {{"Tax Year", &edttaxyear, "edttaxyear", true},
-                 {"Updates This Year", &edtupdates, "edtupdates", true},
-                 {"Pay Period", &edtperiod, "edtperiod", true},
-                 {"Pay Days Left", &edtdaysleft, "edtdaysleft", true},
-                 {"Pay Date", &edtpaydate, "edtpaydate", true},
-                 {"Year to View", &edtscryear, "edtscryear", true},
-                 {"Employee Number", &edtempno, "edtempno", false},
-                 {"Preferred Name", &edtfirst, "edtfirst", true},
-                 {"Pay Point", &edtppt, "edtppt", true},
-                 {"Current Salary", &edtsalary, "edtsalary", true},
-                 {"Date of Birth", &edtbirth, "edtbirth", true},
-                 {"Age", &edtage, "edtage", true},
-                 {"Start Date", &edtstart, "edtstart", true},
-                 {"Years Worked", &edtworked, "edtworked", true},
-                 {"Contract Date", &edtcontract, "edtcontract", true},
-                 {"Last Day of Work", &edtenddate, "edtenddate", true},
-                 {"Terminated", &edtterminated, "edtterminated", true},
-                 {"Current", &edtcurrent, "edtcurrent", true},
-                 {"Absent", &edtabsent, "edtabsent", true},
-                 {"File Name", &edtfilename, "edtfilename", true}};
-    int i = 0;
-    for (const auto& e : edits) {
-        *e.edit = makeEdit(this, e.name, e.readOnly);
-        auto* cap = new QLabel(QString::fromLatin1(e.caption), this);
-        if (*e.edit == edtenddate)
-            lblenddate = cap;
-        if (*e.edit == edtfilename)
-            lblfilename = cap;
-        g->addWidget(cap, 1 + i / 3, (i % 3) * 2);
-        g->addWidget(*e.edit, 1 + i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
-    const int row = 1 + (i + 2) / 3;
+    const CellGrid cells = addCaptionedCells(this, g, 1, 3, {{"Tax Year", &edttaxyear, "edttaxyear", true},
+                                                             {"Updates This Year", &edtupdates, "edtupdates", true},
+                                                             {"Pay Period", &edtperiod, "edtperiod", true},
+                                                             {"Pay Days Left", &edtdaysleft, "edtdaysleft", true},
+                                                             {"Pay Date", &edtpaydate, "edtpaydate", true},
+                                                             {"Year to View", &edtscryear, "edtscryear", true},
+                                                             {"Employee Number", &edtempno, "edtempno", false},
+                                                             {"Preferred Name", &edtfirst, "edtfirst", true},
+                                                             {"Pay Point", &edtppt, "edtppt", true},
+                                                             {"Current Salary", &edtsalary, "edtsalary", true},
+                                                             {"Date of Birth", &edtbirth, "edtbirth", true},
+                                                             {"Age", &edtage, "edtage", true},
+                                                             {"Start Date", &edtstart, "edtstart", true},
+                                                             {"Years Worked", &edtworked, "edtworked", true},
+                                                             {"Contract Date", &edtcontract, "edtcontract", true},
+                                                             {"Last Day of Work", &edtenddate, "edtenddate", true},
+                                                             {"Terminated", &edtterminated, "edtterminated", true},
+                                                             {"Current", &edtcurrent, "edtcurrent", true},
+                                                             {"Absent", &edtabsent, "edtabsent", true},
+                                                             {"File Name", &edtfilename, "edtfilename", true}});
+    lblenddate = cells.captions.value(edtenddate);
+    lblfilename = cells.captions.value(edtfilename);
+    const int row = cells.nextRow;
     lblsem = new QLabel(QStringLiteral("Semester"), this);
     cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), kAll});
     cmbsem->setCurrentText(kAll);   // every semester until one is chosen

@@ -1,6 +1,7 @@
 // The company's year-to-date totals enquiry.
 #include "screens/reports/qvytdcompscr.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 
 #include "common/calendar.h"
 #include "common/context.h"
@@ -32,21 +33,9 @@ Tqvytdcomp::Tqvytdcomp(QWidget* parent) : QDialog(parent)
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
     g->addWidget(edtcompany, 0, 0);
     g->addWidget(edtcompanyname, 0, 1, 1, 3);
-    const struct {
-        const char* caption;
-        QLineEdit** edit;
-        const char* name;
-        bool readOnly;
-    } edits[] = {{"Tax Year", &edttaxyear, "edttaxyear", true},   {"Pay Updates", &edtupdates, "edtupdates", true},
-                 {"Pay Period", &edtperiod, "edtperiod", true},   {"Pay Days Left", &edtpdaysleft, "edtpdaysleft", true},
-                 {"Financial Year", &edtscryear, "edtscryear", false}};
-    int i = 0;
-    for (const auto& e : edits) {
-        *e.edit = makeEdit(this, e.name, e.readOnly);
-        g->addWidget(new QLabel(QString::fromLatin1(e.caption), this), 1 + i / 3, (i % 3) * 2);
-        g->addWidget(*e.edit, 1 + i / 3, (i % 3) * 2 + 1);
-        ++i;
-    }
+    const CellGrid cells = addCaptionedCells(this, g, 1, 3, {{"Tax Year", &edttaxyear, "edttaxyear", true},   {"Pay Updates", &edtupdates, "edtupdates", true},
+                                                             {"Pay Period", &edtperiod, "edtperiod", true},   {"Pay Days Left", &edtpdaysleft, "edtpdaysleft", true},
+                                                             {"Financial Year", &edtscryear, "edtscryear", false}});
     top->addLayout(g);
     auto* sg = new QGridLayout;
     boxes.build(this, sg, 0, true);

@@ -8,6 +8,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/input/employeelist.h"
 #include "screens/reports/ytdenquiryparts.h"
@@ -26,13 +27,7 @@ YtdEmployeeEnquiry::YtdEmployeeEnquiry(QWidget* parent) : QDialog(parent) {}
 
 void YtdEmployeeEnquiry::buildChooser(QGridLayout* g, std::initializer_list<HeadingEdit> edits)
 {
-    int i = 0;
-    for (const HeadingEdit& e : edits) {
-        *e.edit = makeEdit(this, e.name, e.readOnly);
-        g->addWidget(new QLabel(QString::fromLatin1(e.caption), this), 1 + i / 4, (i % 4) * 2);
-        g->addWidget(*e.edit, 1 + i / 4, (i % 4) * 2 + 1);
-        ++i;
-    }
+    addCaptionedCells(this, g, 1, 4, edits);
     edtempno->setMaxLength(5);
     cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dblpname = makeCombo(this, "dblpname", {});
@@ -114,14 +109,9 @@ void YtdEmployeeEnquiry::fillEmployees()
 
 bool YtdEmployeeEnquiry::showEmployee(const QString& number)
 {
-    Context& c = ctx();
     try {
-        c.m1number = number;
-        e51locatemaster();
-        if (c.foundflag != QLatin1String("Y")) {
-            dialogs().message(QStringLiteral("Invalid Employee Number"));
+        if (!locateChosenEmployee(number))
             return false;
-        }
         a80readmaster();
         shown_ = number;
         entryText_ = number;

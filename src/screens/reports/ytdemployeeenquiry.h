@@ -5,6 +5,8 @@
 // chosen, F3 / F4 steps, the year box's chooser). A screen builds its own edits through
 // buildChooser, wires the chooser once its widgets exist, reads the company when it first opens
 // (FormActivate) and fills what it shows of the employee chosen (fillDetail).
+#include "screens/common/screenframe.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -30,12 +32,7 @@ protected:
     explicit YtdEmployeeEnquiry(QWidget* parent = nullptr);
 
     // One captioned edit of the heading, made as `name` (read-only or not) into `*edit`.
-    struct HeadingEdit {
-        const char* caption;
-        QLineEdit** edit;
-        const char* name;
-        bool readOnly;
-    };
+    using HeadingEdit = CellEdit;
     // The heading edits from row 1 of `g`, four captioned cells a row, in the order given (the
     // screen's tab order), then the sort box and the name box in row 3. `edits` makes edtscryear,
     // edtempno and edtfirst among its own.

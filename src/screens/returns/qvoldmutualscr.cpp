@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "returns/funds/oldmutual.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -38,45 +39,18 @@ Tqvoldmutual::Tqvoldmutual(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvoldmutual"));
     setWindowTitle(QStringLiteral("Old Mutual Disc Creation"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtpaydate = box(this, "edtpaydate");
-    edtscryear = box(this, "edtscryear");
-    edtfromperiod = box(this, "edtfromperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttoperiod = box(this, "edttoperiod");
-    edttodate = box(this, "edttodate");
-    edtfilename = box(this, "edtfilename");
-    edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtfolder = box(this, "edtfolder");
-    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    retscr::FormRows rows(this);
+    retscr::makeFileHeading(this, rows, {&edtcompany, &edtcompanyname, &edttaxyear, &edtupdates, &edtperiod, &edtpdaysleft,
+                                         &edtpaydate, &edtscryear, &edtfromperiod, &edtfromdate, &edttoperiod, &edttodate,
+                                         &edtfilename, &edtfolder});
     edtpfolder = box(this, "edtpfolder");
     edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
     edtcreated = box(this, "edtcreated");
-    lblwait = new QLabel(QStringLiteral("Creating the Old Mutual File"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Creating the Old Mutual File"));
     lblwait->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod, edtfolder}) w->installEventFilter(this);
-    retscr::FormRows rows(this);
-    QGridLayout* grid = rows.grid;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
-    line(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    line(QStringLiteral("Current Tax Year"), edttaxyear);
-    line(QStringLiteral("Updates This Year"), edtupdates);
-    line(QStringLiteral("Pay Period"), edtperiod);
-    line(QStringLiteral("Pay Days Left"), edtpdaysleft);
-    line(QStringLiteral("Pay Date"), edtpaydate);
-    line(QStringLiteral("Year to View"), edtscryear);
-    line(QStringLiteral("Pay Period From"), edtfromperiod, edtfromdate);
-    line(QStringLiteral("Pay Period To"), edttoperiod, edttodate);
-    line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
-    line(QStringLiteral("Excel Folder"), edtfolder);
-    line(QStringLiteral("PDF Folder"), edtpfolder);
-    line(QStringLiteral("Records Created"), edtcreated);
+    rows.line(QStringLiteral("PDF Folder"), edtpfolder);
+    rows.line(QStringLiteral("Records Created"), edtcreated);
     btnexcel = button(this, "btnexcel", QStringLiteral("&Excel File (F8)"));
     btnexcel->setToolTip(QStringLiteral("Create an Excel CSV File (F8)"));
     btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
@@ -84,7 +58,7 @@ Tqvoldmutual::Tqvoldmutual(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnexcel);
     buttons->addWidget(btnexit);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.grid);
     outer->addWidget(lblwait);
     outer->addLayout(buttons);
     connect(btnexcel, &QPushButton::clicked, this, &Tqvoldmutual::btnexcelClick);

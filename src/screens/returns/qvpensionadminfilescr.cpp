@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "returns/funds/pensionadmin.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -38,48 +39,20 @@ Tqvpensionadminfile::Tqvpensionadminfile(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvpensionadminfile"));
     setWindowTitle(QStringLiteral("Ostrivel Excel File"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtpaydate = box(this, "edtpaydate");
-    edtscryear = box(this, "edtscryear");
-    edtfromperiod = box(this, "edtfromperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttoperiod = box(this, "edttoperiod");
-    edttodate = box(this, "edttodate");
-    edtfilename = box(this, "edtfilename");
-    edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtfolder = box(this, "edtfolder");
-    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    retscr::FormRows rows(this);
+    retscr::makeFileHeading(this, rows, {&edtcompany, &edtcompanyname, &edttaxyear, &edtupdates, &edtperiod, &edtpdaysleft,
+                                         &edtpaydate, &edtscryear, &edtfromperiod, &edtfromdate, &edttoperiod, &edttodate,
+                                         &edtfilename, &edtfolder});
     edtnumber = box(this, "edtnumber");
     edtname = box(this, "edtname");
     edtcount = box(this, "edtcount");
     edtempcount = box(this, "edtempcount");
     edtytd = box(this, "edtytd");
-    lblwait = new QLabel(QStringLiteral("Creating Ostrivel File"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Creating Ostrivel File"));
     lblwait->hide();
-    gaugebanktfr = new QProgressBar(this);
-    gaugebanktfr->setObjectName(QStringLiteral("gaugebanktfr"));
+    gaugebanktfr = makeNamed<QProgressBar>(this, "gaugebanktfr");
     gaugebanktfr->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod, edtfolder}) w->installEventFilter(this);
-    retscr::FormRows rows(this);
-    QGridLayout* grid = rows.grid;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
-    line(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    line(QStringLiteral("Current Tax Year"), edttaxyear);
-    line(QStringLiteral("Updates This Year"), edtupdates);
-    line(QStringLiteral("Pay Period"), edtperiod);
-    line(QStringLiteral("Pay Days Left"), edtpdaysleft);
-    line(QStringLiteral("Pay Date"), edtpaydate);
-    line(QStringLiteral("Year to View"), edtscryear);
-    line(QStringLiteral("Pay Period From"), edtfromperiod, edtfromdate);
-    line(QStringLiteral("Pay Period To"), edttoperiod, edttodate);
-    line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
-    line(QStringLiteral("Excel Folder"), edtfolder);
     // The run's counters, hidden as the form has them.
     for (QLineEdit* hidden : {edtnumber, edtname, edtcount, edtempcount, edtytd}) hidden->hide();
     btnexcel = button(this, "btnexcel", QStringLiteral("Excel File"));
@@ -91,7 +64,7 @@ Tqvpensionadminfile::Tqvpensionadminfile(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btncreate);
     buttons->addWidget(btnexit);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.grid);
     outer->addWidget(lblwait);
     outer->addWidget(gaugebanktfr);
     outer->addLayout(buttons);

@@ -9,6 +9,7 @@
 #include "reports/engine/reportoutput.h"
 #include "reports/engine/reportrender.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
@@ -22,31 +23,23 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 
+#include <iterator>
+
 namespace qv::retscr {
 
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
+    return makeEdit(parent, name, readOnly);
 }
 
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& current)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setCurrentText(current);
-    return c;
+    return makeCombo(parent, name, items, {.current = current});
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    return makeButton(parent, name, caption);
 }
 
 FormRows::FormRows(QWidget* owner) : grid(new QGridLayout), owner_(owner) {}
@@ -60,6 +53,31 @@ QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b)
         grid->addWidget(b, row_, 2);
     ++row_;
     return label;
+}
+
+void makeFileHeading(QWidget* screen, FormRows& rows, const FileHeading& into)
+{
+    QLineEdit** const boxes[] = {into.company, into.companyName, into.taxYear, into.updates, into.period,
+                                 into.daysLeft, into.payDate, into.year, into.fromPeriod, into.fromDate,
+                                 into.toPeriod, into.toDate, into.fileName, into.folder};
+    const char* const names[] = {"edtcompany", "edtcompanyname", "edttaxyear", "edtupdates", "edtperiod",
+                                 "edtpdaysleft", "edtpaydate", "edtscryear", "edtfromperiod", "edtfromdate",
+                                 "edttoperiod", "edttodate", "edtfilename", "edtfolder"};
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        *boxes[i] = box(screen, names[i]);
+    (*into.fileName)->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
+    (*into.folder)->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    rows.line(QStringLiteral("Company"), *into.company, *into.companyName);
+    rows.line(QStringLiteral("Current Tax Year"), *into.taxYear);
+    rows.line(QStringLiteral("Updates This Year"), *into.updates);
+    rows.line(QStringLiteral("Pay Period"), *into.period);
+    rows.line(QStringLiteral("Pay Days Left"), *into.daysLeft);
+    rows.line(QStringLiteral("Pay Date"), *into.payDate);
+    rows.line(QStringLiteral("Year to View"), *into.year);
+    rows.line(QStringLiteral("Pay Period From"), *into.fromPeriod, *into.fromDate);
+    rows.line(QStringLiteral("Pay Period To"), *into.toPeriod, *into.toDate);
+    rows.line(QStringLiteral("Excel  / PDF File Name"), *into.fileName);
+    rows.line(QStringLiteral("Excel Folder"), *into.folder);
 }
 
 void showPayPoints(QLineEdit* from, QLineEdit* to, QLineEdit* fromDesc, QLineEdit* toDesc, bool choose)

@@ -35,6 +35,15 @@ private:
     int row_ = 0;
 };
 
+// The heading of the fund-file screens, made in this order (the tab order), read-only, as the
+// first rows of `rows`: the company, its status boxes and pay date, the year viewed with its
+// period range, and the file's name and folder. Each box goes into the screen's own member.
+struct FileHeading {
+    QLineEdit **company, **companyName, **taxYear, **updates, **period, **daysLeft, **payDate;
+    QLineEdit **year, **fromPeriod, **fromDate, **toPeriod, **toDate, **fileName, **folder;
+};
+void makeFileHeading(QWidget* screen, FormRows& rows, const FileHeading& into);
+
 // Runs a step of a screen; a failure is shown as an error and gives false.
 template <class F>
 bool guarded(F&& work)
