@@ -59,7 +59,15 @@ Paye payeOf(const PayeInput& in)
         o.divisor = in.localonly ? in.paysleft : (in.ownpaysleft == 0 ? 1 : in.ownpaysleft);
     else
         o.divisor = in.paysleft;
-    o.p2regpaye = o.divisor > 0 ? b10cents(o.p2payeleft / o.divisor) : o.p2payeleft;
+    // The period's share of what is left, worked on the tax before the levy (what was paid before
+    // carries its levy: its tax part comes off): that tax to the cent, and the levy 3 % of the
+    // rounded tax, as every period's PAYE carries its levy.
+    if (o.divisor > 0 && o.p2payeleft >= 0) {
+        const long double before = in.forecast ? taxbeforelevy(in.ytdpaye + in.ymedexp) : 0;
+        o.p2regpaye = payewithlevy((o.p2netpaye - before) / o.divisor).paye;
+    } else {
+        o.p2regpaye = o.divisor > 0 ? b10cents(o.p2payeleft / o.divisor) : o.p2payeleft;
+    }
     if (in.separaterun)
         o.p2paye = o.p2iregpaye;
     else if (o.p2payeleft < 0 && in.forecast)
