@@ -375,6 +375,16 @@ const QrcCase kQrcCases[] = {
      {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), 21276, 21276, "the pension of each month left and the NSSA of each week left off the year"}},
      5, 0, nullptr, "", nullptr, "W", true},
     {"FortnightlyUsdPensionMonthEnd", 2025, "A", "", {{"    1", 1500, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5, 0, nullptr, "", nullptr, "F", true},
+    // The days paid in lieu of leave: three days of leave pay (code 7), two of cash in lieu (code 8)
+    // and a day on a line of its own amount ("CILL Override", type "I"), in local currency, the
+    // codes regular as the code screen saves them (the pay then taxed alike by both runs). Only the
+    // two days of cash in lieu are the period's cash-in-lieu days of the history; the leave-pay
+    // days come off the leave due as the leave-pay transaction the leave due writes.
+    {"LocalLeavePayAndCashInLieuDays", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 7, 0, 3, "N"}, {2, 8, 0, 2, "N"}, {3, 22, 500, 1, "N"}}, {}}},
+     "update qvallow set a1reg = 'Y' where a1comp = 'ABC' and a1allow in (7, 8);"
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 22, 'CILL Override', 'CILL Ovr', 'I', 'N', 'Y', 'N')",
+     {{afterUpdate("QVTRAN", "1/2025/1", "T1CILL"), 200, 200, "the two days of cash in lieu alone"}}},
     // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
     // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
     // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)
