@@ -170,7 +170,8 @@ TEST_P(QmePayRunCompare, BothRunsTakeThePensionAtTheMonthEnd)
         const long long taken = figure(*f, afterRun("QVMTD", "1", "M3PENSIONE")) + figure(*f, afterRun("QVMTD", "1", "M3PENUE"));
         const long long history = figure(*f, afterUpdate("QVTRAN", period.c_str(), "T1PENSIONE"))
                                   + figure(*f, afterUpdate("QVTRAN", period.c_str(), "T1PENUE"));
-        const long long second = figure(*f, afterUpdate("QVTRAN", period.c_str(), "T1PENSION2E"));
+        const long long second = figure(*f, afterUpdate("QVTRAN", period.c_str(), "T1PENSION2E"))
+                                 + figure(*f, afterRun("QVMTD", "1", "M3PENSION2E"));
         if (k.monthEnd) {
             EXPECT_GT(taken, 0) << who;
             EXPECT_GT(history, 0) << who;
