@@ -164,13 +164,20 @@ void pensioncap()
     }
 }
 
-long double pensionnottaken()
+long double paysfundsskip()
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
     if (trimmedIs(c.c2paid, "M") || trimmedIs(c.c2f2, "N") || e.finalpayday == QLatin1String("Y") || trimmedFinalFds())
         return 0;
-    const long double beyond = e.remainingpays - monthsleft();
+    return std::max<long double>(e.remainingpays - monthsleft(), 0);
+}
+
+long double pensionnottaken()
+{
+    const PayEmployee& e = payemp();
+    const Context& c = ctx();
+    const long double beyond = paysfundsskip();
     // Both funds: the second is taken with the first, once a month.
     const long double funds = (long double)e.m2pensione + e.pension2e;
     if (beyond <= 0 || funds == 0)

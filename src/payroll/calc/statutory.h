@@ -36,6 +36,10 @@ void pensioncredits();
 // the months left (the pay date's month counted), in the currency of the converted credit
 // (P2ZCONVPENCRED), which holds that pension every pay; 0 for everyone else.
 long double pensionnottaken();
+// The pays left that the funds take nothing in: a weekly or fortnightly payroll that takes them at
+// the month end only, the pays left beyond the months left (the pay date's month counted); 0 for
+// everyone else.
+long double paysfundsskip();
 // The employee's council found and the NEC levies worked out.
 void necstep();
 // Subscriptions, the NEC column of the period and its forecast.

@@ -12,6 +12,8 @@
 #include "payroll/rules/payrun.h"
 #include "payroll/rules/pensionlevy.h"
 
+#include <algorithm>
+
 namespace qv::oldpay {
 
 namespace {
@@ -186,6 +188,14 @@ void nssaandpension()
     if (is(c.p7sector, "Min") && e.m2pensionc != 0)
         oldrun().miningpension += b10cents(0.022L * c.m1salary);
     extrapension();
+}
+
+long double paysFundsSkip(long double pays)
+{
+    const Context& c = ctx();
+    if (is(c.c2paid, "M") || is(c.c2f2, "N") || is(payemp().finalpayday, "Y") || is(c.c3finalfds, "Y"))
+        return 0;
+    return std::max<long double>(pays - monthsLeft(), 0);
 }
 
 void extrapension()

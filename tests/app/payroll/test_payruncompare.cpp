@@ -550,15 +550,19 @@ const QrcCase kQrcShared[] = {
     // (his local pension at the period's rate, taxed in US$). With the pension taken at the month
     // end only the year's deductible is, for the week, 51 x (7.20 of NSSA at 25 + 7.20 of US$ NSSA)
     // and 12 x 16.00 of pension, US$ 926.40; for the fortnight 25 x 28.80 and 12 x 32.00, US$
-    // 1,104.00: the year's PAYE in US$ is the same in both runs.
+    // 1,104.00: the year's PAYE in US$ is the same in both runs. Pay generation's share by the
+    // taxable income of each currency takes the pension off the local income once a month as
+    // well: for the week, of the 51 pays left, US$ 8,160.00 less 51 x 7.20 of US$ NSSA in US$ and
+    // 8,160.00 less 51 x 7.20 of NSSA and 12 x 16.00 of pension locally, 0.506236 of US$ 73.06 in
+    // US$ (36.99, and 36.07 at 25); for the fortnight 7,640.00 and 7,256.00, 0.512889 of 143.71.
     {"WeeklyBothPension", 2025, "E", "", {{"    1", 4000, 160, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(3655, 3464, 81825, 86600, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W"},
     {"FortnightlyBothPension", 2025, "E", "", {{"    1", 8000, 320, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(7311, 6928, 163650, 173225, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F"},
     {"WeeklyBothPensionMonthEnd", 2025, "E", "", {{"    1", 4000, 160, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
-     qrcSharePins(3855, 3653, 86275, 91325, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W", true},
+     qrcSharePins(3699, 3653, 90175, 91325, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W", true},
     {"FortnightlyBothPensionMonthEnd", 2025, "E", "", {{"    1", 8000, 320, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
-     qrcSharePins(7582, 7185, 169725, 179650, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F", true},
+     qrcSharePins(7371, 7185, 175000, 179650, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F", true},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
     // 40 per cent of the gross in US$ (US$ 1,000.00, the period's rate 25), two days of cash in lieu:

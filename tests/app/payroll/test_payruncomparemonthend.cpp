@@ -199,16 +199,19 @@ TEST_P(QmePayRunCompare, BothRunsTakeThePensionAtTheMonthEnd)
 
 const char* const kQmeYearShare =
     "the old run shares the year's PAYE by each currency's income of the year, the pays so far with the pays "
-    "left, less the credits of the pays left, and deducts in each currency what its share leaves after that "
-    "currency's PAYE so far; pay generation shares the period's PAYE by each currency's income of the pays "
-    "left less their credits";
+    "left, less the credits of the pays left, at its share to four decimals, and deducts in each currency what "
+    "its share leaves after that currency's PAYE so far; pay generation shares the period's PAYE by each "
+    "currency's income of the pays left less their credits";
+
+const char* const kQmeFourDecimals =
+    "the old run shares the PAYE by the US$ part of the taxable income to four decimals (0.5062 of 0.506236); "
+    "pay generation by the part itself";
 
 // The month's PAYE of employee "    1" in US$ and in local currency, as pay generation and as the
 // old run deduct it (cents).
-std::vector<Pinned> qmeSharePins(long long usdG, long long usdO, long long localG, long long localO)
+std::vector<Pinned> qmeSharePins(long long usdG, long long usdO, long long localG, long long localO, const char* why = kQmeYearShare)
 {
-    return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usdG, usdO, kQmeYearShare},
-            {afterUpdate("QVMTD", "1", "M3PAYE"), localG, localO, kQmeYearShare}};
+    return {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), usdG, usdO, why}, {afterUpdate("QVMTD", "1", "M3PAYE"), localG, localO, why}};
 }
 
 const QmeCase kQmeCases[] = {
@@ -235,19 +238,23 @@ const QmeCase kQmeCases[] = {
     {"WeeklyUsdPensionLineMidMonth", "W", "A", 750, 0, 1, false, 5, 0, 0, 0, {{1, 90, 20, "N"}}},
     {"FortnightlyLocalPensionLineFirstPay", "F", "N", 30000, 0, 0, false, 5, 0, 0, 0, {{1, 90, 500, "N"}}},
     // Both currencies, the PAYE shared on the taxable income of each currency (the settings'
-    // switch as the record holds it): the fund on his whole pay, in local currency. In the first
-    // pay the runs share alike.
-    {"WeeklyBothFirstPay", "W", "E", 4000, 160, 0, false, 5, 0, 0, 0, {}, "update qvquest set q1flag66 = 'Y'"},
+    // switch as the record holds it): the fund on his whole pay, in local currency, off the local
+    // income of the pays left once a month. In the first pay the runs share alike: for the
+    // fortnight, of the 25 pays left, US$ 8,000.00 less 25 x 14.40 of US$ NSSA in US$ and 8,000.00
+    // less 25 x 14.40 of NSSA and 12 x 32.00 of pension locally, 7,640.00 and 7,256.00.
     {"FortnightlyBothFirstPay", "F", "E", 8000, 320, 0, false, 5, 0, 0, 0, {}, "update qvquest set q1flag66 = 'Y'"},
 };
 
-// Both currencies in a later pay: the year's PAYE is the same (US$ 151.77 the fortnight, 73.06 the
-// week), shared by different rules.
+// Both currencies: the pay's PAYE is the same in US$ terms (US$ 73.06 the week, 151.77 the second
+// fortnight), shared by different rules. The first week: 8,160.00 less 51 x 7.20 in US$, 8,160.00
+// less 51 x 7.20 and 12 x 16.00 locally, a share of 0.506236, US$ 36.99 (36.98 at 0.5062).
 const QmeCase kQmeShared[] = {
+    {"WeeklyBothFirstPay", "W", "E", 4000, 160, 0, false, 5, 0, 0, 0, {}, "update qvquest set q1flag66 = 'Y'",
+     qmeSharePins(3699, 3698, 90175, 90200, kQmeFourDecimals), kQmeFourDecimals},
     {"FortnightlyBothMonthEnd", "F", "E", 8000, 320, 1, true, 5, 0, 0, 0, {}, "update qvquest set q1flag66 = 'Y'",
-     qmeSharePins(7990, 7971, 179675, 180150), kQmeYearShare},
+     qmeSharePins(7784, 7775, 184825, 185050), kQmeYearShare},
     {"WeeklyBothMidMonth", "W", "E", 4000, 160, 1, false, 5, 0, 0, 0, {}, "update qvquest set q1flag66 = 'Y'",
-     qmeSharePins(3855, 3850, 86275, 86400), kQmeYearShare},
+     qmeSharePins(3699, 3698, 90175, 90200), kQmeYearShare},
 };
 
 std::string qmeName(const ::testing::TestParamInfo<QmeCase>& p) { return p.param.name; }
