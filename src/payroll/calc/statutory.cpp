@@ -164,20 +164,29 @@ void pensioncap()
     }
 }
 
-long double pensionnottaken()
+long double paysfundsskip()
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
     if (trimmedIs(c.c2paid, "M") || trimmedIs(c.c2f2, "N") || e.finalpayday == QLatin1String("Y") || trimmedFinalFds())
         return 0;
-    const long double beyond = e.remainingpays - monthsleft();
-    if (beyond <= 0 || e.m2pensione == 0)
+    return std::max<long double>(e.remainingpays - monthsleft(), 0);
+}
+
+long double pensionnottaken()
+{
+    const PayEmployee& e = payemp();
+    const Context& c = ctx();
+    const long double beyond = paysfundsskip();
+    // Both funds: the second is taken with the first, once a month.
+    const long double funds = (long double)e.m2pensione + e.pension2e;
+    if (beyond <= 0 || funds == 0)
         return 0;
     // The converted credit takes the local pension at the cross rate for two currencies taxed in
     // US$ (and for a percentage split), as it stands otherwise.
     const bool converted = !(c.usdmode && !trimmedIs(c.p7flag122, "A")) && twoCurrency() && crossrate() > 0
                            && (c.zwgonly || trimmedIs(c.p7flag122, "N") || trimmedIs(paygen().paycurrency, "U"));
-    const long double pension = converted ? b10cents(e.m2pensione / crossrate()) : (long double)e.m2pensione;
+    const long double pension = converted ? b10cents(funds / crossrate()) : funds;
     return beyond * pension;
 }
 

@@ -31,11 +31,15 @@ void sharedpensioncap(long double cap, long double& zwgshare, long double& usdsh
 // figure comes off the regular gross (P2ALLGROSS), so it is in the currency the PAYE is worked
 // in: for staff in both currencies taxed in US$ the US$ credits with the local ones at the cross rate.
 void pensioncredits();
-// A weekly or fortnightly payroll that takes the first fund at the month end only: the pension of
-// the pays left that the fund does not take, one pay's first-fund pension for each pay left beyond
+// A weekly or fortnightly payroll that takes the funds at the month end only: the pension of
+// the pays left that the fund does not take, one pay's pension of both funds for each pay left beyond
 // the months left (the pay date's month counted), in the currency of the converted credit
 // (P2ZCONVPENCRED), which holds that pension every pay; 0 for everyone else.
 long double pensionnottaken();
+// The pays left that the funds take nothing in: a weekly or fortnightly payroll that takes them at
+// the month end only, the pays left beyond the months left (the pay date's month counted); 0 for
+// everyone else.
+long double paysfundsskip();
 // The employee's council found and the NEC levies worked out.
 void necstep();
 // Subscriptions, the NEC column of the period and its forecast.

@@ -12,6 +12,8 @@
 #include "payroll/rules/payrun.h"
 #include "payroll/rules/pensionlevy.h"
 
+#include <algorithm>
+
 namespace qv::oldpay {
 
 namespace {
@@ -188,6 +190,14 @@ void nssaandpension()
     extrapension();
 }
 
+long double paysFundsSkip(long double pays)
+{
+    const Context& c = ctx();
+    if (is(c.c2paid, "M") || is(c.c2f2, "N") || is(payemp().finalpayday, "Y") || is(c.c3finalfds, "Y"))
+        return 0;
+    return std::max<long double>(pays - monthsLeft(), 0);
+}
+
 void extrapension()
 {
     const Context& c = ctx();
@@ -219,12 +229,16 @@ void extrapension()
         o.extrausdpension = ((long double)e.m2penue + e.m2nssaue + convpart) * left;
     if (!is(c.c2paid, "M") && !is(c.c2f2, "N") && !finalpay) {
         // A pension taken at the month end only from a weekly or fortnightly payroll: the period's
-        // deductible is what every pay takes, and the period's pension part (the funds with his
-        // pension deduction lines) counts once for each month left, in US$ terms as well, where it
-        // is taken at the period's rate. The NSSA stays in the currency of the rest: local NSSA
-        // taken as it stands into a US$ figure would take local money off his US$ income.
-        o.p2pension = everypay;
-        o.p2extrapension = left * everypay + monthsLeft() * (localpart + convpart);
+        // deductible is what every pay takes, his NSSA and his pension deduction lines (lines are
+        // deducted from every pay, the month end or not), and the two funds count once for each
+        // month left, in US$ terms as well, where they are taken at the period's rate. The NSSA
+        // stays in the currency of the rest: local NSSA taken as it stands into a US$ figure would
+        // take local money off his US$ income.
+        const long double funds = (long double)e.m2pensione + e.pension2e;
+        const long double fundsnow = conv ? toUsd(funds) : funds;
+        const long double lines = conv ? toUsd(w.pensiontype) : w.pensiontype;
+        o.p2pension = everypay + lines;
+        o.p2extrapension = left * (everypay + lines) + monthsLeft() * fundsnow;
     } else {
         o.p2extrapension = finalpay ? o.p2pension : left * o.p2pension;
     }

@@ -59,7 +59,15 @@ Paye payeOf(const PayeInput& in)
         o.divisor = in.localonly ? in.paysleft : (in.ownpaysleft == 0 ? 1 : in.ownpaysleft);
     else
         o.divisor = in.paysleft;
-    o.p2regpaye = o.divisor > 0 ? b10cents(o.p2payeleft / o.divisor) : o.p2payeleft;
+    // The period's share of what is left, worked on the tax before the levy (what was paid before
+    // carries its levy: its tax part comes off): that tax to the cent, and the levy 3 % of the
+    // rounded tax, as every period's PAYE carries its levy.
+    if (o.divisor > 0 && o.p2payeleft >= 0) {
+        const long double before = in.forecast ? taxbeforelevy(in.ytdpaye + in.ymedexp) : 0;
+        o.p2regpaye = payewithlevy((o.p2netpaye - before) / o.divisor).paye;
+    } else {
+        o.p2regpaye = o.divisor > 0 ? b10cents(o.p2payeleft / o.divisor) : o.p2payeleft;
+    }
     if (in.separaterun)
         o.p2paye = o.p2iregpaye;
     else if (o.p2payeleft < 0 && in.forecast)
@@ -534,8 +542,13 @@ void paye()
             const long double usdcred = (long double)e.m2nssaue + e.m2penue + e.m2usdnece + e.m2usdunion + e.m2uunionb + w.othernec;
             const long double localcred =
                 (long double)e.m2nece + w.localbeforetax + e.m2nssae + e.m2union + e.m2pensione + e.pension2e + w.pensiontype;
-            cs.upencred = b10cents(usdcred * pays);
-            cs.zpencred = b10cents(b10cents(c.c3crossrate > 0 ? localcred / c.c3crossrate : localcred) * pays);
+            // The funds taken at the month end only come off once a month, not every pay: the
+            // pays they skip take them out again.
+            const long double skip = paysFundsSkip(pays);
+            const long double localfunds = (long double)e.m2pensione + e.pension2e;
+            const long double usdfunds = b10cents(c.c3crossrate > 0 ? localfunds / c.c3crossrate : localfunds);
+            cs.upencred = b10cents(usdcred * pays - e.m2penue * skip);
+            cs.zpencred = b10cents(b10cents(c.c3crossrate > 0 ? localcred / c.c3crossrate : localcred) * pays - usdfunds * skip);
         } else {
             cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
             cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;

@@ -295,6 +295,10 @@ void medicalcredits();
 void necuniondeductible();
 void nssaandpension();
 void extrapension();
+// Of `pays` left, those the funds take nothing in: a weekly or fortnightly payroll that takes them
+// at the month end only, the pays beyond the months left (the pay date's month counted); 0 for
+// everyone else.
+long double paysFundsSkip(long double pays);
 void pensionlimit();
 
 // ---- PAYE of the year and of the period -------------------------------------------------------------

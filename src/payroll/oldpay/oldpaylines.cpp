@@ -308,9 +308,11 @@ void valueallowance(int slot)
             w.leavepaylines += amount;
             w.usdleavepaylines += usd;
         }
-        // The days of the period paid in lieu of leave (T1CILL, which the leave due takes off):
-        // those of a cash-in-lieu line, and of a leave-pay line other than the leave pay itself.
-        if (kind == QLatin1String("C") || (kind == QLatin1String("L") && code != 7))
+        // The days of the period paid in lieu of leave (T1CILL, which the leave due of the periods
+        // to come takes off): those of a cash-in-lieu line alone. The days of a leave-pay line
+        // come off as the leave-pay transaction the leave due writes for the period; counted here
+        // as well they would come off twice.
+        if (kind == QLatin1String("C"))
             w.cashlieudays += qty;
     } else if (kind == QLatin1String("D")) {
         long double rate = codeRate(code);

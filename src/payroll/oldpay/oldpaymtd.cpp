@@ -263,6 +263,11 @@ void postmtd()
     const NetPay& n = w.net;
     const MtdContributionInput ci = contributionInput();
     const MtdContributions m = mtdContributionsOf(ci);
+    // The second fund is taken with the first: a company not paid monthly that takes the pension
+    // at the month end only shows none of it in the other pays.
+    const bool secondfund = !(ci.normal && !ci.monthly && ci.f2);
+    const long double pension2e = secondfund ? (long double)e.m2gratuity : 0;
+    const long double pension2c = secondfund ? (long double)e.m2taxable : 0;
     // The employer-side figures of the month.
     MtdLevies lv;
     if (c.c2pdaysleft > 0) {
@@ -393,7 +398,7 @@ void postmtd()
     amt("m3rtgsgross", n.m3gross);
     // The company deductions are the company's own contributions of the month (the "Company" and
     // "Total Company" figures of the current reports), not the employee's deductions.
-    amt("m3cdedns", normal ? m.pensionc + (long double)e.m2taxable + m.medaidc + (long double)e.m2nssac + m.necc + m.func : 0);
+    amt("m3cdedns", normal ? m.pensionc + pension2c + m.medaidc + (long double)e.m2nssac + m.necc + m.func : 0);
     amt("m3nstpaye", w.payesplit.nstpaye);
     amt("m3nstallpaye", w.payesplit.usdtotal);
     amt("m3nstportion", w.p2nstprata);
@@ -450,8 +455,8 @@ void postmtd()
         amt("m3usdloanamt", e.usdloanrepaytotal);
         amt("m3usdloanbal", e.usdloanbaltotal);
         amt("m3backpaysal", w.m1backpaysal);
-        amt("m3pension2e", e.m2gratuity);
-        amt("m3pension2c", e.m2taxable);
+        amt("m3pension2e", pension2e);
+        amt("m3pension2c", pension2c);
         amt("m3cmedexp", w.medexp.cmedexp);
         amt("m3ymedexp", w.medexp.ymedexp + w.medexp.cmedexp);
         amt("m3ytdmedaide", ytdmedaide);

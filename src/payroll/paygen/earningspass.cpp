@@ -359,7 +359,11 @@ void earningslines()
                     e.curqty = 0;
                     s.quantity = 0;
                 }
-                if (typeIn(e.curtype, "CIL"))
+                // The days paid in lieu of leave (T1CILL, which the leave due of the periods to come
+                // takes off) are those of a cash-in-lieu line alone: the days of a leave-pay line
+                // (types "L" and "I") come off as the leave-pay transaction the leave due writes for
+                // the period, and counted here as well they would come off twice.
+                if (typeIn(e.curtype, "C"))
                     e.cashlieudays += e.curqty;
                 if (typeIn(e.curtype, "PR"))
                     e.periodbackpay += e.curamount;

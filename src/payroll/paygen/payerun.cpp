@@ -218,8 +218,12 @@ void usdshare()
     // US$ before-tax deductions, the ZWG ones in the PAYE currency.
     e.p2upencred = e.p2zpencred = 0;
     if (is(paygen().forecastpay, "Y")) {
-        e.p2upencred = b10cents((e.p2ucpencred + e.usddeductible) * pays);
-        e.p2zpencred = b10cents(b10cents(e.p2zcpencred / usableRate(c.c3crossrate)) * pays);
+        // The funds taken at the month end only come off the pays left once a month, not every
+        // pay: the pays they skip take them out again.
+        const long double skip = std::min(paysfundsskip(), pays);
+        const long double zwgfunds = b10cents(((long double)e.m2pensione + e.pension2e) / usableRate(c.c3crossrate));
+        e.p2upencred = b10cents((e.p2ucpencred + e.usddeductible) * pays - e.m2penue * skip);
+        e.p2zpencred = b10cents(b10cents(e.p2zcpencred / usableRate(c.c3crossrate)) * pays - zwgfunds * skip);
     }
     if (splitEmployee() && is(c.q1flag94, "Y")) {
         // The severance counts once, in the currency of its lines, as the period pays it: the

@@ -395,8 +395,9 @@ void mtdprepare()
 
     // 4. A company that is not paid monthly and takes these at month end shows none of them now.
     if (ordinaryrun() && !trimmedIs(c.c2paid, "M") && !trimmedIs(c.c2monthend, "Y")) {
+        // The second fund is taken with the first.
         if (trimmedIs(c.c2f2, "Y"))
-            m.pensione = m.pensionc = 0;
+            m.pensione = m.pensionc = m.pension2e = m.pension2c = 0;
         if (trimmedIs(c.c2f5, "Y"))
             m.medaide = m.medaidc = m.medaiddep = 0;
         if (trimmedIs(c.c2f3, "Y"))

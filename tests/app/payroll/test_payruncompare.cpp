@@ -397,6 +397,16 @@ const QrcCase kQrcCases[] = {
      {{afterUpdate("QVMTD", "1", "M3NSTPAYE"), 21276, 21276, "the pension of each month left and the NSSA of each week left off the year"}},
      5, 0, nullptr, "", nullptr, "W", true},
     {"FortnightlyUsdPensionMonthEnd", 2025, "A", "", {{"    1", 1500, 0, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "", {}, 5, 0, nullptr, "", nullptr, "F", true},
+    // The days paid in lieu of leave: three days of leave pay (code 7), two of cash in lieu (code 8)
+    // and a day on a line of its own amount ("CILL Override", type "I"), in local currency, the
+    // codes regular as the code screen saves them (the pay then taxed alike by both runs). Only the
+    // two days of cash in lieu are the period's cash-in-lieu days of the history; the leave-pay
+    // days come off the leave due as the leave-pay transaction the leave due writes.
+    {"LocalLeavePayAndCashInLieuDays", 2025, "N", "", {{"    1", 16000, 0, "", "", {{1, 7, 0, 3, "N"}, {2, 8, 0, 2, "N"}, {3, 22, 500, 1, "N"}}, {}}},
+     "update qvallow set a1reg = 'Y' where a1comp = 'ABC' and a1allow in (7, 8);"
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 22, 'CILL Override', 'CILL Ovr', 'I', 'N', 'Y', 'N')",
+     {{afterUpdate("QVTRAN", "1/2025/1", "T1CILL"), 200, 200, "the two days of cash in lieu alone"}}},
     // A percentage of the gross in US$ (40 per cent, the period's rate 25): his salary is his whole
     // pay in US$ terms, taxed as one in US$ and the period's PAYE shared as his pay is. Worked by
     // hand for "    1": US$ 1,000.00 less NSSA 31.50 (4.5 per cent of the ceiling of US$ 700.00)
@@ -562,15 +572,19 @@ const QrcCase kQrcShared[] = {
     // (his local pension at the period's rate, taxed in US$). With the pension taken at the month
     // end only the year's deductible is, for the week, 51 x (7.20 of NSSA at 25 + 7.20 of US$ NSSA)
     // and 12 x 16.00 of pension, US$ 926.40; for the fortnight 25 x 28.80 and 12 x 32.00, US$
-    // 1,104.00: the year's PAYE in US$ is the same in both runs.
+    // 1,104.00: the year's PAYE in US$ is the same in both runs. Pay generation's share by the
+    // taxable income of each currency takes the pension off the local income once a month as
+    // well: for the week, of the 51 pays left, US$ 8,160.00 less 51 x 7.20 of US$ NSSA in US$ and
+    // 8,160.00 less 51 x 7.20 of NSSA and 12 x 16.00 of pension locally, 0.506236 of US$ 73.06 in
+    // US$ (36.99, and 36.07 at 25); for the fortnight 7,640.00 and 7,256.00, 0.512889 of 143.71.
     {"WeeklyBothPension", 2025, "E", "", {{"    1", 4000, 160, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(3655, 3464, 81825, 86600, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W"},
     {"FortnightlyBothPension", 2025, "E", "", {{"    1", 8000, 320, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(7311, 6928, 163650, 173225, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F"},
     {"WeeklyBothPensionMonthEnd", 2025, "E", "", {{"    1", 4000, 160, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
-     qrcSharePins(3855, 3653, 86275, 91325, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W", true},
+     qrcSharePins(3699, 3653, 90175, 91325, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W", true},
     {"FortnightlyBothPensionMonthEnd", 2025, "E", "", {{"    1", 8000, 320, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
-     qrcSharePins(7582, 7185, 169725, 179650, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F", true},
+     qrcSharePins(7371, 7185, 175000, 179650, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F", true},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
     // 40 per cent of the gross in US$ (US$ 1,000.00, the period's rate 25), two days of cash in lieu:

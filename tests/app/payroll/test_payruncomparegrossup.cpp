@@ -238,6 +238,8 @@ TEST_P(GrossUpCompare, BothRunsFindTheBasicThatPaysTheNetAsked)
     EXPECT_TRUE(apart.empty()) << apart;
 }
 
+std::vector<Pinned> grossUpLevyCentPins();
+
 const GrossUpCase kGrossUpCases[] = {
     // Local currency, both funds (7.5 and 5 per cent), above and below the NSSA ceiling.
     {"LocalBothFunds", "N", 18000, 0, 7.5, 5},
@@ -249,30 +251,31 @@ const GrossUpCase kGrossUpCases[] = {
     {"LocalNoFund", "N", 20000, 0, 0, 0},
     // US$ alone, both funds.
     {"UsdBothFunds", "A", 1200, 0, 7.5, 5},
+    // Local, both funds, on a basic whose month's PAYE a rounding of the year's PAYE with its levy
+    // would put a cent higher.
+    {"LocalBothFundsLevyCent", "N", 20000, 0, 7.5, 5, grossUpLevyCentPins()},
 };
 
-// The month's PAYE on a basic of 30,130.37 (taxable 25,576.57 a month): pay generation levies the
-// 3 % on the month's tax rounded to the cent (5,414.14 and 162.42), the old run divides the year's
-// tax and levy over the pays left (66,918.80 / 12); a cent apart, so each search ends on its own
-// basic a cent apart, and each pays the 20,000.00 asked.
-const char* const kGrossUpLevyCent =
-    "pay generation levies the month's tax rounded to the cent, the old run shares the year's tax and levy over the "
-    "pays left: a cent of PAYE apart, the basics found are a cent apart";
+// The month's PAYE on a basic of 30,130.36, worked by hand: both runs levy the 3 % on the month's
+// tax rounded to the cent (5,414.14 and 162.42, 5,576.56; the year's tax and levy divided over the
+// pays left, 66,918.80 / 12, would be a cent more), so both searches end on the same basic, which
+// pays the 20,000.00 asked.
+const char* const kGrossUpLevyCent = "the month's tax rounded to the cent and 3 % of it levied on it, in both runs";
 
 std::vector<Pinned> grossUpLevyCentPins()
 {
     std::vector<Pinned> p;
     const char* why = kGrossUpLevyCent;
     for (const char* stage : {"after the run", "after the pay update"}) {
-        for (const char* column : {"M3GROSS", "M3NETSAL", "M3SALARY"}) p.push_back({{stage, "QVMTD", "1", column}, 3013036, 3013037, why});
-        p.push_back({{stage, "QVMTD", "1", "M3TOTDEDNS"}, 1013036, 1013037, why});
-        p.push_back({{stage, "QVMTD", "1", "M3PAYE"}, 557656, 557657, why});
+        for (const char* column : {"M3GROSS", "M3NETSAL", "M3SALARY"}) p.push_back({{stage, "QVMTD", "1", column}, 3013036, 3013036, why});
+        p.push_back({{stage, "QVMTD", "1", "M3TOTDEDNS"}, 1013036, 1013036, why});
+        p.push_back({{stage, "QVMTD", "1", "M3PAYE"}, 557656, 557656, why});
     }
-    for (const char* column : {"T1GROSS", "T1NETSAL", "T1SALARY"}) p.push_back({afterUpdate("QVTRAN", "1/2025/1", column), 3013036, 3013037, why});
-    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1PAYE"), 557656, 557657, why});
-    for (const char* column : {"Y7AMT", "Y7RTGSAMT"}) p.push_back({afterUpdate("QVYTDEARN", "1/2025/0", column), 3013036, 3013037, why});
-    p.push_back({afterUpdate("QVYTDLESS", "1/2025/100", "Y8AMT"), 557656, 557657, why});
-    for (const char* column : {"Y1AMT", "Y1RTGSAMT"}) p.push_back({afterUpdate("QVYTDALLOW", "1/2025/1/0", column), 3013036, 3013037, why});
+    for (const char* column : {"T1GROSS", "T1NETSAL", "T1SALARY"}) p.push_back({afterUpdate("QVTRAN", "1/2025/1", column), 3013036, 3013036, why});
+    p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1PAYE"), 557656, 557656, why});
+    for (const char* column : {"Y7AMT", "Y7RTGSAMT"}) p.push_back({afterUpdate("QVYTDEARN", "1/2025/0", column), 3013036, 3013036, why});
+    p.push_back({afterUpdate("QVYTDLESS", "1/2025/100", "Y8AMT"), 557656, 557656, why});
+    for (const char* column : {"Y1AMT", "Y1RTGSAMT"}) p.push_back({afterUpdate("QVYTDALLOW", "1/2025/1/0", column), 3013036, 3013036, why});
     return p;
 }
 
@@ -479,7 +482,6 @@ std::vector<Pinned> grossUpTolerancePins()
 
 // Where the runs' own rules give different money on purpose; the basics a cent apart.
 const GrossUpCase kGrossUpShared[] = {
-    {"LocalBothFundsLevyCent", "N", 20000, 0, 7.5, 5, grossUpLevyCentPins(), 1},
     {"BothCurrenciesBothFunds", "E", 8000, 500, 7.5, 5, grossUpShareRulePins(), 59931, "", -2397},
     {"BothCurrenciesBothFundsTaxableRatio", "E", 8000, 500, 7.5, 5, grossUpTolerancePins(), -13, "update qvquest set q1flag66 = 'Y'", -1},
 };

@@ -44,11 +44,8 @@ protected:
     {
         takeOnCompany();
         ASSERT_FALSE(HasFatalFailure());
-        // Each run's PAYE differs by cents, so the old run stops at the sixth salary: with all seven its
-        // levies happen to add up to 3/103 of the total, which would not tell the two apart.
-        std::vector<double> salaries = {21733.33, 18456.77, 30999.41, 25512.19, 19877.63, 27341.07, 33118.91};
-        if (GetParam())
-            salaries.pop_back();
+        // Both runs levy each month's tax alike, so the same seven salaries serve both.
+        const std::vector<double> salaries = {21733.33, 18456.77, 30999.41, 25512.19, 19877.63, 27341.07, 33118.91};
         int i = 0;
         for (double salary : salaries) {
             const QString number = QStringLiteral("%1").arg(++i, 5, 10, QLatin1Char('0'));

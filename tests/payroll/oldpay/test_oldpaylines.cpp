@@ -293,20 +293,21 @@ TEST_F(OldPayLinesTest, ValueAllowanceByTypeLetter)
     } cases[] = {
         {"cash in lieu of leave at the leave rate, its days among the cash-in-lieu days", "N", 12, "C", "N", 0, 2.5, [](Context&) {}, 30.86, 0,
          69.14, 2.5, 0},
-        {"leave pay at the US$ leave rate (q1flag34 U), cash-in-lieu days", "N", 12, "L", "N", 0, 3,
-         [](Context& c) { c.q1flag34 = "U"; }, 12, 0, 88, 3, 0},
+        // Leave pay, of any code, is no cash in lieu: its days come off the leave due as leave pay.
+        {"leave pay at the US$ leave rate (q1flag34 U): no cash-in-lieu days", "N", 12, "L", "N", 0, 3,
+         [](Context& c) { c.q1flag34 = "U"; }, 12, 0, 88, 0, 0},
         {"leave pay of code 7: no cash-in-lieu days", "N", 7, "L", "N", 0, 3, [](Context&) {}, 37.04, 0, 62.96, 0, 0},
         // A percentage split: the days at each part's leave rate (local 10.00, US$ 4.00 a day), paid
         // as the company's leave rate says: all local (US$ 20.00 at 25 is 500.00), in the two
         // parts, or all in US$ (the local 50.00 at 25 is US$ 2.00).
         {"percentage split, leave in local currency: the US$ part at the cross rate added", "C", 12, "L", "N", 0, 5,
-         [](Context& c) { c.m1lrate = 10; }, 550, 0, -450, 5, 0},
+         [](Context& c) { c.m1lrate = 10; }, 550, 0, -450, 0, 0},
         {"percentage split, leave split: each part at its own rate", "C", 12, "L", "N", 0, 5,
          [](Context& c) {
              c.m1lrate = 10;
              c.q1flag34 = "Y";
          },
-         50, 20, 50, 5, 0},
+         50, 20, 50, 0, 0},
         {"percentage split, leave in US$: the local part at the cross rate added, the days among the cash-in-lieu days", "C", 12, "C", "N", 0, 5,
          [](Context& c) {
              c.m1lrate = 10;
