@@ -1,9 +1,11 @@
 // The named-control makers: each control named and parented as asked, and each form field doing
 // what it says (length, read-only and Tab, tooltip, whole numbers, list rows and starting text,
-// Enter pressing a button), and placed() putting a made control at the end of its row.
+// Enter pressing a button, a date's calendar), and placed() putting a made control at the end of
+// its row.
 #include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -89,6 +91,31 @@ TEST(NamedWidgets, ComboFormsTakeEffect)
     QComboBox* typed = qv::makeCombo(&screen, "cmbtyped", yesNo, {.editable = true, .current = QStringLiteral("Maybe")});
     EXPECT_EQ(typed->currentText(), QStringLiteral("Maybe"));
     EXPECT_EQ(typed->count(), 2);
+}
+
+TEST(NamedWidgets, DateFormsTakeEffect)
+{
+    QWidget screen;
+    struct Case {
+        const char* name;
+        const char* format;
+        qv::DateForm form;
+        bool calendar;
+        const char* shown;   // 5 March 2026 as the box shows it
+    };
+    const Case cases[] = {
+        {"dtpfrom", "dd/MM/yyyy", {}, true, "05/03/2026"},
+        {"dtpdate", "d/M/yyyy", {.calendar = false}, false, "5/3/2026"},
+    };
+    for (const Case& c : cases) {
+        QDateEdit* d = qv::makeDate(&screen, c.name, QString::fromLatin1(c.format), c.form);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(d->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(d->parent(), &screen);
+        EXPECT_EQ(d->calendarPopup(), c.calendar);
+        d->setDate(QDate(2026, 3, 5));
+        EXPECT_EQ(d->text(), QString::fromLatin1(c.shown));
+    }
 }
 
 TEST(NamedWidgets, ButtonsAndPlacing)

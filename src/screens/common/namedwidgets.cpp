@@ -98,11 +98,12 @@ QPushButton* makeButton(QWidget* parent, QAnyStringView name, const QString& cap
     return b;
 }
 
-QDateEdit* makeDate(QWidget* parent, QAnyStringView name, const QString& format)
+QDateEdit* makeDate(QWidget* parent, QAnyStringView name, const QString& format, DateForm form)
 {
     auto* d = makeNamed<QDateEdit>(parent, name);
     d->setDisplayFormat(format);
-    d->setCalendarPopup(true);
+    if (form.calendar)
+        d->setCalendarPopup(true);
     return d;
 }
 QPlainTextEdit* makeMemo(QWidget* parent, QAnyStringView name, const QString& text)

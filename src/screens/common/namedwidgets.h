@@ -82,8 +82,12 @@ struct ButtonForm {
 };
 // A button that Enter in a field does not press, unless its form says it may.
 QPushButton* makeButton(QWidget* parent, QAnyStringView name, const QString& caption, const ButtonForm& form = {});
-// A date box whose calendar drops down, showing its date in the given display format.
-QDateEdit* makeDate(QWidget* parent, QAnyStringView name, const QString& format);
+struct DateForm {
+    bool calendar = true; // false: the date is typed only, no calendar drops down
+};
+// A date box whose calendar drops down (unless its form says not), showing its date in the given
+// display format.
+QDateEdit* makeDate(QWidget* parent, QAnyStringView name, const QString& format, DateForm form = {});
 // A text the operator reads and does not change.
 QPlainTextEdit* makeMemo(QWidget* parent, QAnyStringView name, const QString& text);
 
