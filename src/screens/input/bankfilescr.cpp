@@ -37,7 +37,7 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
     edtfilename = makeEdit(this, "edtfilename", false);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtmodified = makeEdit(this, "edtmodified", true);
-    std::vector<std::pair<const char*, QLineEdit*>> rows = {
+    std::vector<std::pair<const char*, QWidget*>> rows = {
         {"Company", edtcompany},   {"", edtcompanyname},           {"Tax Year", edttaxyear},         {"Updates this Year", edtupdates},
         {"Pay Period", edtperiod}, {"Pay Days Left", edtpdaysleft}, {"Excel File Name", edtfilename}, {"Excel Folder", edtfolder},
         {"Last Modified", edtmodified}};
@@ -47,27 +47,13 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
         edtlines->installEventFilter(this);
         rows.push_back({"Number of Header Records", edtlines});
     }
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    addPairedRows(this, g, rows);
     top->addLayout(g);
-    top->addWidget(new QLabel(QStringLiteral("Files in Folder"), this));
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
-    top->addWidget(flbcurrent, 1);
-    auto* bar = new QHBoxLayout;
-    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
-    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)"));
-    bar->addWidget(btnread);
-    bar->addStretch();
-    bar->addWidget(btnexit);
-    top->addLayout(bar);
+    const SheetFileFoot foot = addSheetFileFoot(this, top, QStringLiteral("E&xit (Esc)"), [this] { takeFile(); });
+    flbcurrent = foot.files;
+    btnread = foot.read;
+    btnexit = foot.exit;
     edtfolder->installEventFilter(this);
-    connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
-    connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
     auto* keys = new ScreenKeys(this);
@@ -98,13 +84,7 @@ void BankFileScreen::FormActivate()
 
 void BankFileScreen::proposeDefaultFile() { edtfilename->setText(QDir(edtfolder->text()).filePath(defaultName())); }
 
-void BankFileScreen::listFiles()
-{
-    flbcurrent->blockSignals(true);
-    flbcurrent->clear();
-    flbcurrent->addItems(QDir(edtfolder->text()).entryList({mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    flbcurrent->blockSignals(false);
-}
+void BankFileScreen::listFiles() { listSheetFiles(flbcurrent, edtfolder->text(), mask_); }
 
 bool BankFileScreen::eventFilter(QObject* watched, QEvent* e)
 {
@@ -124,15 +104,7 @@ void BankFileScreen::pickFolder()
     listFiles();
 }
 
-void BankFileScreen::takeFile()
-{
-    QListWidgetItem* it = flbcurrent->currentItem();
-    if (!it) return;
-    const QString path = QDir(edtfolder->text()).filePath(it->text());
-    edtfilename->setText(path);
-    const QFileInfo info(path);
-    edtmodified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
-}
+void BankFileScreen::takeFile() { takeSheetFile(flbcurrent, edtfolder->text(), edtfilename, edtmodified); }
 
 QString BankFileScreen::filePath() const { return edtfilename->text(); }
 

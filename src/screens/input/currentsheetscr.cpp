@@ -189,20 +189,14 @@ Tqvexshow::Tqvexshow(QWidget* parent) : QDialog(parent)
     edtcurremp = makeEdit(this, "edtcurremp", true);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
     edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
-    const std::pair<const char*, QLineEdit*> rows[] = {
+    const std::vector<std::pair<const char*, QWidget*>> rows = {
         {"Company", edtcompany},         {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
         {"Pay Days Left", edtpdaysleft}, {"Pay Period", edtperiod},        {"Pay Date", edtpaydate},
         {"File Name", edtfilename},      {"Folder", edtfolder},            {"Employee", edtnumber},
         {"Records Read", edtcount},      {"Employees to Print", edttcount}, {"Current Employees", edtcurremp}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    addPairedRows(this, g, rows);
     top->addLayout(g);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edttcount, edtcurremp, gaugePaygen}) w->hide();
     auto* bar = new QHBoxLayout;
@@ -308,18 +302,13 @@ Tqvexpay::Tqvexpay(QWidget* parent) : QDialog(parent)
     cmbabsent = makeCombo(this, "cmbabsent", {kYes, kNo});
     optionBox(cmballppts, {kYes, kNo}, kYes);
     optionBox(cmbabsent, {kYes, kNo}, kNo);
-    const std::pair<const char*, QWidget*> rows[] = {
+    const std::vector<std::pair<const char*, QWidget*>> rows = {
         {"Company", edtcompany},          {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
         {"Pay Period", edtperiod},        {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
         {"File Name", edtfilename},       {"Excel Folder", edtfolder},      {"PDF Folder", edtpfolder},
         {"Print All Pay Points", cmballppts}, {"Pay Method", cmbpmethod},   {"Include Absent Staff", cmbabsent},
         {"Specific Pay Point", edtppt},   {"", edtpptdesc}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    addPairedRows(this, g, rows);
     top->addLayout(g);
     dbgppt = makeGrid(this, "dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")});
     top->addWidget(dbgppt);

@@ -70,15 +70,13 @@ void showChosenNumber(QLineEdit* edit, QComboBox* lookup, const QString& number,
 
 QWidget* makeListNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked)
 {
-    auto* nav = new QWidget(parent);
-    nav->setObjectName(name);
+    auto* nav = makeNamed<QWidget>(parent, name);
     auto* row = new QHBoxLayout(nav);
     row->setContentsMargins(0, 0, 0, 0);
     for (const char* which : {"First", "Prior", "Next", "Last"}) {
         const QString word = QString::fromLatin1(which);
-        auto* b = new QPushButton(word, nav);
-        b->setObjectName(name + word);
-        b->setAutoDefault(false);   // Enter moves between the boxes, it does not step the list
+        // Enter moves between the boxes, it does not step the list.
+        QPushButton* b = makeButton(nav, name + word, word);
         row->addWidget(b);
         QObject::connect(b, &QPushButton::clicked, nav, [clicked, word] { clicked(word); });
     }

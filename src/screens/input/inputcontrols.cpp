@@ -9,6 +9,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
@@ -19,9 +20,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace qv {
@@ -112,11 +119,11 @@ bool pickExcelFolder(QLineEdit* box)
     return true;
 }
 
-void listSheetFiles(QListWidget* files, const QString& folder)
+void listSheetFiles(QListWidget* files, const QString& folder, const QString& mask)
 {
     files->blockSignals(true);
     files->clear();
-    files->addItems(QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    files->addItems(QDir(folder).entryList({mask}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     files->blockSignals(false);
 }
 
@@ -130,6 +137,51 @@ bool takeSheetFile(QListWidget* files, const QString& folder, QLineEdit* path, Q
     const QFileInfo info(file);
     modified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
     return true;
+}
+
+int addPairedRows(QWidget* screen, QGridLayout* g, const std::vector<std::pair<const char*, QWidget*>>& rows)
+{
+    int r = 0;
+    for (const auto& [text, box] : rows) {
+        g->addWidget(new QLabel(QString::fromLatin1(text), screen), r / 2, (r % 2) * 2);
+        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
+        ++r;
+    }
+    return r;
+}
+
+SheetFileFoot addSheetFileFoot(QWidget* screen, QVBoxLayout* top, const QString& exitCaption, const std::function<void()>& take)
+{
+    SheetFileFoot foot;
+    top->addWidget(new QLabel(QStringLiteral("Files in Folder"), screen));
+    foot.files = makeNamed<QListWidget>(screen, "flbcurrent");
+    top->addWidget(foot.files, 1);
+    auto* bar = new QHBoxLayout;
+    foot.read = makeButton(screen, "btnread", QStringLiteral("Read &Excel File (F9)"));
+    foot.exit = makeButton(screen, "btnexit", exitCaption);
+    bar->addWidget(foot.read);
+    bar->addStretch();
+    bar->addWidget(foot.exit);
+    top->addLayout(bar);
+    QObject::connect(foot.files, &QListWidget::itemClicked, screen, [take] { take(); });
+    QObject::connect(foot.files, &QListWidget::currentRowChanged, screen, [take] { take(); });
+    return foot;
+}
+
+int addCostRangeHead(QWidget* screen, QGridLayout* g, const CostRangeHead& head)
+{
+    int r = 0;
+    g->addWidget(head.company, r++, 0, 1, 4);
+    for (int col = 0; col < 4; ++col)
+        g->addWidget(head.status[col], r, col);
+    ++r;
+    g->addWidget(new QLabel(QStringLiteral("From Cost Centre"), screen), r, 0);
+    g->addWidget(head.from, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("To Cost Centre"), screen), r, 2);
+    g->addWidget(head.to, r++, 3);
+    g->addWidget(head.fromList, r, 0, 1, 2);
+    g->addWidget(head.toList, r++, 2, 1, 2);
+    return r;
 }
 
 void choosePayPointBoxes(QLineEdit* from, QLineEdit* fromText, QLineEdit* to, QLineEdit* toText)

@@ -20,7 +20,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,16 +35,6 @@ namespace qv {
 namespace {
 
 using inputscr::kDateFormat;
-
-
-QDateEdit* makeDate(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(kDateFormat);
-    d->setCalendarPopup(true);
-    return d;
-}
 
 
 QString payDateText() { return QString(ctx().c2paydate).replace(QLatin1Char('-'), QLatin1Char('/')); }
@@ -89,16 +78,12 @@ void Tqvlveadd::buildScreen()
     edtpaydate = makeEdit(this, "edtpaydate", true);
     edtltype = makeEdit(this, "edtltype", true);
     edtqty = makeEdit(this, "edtqty", false);
-    edtrefer = makeEdit(this, "edtrefer", false);
-    edtrefer->setMaxLength(7);
-    edtcomment = makeEdit(this, "edtcomment", false);
-    edtcomment->setMaxLength(40);
+    edtrefer = makeEdit(this, "edtrefer", EditForm{.maxLength = 7});
+    edtcomment = makeEdit(this, "edtcomment", EditForm{.maxLength = 40});
     edtleaveallow = makeEdit(this, "edtleaveallow", true);
-    cmbttype = new QComboBox(this);
-    cmbttype->setObjectName(QStringLiteral("cmbttype"));
-    cmbttype->addItems({QStringLiteral("Leave Taken"), QStringLiteral("Journal")});
-    dtpfrom = makeDate(this, "dtpfrom");
-    dtpto = makeDate(this, "dtpto");
+    cmbttype = makeCombo(this, "cmbttype", {QStringLiteral("Leave Taken"), QStringLiteral("Journal")});
+    dtpfrom = makeDate(this, "dtpfrom", kDateFormat);
+    dtpto = makeDate(this, "dtpto", kDateFormat);
 
     int row = 0;
     g->addWidget(edtcompany, row++, 0, 1, 4);
@@ -122,24 +107,20 @@ void Tqvlveadd::buildScreen()
     pair("Current Lve Allow", edtleaveallow, nullptr, nullptr);
     top->addLayout(g);
 
-    dbgltran = new QTableWidget(this);
-    dbgltran->setObjectName(QStringLiteral("dbgltran"));
-    dbgltran->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgltran->setColumnCount(9);
-    dbgltran->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Date"), QStringLiteral("Reference"),
-                                         QStringLiteral("Transaction"), QStringLiteral("Leave"), QStringLiteral("Quantity"),
-                                         QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Comment")});
-    dbgltran->verticalHeader()->hide();
+    // Cells picked as in any table (one or several), the rows unnumbered.
+    dbgltran = makeGrid(this, "dbgltran",
+                        {QStringLiteral("Period"), QStringLiteral("Pay Date"), QStringLiteral("Reference"), QStringLiteral("Transaction"),
+                         QStringLiteral("Leave"), QStringLiteral("Quantity"), QStringLiteral("From"), QStringLiteral("To"),
+                         QStringLiteral("Comment")},
+                        GridForm{.pickRows = false, .oneRow = false});
     top->addWidget(dbgltran);
 
     auto* bar = new QHBoxLayout;
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btndelete = new QPushButton(QStringLiteral("Delete"), this);
-    btndelete->setObjectName(QStringLiteral("btndelete"));
+    // Enter in a field of the dialog presses these as Qt's own buttons do.
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"), ButtonForm{.enterMayPress = true});
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete"), ButtonForm{.enterMayPress = true});
     btndelete->hide();
-    btnexit = new QPushButton(QStringLiteral("Exit"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"), ButtonForm{.enterMayPress = true});
     btnexit->hide();
     imgupdate = makeImage(this, "imgupdate", "Update Record (F9)");
     imgdelete = makeImage(this, "imgdelete", "Delete Record (F6)");

@@ -130,8 +130,7 @@ void Tqvlvecap::buildScreen()
     ++row;
     top->addLayout(g);
 
-    lblfigures = new QLabel(QStringLiteral("Leave This Year"), this);
-    lblfigures->setObjectName(QStringLiteral("lblfigures"));
+    lblfigures = makeLabel(this, "lblfigures", QStringLiteral("Leave This Year"));
     top->addWidget(lblfigures);
     auto* f = new QGridLayout;
     edtlvebf = makeEdit(this, "edtlvebf", true);
@@ -142,8 +141,7 @@ void Tqvlvecap::buildScreen()
     edtlvedue = makeEdit(this, "edtlvedue", true);
     edtleaveallow = makeEdit(this, "edtleaveallow", true);
     edtthisleaveval = makeEdit(this, "edtthisleaveval", true);
-    lbldue = new QLabel(QStringLiteral("Lve Due"), this);
-    lbldue->setObjectName(QStringLiteral("lbldue"));
+    lbldue = makeLabel(this, "lbldue", QStringLiteral("Lve Due"));
     const struct {
         const char* caption;
         QLineEdit* edit;
@@ -163,10 +161,7 @@ void Tqvlvecap::buildScreen()
     normalOnly_ << lblfigures;
     top->addLayout(f);
 
-    memspecial = new QPlainTextEdit(this);
-    memspecial->setObjectName(QStringLiteral("memspecial"));
-    memspecial->setReadOnly(true);
-    memspecial->setPlainText(kSpecialLeaveText);
+    memspecial = makeMemo(this, "memspecial", kSpecialLeaveText);
     memspecial->hide();
     top->addWidget(memspecial);
 
@@ -190,14 +185,10 @@ void Tqvlvecap::buildScreen()
     top->addLayout(grids);
 
     auto* bar = new QHBoxLayout;
-    btnchg = new QPushButton(QStringLiteral("&Add Transaction"), this);
-    btnchg->setObjectName(QStringLiteral("btnchg"));
-    btnlvetype = new QPushButton(QStringLiteral("Change &Leave Type"), this);
-    btnlvetype->setObjectName(QStringLiteral("btnlvetype"));
-    btnnext = new QPushButton(QStringLiteral("Next"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnprior = new QPushButton(QStringLiteral("Prior"), this);
-    btnprior->setObjectName(QStringLiteral("btnprior"));
+    btnchg = makeButton(this, "btnchg", QStringLiteral("&Add Transaction"), ButtonForm{.enterMayPress = true});
+    btnlvetype = makeButton(this, "btnlvetype", QStringLiteral("Change &Leave Type"), ButtonForm{.enterMayPress = true});
+    btnnext = makeButton(this, "btnnext", QStringLiteral("Next"), ButtonForm{.enterMayPress = true});
+    btnprior = makeButton(this, "btnprior", QStringLiteral("Prior"), ButtonForm{.enterMayPress = true});
     btnnext->hide();
     btnprior->hide();
     imgpreview = makeImage(this, "imgpreview", "Preview Report (F5)");

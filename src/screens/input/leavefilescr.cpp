@@ -27,14 +27,7 @@ namespace {
 const QString kJournal = QStringLiteral("Journal");
 const QString kLeaveDue = QStringLiteral("Leave Due");
 
-QDateEdit* dateBox(QWidget* parent, const char* name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
+const QString kDayFirst = QStringLiteral("dd/MM/yyyy");
 
 // The current pay date, or today when it is not set.
 QDate leavePayDate()
@@ -44,21 +37,13 @@ QDate leavePayDate()
     return q.isValid() ? q : QDate::currentDate();
 }
 
-QLabel* note(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 } // namespace
 
 Tqvleaveinput::Tqvleaveinput(QWidget* parent)
     : BankFileScreen(parent, "qvleaveinput", QStringLiteral("Read Leave Excel File"), false), taken_(ctx().reportno == 2)
 {
-    cmbad = makeCombo(this, "cmbad", {kJournal, kLeaveDue});
-    cmbad->setEditable(true);
-    dtppaydate = dateBox(this, "dtppaydate");
+    cmbad = makeCombo(this, "cmbad", {kJournal, kLeaveDue}, ComboForm{.editable = true});
+    dtppaydate = makeDate(this, "dtppaydate", kDayFirst);
     auto* g = new QGridLayout;
     auto* kindLabel = new QLabel(QStringLiteral("Journal or Leave Due"), this);
     auto* dateLabel = new QLabel(QStringLiteral("From Date"), this);
@@ -67,16 +52,18 @@ Tqvleaveinput::Tqvleaveinput(QWidget* parent)
     g->addWidget(dateLabel, 1, 0);
     g->addWidget(dtppaydate, 1, 1);
     if (taken_) {
-        g->addWidget(note(this, "lblnote", QStringLiteral("This file must have a CSV format and must have the following fields:\n"
-                                                          "Pay Point, Employee Number, Qty Taken, From Date, To Date, Comment and Name")),
+        g->addWidget(makeLabel(this, "lblnote",
+                               QStringLiteral("This file must have a CSV format and must have the following fields:\n"
+                                              "Pay Point, Employee Number, Qty Taken, From Date, To Date, Comment and Name")),
                      2, 0, 1, 2);
         for (QWidget* w : {static_cast<QWidget*>(cmbad), static_cast<QWidget*>(dtppaydate), static_cast<QWidget*>(kindLabel),
                            static_cast<QWidget*>(dateLabel)})
             w->hide();
     } else {
-        g->addWidget(note(this, "lblnote", QStringLiteral("This file must have a CSV format and must have \n"
-                                                          "the following fields plus any extra column at the end:\n"
-                                                          "Pay Point, Employee Number and Leave Days")),
+        g->addWidget(makeLabel(this, "lblnote",
+                               QStringLiteral("This file must have a CSV format and must have \n"
+                                              "the following fields plus any extra column at the end:\n"
+                                              "Pay Point, Employee Number and Leave Days")),
                      2, 0, 1, 2);
     }
     mainLayout()->insertLayout(1, g);
@@ -135,11 +122,9 @@ bool Tqvleaveinput::runFile(const QString& path)
 
 Tqvlveinput::Tqvlveinput(QWidget* parent) : BankFileScreen(parent, "qvlveinput", QStringLiteral("Import Leave Journal"), false)
 {
-    edtdescr = makeEdit(this, "edtdescr", false);
-    edtdescr->setMaxLength(40);
-    dtpdate = dateBox(this, "dtpdate");
-    cmboldno = makeCombo(this, "cmboldno", {QStringLiteral("Yes"), QStringLiteral("No")});
-    cmboldno->setEditable(true);
+    edtdescr = makeEdit(this, "edtdescr", EditForm{.maxLength = 40});
+    dtpdate = makeDate(this, "dtpdate", kDayFirst);
+    cmboldno = makeCombo(this, "cmboldno", {QStringLiteral("Yes"), QStringLiteral("No")}, ComboForm{.editable = true});
     ComboHandlers h;
     h.everyText = false;
     h.change = [](TextField& f) { n01chgyes(f); };
@@ -153,8 +138,9 @@ Tqvlveinput::Tqvlveinput(QWidget* parent) : BankFileScreen(parent, "qvlveinput",
     auto* oldLabel = new QLabel(QStringLiteral("Use Old Employee Number"), this);
     g->addWidget(oldLabel, 2, 0);
     g->addWidget(cmboldno, 2, 1);
-    g->addWidget(note(this, "lblnote", QStringLiteral("This file must have a CSV format with the fields Pay Point, Employee Number and Amount,\n"
-                                                      "followed by an extra field such as the name; numbers without commas")),
+    g->addWidget(makeLabel(this, "lblnote",
+                           QStringLiteral("This file must have a CSV format with the fields Pay Point, Employee Number and Amount,\n"
+                                          "followed by an extra field such as the name; numbers without commas")),
                  3, 0, 1, 2);
     if (ctx().p7flag54 != QLatin1String("Y")) {
         oldLabel->hide();

@@ -77,24 +77,15 @@ void Tqvmexp::buildScreen()
     edtscryear = makeEdit(this, "edtscryear", true);
     edtempno = makeEdit(this, "edtempno", false);
     edtfirst = makeEdit(this, "edtfirst", true);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    cmbsort = new QComboBox(this);
-    cmbsort->setObjectName(QStringLiteral("cmbsort"));
-    cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
-    edtrefer = makeEdit(this, "edtrefer", false);
-    edtrefer->setMaxLength(12);
-    dtpdate = new QDateEdit(this);
-    dtpdate->setObjectName(QStringLiteral("dtpdate"));
-    dtpdate->setDisplayFormat(kDateFormat);
+    dblpname = makeCombo(this, "dblpname", {});
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    edtrefer = makeEdit(this, "edtrefer", EditForm{.maxLength = 12});
+    dtpdate = makeDate(this, "dtpdate", kDateFormat, DateForm{.calendar = false});
     edtamt = makeEdit(this, "edtamt", false);
-    cmbperiod = new QComboBox(this);
-    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
+    cmbperiod = makeCombo(this, "cmbperiod", {});
     edtmedaid = makeEdit(this, "edtmedaid", true);
     edtmname = makeEdit(this, "edtmname", true);
-    cmbcurr = new QComboBox(this);
-    cmbcurr->setObjectName(QStringLiteral("cmbcurr"));
-    cmbcurr->addItems({QStringLiteral("ZWG"), QStringLiteral("US$")});
+    cmbcurr = makeCombo(this, "cmbcurr", {QStringLiteral("ZWG"), QStringLiteral("US$")});
     int row = 0;
     auto put = [&](const char* caption, QWidget* w, int col) {
         g->addWidget(new QLabel(QString::fromLatin1(caption), this), row, col * 2);
@@ -136,14 +127,10 @@ void Tqvmexp::buildScreen()
     top->addLayout(grids);
 
     auto* bar = new QHBoxLayout;
-    btnadd = new QPushButton(QStringLiteral("&Add an Expense"), this);
-    btnadd->setObjectName(QStringLiteral("btnadd"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnnext = new QPushButton(QStringLiteral("Next"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnprior = new QPushButton(QStringLiteral("Prior"), this);
-    btnprior->setObjectName(QStringLiteral("btnprior"));
+    btnadd = makeButton(this, "btnadd", QStringLiteral("&Add an Expense"), ButtonForm{.enterMayPress = true});
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"), ButtonForm{.enterMayPress = true});
+    btnnext = makeButton(this, "btnnext", QStringLiteral("Next"), ButtonForm{.enterMayPress = true});
+    btnprior = makeButton(this, "btnprior", QStringLiteral("Prior"), ButtonForm{.enterMayPress = true});
     btnnext->hide();
     btnprior->hide();
     imgupdate = makeImage(this, "imgupdate", "Update Record (F9)");
@@ -209,8 +196,7 @@ void Tqvmexp::buildScreen()
         if (!loading_)
             changed_ = true;
     });
-    auto* medaidClick = new QPushButton(QStringLiteral("..."), this);
-    medaidClick->setObjectName(QStringLiteral("btnmedaid"));
+    auto* medaidClick = makeButton(this, "btnmedaid", QStringLiteral("..."), ButtonForm{.enterMayPress = true});
     g->addWidget(medaidClick, 5, 6);
     connect(medaidClick, &QPushButton::clicked, this, [this] {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m4medaid, m4name from qvmedaid where m4comp = ? order by m4medaid"),

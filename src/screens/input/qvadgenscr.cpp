@@ -36,18 +36,11 @@ namespace {
 using flagtext::kYes;
 using flagtext::kNo;
 
-using inputscr::lineEdit;
 
-using inputscr::combo;
 
 QTableWidget* grid(QWidget* parent, const char* name, const QString& codeHeading, const QString& descHeading)
 {
-    auto* g = new QTableWidget(0, 2, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels({codeHeading, descHeading});
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->horizontalHeader()->setStretchLastSection(true);
+    QTableWidget* g = makeGrid(parent, name, {codeHeading, descHeading}, GridForm{.oneRow = false, .rowHeads = true, .stretchLast = true});
     g->hide();
     return g;
 }
@@ -64,21 +57,19 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QHBoxLayout;
-    edtcompany = lineEdit(this, "edtcompany", true);
-    edtcompanyname = lineEdit(this, "edtcompanyname", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany);
     head->addWidget(edtcompanyname, 1);
     top->addLayout(head);
 
     auto* body = new QHBoxLayout;
-    RadioGroup1 = new QGroupBox(QStringLiteral("Choose Generation Option"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1 = makeNamed<QGroupBox>(this, "RadioGroup1", QStringLiteral("Choose Generation Option"));
     auto* radioGrid = new QGridLayout(RadioGroup1);
     radios_ = new QButtonGroup(this);
     int i = 0;
     for (const AdgenOption& o : adgenOptions()) {
-        auto* r = new QRadioButton(adgenRadioCaption(o.number), RadioGroup1);
-        r->setObjectName(QString::fromLatin1(o.radio));
+        auto* r = makeNamed<QRadioButton>(RadioGroup1, o.radio, adgenRadioCaption(o.number));
         radios_->addButton(r, o.number);
         radioGrid->addWidget(r, i % 19, i / 19);
         rdb_.insert(o.number, r);
@@ -96,49 +87,51 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
         ++row;
     };
     lblad = makeLabel(this, "lblad", QStringLiteral("Allowance or Deduction"));
-    cmbad = combo(this, "cmbad", {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, QStringLiteral("Allowance"));
+    cmbad = makeCombo(this, "cmbad", {QStringLiteral("Allowance"), QStringLiteral("Deduction")},
+                      ComboForm{.editable = true, .current = QStringLiteral("Allowance")});
     addRow(lblad, cmbad);
-    edtcode = lineEdit(this, "edtcode", true);
-    edtdesc = lineEdit(this, "edtdesc", true);
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
     addRow(makeLabel(this, "lblcode", QStringLiteral("Code")), edtcode, edtdesc);
-    edtdedn = lineEdit(this, "edtdedn", true);
-    edtddesc = lineEdit(this, "edtddesc", true);
+    edtdedn = makeEdit(this, "edtdedn", true);
+    edtddesc = makeEdit(this, "edtddesc", true);
     addRow(makeLabel(this, "lbldedn", QStringLiteral("Deduction")), edtdedn, edtddesc);
     lblfcode = makeLabel(this, "lblfcode", QStringLiteral("Original Allowance"));
-    edtfcode = lineEdit(this, "edtfcode", true);
-    edtfdesc = lineEdit(this, "edtfdesc", true);
+    edtfcode = makeEdit(this, "edtfcode", true);
+    edtfdesc = makeEdit(this, "edtfdesc", true);
     addRow(lblfcode, edtfcode, edtfdesc);
     lblamt = makeLabel(this, "lblamt", QStringLiteral("Amount"));
-    edtamt = lineEdit(this, "edtamt");
+    edtamt = makeEdit(this, "edtamt", false);
     addRow(lblamt, edtamt);
     lblround = makeLabel(this, "lblround", QStringLiteral("Round Amount Up to Nearest"));
-    cmbround = combo(this, "cmbround", {"0", "1", "10", "100", "1000", "10000"}, QStringLiteral("1"));
+    cmbround = makeCombo(this, "cmbround", {"0", "1", "10", "100", "1000", "10000"},
+                         ComboForm{.editable = true, .current = QStringLiteral("1")});
     addRow(lblround, cmbround);
     lblminwage = makeLabel(this, "lblminwage", QString());
-    cmbminwage = combo(this, "cmbminwage", {kNo, kYes}, kYes);
+    cmbminwage = makeCombo(this, "cmbminwage", {kNo, kYes}, ComboForm{.editable = true, .current = kYes});
     addRow(lblminwage, cmbminwage);
-    dtppaydate = new QDateEdit(this);
-    dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
-    dtppaydate->setDisplayFormat(QStringLiteral("d/M/yyyy"));
+    dtppaydate = makeDate(this, "dtppaydate", QStringLiteral("d/M/yyyy"), DateForm{.calendar = false});
     addRow(makeLabel(this, "lbldate", QStringLiteral("Date")), dtppaydate);
-    cmbpmethod = combo(this, "cmbpmethod", paymentMethodItems(false), QStringLiteral("Transfer"));
+    cmbpmethod = makeCombo(this, "cmbpmethod", paymentMethodItems(false),
+                           ComboForm{.editable = true, .current = QStringLiteral("Transfer")});
     addRow(makeLabel(this, "lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
-    cmbusd = combo(this, "cmbusd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
+    cmbusd = makeCombo(this, "cmbusd", {QStringLiteral("ZWG"), QStringLiteral("US$")},
+                       ComboForm{.editable = true, .current = QStringLiteral("ZWG")});
     addRow(makeLabel(this, "lblusd", QStringLiteral("ZWG/US$")), cmbusd);
-    cmballppts = combo(this, "cmballppts", {kYes, kNo}, kYes);
-    edtppt = lineEdit(this, "edtppt", true);
-    edtpdesc = lineEdit(this, "edtpdesc", true);
+    cmballppts = makeCombo(this, "cmballppts", {kYes, kNo}, ComboForm{.editable = true, .current = kYes});
+    edtppt = makeEdit(this, "edtppt", true);
+    edtpdesc = makeEdit(this, "edtpdesc", true);
     addRow(makeLabel(this, "lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
-    cmballgrades = combo(this, "cmballgrades", {kYes, kNo}, kYes);
-    edtgrade = lineEdit(this, "edtgrade", true);
-    edtgdesc = lineEdit(this, "edtgdesc", true);
+    cmballgrades = makeCombo(this, "cmballgrades", {kYes, kNo}, ComboForm{.editable = true, .current = kYes});
+    edtgrade = makeEdit(this, "edtgrade", true);
+    edtgdesc = makeEdit(this, "edtgdesc", true);
     addRow(makeLabel(this, "lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
-    edttograde = lineEdit(this, "edttograde", true);
-    edtgdesc2 = lineEdit(this, "edtgdesc2", true);
+    edttograde = makeEdit(this, "edttograde", true);
+    edtgdesc2 = makeEdit(this, "edtgdesc2", true);
     addRow(makeLabel(this, "lbltograde", QStringLiteral("To Grade")), edttograde, edtgdesc2);
-    cmballmethods = combo(this, "cmballmethods", {kYes, kNo}, kYes);
+    cmballmethods = makeCombo(this, "cmballmethods", {kYes, kNo}, ComboForm{.editable = true, .current = kYes});
     addRow(makeLabel(this, "lblallmethods", QStringLiteral("All Pay Methods")), cmballmethods);
-    cmbspmethod = combo(this, "cmbspmethod", paymentMethodItems(true), QStringLiteral("All"));
+    cmbspmethod = makeCombo(this, "cmbspmethod", paymentMethodItems(true), ComboForm{.editable = true, .current = QStringLiteral("All")});
     addRow(makeLabel(this, "lblspmethod", QStringLiteral("Specific Pay Method")), cmbspmethod);
     body->addLayout(form);
 
@@ -158,12 +151,12 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     top->addLayout(body);
 
     auto* run = new QHBoxLayout;
-    edtstarttime = lineEdit(this, "edtstarttime", true);
-    edtcurrenttime = lineEdit(this, "edtcurrenttime", true);
-    edtytdemp = lineEdit(this, "edtytdemp", true);
-    edtytd = lineEdit(this, "edtytd", true);
-    edtnumber = lineEdit(this, "edtnumber", true);
-    edtname = lineEdit(this, "edtname", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
+    edtytdemp = makeEdit(this, "edtytdemp", true);
+    edtytd = makeEdit(this, "edtytd", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
     for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtytdemp, edtytd, edtnumber, edtname}) {
         run->addWidget(e);
         e->hide();
@@ -171,15 +164,10 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     top->addLayout(run);
 
     auto* buttons = new QHBoxLayout;
-    btngen = new QPushButton(QStringLiteral("&Generate Amounts"), this);
-    btngen->setObjectName(QStringLiteral("btngen"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setToolTip(QStringLiteral("Click here or Press the Escape Button to exit this screen"));
-    for (QPushButton* b : {btngen, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btngen = makeButton(this, "btngen", QStringLiteral("&Generate Amounts"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program"),
+                         ButtonForm{.hint = QStringLiteral("Click here or Press the Escape Button to exit this screen")});
+    for (QPushButton* b : {btngen, btnexit}) buttons->addWidget(b);
     top->addLayout(buttons);
     connect(btngen, &QPushButton::clicked, this, &Tqvadgen::generate);
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);

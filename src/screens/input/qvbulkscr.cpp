@@ -34,7 +34,6 @@ namespace qv {
 
 namespace {
 
-using inputscr::lineEdit;
 
 QString two(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 double number(const QString& text)
@@ -68,45 +67,39 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
         if (d) form->addWidget(d, row, 3);
         ++row;
     };
-    edtcompany = lineEdit(this, "edtcompany", true);
-    edtcompanyname = lineEdit(this, "edtcompanyname", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     add(makeLabel(this, "lblcompany", QStringLiteral("Company")), edtcompany, edtcompanyname);
-    edtyear = lineEdit(this, "edtyear", true);
-    edtperiod = lineEdit(this, "edtperiod", true);
-    edtpaydate = lineEdit(this, "edtpaydate", true);
+    edtyear = makeEdit(this, "edtyear", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     edtyear->setText(QString::number(c.viewyear));
     edtperiod->setText(QString::number(c.viewperiod));
     edtpaydate->setText(c.c2paydate);
     add(makeLabel(this, "lblyear", QStringLiteral("Tax Year")), edtyear, edtperiod, edtpaydate);
-    cmballded = new QComboBox(this);
-    cmballded->setObjectName(QStringLiteral("cmballded"));
-    cmballded->addItems({QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("Short Time"),
-                         QStringLiteral("Leave Journal")});
+    cmballded = makeCombo(this, "cmballded",
+                          {QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("Short Time"),
+                           QStringLiteral("Leave Journal")});
     if (wages) cmballded->addItem(QStringLiteral("Days Worked"));
     cmballded->setCurrentText(wages ? QStringLiteral("Days Worked") : QStringLiteral("Allowance"));
     shown_ = typeOf(cmballded->currentText());
     add(makeLabel(this, "lblallded", QStringLiteral("Select Capture type")), cmballded);
-    edtallowcode = lineEdit(this, "edtallowcode");
-    edtdedn = lineEdit(this, "edtdedn");
-    edtdesc = lineEdit(this, "edtdesc", true);
+    edtallowcode = makeEdit(this, "edtallowcode", false);
+    edtdedn = makeEdit(this, "edtdedn", false);
+    edtdesc = makeEdit(this, "edtdesc", true);
     add(makeLabel(this, "lblcode", QStringLiteral("Code")), edtallowcode, edtdedn, edtdesc);
-    edtempno = lineEdit(this, "edtempno");
-    edtname = lineEdit(this, "edtname", true);
-    edtfirst = lineEdit(this, "edtfirst", true);
-    edtgrade = lineEdit(this, "edtgrade", true);
+    edtempno = makeEdit(this, "edtempno", false);
+    edtname = makeEdit(this, "edtname", true);
+    edtfirst = makeEdit(this, "edtfirst", true);
+    edtgrade = makeEdit(this, "edtgrade", true);
     add(makeLabel(this, "lblempno", QStringLiteral("Employee Number")), edtempno, edtname, edtfirst);
     add(makeLabel(this, "lblgrade", QStringLiteral("Grade")), edtgrade);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
-    cmbsort = new QComboBox(this);
-    cmbsort->setObjectName(QStringLiteral("cmbsort"));
-    cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    dblpname = makeCombo(this, "dblpname", {}, ComboForm{.hint = QStringLiteral("Click on Drop Down Arrow to see list of Employees")});
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     // the navigator: first, prior, next and last employee of the order (it stops at either end)
-    auto* DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    auto* DBNav1 = makeNamed<QWidget>(this, "DBNav1");
     auto* nav = new QHBoxLayout(DBNav1);
     nav->setContentsMargins(0, 0, 0, 0);
     const struct {
@@ -115,9 +108,7 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
         int where;   // 0 first, 1 prior, 2 next, 3 last
     } navButtons[] = {{"DBNav1First", "|<", 0}, {"DBNav1Prior", "<", 1}, {"DBNav1Next", ">", 2}, {"DBNav1Last", ">|", 3}};
     for (const auto& n : navButtons) {
-        auto* b = new QPushButton(QString::fromLatin1(n.text), DBNav1);
-        b->setObjectName(QString::fromLatin1(n.name));
-        b->setAutoDefault(false);
+        QPushButton* b = makeButton(DBNav1, n.name, QString::fromLatin1(n.text));
         nav->addWidget(b);
         const int where = n.where;
         connect(b, &QPushButton::clicked, this, [this, where] {
@@ -130,20 +121,18 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     }
     add(makeLabel(this, "lblsort", QStringLiteral("Sort Option")), cmbsort, dblpname, DBNav1);
     lbldays = makeLabel(this, "lbldays", QStringLiteral("Quantity"));
-    edtqty = lineEdit(this, "edtqty");
+    edtqty = makeEdit(this, "edtqty", false);
     add(lbldays, edtqty);
     lblamt = makeLabel(this, "lblamt", QStringLiteral("Amount"));
-    edtamt = lineEdit(this, "edtamt");
+    edtamt = makeEdit(this, "edtamt", false);
     add(lblamt, edtamt);
     lblrate = makeLabel(this, "lblrate", QStringLiteral("Unit Rate"));
-    edtrate = lineEdit(this, "edtrate", true);
+    edtrate = makeEdit(this, "edtrate", true);
     add(lblrate, edtrate);
-    edtsalrate = lineEdit(this, "edtsalrate", true);
+    edtsalrate = makeEdit(this, "edtsalrate", true);
     lblsalrate = makeLabel(this, "lblsalrate", QStringLiteral("Rate of Pay"));
     add(lblsalrate, edtsalrate);
-    cmbauto = new QComboBox(this);
-    cmbauto->setObjectName(QStringLiteral("cmbauto"));
-    cmbauto->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    cmbauto = makeCombo(this, "cmbauto", {QStringLiteral("Yes"), QStringLiteral("No")});
     add(makeLabel(this, "lblauto", QStringLiteral("Automatic Call Up")), cmbauto);
     top->addLayout(form);
     const QString cd = QStringLiteral("Cd"), desc = QStringLiteral("Description");
@@ -171,18 +160,11 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     dbgidmaster->setVisible(idGrid);
     dbgmaster->setVisible(!idGrid);
     auto* buttons = new QHBoxLayout;
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnnext = new QPushButton(QStringLiteral("&Next Employee (F3)"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnprior = new QPushButton(QStringLiteral("P&rior Employee (F4)"), this);
-    btnprior->setObjectName(QStringLiteral("btnprior"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnupdate, btnnext, btnprior, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnupdate, btnnext, btnprior, btnexit}) buttons->addWidget(b);
     top->addLayout(buttons);
 
     fillList(dbgallow, QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW <> 0 and A1TYPE <> 'G' "

@@ -37,14 +37,9 @@ Tqvdeloldloans::Tqvdeloldloans(QWidget* parent) : QDialog(parent)
     edtname->hide();
     top->addLayout(form);
     auto* buttons = new QHBoxLayout;
-    btngen = new QPushButton(QStringLiteral("Delete Zimbabwe$ Loans (F9)"), this);
-    btngen->setObjectName(QStringLiteral("btngen"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btngen, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btngen = makeButton(this, "btngen", QStringLiteral("Delete Zimbabwe$ Loans (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btngen, btnexit}) buttons->addWidget(b);
     top->addLayout(buttons);
     connect(btngen, &QPushButton::clicked, this, [this] { btngenClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });

@@ -39,7 +39,6 @@ namespace qv {
 namespace {
 
 
-using inputscr::yesNo;
 
 // A stored key without the blanks the database pads it with (leading blanks are part of the key).
 // A pay point or employee number as stored (keys keep their leading blanks or noughts): the typed
@@ -95,8 +94,7 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     };
     edtscryear = makeEdit(this, "edtscryear", false);
     add(QStringLiteral("Year to View"), edtscryear);
-    cmbperiod = new QComboBox(this);
-    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
+    cmbperiod = makeCombo(this, "cmbperiod", {});
     add(QStringLiteral("Period"), cmbperiod);
     edtfromppt = makeEdit(this, "edtfromppt", false);
     edttoppt = makeEdit(this, "edttoppt", false);
@@ -104,16 +102,16 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     edtfrommanno = makeEdit(this, "edtfrommanno", false);
     edttomanno = makeEdit(this, "edttomanno", false);
     add(QStringLiteral("Employees"), edtfrommanno, edttomanno);
-    cmbspecific = yesNo(this, "cmbspecific");
+    cmbspecific = makeCombo(this, "cmbspecific", {QStringLiteral("No"), QStringLiteral("Yes")}, ComboForm{.editable = true});
     add(QStringLiteral("Specific Loan Type"), cmbspecific);
     edtdedn = makeEdit(this, "edtdedn", true);
     edtdesc = makeEdit(this, "edtdesc", true);
     add(QStringLiteral("Loan Code"), edtdedn, edtdesc);
-    cmbnewpage = yesNo(this, "cmbnewpage");
+    cmbnewpage = makeCombo(this, "cmbnewpage", {QStringLiteral("No"), QStringLiteral("Yes")}, ComboForm{.editable = true});
     add(QStringLiteral("Change Page for New Pay Point"), cmbnewpage);
-    cmbzero = yesNo(this, "cmbzero");
+    cmbzero = makeCombo(this, "cmbzero", {QStringLiteral("No"), QStringLiteral("Yes")}, ComboForm{.editable = true});
     add(QStringLiteral("Output Zero Balances"), cmbzero);
-    cmbemployee = yesNo(this, "cmbemployee");
+    cmbemployee = makeCombo(this, "cmbemployee", {QStringLiteral("No"), QStringLiteral("Yes")}, ComboForm{.editable = true});
     add(QStringLiteral("Output Employee Totals"), cmbemployee);
     edtfilename = makeEdit(this, "edtfilename", false);
     add(QStringLiteral("Excel File Name"), edtfilename);
@@ -136,14 +134,9 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     top->addLayout(prog);
 
     auto* buttons = new QHBoxLayout;
-    btnexcel = new QPushButton(QStringLiteral("&Create Excel File (F9)"), this);
-    btnexcel->setObjectName(QStringLiteral("btnexcel"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnexcel, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("&Create Excel File (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnexcel, btnexit}) buttons->addWidget(b);
     top->addLayout(buttons);
 
     connect(btnexcel, &QPushButton::clicked, this, [this] { exportcsv(); });

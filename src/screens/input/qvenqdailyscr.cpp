@@ -55,14 +55,12 @@ Tqvenqdaily::Tqvenqdaily(QWidget* parent) : QDialog(parent)
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     edtpaydate = makeEdit(this, "edtpaydate", true);
-    edtempno = makeEdit(this, "edtempno", false);
-    edtempno->setMaxLength(5);
+    edtempno = makeEdit(this, "edtempno", EditForm{.maxLength = 5});
     edtppt = makeEdit(this, "edtppt", true);
     edtfirst = makeEdit(this, "edtfirst", true);
     edtcost = makeEdit(this, "edtcost", true);
     edtpfolder = makeEdit(this, "edtpfolder", false);
-    dblpname = makeCombo(this, "dblpname", {});
-    dblpname->setMaxVisibleItems(30);
+    dblpname = makeCombo(this, "dblpname", {}, ComboForm{.visibleItems = 30});
     g->addWidget(edtcompany, 0, 0, 1, 3);
     g->addWidget(edtpaydate, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("Employee Number"), this), 1, 0);

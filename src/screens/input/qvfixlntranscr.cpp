@@ -36,15 +36,12 @@ Tqvfixlntran::Tqvfixlntran(QWidget* parent) : QDialog(parent)
     status->addWidget(edtcompany);
     status->addWidget(edtcompanyname);
     top->addLayout(status);
-    Memo2 = new QPlainTextEdit(this);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setReadOnly(true);
-    Memo2->setPlainText(QStringLiteral("This program checks that all loan transactions were written correctly in recent pay updates: "
-                                       "the loan repayments of this tax year are rebuilt from the loan deductions of each pay update.\n"
-                                       "Please click the button to correct the Loan Transactions."));
+    Memo2 = makeMemo(this, "Memo2",
+                     QStringLiteral("This program checks that all loan transactions were written correctly in recent pay updates: "
+                                    "the loan repayments of this tax year are rebuilt from the loan deductions of each pay update.\n"
+                                    "Please click the button to correct the Loan Transactions."));
     top->addWidget(Memo2);
-    lblnone = new QLabel(QStringLiteral("You have no loans so Please press Escape to continue"), this);
-    lblnone->setObjectName(QStringLiteral("lblnone"));
+    lblnone = makeLabel(this, "lblnone", QStringLiteral("You have no loans so Please press Escape to continue"));
     lblnone->hide();
     top->addWidget(lblnone);
     auto* prog = new QFormLayout;
@@ -65,20 +62,14 @@ Tqvfixlntran::Tqvfixlntran(QWidget* parent) : QDialog(parent)
     prog->addRow(QStringLiteral("Start Time"), edtstarttime);
     prog->addRow(QStringLiteral("Current Time"), edtcurrenttime);
     top->addLayout(prog);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     gaugePaygen->setRange(0, 100);
     gaugePaygen->hide();
     top->addWidget(gaugePaygen);
     auto* buttons = new QHBoxLayout;
-    btnfix = new QPushButton(QStringLiteral("Correct Loan Transactions"), this);
-    btnfix->setObjectName(QStringLiteral("btnfix"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnfix, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btnfix = makeButton(this, "btnfix", QStringLiteral("Correct Loan Transactions"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnfix, btnexit}) buttons->addWidget(b);
     top->addLayout(buttons);
 
     connect(btnfix, &QPushButton::clicked, this, [this] { btnfixClick(); });

@@ -42,38 +42,23 @@ Tqvinallded::Tqvinallded(QWidget* parent) : QDialog(parent)
     edtmodified = makeEdit(this, "edtmodified", true);
     edtcount = makeEdit(this, "edtcount", true);
     edtemployees = makeEdit(this, "edtemployees", true);
-    const std::pair<const char*, QLineEdit*> rows[] = {
-        {"Company", edtcompany},     {"", edtcompanyname},           {"Tax Year", edttaxyear},         {"Updates this Year", edtupdates},
-        {"Pay Period", edtperiod},   {"Pay Days Left", edtpdaysleft}, {"Excel File Name", edtfilename}, {"Excel Folder", edtfolder},
-        {"Last Modified", edtmodified}, {"Lines Read", edtcount},    {"Number of Employees", edtemployees}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    const int r = addPairedRows(
+        this, g,
+        {{"Company", edtcompany},     {"", edtcompanyname},           {"Tax Year", edttaxyear},         {"Updates this Year", edtupdates},
+         {"Pay Period", edtperiod},   {"Pay Days Left", edtpdaysleft}, {"Excel File Name", edtfilename}, {"Excel Folder", edtfolder},
+         {"Last Modified", edtmodified}, {"Lines Read", edtcount},    {"Number of Employees", edtemployees}});
     cmbad = makeCombo(this, "cmbad", {QStringLiteral("Salary"), QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("S/Time")});
     // Only the two kinds take effect: any other text reads "Allowance"; a double-click toggles.
     optionBox(cmbad, {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, QStringLiteral("Allowance"));
     g->addWidget(new QLabel(QStringLiteral("Allowances / Deductions"), this), r / 2 + 1, 0);
     g->addWidget(cmbad, r / 2 + 1, 1);
     top->addLayout(g);
-    top->addWidget(new QLabel(QStringLiteral("Files in Folder"), this));
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
-    top->addWidget(flbcurrent, 1);
-    auto* bar = new QHBoxLayout;
-    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
-    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)"));
-    bar->addWidget(btnread);
-    bar->addStretch();
-    bar->addWidget(btnexit);
-    top->addLayout(bar);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    const SheetFileFoot foot = addSheetFileFoot(this, top, QStringLiteral("E&xit (Esc)"), [this] { takeFile(); });
+    flbcurrent = foot.files;
+    btnread = foot.read;
+    btnexit = foot.exit;
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
-    connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
-    connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
     onClick(edtfolder, [this] { pickFolder(); });

@@ -31,9 +31,7 @@ namespace {
 using flagtext::kYes;
 using flagtext::kNo;
 
-using inputscr::combo;
 
-using inputscr::lineEdit;
 
 } // namespace
 
@@ -54,44 +52,46 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
         if (b) form->addWidget(b, row, 2);
         ++row;
     };
-    edtcompany = lineEdit(this, "edtcompany", true);
-    edtcompanyname = lineEdit(this, "edtcompanyname", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     add(makeLabel(this, "lblcompany", QStringLiteral("Company")), edtcompany, edtcompanyname);
     lblsuperpass = makeLabel(this, "lblsuperpass", QStringLiteral("Supervisor Password"));
-    edtsuperpass = lineEdit(this, "edtsuperpass");
+    edtsuperpass = makeEdit(this, "edtsuperpass", false);
     edtsuperpass->setEchoMode(QLineEdit::Password);
     add(lblsuperpass, edtsuperpass);
-    cmbratesal = combo(this, "cmbratesal", {QStringLiteral("Salary"), QStringLiteral("Rate")},
-                       c.c2sw == QLatin1String("W") ? QStringLiteral("Rate") : QStringLiteral("Salary"));
+    cmbratesal = makeCombo(this, "cmbratesal", {QStringLiteral("Salary"), QStringLiteral("Rate")},
+                           ComboForm{.editable = true,
+                                     .current = c.c2sw == QLatin1String("W") ? QStringLiteral("Rate") : QStringLiteral("Salary")});
     add(makeLabel(this, "lblratesal", QStringLiteral("Increase Salary or Rate ")), cmbratesal);
-    cmbchoice = combo(this, "cmbchoice", {QStringLiteral("Amount"), QStringLiteral("Percentage"), QStringLiteral("Fixed Amount")},
-                      QStringLiteral("Percentage"));
+    cmbchoice = makeCombo(this, "cmbchoice", {QStringLiteral("Amount"), QStringLiteral("Percentage"), QStringLiteral("Fixed Amount")},
+                          ComboForm{.editable = true, .current = QStringLiteral("Percentage")});
     add(makeLabel(this, "lblincrease", QStringLiteral("Increase by Amount or by")), cmbchoice);
-    cmbincrease = combo(this, "cmbincrease", {QStringLiteral("Increase"), QStringLiteral("Decrease")}, QStringLiteral("Increase"));
+    cmbincrease = makeCombo(this, "cmbincrease", {QStringLiteral("Increase"), QStringLiteral("Decrease")},
+                            ComboForm{.editable = true, .current = QStringLiteral("Increase")});
     add(makeLabel(this, "lblincdec", QStringLiteral("Increase or Decrease")), cmbincrease);
     lblamt = makeLabel(this, "lblamt", QStringLiteral("%age Increase"));
-    edtamt = lineEdit(this, "edtamt");
+    edtamt = makeEdit(this, "edtamt", false);
     edtamt->setText(QStringLiteral("0.00"));
     add(lblamt, edtamt);
     lblround = makeLabel(this, "lblround", QStringLiteral("Roundup to Nearest $1"));
-    cmbround = combo(this, "cmbround", {kNo, kYes}, kNo);
+    cmbround = makeCombo(this, "cmbround", {kNo, kYes}, ComboForm{.editable = true, .current = kNo});
     add(lblround, cmbround);
     lblcurrency = makeLabel(this, "lblcurrency", QStringLiteral("ZIG / US$ / Both"));
-    cmbcurrency = combo(this, "cmbcurrency", {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")},
-                        QStringLiteral("Both"));
+    cmbcurrency = makeCombo(this, "cmbcurrency", {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")},
+                            ComboForm{.editable = true, .current = QStringLiteral("Both")});
     add(lblcurrency, cmbcurrency);
-    cmballppts = combo(this, "cmballppts", {kYes, kNo}, kYes);
-    edtppt = lineEdit(this, "edtppt", true);
-    edtpdesc = lineEdit(this, "edtpdesc", true);
+    cmballppts = makeCombo(this, "cmballppts", {kYes, kNo}, ComboForm{.editable = true, .current = kYes});
+    edtppt = makeEdit(this, "edtppt", true);
+    edtpdesc = makeEdit(this, "edtpdesc", true);
     add(makeLabel(this, "lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
-    cmballgrades = combo(this, "cmballgrades", {kYes, kNo}, kYes);
-    edtgrade = lineEdit(this, "edtgrade", true);
-    edtgdesc = lineEdit(this, "edtgdesc", true);
+    cmballgrades = makeCombo(this, "cmballgrades", {kYes, kNo}, ComboForm{.editable = true, .current = kYes});
+    edtgrade = makeEdit(this, "edtgrade", true);
+    edtgdesc = makeEdit(this, "edtgdesc", true);
     add(makeLabel(this, "lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
-    edtnumber = lineEdit(this, "edtnumber", true);
-    edtname = lineEdit(this, "edtname", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
     add(makeLabel(this, "lblnumber", QStringLiteral("Employee")), edtnumber, edtname);
     top->addLayout(form);
     dbgppt = makeGrid(this, "dbgppt", 2, {.oneRow = false, .rowHeads = true, .stretchLast = true});
@@ -101,14 +101,9 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgppt);
     top->addWidget(dbggrade);
     auto* buttons = new QHBoxLayout;
-    btngen = new QPushButton(QStringLiteral("&Calculate Increases (F9)"), this);
-    btngen->setObjectName(QStringLiteral("btngen"));
-    btnexit = new QPushButton(QStringLiteral("Exit"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btngen, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btngen = makeButton(this, "btngen", QStringLiteral("&Calculate Increases (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"));
+    for (QPushButton* b : {btngen, btnexit}) buttons->addWidget(b);
     top->addLayout(buttons);
 
     fillLists();

@@ -62,23 +62,18 @@ Tqvinlntran::Tqvinlntran(QWidget* parent) : QDialog(parent)
     top->addLayout(status);
 
     auto* form = new QGridLayout;
-    cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("YTD"), QStringLiteral("Current"), QStringLiteral("Journals")});
-    cmbcurrent->setEditable(true);
-    cmbtask = makeCombo(this, "cmbtask", {QStringLiteral("Import"), QStringLiteral("Just Delete")});
-    cmbtask->setEditable(true);
+    cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("YTD"), QStringLiteral("Current"), QStringLiteral("Journals")},
+                           ComboForm{.editable = true});
+    cmbtask = makeCombo(this, "cmbtask", {QStringLiteral("Import"), QStringLiteral("Just Delete")}, ComboForm{.editable = true});
     edtscryear = makeEdit(this, "edtscryear", false);
     edtfromperiod = makeEdit(this, "edtfromperiod", false);
     edtfromdate = makeEdit(this, "edtfromdate", false);
     edttoperiod = makeEdit(this, "edttoperiod", false);
     edttodate = makeEdit(this, "edttodate", false);
-    lblfrom = new QLabel(QStringLiteral("Pay Period From"), this);
-    lblfrom->setObjectName(QStringLiteral("lblfrom"));
-    lblto = new QLabel(QStringLiteral("Pay Period To"), this);
-    lblto->setObjectName(QStringLiteral("lblto"));
-    auto* lblcurrent = new QLabel(QStringLiteral("Current, YTD or Journals"), this);
-    lblcurrent->setObjectName(QStringLiteral("lblcurrent"));
-    auto* lbltask = new QLabel(QStringLiteral("Import or Just Delete"), this);
-    lbltask->setObjectName(QStringLiteral("lbltask"));
+    lblfrom = makeLabel(this, "lblfrom", QStringLiteral("Pay Period From"));
+    lblto = makeLabel(this, "lblto", QStringLiteral("Pay Period To"));
+    auto* lblcurrent = makeLabel(this, "lblcurrent", QStringLiteral("Current, YTD or Journals"));
+    auto* lbltask = makeLabel(this, "lbltask", QStringLiteral("Import or Just Delete"));
     form->addWidget(lblcurrent, 0, 0);
     form->addWidget(cmbcurrent, 0, 1);
     form->addWidget(lbltask, 1, 0);
@@ -98,19 +93,16 @@ Tqvinlntran::Tqvinlntran(QWidget* parent) : QDialog(parent)
     files->addRow(QStringLiteral("Folder"), edtfolder);
     cmbfilter = makeCombo(this, "cmbfilter", {QStringLiteral("All files (*.csv)|*.csv")});
     files->addRow(QStringLiteral("Files"), cmbfilter);
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    flbcurrent = makeNamed<QListWidget>(this, "flbcurrent");
     files->addRow(QString(), flbcurrent);
     edtfilename = makeEdit(this, "edtfilename", true);
     files->addRow(QStringLiteral("File Name"), edtfilename);
-    lblmodified = new QLabel(QStringLiteral("Last Modified"), this);
-    lblmodified->setObjectName(QStringLiteral("lblmodified"));
+    lblmodified = makeLabel(this, "lblmodified", QStringLiteral("Last Modified"));
     edtmodified = makeEdit(this, "edtmodified", true);
     files->addRow(lblmodified, edtmodified);
     top->addLayout(files);
 
-    lblaction = new QLabel(this);
-    lblaction->setObjectName(QStringLiteral("lblaction"));
+    lblaction = makeLabel(this, "lblaction", QString());
     top->addWidget(lblaction);
     auto* prog = new QFormLayout;
     edtnumber = makeEdit(this, "edtnumber", true);
@@ -122,8 +114,7 @@ Tqvinlntran::Tqvinlntran(QWidget* parent) : QDialog(parent)
     prog->addRow(QStringLiteral("Current Time"), edtcurrenttime);
     top->addLayout(prog);
     edtnumber->hide();
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     gaugePaygen->setRange(0, 100);
     gaugePaygen->hide();
     top->addWidget(gaugePaygen);

@@ -53,16 +53,11 @@ Tqvinperiod::Tqvinperiod(QWidget* parent) : QDialog(parent)
     edtmodified = makeEdit(this, "edtmodified", true);
     edtlines = makeEdit(this, "edtlines", false);
     edtcount = makeEdit(this, "edtcount", true);
-    const std::pair<const char*, QLineEdit*> rows[] = {
-        {"Company", edtcompany},       {"", edtcompanyname},           {"Tax Year", edttaxyear},        {"Updates this Year", edtupdates},
-        {"Pay Period", edtperiod},     {"Pay Days Left", edtpdaysleft}, {"Pay Date", edtpaydate},         {"Excel File Name", edtfilename},
-        {"Excel Folder", edtfolder},   {"Last Modified", edtmodified}, {"Number of Header Records", edtlines}, {"Lines Read", edtcount}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(label(this, QString::fromLatin1(text)), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    const int r = addPairedRows(
+        this, g,
+        {{"Company", edtcompany},       {"", edtcompanyname},           {"Tax Year", edttaxyear},        {"Updates this Year", edtupdates},
+         {"Pay Period", edtperiod},     {"Pay Days Left", edtpdaysleft}, {"Pay Date", edtpaydate},         {"Excel File Name", edtfilename},
+         {"Excel Folder", edtfolder},   {"Last Modified", edtmodified}, {"Number of Header Records", edtlines}, {"Lines Read", edtcount}});
     cmbearn = makeCombo(this, "cmbearn", kKinds);
     cmbad = makeCombo(this, "cmbad", {QStringLiteral("Current"), QStringLiteral("YTD")});
     optionBox(cmbearn, kKinds, kKinds.first());
@@ -72,24 +67,14 @@ Tqvinperiod::Tqvinperiod(QWidget* parent) : QDialog(parent)
     g->addWidget(label(this, QStringLiteral("Select Import Type")), r / 2 + 1, 2);
     g->addWidget(cmbad, r / 2 + 1, 3);
     top->addLayout(g);
-    top->addWidget(label(this, QStringLiteral("Files in Folder")));
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
-    top->addWidget(flbcurrent, 1);
-    auto* bar = new QHBoxLayout;
-    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
-    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)"));
-    bar->addWidget(btnread);
-    bar->addStretch();
-    bar->addWidget(btnexit);
-    top->addLayout(bar);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    const SheetFileFoot foot = addSheetFileFoot(this, top, QStringLiteral("E&xit (Esc)"), [this] { takeFile(); });
+    flbcurrent = foot.files;
+    btnread = foot.read;
+    btnexit = foot.exit;
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     edtcount->hide();
     gaugePaygen->hide();
-    connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
-    connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { leave(); });
     connect(edtlines, &QLineEdit::editingFinished, this, [this] {

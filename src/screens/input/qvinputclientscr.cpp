@@ -23,8 +23,7 @@ const QString kYtd = QStringLiteral("YTD");
 Tqvinputclient::Tqvinputclient(QWidget* parent)
     : BankFileScreen(parent, "qvinputclient", QStringLiteral("Client Data Read: Personal Details and Year to Date Files"), false)
 {
-    cmbad = makeCombo(this, "cmbad", {kPersonal, kYtd});
-    cmbad->setEditable(true);
+    cmbad = makeCombo(this, "cmbad", {kPersonal, kYtd}, ComboForm{.editable = true});
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Select Import Type"), this));
     row->addWidget(cmbad);

@@ -129,21 +129,17 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     edttoperiod = makeEdit(this, "edttoperiod", true);
     edttodate = makeEdit(this, "edttodate", true);
     for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoperiod, edttodate}) e->installEventFilter(this);
-    cmbad = new QComboBox(this);
-    cmbad->setObjectName(QStringLiteral("cmbad"));
+    cmbad = makeCombo(this, "cmbad", {});
     cmball = makeCombo(this, "cmball", {kYes, kNo});
     cmbremove = makeCombo(this, "cmbremove", {kYes, kNo});
     cmbppt = makeCombo(this, "cmbppt", {kYes, kNo});
     cmbnegative = makeCombo(this, "cmbnegative", {kYes, kNo});
     cmbspecific = makeCombo(this, "cmbspecific", {kYes, kNo});
-    cmbuniform = new QComboBox(this);
-    cmbuniform->setObjectName(QStringLiteral("cmbuniform"));
-    cmbuniform->addItems({QStringLiteral("Shoes"), QStringLiteral("Overalls"), QStringLiteral("Hat"), QStringLiteral("Shirt"),
-                          QStringLiteral("Gumboots"), QStringLiteral("Gloves"), QStringLiteral("Coat")});
+    cmbuniform = makeCombo(this, "cmbuniform",
+                           {QStringLiteral("Shoes"), QStringLiteral("Overalls"), QStringLiteral("Hat"), QStringLiteral("Shirt"),
+                            QStringLiteral("Gumboots"), QStringLiteral("Gloves"), QStringLiteral("Coat")});
     lbluniform = makeLabel(this, "lbluniform", QStringLiteral("Garment Type "));
-    cmbtrans = new QComboBox(this);
-    cmbtrans->setObjectName(QStringLiteral("cmbtrans"));
-    cmbtrans->addItems({QStringLiteral("All"), QStringLiteral("YTD"), QStringLiteral("None")});
+    cmbtrans = makeCombo(this, "cmbtrans", {QStringLiteral("All"), QStringLiteral("YTD"), QStringLiteral("None")});
     lblall = makeLabel(this, "lblall", QStringLiteral("All Allowances"));
     lblremove = makeLabel(this, "lblremove", QStringLiteral("Remove Existing Amounts for other staff"));
     lblppt = makeLabel(this, "lblppt", QStringLiteral("Pay Point included in Input Records"));
@@ -170,31 +166,23 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     lblaction = makeLabel(this, "lblaction", QString());
     for (const LayoutMemo& m : layoutMemos()) {
-        auto* memo = new QPlainTextEdit(layoutHelp(m.fields).join(QLatin1Char('\n')), this);
-        memo->setObjectName(QString::fromLatin1(m.name));
-        memo->setReadOnly(true);
+        QPlainTextEdit* memo = makeMemo(this, m.name, layoutHelp(m.fields).join(QLatin1Char('\n')));
         memo->hide();
         memos_.append({QString::fromLatin1(m.name), memo});
     }
     // The boxes that take codes or counts refuse other keys with "Non Numeric Field".
     for (QLineEdit* e : {edtallow, edtdedn, edtlines}) e->installEventFilter(new NumericKeys(this));
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1 = makeNamed<QTreeWidget>(this, "ListView1");
     // The file's name, the date and the time it was last written.
     ListView1->setHeaderLabels({QStringLiteral("FileName"), QStringLiteral("Date"), QString()});
     ListView1->setColumnWidth(0, 250);
     ListView1->setColumnWidth(1, 150);
     ListView1->setRootIsDecorated(false);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     gaugePaygen->setRange(0, 100);
-    btnoptions = new QPushButton(QStringLiteral("Show All Options (F1)"), this);
-    btnoptions->setObjectName(QStringLiteral("btnoptions"));
-    btnread = new QPushButton(QStringLiteral("Read &Excel File (F9)"), this);
-    btnread->setObjectName(QStringLiteral("btnread"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnoptions, btnread, btnexit}) b->setAutoDefault(false);
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show All Options (F1)"));
+    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(companyRow(edtcompany, edtcompanyname));

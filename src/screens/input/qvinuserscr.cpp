@@ -77,34 +77,23 @@ Tqvinuser::Tqvinuser(QWidget* parent) : QDialog(parent)
     optionBox(cmbremove, kYesNo, QStringLiteral("Yes"));
     optionBox(cmbuseid, kYesNo, QStringLiteral("Yes"));
     optionBox(cmbusdate, kYesNo, QStringLiteral("No"));
-    const std::pair<const char*, QWidget*> rows[] = {
+    const std::vector<std::pair<const char*, QWidget*>> rows = {
         {"Company", edtcompany}, {"", edtcompanyname}, {"Tax Year", edttaxyear}, {"Pay Period", edtperiod}, {"Pay Date", edtpaydate},
         {"Report Number", edtrepno}, {"Report Name", edtrepname}, {"File Name", edtfilename}, {"Folder", edtfolder},
         {"Last Modified", edtmodified}, {"Number of Header Records", edtlines},
         {"Pay Point included in Input Records", cmbppt}, {"Create Employee Numbers ", cmbcreate}, {"ReNumber Blanks from", edtstart},
         {"Increment for New Nos", edtincr}, {"Create New Tables", cmbnew}, {"Remove Existing Amounts for other staff", cmbremove},
         {"Use Id No to Read Masterfile", cmbuseid}, {"Change Dates from US to UK format", cmbusdate}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    addPairedRows(this, g, rows);
     top->addLayout(g);
-    lblhelp = new QLabel(this);
-    lblhelp->setObjectName(QStringLiteral("lblhelp"));
+    lblhelp = makeLabel(this, "lblhelp", QString());
     lblhelp->setWordWrap(true);
     top->addWidget(lblhelp);
-    dbgreport = new QTableWidget(0, 2, this);
-    dbgreport->setObjectName(QStringLiteral("dbgreport"));
-    dbgreport->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name")});
-    dbgreport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgreport->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgreport->horizontalHeader()->setStretchLastSection(true);
+    dbgreport = makeGrid(this, "dbgreport", {QStringLiteral("Number"), QStringLiteral("Name")},
+                         GridForm{.oneRow = false, .rowHeads = true, .stretchLast = true});
     auto* lists = new QHBoxLayout;
     lists->addWidget(dbgreport, 1);
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    flbcurrent = makeNamed<QListWidget>(this, "flbcurrent");
     lists->addWidget(flbcurrent, 1);
     top->addLayout(lists, 1);
     auto* bar = new QHBoxLayout;
@@ -114,8 +103,7 @@ Tqvinuser::Tqvinuser(QWidget* parent) : QDialog(parent)
     bar->addStretch();
     bar->addWidget(btnexit);
     top->addLayout(bar);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     gaugePaygen->hide();
     top->addWidget(gaugePaygen);
     for (QLineEdit* e : {edtstart, edtincr}) e->installEventFilter(new NumericKeys(this, true));

@@ -28,7 +28,6 @@ namespace qv {
 namespace {
 
 
-using inputscr::yesNo;
 
 } // namespace
 
@@ -41,9 +40,9 @@ Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     edtamt = makeEdit(this, "edtamt", false);
     form->addRow(QStringLiteral("Interest Percentage"), edtamt);
-    cmbspecific = yesNo(this, "cmbspecific");
+    cmbspecific = makeCombo(this, "cmbspecific", {QStringLiteral("No"), QStringLiteral("Yes")}, ComboForm{.editable = true});
     form->addRow(QStringLiteral("Specific Loan Code"), cmbspecific);
-    cmbcurrent = yesNo(this, "cmbcurrent");
+    cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, ComboForm{.editable = true});
     form->addRow(QStringLiteral("Include Current Repayment"), cmbcurrent);
     edtloancode = makeEdit(this, "edtloancode", true);
     edtloandesc = makeEdit(this, "edtloandesc", true);
@@ -63,20 +62,12 @@ Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
     prog->addRow(QStringLiteral("Total Staff"), edtempcount);
     top->addLayout(prog);
     auto* buttons = new QHBoxLayout;
-    btncalc = new QPushButton(QStringLiteral("&Calculate Loan Interest (F9)"), this);
-    btncalc->setObjectName(QStringLiteral("btncalc"));
-    btninterest = new QPushButton(QStringLiteral("Interest Calculation Memo "), this);
-    btninterest->setObjectName(QStringLiteral("btninterest"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btncalc, btninterest, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btncalc = makeButton(this, "btncalc", QStringLiteral("&Calculate Loan Interest (F9)"));
+    btninterest = makeButton(this, "btninterest", QStringLiteral("Interest Calculation Memo "));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btncalc, btninterest, btnexit}) buttons->addWidget(b);
     top->addLayout(buttons);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    Memo1 = makeMemo(this, "Memo1", QString());
     top->addWidget(Memo1);
 
     connect(btncalc, &QPushButton::clicked, this, [this] { btncalcClick(); });

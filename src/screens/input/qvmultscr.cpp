@@ -64,21 +64,17 @@ Tqvmult::Tqvmult(QWidget* parent) : QDialog(parent)
     auto* head = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     edtpaydate = makeEdit(this, "edtpaydate", true);
-    edtempno = makeEdit(this, "edtempno", false);
-    edtempno->setMaxLength(5);
+    edtempno = makeEdit(this, "edtempno", EditForm{.maxLength = 5});
     edtname = makeEdit(this, "edtname", true);
     edtfirst = makeEdit(this, "edtfirst", true);
-    dblpname = makeCombo(this, "dblpname", {});
-    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
-    dblpname->setMaxVisibleItems(30);
+    dblpname = makeCombo(this, "dblpname", {},
+                         ComboForm{.visibleItems = 30, .hint = QStringLiteral("Click on Drop Down Arrow to see list of Employees")});
     cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
-    edtcost = makeEdit(this, "edtcost", false);
-    edtcost->setMaxLength(6);
+    edtcost = makeEdit(this, "edtcost", EditForm{.maxLength = 6});
     edtcostdesc = makeEdit(this, "edtcostdesc", true);
     edtrate = makeEdit(this, "edtrate", true);
     edtsalary = makeEdit(this, "edtsalary", true);
-    lblrate = new QLabel(QStringLiteral("Hourly Rate"), this);
-    lblrate->setObjectName(QStringLiteral("lblrate"));
+    lblrate = makeLabel(this, "lblrate", QStringLiteral("Hourly Rate"));
     cmbcostorder = makeCombo(this, "cmbcostorder", {QStringLiteral("Employee"), QStringLiteral("Cost")});
     cmbauto = makeCombo(this, "cmbauto", {QStringLiteral("Yes"), QStringLiteral("No")});
     int r = 0;
@@ -105,16 +101,13 @@ Tqvmult::Tqvmult(QWidget* parent) : QDialog(parent)
     left->addLayout(head);
 
     auto* cols = new QGridLayout;
-    lblotunits = new QLabel(QStringLiteral("Hours"), this);
-    lblotunits->setObjectName(QStringLiteral("lblotunits"));
-    lbltotunits = new QLabel(QStringLiteral("Hours"), this);
-    lbltotunits->setObjectName(QStringLiteral("lbltotunits"));
+    lblotunits = makeLabel(this, "lblotunits", QStringLiteral("Hours"));
+    lbltotunits = makeLabel(this, "lbltotunits", QStringLiteral("Hours"));
     cols->addWidget(lblotunits, 0, 1);
     cols->addWidget(lbltotunits, 0, 3);
     for (int k = 0; k < kMultColumns; ++k) {
         const QByteArray n = QByteArray::number(k);
-        lblcol[size_t(k)] = new QLabel(this);
-        lblcol[size_t(k)]->setObjectName(QString::fromLatin1("lblcol" + n));
+        lblcol[size_t(k)] = makeLabel(this, QString::fromLatin1("lblcol" + n), QString());
         edtqty[size_t(k)] = makeEdit(this, k == 0 ? "edthours" : ("edtotime" + n).constData(), false);
         edtamt[size_t(k)] = makeEdit(this, k == 0 ? "edtbasic" : ("edtamt" + n).constData(), true);
         edttotal[size_t(k)] = makeEdit(this, ("edttotal" + n).constData(), true);

@@ -32,13 +32,7 @@ namespace qv {
 
 namespace {
 
-QComboBox* loanCostYesNo(QWidget* parent, const char* name, const char* first)
-{
-    QComboBox* b = makeCombo(parent, name, {QStringLiteral("Yes"), QStringLiteral("No")});
-    b->setEditable(true);
-    b->setCurrentText(QString::fromLatin1(first));
-    return b;
-}
+const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
 
 bool isYes(const QComboBox* b) { return b->currentText() == QLatin1String("Yes"); }
 
@@ -56,10 +50,9 @@ Tqvqgloancost::Tqvqgloancost(QWidget* parent) : QDialog(parent)
         e->installEventFilter(statusKeys);
 
     auto* form = new QFormLayout;
-    cmbprint = makeCombo(this, "cmbprint", loanCostOptionTexts());
-    cmbprint->setEditable(true);
+    cmbprint = makeCombo(this, "cmbprint", loanCostOptionTexts(), ComboForm{.editable = true});
     form->addRow(QStringLiteral("Print Option"), cmbprint);
-    cmbspecific = loanCostYesNo(this, "cmbspecific", "No");
+    cmbspecific = makeCombo(this, "cmbspecific", kYesNo, ComboForm{.editable = true, .current = QStringLiteral("No")});
     form->addRow(QStringLiteral("Print Specific Loan Code"), cmbspecific);
     edtloancode = makeEdit(this, "edtloancode", true);
     edtloandesc = makeEdit(this, "edtloandesc", true);
@@ -70,19 +63,19 @@ Tqvqgloancost::Tqvqgloancost(QWidget* parent) : QDialog(parent)
     form->addRow(lblcode, code);
     dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")});
     form->addRow(QString(), dbgdedn);
-    cmbabsent = loanCostYesNo(this, "cmbabsent", "No");
+    cmbabsent = makeCombo(this, "cmbabsent", kYesNo, ComboForm{.editable = true, .current = QStringLiteral("No")});
     lblabsent = new QLabel(QStringLiteral("Print Absent Employees"), this);
     form->addRow(lblabsent, cmbabsent);
-    cmbcurrent = loanCostYesNo(this, "cmbcurrent", "Yes");
+    cmbcurrent = makeCombo(this, "cmbcurrent", kYesNo, ComboForm{.editable = true, .current = QStringLiteral("Yes")});
     lblcurrent = new QLabel(QStringLiteral("Include Current Deduction"), this);
     form->addRow(lblcurrent, cmbcurrent);
-    cmbclear = loanCostYesNo(this, "cmbclear", "No");
+    cmbclear = makeCombo(this, "cmbclear", kYesNo, ComboForm{.editable = true, .current = QStringLiteral("No")});
     lblclear = new QLabel(QStringLiteral("Print if Cleared after Current Dedn"), this);
     form->addRow(lblclear, cmbclear);
     edtminbal = makeEdit(this, "edtminbal", false);
     lblminbal = new QLabel(QStringLiteral("Minimum Balance"), this);
     form->addRow(lblminbal, edtminbal);
-    cmbnewpage = loanCostYesNo(this, "cmbnewpage", "No");
+    cmbnewpage = makeCombo(this, "cmbnewpage", kYesNo, ComboForm{.editable = true, .current = QStringLiteral("No")});
     form->addRow(QStringLiteral("Change Page for New Cost Centre"), cmbnewpage);
     edtfilename = makeEdit(this, "edtfilename", true);
     form->addRow(QStringLiteral("Excel File Name"), edtfilename);
@@ -100,8 +93,7 @@ Tqvqgloancost::Tqvqgloancost(QWidget* parent) : QDialog(parent)
     prog->addRow(QStringLiteral("Records Read"), edtcount);
     prog->addRow(QStringLiteral("Employees to Print"), edttcount);
     top->addLayout(prog);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     gaugePaygen->hide();
     top->addWidget(gaugePaygen);
 

@@ -44,12 +44,10 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     makePeriodHeading(this);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     edtfromcost = makeEdit(this, "edtfromcost", false);
     edttocost = makeEdit(this, "edttocost", false);
-    edtday = makeEdit(this, "edtday", false);
-    edtday->setToolTip(QStringLiteral("Day of the Month for Daily Costing"));
+    edtday = makeEdit(this, "edtday", EditForm{.hint = QStringLiteral("Day of the Month for Daily Costing")});
     edtfilename = makeEdit(this, "edtfilename", false);
     edtfolder = makeEdit(this, "edtfolder", false);
     edtpfolder = makeEdit(this, "edtpfolder", false);
@@ -60,19 +58,9 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     cmbpmethod = makeCombo(this, "cmbpmethod", {QStringLiteral("All")});
     dbgfrom = makeGrid(this, "dbgfrom", {QStringLiteral("Cost"), QStringLiteral("Description")});
     dbgto = makeGrid(this, "dbgto", {QStringLiteral("Cost"), QStringLiteral("Description")});
-    int r = 0;
-    g->addWidget(edtcompany, r++, 0, 1, 4);
-    // The period in hand: tax year, updates this year, period and pay days left.
-    g->addWidget(edttaxyear, r, 0);
-    g->addWidget(edtupdates, r, 1);
-    g->addWidget(edtperiod, r, 2);
-    g->addWidget(edtpdaysleft, r++, 3);
-    g->addWidget(new QLabel(QStringLiteral("From Cost Centre"), this), r, 0);
-    g->addWidget(edtfromcost, r, 1);
-    g->addWidget(new QLabel(QStringLiteral("To Cost Centre"), this), r, 2);
-    g->addWidget(edttocost, r++, 3);
-    g->addWidget(dbgfrom, r, 0, 1, 2);
-    g->addWidget(dbgto, r++, 2, 1, 2);
+    // The period in hand (tax year, updates this year, period and pay days left), then the range.
+    int r = addCostRangeHead(this, g,
+                             {edtcompany, {edttaxyear, edtupdates, edtperiod, edtpdaysleft}, edtfromcost, edttocost, dbgfrom, dbgto});
     g->addWidget(new QLabel(QStringLiteral("Specific Day"), this), r, 0);
     g->addWidget(cmbspecific, r, 1);
     g->addWidget(edtday, r++, 2);

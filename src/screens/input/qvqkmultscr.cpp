@@ -14,6 +14,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,8 +39,7 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     makePeriodHeading(this);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     edtfromcost = makeEdit(this, "edtfromcost", false);
     edttocost = makeEdit(this, "edttocost", false);
     edtfilename = makeEdit(this, "edtfilename", false);
@@ -50,19 +50,9 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     edttcount = makeEdit(this, "edttcount", true);
     dbgfrom = makeGrid(this, "dbgfrom", {QStringLiteral("Cost"), QStringLiteral("Description")});
     dbgto = makeGrid(this, "dbgto", {QStringLiteral("Cost"), QStringLiteral("Description")});
-    int r = 0;
-    g->addWidget(edtcompany, r++, 0, 1, 4);
-    // The period in hand: tax year, updates this year, period and pay days left.
-    g->addWidget(edttaxyear, r, 0);
-    g->addWidget(edtupdates, r, 1);
-    g->addWidget(edtperiod, r, 2);
-    g->addWidget(edtpdaysleft, r++, 3);
-    g->addWidget(new QLabel(QStringLiteral("From Cost Centre"), this), r, 0);
-    g->addWidget(edtfromcost, r, 1);
-    g->addWidget(new QLabel(QStringLiteral("To Cost Centre"), this), r, 2);
-    g->addWidget(edttocost, r++, 3);
-    g->addWidget(dbgfrom, r, 0, 1, 2);
-    g->addWidget(dbgto, r++, 2, 1, 2);
+    // The period in hand (tax year, updates this year, period and pay days left), then the range.
+    int r = addCostRangeHead(this, g,
+                             {edtcompany, {edttaxyear, edtupdates, edtperiod, edtpdaysleft}, edtfromcost, edttocost, dbgfrom, dbgto});
     g->addWidget(new QLabel(QStringLiteral("File Name"), this), r, 0);
     g->addWidget(edtfilename, r++, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), r, 0);

@@ -89,7 +89,7 @@ Tqvinstddedns::Tqvinstddedns(QWidget* parent) : QDialog(parent)
     cmbspecific = makeCombo(this, "cmbspecific", {kYes, kNo});
     optionBox(cmbppt, {kYes, kNo}, kYes);
     optionBox(cmbspecific, {kYes, kNo}, kNo);
-    const std::pair<const char*, QWidget*> rows[] = {
+    const std::vector<std::pair<const char*, QWidget*>> rows = {
         {"Company", edtcompany},          {"", edtcompanyname},
         {"Tax Year", edttaxyear},         {"Updates this Year", edtupdates},
         {"Pay Period", edtperiod},        {"Pay Days Left", edtpdaysleft},
@@ -100,44 +100,24 @@ Tqvinstddedns::Tqvinstddedns(QWidget* parent) : QDialog(parent)
         {"Pay Point", edtfromppt},        {"", edtfrompptdesc},
         {"Employee Number", edtnumber},   {"Records Read", edtcount},
         {"Number of Employees", edtemployees}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    addPairedRows(this, g, rows);
     top->addLayout(g);
     cmbspecific->setToolTip(QStringLiteral("Enter Yes if procedure to be carried out for one Pay Point only"));
     auto* mid = new QHBoxLayout;
     dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")});
     mid->addWidget(dbgdedn, 1);
-    Memo1 = new QPlainTextEdit(memoLines(true).join(QLatin1Char('\n')), this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    memo2 = new QPlainTextEdit(memoLines(false).join(QLatin1Char('\n')), this);
-    memo2->setObjectName(QStringLiteral("memo2"));
-    for (QPlainTextEdit* m : {Memo1, memo2}) {
-        m->setReadOnly(true);
-        mid->addWidget(m, 1);
-    }
+    Memo1 = makeMemo(this, "Memo1", memoLines(true).join(QLatin1Char('\n')));
+    memo2 = makeMemo(this, "memo2", memoLines(false).join(QLatin1Char('\n')));
+    for (QPlainTextEdit* m : {Memo1, memo2}) mid->addWidget(m, 1);
     top->addLayout(mid);
-    top->addWidget(new QLabel(QStringLiteral("Files in Folder"), this));
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
-    top->addWidget(flbcurrent, 1);
-    auto* bar = new QHBoxLayout;
-    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
-    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
-    bar->addWidget(btnread);
-    bar->addStretch();
-    bar->addWidget(btnexit);
-    top->addLayout(bar);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    const SheetFileFoot foot = addSheetFileFoot(this, top, QStringLiteral("E&xit Program (Esc)"), [this] { takeFile(); });
+    flbcurrent = foot.files;
+    btnread = foot.read;
+    btnexit = foot.exit;
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edtemployees, gaugePaygen}) w->hide();
 
-    connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
-    connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int row, int) { chooseDeduction(row); });
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { showPayPoint(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
@@ -328,15 +308,13 @@ Tqvecurrstddedn::Tqvecurrstddedn(QWidget* parent) : QDialog(parent)
 
     options_ = new QWidget(this);
     auto* og = new QGridLayout(options_);
-    cmbreport = makeCombo(options_, "cmbreport", {});
-    for (const StdDednKind& k : stdDednKinds()) cmbreport->addItem(k.name);
-    cmbreport->setEditable(true);
+    QStringList reports;
+    for (const StdDednKind& k : stdDednKinds()) reports << k.name;
+    cmbreport = makeCombo(options_, "cmbreport", reports, ComboForm{.editable = true});
     cmbneconly = makeCombo(options_, "cmbneconly", {kYes, kNo});
     optionBox(cmbneconly, {kYes, kNo}, kNo);
-    lblnec = new QLabel(QStringLiteral("Specific NEC"), options_);
-    lblnec->setObjectName(QStringLiteral("lblnec"));
-    lblneccode = new QLabel(QStringLiteral("NEC Code"), options_);
-    lblneccode->setObjectName(QStringLiteral("lblneccode"));
+    lblnec = makeLabel(options_, "lblnec", QStringLiteral("Specific NEC"));
+    lblneccode = makeLabel(options_, "lblneccode", QStringLiteral("NEC Code"));
     edtneccode = makeEdit(options_, "edtneccode", true);
     edtnecname = makeEdit(options_, "edtnecname", true);
     dbgnec = makeGrid(options_, "dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")});
@@ -380,8 +358,7 @@ Tqvecurrstddedn::Tqvecurrstddedn(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{lblyear, lblperiods, edtscryear, edtfromperiod, edttoperiod}) w->setVisible(mode_ == QLatin1Char('P'));
     top->addWidget(options_);
 
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     auto* bar = new QHBoxLayout;
     btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));

@@ -73,12 +73,9 @@ Tqvitem::Tqvitem(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
-    edtitem = makeEdit(this, "edtitem", false);
-    edtitem->setMaxLength(2);
-    edtdesc = makeEdit(this, "edtdesc", false);
-    edtdesc->setMaxLength(20);
-    edtabbrev = makeEdit(this, "edtabbrev", false);
-    edtabbrev->setMaxLength(10);
+    edtitem = makeEdit(this, "edtitem", EditForm{.maxLength = 2});
+    edtdesc = makeEdit(this, "edtdesc", EditForm{.maxLength = 20});
+    edtabbrev = makeEdit(this, "edtabbrev", EditForm{.maxLength = 10});
     edtcost = makeEdit(this, "edtcost", false);
     edtsell = makeEdit(this, "edtsell", false);
     g->addWidget(edtcompany, 0, 0, 1, 2);
@@ -282,12 +279,10 @@ Tqvstore::Tqvstore(QWidget* parent) : QDialog(parent)
     edtcompany = makeEdit(this, "edtcompany", true);
     left->addWidget(edtcompany);
     auto* head = new QGridLayout;
-    edtempno = makeEdit(this, "edtempno", false);
-    edtempno->setMaxLength(5);
+    edtempno = makeEdit(this, "edtempno", EditForm{.maxLength = 5});
     edtempno->installEventFilter(this);
     edtfirst = makeEdit(this, "edtfirst", true);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
+    dblpname = makeCombo(this, "dblpname", {});
     head->addWidget(caption(this, QStringLiteral("Employee Number")), 0, 0);
     head->addWidget(edtempno, 0, 1);
     head->addWidget(caption(this, QStringLiteral("Name")), 0, 2);
@@ -564,37 +559,22 @@ Tqvinputstores::Tqvinputstores(QWidget* parent) : QDialog(parent)
     edtemployees = makeEdit(this, "edtemployees", true);
     edtstarttime = makeEdit(this, "edtstarttime", true);
     edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
-    const std::pair<const char*, QLineEdit*> rows[] = {
+    const std::vector<std::pair<const char*, QWidget*>> rows = {
         {"Company", edtcompany},        {"", edtcompanyname},          {"Tax Year", edttaxyear},         {"Updates this Year", edtupdates},
         {"Pay Period", edtperiod},      {"Pay Days Left", edtpdaysleft}, {"Excel File Name", edtfilename}, {"Excel Folder", edtfolder},
         {"Last Modified", edtmodified}, {"Employee Number", edtnumber}, {"Name", edtname},                 {"Employees Read", edtcount},
         {"Number of Employees", edtemployees}, {"Start Time", edtstarttime}, {"Current Time", edtcurrenttime}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(caption(this, QString::fromLatin1(text)), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    addPairedRows(this, g, rows);
     top->addLayout(g);
-    top->addWidget(caption(this, QStringLiteral("Files in Folder")));
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    const SheetFileFoot foot = addSheetFileFoot(this, top, QStringLiteral("E&xit (Esc)"), [this] { takeFile(); });
+    flbcurrent = foot.files;
+    btnread = foot.read;
+    btnexit = foot.exit;
     flbcurrent->setToolTip(QStringLiteral("Click the file your selection"));
-    top->addWidget(flbcurrent, 1);
-    auto* bar = new QHBoxLayout;
-    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
-    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)"));
-    bar->addWidget(btnread);
-    bar->addStretch();
-    bar->addWidget(btnexit);
-    top->addLayout(bar);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtname, edtcount, edtemployees, edtstarttime, edtcurrenttime, gaugePaygen})
         w->hide();
-    connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
-    connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
     auto* keys = new ScreenKeys(this);

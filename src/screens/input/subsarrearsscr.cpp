@@ -67,8 +67,7 @@ Tqvuname::Tqvuname(QWidget* parent) : QDialog(parent)
     edtcompany = makeEdit(this, "edtcompany", true);
     g->addWidget(edtcompany, 0, 0, 1, 2);
     for (int i = 1; i <= 8; ++i) {
-        QLineEdit* e = makeEdit(this, ("edtitem" + QByteArray::number(i)).constData(), false);
-        e->setMaxLength(10);
+        QLineEdit* e = makeEdit(this, ("edtitem" + QByteArray::number(i)).constData(), EditForm{.maxLength = 10});
         edtitem[size_t(i - 1)] = e;
         place(g, i, 0, QStringLiteral("Item %1").arg(i), e);
     }
@@ -121,21 +120,14 @@ Tqvsubs::Tqvsubs(QWidget* parent) : QDialog(parent)
     edtyear = makeEdit(this, "edtyear", true);
     edtperiod = makeEdit(this, "edtperiod", true);
     edtpaydate = makeEdit(this, "edtpaydate", true);
-    edtempno = makeEdit(this, "edtempno", false);
-    edtempno->setMaxLength(5);
+    edtempno = makeEdit(this, "edtempno", EditForm{.maxLength = 5});
     edtfirst = makeEdit(this, "edtfirst", true);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    cmbperiod = new QComboBox(this);
-    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
-    edtrefer = makeEdit(this, "edtrefer", false);
-    edtrefer->setMaxLength(7);
-    dtpsubdate = new QDateEdit(this);
-    dtpsubdate->setObjectName(QStringLiteral("dtpsubdate"));
-    dtpsubdate->setDisplayFormat(QStringLiteral("d/MM/yyyy"));
+    dblpname = makeCombo(this, "dblpname", {});
+    cmbperiod = makeCombo(this, "cmbperiod", {});
+    edtrefer = makeEdit(this, "edtrefer", EditForm{.maxLength = 7});
+    dtpsubdate = makeDate(this, "dtpsubdate", QStringLiteral("d/MM/yyyy"), DateForm{.calendar = false});
     edtamt = makeEdit(this, "edtamt", false);
-    cmbnstflag = makeCombo(this, "cmbnstflag", {kYes, kNo});
-    cmbnstflag->setEditable(true);
+    cmbnstflag = makeCombo(this, "cmbnstflag", {kYes, kNo}, ComboForm{.editable = true});
     cmbnstflag->setToolTip(QStringLiteral("Is this a Deduction that is used for Paying a US$ amount?"));
     g->addWidget(edtcompany, 0, 0, 1, 4);
     place(g, 1, 0, QStringLiteral("Tax Year"), edtyear);
@@ -451,22 +443,15 @@ Tqvarrears::Tqvarrears(QWidget* parent) : QDialog(parent)
     auto* left = new QVBoxLayout;
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
-    edtempno = makeEdit(this, "edtempno", false);
-    edtempno->setMaxLength(5);
-    edtempno->setToolTip(QStringLiteral("Enter Employee Number"));
+    edtempno = makeEdit(this, "edtempno", EditForm{.maxLength = 5, .hint = QStringLiteral("Enter Employee Number")});
     edtempno->installEventFilter(this);   // a click empties the number and the initial arrears
     edtname = makeEdit(this, "edtname", true);
     edtfirst = makeEdit(this, "edtfirst", true);
-    edtarrears = makeEdit(this, "edtarrears", false);
-    edtarrears->setToolTip(QStringLiteral("Initial Arrears owed to Employee"));
-    edtxtranet = makeEdit(this, "edtxtranet", true);
-    edtxtranet->setToolTip(QStringLiteral("Net Pay due since Arrears Started"));
-    edtpdtodate = makeEdit(this, "edtpdtodate", true);
-    edtpdtodate->setToolTip(QStringLiteral("Money paid since Arrears started"));
-    edtnet = makeEdit(this, "edtnet", true);
-    edtnet->setToolTip(QStringLiteral("Current Net Pay"));
-    edtpdnow = makeEdit(this, "edtpdnow", false);
-    edtpdnow->setToolTip(QStringLiteral("Amount to be paid back this month"));
+    edtarrears = makeEdit(this, "edtarrears", EditForm{.hint = QStringLiteral("Initial Arrears owed to Employee")});
+    edtxtranet = makeEdit(this, "edtxtranet", EditForm{.readOnly = true, .hint = QStringLiteral("Net Pay due since Arrears Started")});
+    edtpdtodate = makeEdit(this, "edtpdtodate", EditForm{.readOnly = true, .hint = QStringLiteral("Money paid since Arrears started")});
+    edtnet = makeEdit(this, "edtnet", EditForm{.readOnly = true, .hint = QStringLiteral("Current Net Pay")});
+    edtpdnow = makeEdit(this, "edtpdnow", EditForm{.hint = QStringLiteral("Amount to be paid back this month")});
     edtoutst = makeEdit(this, "edtoutst", true);
     g->addWidget(edtcompany, 0, 0, 1, 4);
     place(g, 1, 0, QStringLiteral("Employee Number"), edtempno);
@@ -490,9 +475,7 @@ Tqvarrears::Tqvarrears(QWidget* parent) : QDialog(parent)
     bar->addStretch();
     for (QToolButton* b : {imgf1, imgupdate, imgexit}) bar->addWidget(b);
     left->addLayout(bar);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    Memo1 = makeMemo(this, "Memo1", QString());
     Memo1->hide();
     left->addWidget(Memo1);
     left->addStretch();

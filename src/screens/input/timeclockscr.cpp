@@ -16,6 +16,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -39,8 +40,7 @@ using flagtext::kNo;
 
 QComboBox* yesNoBox(QWidget* parent, const char* name)
 {
-    QComboBox* box = makeCombo(parent, name, {kYes, kNo});
-    box->setEditable(true);
+    QComboBox* box = makeCombo(parent, name, {kYes, kNo}, ComboForm{.editable = true});
     ComboHandlers h;
     h.everyText = false;
     h.change = [](TextField& f) { n01chgyes(f); };
@@ -156,15 +156,14 @@ Tqvtimelink::Tqvtimelink(QWidget* parent) : QDialog(parent)
     auto* g = new QGridLayout;
     makePeriodHeading(this, CompanyName);
     edtfilename = makeEdit(this, "edtfilename", true);
-    const std::pair<const char*, QLineEdit*> rows[] = {{"Company", edtcompany},     {"", edtcompanyname},         {"Tax Year", edttaxyear},
-                                                       {"Updates this Year", edtupdates}, {"Pay Period", edtperiod}, {"Pay Days Left", edtpdaysleft},
-                                                       {"File Name", edtfilename}};
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
+    addPairedRows(this, g,
+                  {{"Company", edtcompany},
+                   {"", edtcompanyname},
+                   {"Tax Year", edttaxyear},
+                   {"Updates this Year", edtupdates},
+                   {"Pay Period", edtperiod},
+                   {"Pay Days Left", edtpdaysleft},
+                   {"File Name", edtfilename}});
     top->addLayout(g);
     auto* bar = new QHBoxLayout;
     btnread = makeButton(this, "btnread", QStringLiteral("Read &Timelink Files (F9)"));

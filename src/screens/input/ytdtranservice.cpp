@@ -77,8 +77,7 @@ void Tqvservtran::buildScreen()
         g->addWidget(*e.edit, 1 + i / 3, (i % 3) * 2 + 1);
         ++i;
     }
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
+    dblpname = makeCombo(this, "dblpname", {});
     g->addWidget(dblpname, 1 + i / 3, 1);
     top->addLayout(g);
     auto* grids = new QHBoxLayout;
@@ -89,12 +88,9 @@ void Tqvservtran::buildScreen()
     grids->addWidget(dbgtran, 2);
     top->addLayout(grids);
     auto* bar = new QHBoxLayout;
-    btnnext = new QPushButton(QStringLiteral("&Next Employee (F3)"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnprior = new QPushButton(QStringLiteral("P&rior Employee (F4)"), this);
-    btnprior->setObjectName(QStringLiteral("btnprior"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"), ButtonForm{.enterMayPress = true});
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"), ButtonForm{.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), ButtonForm{.enterMayPress = true});
     bar->addWidget(btnnext);
     bar->addWidget(btnprior);
     bar->addStretch();
