@@ -43,16 +43,6 @@ namespace {
 using flagtext::kYes;
 using flagtext::kNo;
 
-void addRows(QDialog* screen, QGridLayout* g, std::initializer_list<std::pair<const char*, QWidget*>> rows)
-{
-    int r = 0;
-    for (const auto& [text, box] : rows) {
-        g->addWidget(new QLabel(QString::fromLatin1(text), screen), r / 2, (r % 2) * 2);
-        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-        ++r;
-    }
-}
-
 QString runOnText()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -104,23 +94,23 @@ Tqvecurrentpay::Tqvecurrentpay(QWidget* parent) : QDialog(parent)
     edtfrommanno = makeEdit(this, "edtfrommanno", false);
     edttomanno = makeEdit(this, "edttomanno", false);
     edtfilename = makeEdit(this, "edtfilename", true);
-    edtfolder = makeEdit(this, "edtfolder", true);
+    edtfolder = makeEdit(this, "edtfolder",
+                         EditForm{.readOnly = true,
+                                  .hint = QStringLiteral("Click here if you want to Change the Folder for the Excel File")});
     edtpfolder = makeEdit(this, "edtpfolder", true);
     edtnumber = makeEdit(this, "edtnumber", true);
     edtcount = makeEdit(this, "edtcount", true);
     edtfound = makeEdit(this, "edtfound", true);
-    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
-    addRows(this, g,
-            {{"Company", edtcompany},         {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
-             {"Pay Period", edtperiod},       {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
-             {"Year to View", edtscryear},    {"Period", edtfromperiod},        {"Period Date", edtfromdate},
-             {"From Pay Point", edtfromppt},  {"To Pay Point", edttoppt},       {"From Employee", edtfrommanno},
-             {"To Employee", edttomanno},     {"File Name", edtfilename},       {"Excel Folder", edtfolder},
-             {"PDF Folder", edtpfolder},      {"Employee", edtnumber},          {"Records Read", edtcount},
-             {"Employees Found", edtfound}});
+    addPairedRows(this, g,
+                   {{"Company", edtcompany},         {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
+                    {"Pay Period", edtperiod},       {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
+                    {"Year to View", edtscryear},    {"Period", edtfromperiod},        {"Period Date", edtfromdate},
+                    {"From Pay Point", edtfromppt},  {"To Pay Point", edttoppt},       {"From Employee", edtfrommanno},
+                    {"To Employee", edttomanno},     {"File Name", edtfilename},       {"Excel Folder", edtfolder},
+                    {"PDF Folder", edtpfolder},      {"Employee", edtnumber},          {"Records Read", edtcount},
+                    {"Employees Found", edtfound}});
     top->addLayout(g);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edtfound, gaugePaygen}) w->hide();
     auto* bar = new QHBoxLayout;
@@ -314,23 +304,21 @@ Tqvlveinout::Tqvlveinout(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     makePeriodHeading(this, PayDate);
-    edtfolder = makeEdit(this, "directto", true);
+    edtfolder = makeEdit(this, "directto",
+                         EditForm{.readOnly = true, .hint = QStringLiteral("Click here to choose the folder of the file")});
     edtfilename = makeEdit(this, "edtfilename", true);
     edtnumber = makeEdit(this, "edtnumber", true);
     edtcount = makeEdit(this, "edtcount", true);
     edtcurremp = makeEdit(this, "edtcurremp", true);
-    cmbcurrent = makeCombo(this, "cmbcurrent", {kYes, kNo});
-    cmbcurrent->setEditable(true);
+    cmbcurrent = makeCombo(this, "cmbcurrent", {kYes, kNo}, ComboForm{.editable = true});
     optionBox(cmbcurrent, {kYes, kNo}, kNo);
-    edtfolder->setToolTip(QStringLiteral("Click here to choose the folder of the file"));
-    addRows(this, g,
-            {{"Company", edtcompany},       {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
-             {"Pay Period", edtperiod},     {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
-             {"Include Current Leave", cmbcurrent}, {"Folder", edtfolder},    {"File", edtfilename},
-             {"Employee", edtnumber},       {"Records Read", edtcount},       {"Current Employees", edtcurremp}});
+    addPairedRows(this, g,
+                   {{"Company", edtcompany},       {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
+                    {"Pay Period", edtperiod},     {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
+                    {"Include Current Leave", cmbcurrent}, {"Folder", edtfolder},    {"File", edtfilename},
+                    {"Employee", edtnumber},       {"Records Read", edtcount},       {"Current Employees", edtcurremp}});
     top->addLayout(g);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtcount, edtcurremp, gaugePaygen}) w->hide();
     auto* bar = new QHBoxLayout;
@@ -430,35 +418,31 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     edtnumber = makeEdit(this, "edtnumber", true);
     edtstart = makeEdit(this, "edtstart", true);
     edtnow = makeEdit(this, "edtnow", true);
-    cmbstdreport = makeCombo(this, "cmbstdreport", {});
-    cmbstdreport->setMaxVisibleItems(24);
+    // A name may be typed: it is looked up in the list shown, a name not in it giving the first
+    // layout.
+    cmbstdreport = makeCombo(this, "cmbstdreport", {}, ComboForm{.editable = true, .keepList = true, .visibleItems = 24});
     cmbxtra = makeCombo(this, "cmbxtra", {QStringLiteral("Blank"), QStringLiteral("Allowance"), QStringLiteral("Deduction")});
-    cmbabsent = makeCombo(this, "cmbabsent", {kYes, kNo});
-    cmbusd = makeCombo(this, "cmbusd", {kYes, kNo});
-    cmbppthd = makeCombo(this, "cmbppthd", {kYes, kNo});
-    cmbtotals = makeCombo(this, "cmbtotals", {kYes, kNo});
-    for (QComboBox* b : {cmbabsent, cmbusd, cmbppthd, cmbtotals}) {
-        b->setEditable(true);
-        optionBox(b, {kYes, kNo}, kNo);
-    }
-    dbgcodes = new QTableWidget(0, 2, this);
-    dbgcodes->setObjectName(QStringLiteral("dbgcodes"));
-    dbgcodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    addRows(this, g,
-            {{"Company", edtcompany},          {"Current Tax Year", edttaxyear},   {"Updates This Year", edtupdates},
-             {"Pay Period", edtperiod},        {"Pay Days Left", edtpdaysleft},    {"Pay Date", edtpaydate},
-             {"Report", cmbstdreport},         {"Report Number", edtrepno},        {"Blank / Allowance / Deduction", cmbxtra},
-             {"Code", edtcode},                {"", edtcodedesc},                  {"Include Absent Staff", cmbabsent},
-             {"Convert Amts to US$", cmbusd},  {"Pay Point Header", cmbppthd},     {"Output Totals", cmbtotals},
-             {"Year to Accumulate", edtscryear}, {"From Period", edtfromperiod},   {"To Period", edttoperiod},
-             {"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},         {"From Employee", edtfrommanno},
-             {"To Employee", edttomanno},      {"File Name", edtfilename},         {"Folder", edtfolder},
-             {"Employee", edtnumber},          {"Employees to Print", edtcount},   {"Start Time", edtstart},
-             {"Current Time", edtnow}});
+    cmbabsent = makeCombo(this, "cmbabsent", {kYes, kNo}, ComboForm{.editable = true});
+    cmbusd = makeCombo(this, "cmbusd", {kYes, kNo}, ComboForm{.editable = true});
+    cmbppthd = makeCombo(this, "cmbppthd", {kYes, kNo}, ComboForm{.editable = true});
+    cmbtotals = makeCombo(this, "cmbtotals", {kYes, kNo}, ComboForm{.editable = true});
+    for (QComboBox* b : {cmbabsent, cmbusd, cmbppthd, cmbtotals}) optionBox(b, {kYes, kNo}, kNo);
+    // Cells picked one at a time, the row numbers shown.
+    dbgcodes = makeGrid(this, "dbgcodes", 2, GridForm{.pickRows = false, .oneRow = false, .rowHeads = true});
+    addPairedRows(this, g,
+                   {{"Company", edtcompany},          {"Current Tax Year", edttaxyear},   {"Updates This Year", edtupdates},
+                    {"Pay Period", edtperiod},        {"Pay Days Left", edtpdaysleft},    {"Pay Date", edtpaydate},
+                    {"Report", cmbstdreport},         {"Report Number", edtrepno},        {"Blank / Allowance / Deduction", cmbxtra},
+                    {"Code", edtcode},                {"", edtcodedesc},                  {"Include Absent Staff", cmbabsent},
+                    {"Convert Amts to US$", cmbusd},  {"Pay Point Header", cmbppthd},     {"Output Totals", cmbtotals},
+                    {"Year to Accumulate", edtscryear}, {"From Period", edtfromperiod},   {"To Period", edttoperiod},
+                    {"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},         {"From Employee", edtfrommanno},
+                    {"To Employee", edttomanno},      {"File Name", edtfilename},         {"Folder", edtfolder},
+                    {"Employee", edtnumber},          {"Employees to Print", edtcount},   {"Start Time", edtstart},
+                    {"Current Time", edtnow}});
     top->addLayout(g);
     top->addWidget(dbgcodes);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     top->addWidget(gaugePaygen);
     for (QWidget* w : std::initializer_list<QWidget*>{edtnumber, edtstart, edtnow, gaugePaygen}) w->hide();
     auto* bar = new QHBoxLayout;
@@ -473,10 +457,6 @@ Tqvexstd::Tqvexstd(QWidget* parent) : QDialog(parent)
     connect(cmbstdreport, &QComboBox::currentIndexChanged, this, [this] { layoutChosen(); });
     // A double click moves to the next layout (after the last one back to the first) and steps the
     // input kind through Blank, Allowance and Deduction.
-    // A name may be typed: it is looked up in the list shown, a name not in it giving the first
-    // layout.
-    cmbstdreport->setEditable(true);
-    cmbstdreport->setInsertPolicy(QComboBox::NoInsert);
     connect(cmbstdreport->lineEdit(), &QLineEdit::editingFinished, this, [this] { nameTyped(); });
     cmbstdreport->installEventFilter(new NextOnDoubleClick(cmbstdreport));
     cmbstdreport->lineEdit()->installEventFilter(cmbstdreport->findChild<NextOnDoubleClick*>());

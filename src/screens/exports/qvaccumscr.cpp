@@ -101,13 +101,11 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     cmbnewpage = retscr::combo(page, "cmbnewpage", kYesNo, QStringLiteral("Yes"));
     cmbshowbyppt = retscr::combo(page, "cmbshowbyppt", kYesNo, QStringLiteral("No"));
     cmbrange = retscr::combo(page, "cmbrange", kYesNo, QStringLiteral("No"));
-    lblstatus = new QLabel(page);
-    lblstatus->setObjectName(QStringLiteral("lblstatus"));
+    lblstatus = makeLabel(page, "lblstatus", QString());
     // The run boxes: what is being accumulated, the start and current times and the gauge.
     auto* edtstarttime = box(page, "edtstarttime");
     auto* edtcurrenttime = box(page, "edtcurrenttime");
-    auto* gauge = new QProgressBar(page);
-    gauge->setObjectName(QStringLiteral("gauge"));
+    auto* gauge = makeNamed<QProgressBar>(page, "gauge");
     gauge->setFixedHeight(30);
     connect(&progress(), &Progress::changed, this, [this, edtstarttime, edtcurrenttime, gauge] {
         const Progress& p = progress();

@@ -10,8 +10,10 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/engine/reportlayout.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/screenframe.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
@@ -22,7 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,14 +41,10 @@ using retscr::button;
 
 namespace {
 
+// A list of whole rows (Shift and Ctrl pick several), at least 90 pixels high.
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& heads)
 {
-    auto* g = new QTableWidget(0, int(heads.size()), parent);
-    g->setObjectName(QLatin1String(name));
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
+    QTableWidget* g = makeGrid(parent, name, heads, GridForm{.oneRow = false});
     g->setMinimumHeight(90);
     return g;
 }
@@ -69,10 +67,9 @@ Tqvcostacnt::Tqvcostacnt(QWidget* parent) : QDialog(parent)
     edtcompanyname = box(page, "edtcompanyname");
     edtdept = box(page, "edtdept", false);
     edtname = box(page, "edtname");
-    cmbad = new QComboBox(page);
-    cmbad->setObjectName(QStringLiteral("cmbad"));
-    for (const acnos::RecordType& t : acnos::recordTypes()) cmbad->addItem(QString::fromLatin1(t.text));
-    cmbad->setCurrentText(QStringLiteral("Gross Pay"));
+    QStringList recordTypes;
+    for (const acnos::RecordType& t : acnos::recordTypes()) recordTypes << QString::fromLatin1(t.text);
+    cmbad = makeCombo(page, "cmbad", recordTypes, ComboForm{.current = QStringLiteral("Gross Pay")});
     cmball = retscr::combo(page, "cmball", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
     edtcode = box(page, "edtcode", false);
     edtdesc = box(page, "edtdesc", false);
@@ -83,19 +80,21 @@ Tqvcostacnt::Tqvcostacnt(QWidget* parent) : QDialog(parent)
     dbgdcomp = grid(page, "dbgdcomp", {QStringLiteral("Code"), QStringLiteral("Description")});
     dbgaacnt = grid(page, "dbgaacnt", {QStringLiteral("Dept"), QStringLiteral("AD"), QStringLiteral("Code"), QStringLiteral("Acnt"), QStringLiteral("Desc")});
     for (QLineEdit* e : {edtdept, edtcode, edtdesc, edtacno}) e->installEventFilter(this);
-    retscr::FormRows rows(page);
-    rows.line(QStringLiteral("Company"), edtcompany, edtcompanyname);
-    rows.line(QStringLiteral("Department"), edtdept, edtname);
-    rows.line(QStringLiteral("Record Type"), cmbad);
-    lblall = rows.line(QStringLiteral("All Departments"), cmball);
-    lblall->setObjectName(QStringLiteral("lblall"));
-    lblcode = rows.line(QStringLiteral("Gross Pay Code"), edtcode, edtdesc);
-    lblcode->setObjectName(QStringLiteral("lblcode"));
-    rows.line(QStringLiteral("Account Number"), edtacno);
+    // Two captions are named: the all-departments one, and the code one that follows the record type.
+    lblall = makeLabel(page, "lblall", QStringLiteral("All Departments"));
+    lblcode = makeLabel(page, "lblcode", QStringLiteral("Gross Pay Code"));
+    CaptionedGrid rows(page);
+    rows.add(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    rows.add(QStringLiteral("Department"), edtdept, edtname);
+    rows.add(QStringLiteral("Record Type"), cmbad);
+    rows.addRow(lblall, cmball);
+    rows.addRow(lblcode, edtcode);
+    rows.layout()->addWidget(edtdesc, rows.rows() - 1, 2);
+    rows.add(QStringLiteral("Account Number"), edtacno);
     auto* grids = new QHBoxLayout;
     for (QWidget* g : std::initializer_list<QWidget*>{dbgdepart, dbgallow, dbgdedn, dbgdcomp}) grids->addWidget(g);
     auto* fields = new QVBoxLayout(page);
-    fields->addLayout(rows.grid);
+    fields->addLayout(rows.layout());
     fields->addLayout(grids);
     fields->addWidget(dbgaacnt);
     btnupdate = button(this, "btnupdate", QStringLiteral("&Update Record (F9)"));
