@@ -22,7 +22,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,26 +79,14 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
     edtcompany = makeEdit(this, QStringLiteral("edtcompany"), {.readOnly = true, .focus = Qt::NoFocus});
     edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), {.readOnly = true, .focus = Qt::NoFocus});
     edtrepno = makeEdit(this, QStringLiteral("edtrepno"), false);
-    edtname = makeEdit(this, QStringLiteral("edtname"), false);
-    edtname->setMaxLength(30);
-    cmbbank = new QComboBox(this);
-    cmbbank->setObjectName(QStringLiteral("cmbbank"));
-    cmbbank->setEditable(true);
-    cmbbank->setInsertPolicy(QComboBox::NoInsert);
-    for (int i = 0; i < kOfferedBanks; ++i) cmbbank->addItem(layoutBanks()[std::size_t(i)].name);
-    cmbbank->setCurrentText(kCabs);
-    dbgreport = new QTableWidget(0, 2, this);
-    dbgreport->setObjectName(QStringLiteral("dbgreport"));
-    dbgreport->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Layout Name")});
-    dbgreport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgreport->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgreport->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgreport->verticalHeader()->hide();
-    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update"));
-    btnupdate->setToolTip(QStringLiteral("Update Record (F9)"));
+    edtname = makeEdit(this, QStringLiteral("edtname"), EditForm{.maxLength = 30});
+    QStringList banks;
+    for (int i = 0; i < kOfferedBanks; ++i) banks << layoutBanks()[std::size_t(i)].name;
+    cmbbank = makeCombo(this, "cmbbank", banks, ComboForm{.editable = true, .keepList = true, .current = kCabs});
+    dbgreport = makeGrid(this, "dbgreport", {QStringLiteral("Number"), QStringLiteral("Layout Name")});
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update"), ButtonForm{.hint = QStringLiteral("Update Record (F9)")});
     btnreset = makeButton(this, "btnreset", QStringLiteral("&Reset to Standard Layout"));
-    imgdelete = makeButton(this, "imgdelete", QStringLiteral("Delete"));
-    imgdelete->setToolTip(QStringLiteral("Delete Record (F6)"));
+    imgdelete = makeButton(this, "imgdelete", QStringLiteral("Delete"), ButtonForm{.hint = QStringLiteral("Delete Record (F6)")});
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"));
 
     auto* outer = new QVBoxLayout(this);
@@ -113,16 +100,13 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
     form->addWidget(edtname, 1, 1);
     form->addWidget(new QLabel(QStringLiteral("Bank"), this), 2, 0);
     form->addWidget(cmbbank, 2, 1);
+    QStringList kinds;
+    for (int k = 0; k < kOfferedKinds; ++k) kinds << transferFieldNames()[k];
     for (int i = 0; i < kLayoutPositions; ++i) {
         const QString n = QString::number(i + 1);
-        auto* box = new QComboBox(this);
-        box->setObjectName(QStringLiteral("cmbfield") + n);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        for (int k = 0; k < kOfferedKinds; ++k) box->addItem(transferFieldNames()[k]);
+        auto* box = makeCombo(this, QStringLiteral("cmbfield") + n, kinds, listOnly());
         cmbfield[i] = box;
-        Edtwidth[i] = makeEdit(this, QStringLiteral("Edtwidth") + n, false);
-        Edtwidth[i]->setMaxLength(4);
+        Edtwidth[i] = makeEdit(this, QStringLiteral("Edtwidth") + n, EditForm{.maxLength = 4});
         Edtwidth[i]->installEventFilter(this);
         form->addWidget(new QLabel(QStringLiteral("Field ") + n, this), 3 + i, 0);
         form->addWidget(box, 3 + i, 1);

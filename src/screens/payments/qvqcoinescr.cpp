@@ -66,8 +66,8 @@ Tqvqcoine::Tqvqcoine(QWidget* parent) : QDialog(parent)
     edtfilename = makeEdit(this, "edtfilename", false);
     edtread = makeEdit(this, "edtread", {.readOnly = true, .focus = Qt::NoFocus});
     edtprint = makeEdit(this, "edtprint", {.readOnly = true, .focus = Qt::NoFocus});
-    cmbearly = makeCombo(this, "cmbearly", {kPaidEarly, kEarlyOnly, kNotPaid}, {.editable = true, .keepList = true});
-    cmbearly->setToolTip(QStringLiteral("This option allows you to print Early Paid employees"));
+    cmbearly = makeCombo(this, "cmbearly", {kPaidEarly, kEarlyOnly, kNotPaid},
+                         {.editable = true, .keepList = true, .hint = QStringLiteral("This option allows you to print Early Paid employees")});
     cmball = makeCombo(this, "cmball", {kYes, QStringLiteral("No")}, {.editable = true, .keepList = true});
     cmbusd = makeCombo(this, "cmbusd", {kUsd, kZwg}, {.editable = true, .keepList = true});
     imgpreview = makeButton(this, "imgpreview", QStringLiteral("Preview"), {.hint = QStringLiteral("Preview Report (F5)")});
