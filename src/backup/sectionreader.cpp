@@ -52,55 +52,95 @@ struct RunFailure {
 // empty and counted as missing.
 class Cutter {
 public:
-    explicit Cutter(const QString& line) : rest_(line) {}
+    explicit Cutter(const QString& line) : line_(line) {}
     QString next()
     {
         if (ended_) return none();
-        int j = 0;
-        while (j < rest_.size() && rest_.at(j) == QLatin1Char(' ')) ++j;
-        if (j < rest_.size() && rest_.at(j) == QLatin1Char('"')) {
+        const QStringView rest = QStringView(line_).mid(pos_);
+        qsizetype j = 0;
+        while (j < rest.size() && rest.at(j) == QLatin1Char(' ')) ++j;
+        if (j < rest.size() && rest.at(j) == QLatin1Char('"')) {
             QString value;
-            int k = j + 1;
+            qsizetype k = j + 1;
             bool closed = false;
-            while (k < rest_.size()) {
-                if (rest_.at(k) == QLatin1Char('"')) {
-                    if (k + 1 < rest_.size() && rest_.at(k + 1) == QLatin1Char('"')) {
-                        value += QLatin1Char('"');
-                        k += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++k;
-                    break;
+            while (k < rest.size()) {
+                // the run of characters up to the next quote, at once
+                qsizetype q = rest.indexOf(QLatin1Char('"'), k);
+                if (q < 0) q = rest.size();
+                value += rest.mid(k, q - k);
+                k = q;
+                if (k >= rest.size()) break;
+                if (k + 1 < rest.size() && rest.at(k + 1) == QLatin1Char('"')) {
+                    value += QLatin1Char('"');
+                    k += 2;
+                    continue;
                 }
-                value += rest_.at(k++);
+                closed = true;
+                ++k;
+                break;
             }
-            const int comma = closed ? int(rest_.indexOf(QLatin1Char(','), k)) : -1;
-            if (comma < 0) return last(value + rest_.mid(k).remove(QLatin1Char('"')));
-            value += rest_.mid(k, comma - k).remove(QLatin1Char('"'));
-            rest_ = rest_.mid(comma + 1);
+            const qsizetype comma = closed ? rest.indexOf(QLatin1Char(','), k) : -1;
+            if (comma < 0) return last(value + unquoted(rest.mid(k)));
+            value += unquoted(rest.mid(k, comma - k));
+            pos_ += comma + 1;
             return value.trimmed();
         }
-        const int comma = int(rest_.indexOf(QLatin1Char(',')));
-        if (comma < 0) return last(QString(rest_).remove(QLatin1Char('"')));
-        QString value = rest_.left(comma);
-        rest_ = rest_.mid(comma + 1);
-        return value.remove(QLatin1Char('"')).trimmed();
+        const qsizetype comma = rest.indexOf(QLatin1Char(','));
+        if (comma < 0) return last(unquoted(rest));
+        pos_ += comma + 1;
+        return unquoted(rest.left(comma)).trimmed();
     }
     // The shared import-field cutter: at commas, or at blanks when P7FLAG109 is "B".
     QString field12()
     {
         if (ctx().p7flag109 != QLatin1String("B")) return next();
         if (ended_) return none();
-        const int blank = int(rest_.indexOf(QLatin1Char(' ')));
-        if (blank < 0) return last(QString(rest_).remove(QLatin1Char('"')).remove(QLatin1Char(',')));
-        QString value = rest_.left(blank);
-        rest_ = rest_.mid(blank + 1);
-        return value.remove(QLatin1Char('"')).remove(QLatin1Char(',')).trimmed();
+        const QStringView rest = QStringView(line_).mid(pos_);
+        const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+        if (blank < 0) return last(unquoted(rest).remove(QLatin1Char(',')));
+        pos_ += blank + 1;
+        return unquoted(rest.left(blank)).remove(QLatin1Char(',')).trimmed();
     }
     void skip(int n)
     {
-        for (int i = 0; i < n; ++i) next();
+        for (int i = 0; i < n; ++i) pass();
+    }
+    // Passes over the next value as next() cuts it, without making its text.
+    void pass()
+    {
+        if (ended_) {
+            ++missing_;
+            return;
+        }
+        const QStringView rest = QStringView(line_).mid(pos_);
+        qsizetype k = 0;
+        while (k < rest.size() && rest.at(k) == QLatin1Char(' ')) ++k;
+        bool quoted = k < rest.size() && rest.at(k) == QLatin1Char('"');
+        if (quoted) {
+            ++k;
+            bool closed = false;
+            for (;;) {
+                const qsizetype q = rest.indexOf(QLatin1Char('"'), k);
+                if (q < 0) break;
+                if (q + 1 < rest.size() && rest.at(q + 1) == QLatin1Char('"')) {
+                    k = q + 2;
+                    continue;
+                }
+                closed = true;
+                k = q + 1;
+                break;
+            }
+            if (!closed) k = -1;
+        } else {
+            k = 0;
+        }
+        const qsizetype comma = k < 0 ? -1 : rest.indexOf(QLatin1Char(','), k);
+        if (comma < 0) {
+            ended_ = true;
+            pos_ = line_.size();
+            return;
+        }
+        pos_ += comma + 1;
     }
     // The values asked for that the line did not hold (no separator was left).
     int missing() const { return missing_; }
@@ -115,10 +155,13 @@ private:
     QString last(const QString& value)
     {
         ended_ = true;
-        rest_.clear();
+        pos_ = line_.size();
         return value.trimmed();
     }
-    QString rest_;
+    static QString unquoted(QStringView v) { return v.toString().remove(QLatin1Char('"')); }
+    // The line, and where its values not yet cut begin: the rest is never copied.
+    QString line_;
+    qsizetype pos_ = 0;
     bool ended_ = false;
     int missing_ = 0;
 };
@@ -1416,7 +1459,7 @@ int valueCount(const QString& line)
     Cutter c(line);
     int n = 0;
     for (;;) {
-        c.next();
+        c.pass();
         if (c.missing() > 0) return n;
         ++n;
     }
@@ -1470,8 +1513,9 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
     const int mayMiss = written > 0 ? std::max(0, positions - written) : positions;
     // The layout of the file: the count of values most of its lines hold (the writer's on a tie).
     QHash<int, int> counts;
+    std::vector<int> heldOf(size_t(ls.size()), 0);   // each line's count of values
     for (int i = 1; i < ls.size(); ++i)
-        if (!ls.at(i).trimmed().isEmpty()) ++counts[valueCount(ls.at(i))];
+        if (!ls.at(i).trimmed().isEmpty()) ++counts[heldOf[size_t(i)] = valueCount(ls.at(i))];
     int layout = 0;
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
         if (layout == 0 || it.value() > counts.value(layout) || (it.value() == counts.value(layout) && it.key() == written)) layout = it.key();
@@ -1491,7 +1535,7 @@ void checkSectionLines(const QString& section, const QStringList& ls, const QStr
             const QString v = n.field12();
             if (!v.isEmpty() && v.size() <= 5) known.inMaster.insert(a22rightjustify(v, 5));
         }
-        const int held = valueCount(ls.at(i));
+        const int held = heldOf[size_t(i)];
         if ((writersLayout && held > written) || held > most) {
             refuse(QStringLiteral("the line holds %1 values where the lines of this file hold %2").arg(held).arg(writersLayout ? written : most));
             continue;

@@ -177,7 +177,9 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
                     // a number on file: the "1"-prefixed one; a comma inside a quoted name stays in it
                     masterLine(" 2345", "  2", "Ncube, Jr", {{18, "7"}, {19, "G2"}, {20, "3"}, {21, "4"}}),
                     // the last value of a line is read (position 44, the pay-NEC flag, here)
-                    lastValueLine("   77", "  1", "Last", "Y")});
+                    lastValueLine("   77", "  1", "Last", "Y"),
+                    // a quote doubled inside a quoted value is one quote of it, a comma beside it kept
+                    masterLine("   88", "  1", "O\"Dowd, \"Jr\"", {{5, "Ann"}})});
     file("personal", {});
     const ReadResult r = read();
     ASSERT_TRUE(r.committed) << r.failure.toStdString();
@@ -193,6 +195,8 @@ TEST_F(SectionReaderTest, MasterLineEdgeCases)
     EXPECT_EQ(text("select m1name from qvmaster where m1comp = 'ABC' and m1number = ' 2345'"), QStringLiteral("Held"));
     EXPECT_EQ(text("select trim(m1name) || '|' || coalesce(trim(m1paynec), '') from qvmaster where m1comp = 'ABC' and m1number = '   77'"),
               QStringLiteral("Last|Y"));   // the last value, read
+    EXPECT_EQ(text("select trim(m1name) || '|' || trim(m1first) from qvmaster where m1comp = 'ABC' and m1number = '   88'"),
+              QStringLiteral("O\"Dowd, \"Jr\"|Ann"));
     // reference records made when missing, "Barclays" only for a bank given
     EXPECT_EQ(text("select p1desc from qvppt where p1comp = 'ABC' and p1ppt = '  2'"), QStringLiteral("Ppt   2"));
     EXPECT_EQ(scalar("select count(*) from qvgrade where g1comp = 'ABC' and g1grade = '  Wgr1'").toInt(), 1);
