@@ -196,10 +196,10 @@ Tqvmarchive::Tqvmarchive(QWidget* parent) : ArchivedBrowser(parent)
     form->addRow(lblend, edtend);
     edtreason = row(this, form, "edtreason", QStringLiteral("Reason for Leaving"));
 
-    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnnext->setToolTip(QStringLiteral("Click here or Press F3 to call up the next employee within the same Pay Point"));
-    btnprior = makeButton(this, "btnprior", QStringLiteral("P&revious Employee (F4)"));
-    btnprior->setToolTip(QStringLiteral("Click here or Press F3 to call up the previous employee within the same Pay Point"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"),
+                         {.hint = QStringLiteral("Click here or Press F3 to call up the next employee within the same Pay Point")});
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&revious Employee (F4)"),
+                          {.hint = QStringLiteral("Click here or Press F3 to call up the previous employee within the same Pay Point")});
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Press Retrieve from Archive (F9)"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgexit = makeImage(this, "imgexit", "Exit Screen (Esc)");
