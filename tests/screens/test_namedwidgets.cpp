@@ -11,6 +11,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -137,6 +138,37 @@ TEST(NamedWidgets, ButtonsAndPlacing)
     EXPECT_EQ(row->stretch(0), 0);
     // Tab follows the order the controls were made in.
     EXPECT_EQ(save->nextInFocusChain(), exit);
+}
+
+TEST(NamedWidgets, ImageFormsTakeEffect)
+{
+    QWidget screen;
+    QPushButton* target = qv::makeButton(&screen, "btnexit", QStringLiteral("E&xit"));
+    int pressed = 0;
+    QObject::connect(target, &QPushButton::clicked, [&pressed] { ++pressed; });
+    struct Case {
+        const char* name;
+        qv::ImageForm form;
+        const char* text;   // what the image shows; the hint is always its tooltip
+    };
+    const Case cases[] = {
+        {"imgplain", {}, "Exit Screen (Esc)"},
+        {"imgtiponly", {.hintIsText = false}, ""},
+        {"imgowntext", {.text = QStringLiteral("Exit")}, "Exit"},
+        {"imgowntextnohint", {.hintIsText = false, .text = QStringLiteral("Exit")}, "Exit"},
+        {"imgclicks", {.hintIsText = false, .clicks = target}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QToolButton* b = qv::makeImage(&screen, c.name, QStringLiteral("Exit Screen (Esc)"), c.form);
+        EXPECT_EQ(b->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(b->parent(), &screen);
+        EXPECT_EQ(b->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(b->toolTip(), QStringLiteral("Exit Screen (Esc)"));
+        const int before = pressed;
+        b->click();
+        EXPECT_EQ(pressed - before, c.form.clicks ? 1 : 0);
+    }
 }
 
 } // namespace

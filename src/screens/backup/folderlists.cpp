@@ -2,10 +2,12 @@
 
 #include "backup/localbackup.h"
 #include "platform/folders.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 
 namespace qv {
 
@@ -49,8 +51,7 @@ DriveBox::DriveBox(QWidget* parent, DirectoryList* list) : QComboBox(parent)
 
 QTreeWidget* makeFileList(QWidget* parent, const QStringList& captions)
 {
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(QStringLiteral("ListView1"));
+    auto* l = makeNamed<QTreeWidget>(parent, "ListView1");
     l->setRootIsDecorated(false);
     l->setColumnCount(4);
     l->setHeaderLabels(captions);
@@ -58,6 +59,22 @@ QTreeWidget* makeFileList(QWidget* parent, const QStringList& captions)
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     return l;
+}
+
+int layFolderPicker(QWidget* screen, QGridLayout* grid, const FolderPickerFrame& f)
+{
+    int row = 0;
+    grid->addWidget(f.company, row, 0);
+    grid->addWidget(f.companyName, row, 1);
+    grid->addWidget(f.version, row++, 2);
+    grid->addWidget(f.heading, row++, 0, 1, 3);
+    grid->addWidget(new QLabel(f.driveCaption, screen), row, 0);
+    grid->addWidget(f.drive, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(f.folderCaption, screen), row, 0);
+    grid->addWidget(new QLabel(f.filesCaption, screen), row++, 1);
+    grid->addWidget(f.folders, row, 0);
+    grid->addWidget(f.files, row++, 1, 1, 2);
+    return row;
 }
 
 void fillFileList(QTreeWidget* list, const QString& folder)

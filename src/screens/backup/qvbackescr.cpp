@@ -108,19 +108,12 @@ void Tqvbacke::buildForm()
     btncreate = makeButton(this, "btncreate", QStringLiteral("&Create New Sub Folder"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btnexit->hide();
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setText(QStringLiteral("Exit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.text = QStringLiteral("Exit")});
     lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait while files are being backed up"));
     lblwait->hide();
-    btnUpload = new QToolButton(this);
-    btnUpload->setObjectName(QStringLiteral("btnUpload"));
-    btnUpload->setText(QStringLiteral("Upload"));
-    btnUpload->setToolTip(QStringLiteral("Click to upload backup to cloud"));
+    btnUpload = makeImage(this, "btnUpload", QStringLiteral("Click to upload backup to cloud"), {.text = QStringLiteral("Upload")});
     btnUpload->hide();
-    gaugeUploadProgress = new QProgressBar(this);
-    gaugeUploadProgress->setObjectName(QStringLiteral("gaugeUploadProgress"));
+    gaugeUploadProgress = makeNamed<QProgressBar>(this, "gaugeUploadProgress");
     UploadLabel = makeLabel(this, "UploadLabel", QStringLiteral("Uploading..."));
     CloudFileName = makeLabel(this, "CloudFileName", QStringLiteral("Backup File"));
     showCloudFileName = makeLabel(this, "showCloudFileName", QString());
@@ -132,17 +125,10 @@ void Tqvbacke::buildForm()
     showUploadDisplay(false);
 
     auto* grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(edtcompany, row, 0);
-    grid->addWidget(edtcompanyname, row, 1);
-    grid->addWidget(lblversion, row++, 2);
-    grid->addWidget(Label7, row++, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Destination Drive"), this), row, 0);
-    grid->addWidget(drvto, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Destination Folder (Directory)"), this), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Zipped Files in Folder"), this), row++, 1);
-    grid->addWidget(directto, row, 0);
-    grid->addWidget(ListView1, row++, 1, 1, 2);
+    int row = layFolderPicker(this, grid,
+                              {edtcompany, edtcompanyname, lblversion, Label7, QStringLiteral("Destination Drive"), drvto,
+                               QStringLiteral("Destination Folder (Directory)"), QStringLiteral("Zipped Files in Folder"), directto,
+                               ListView1});
     grid->addWidget(edtdirectto, row++, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Backup File Name Prefix"), this), row, 0);
     grid->addWidget(edtfile, row++, 1);

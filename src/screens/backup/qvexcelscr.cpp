@@ -60,8 +60,8 @@ void Tqvexcel::buildForm()
     rows.add(QStringLiteral("Pay Period"), edtperiod);
     edtpaydate = makeEdit(this, "edtpaydate", true);
     rows.add(QStringLiteral("Pay Date"), edtpaydate);
-    edtscryear = makeEdit(this, "edtscryear", true);
-    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    edtscryear = makeEdit(this, "edtscryear",
+                          EditForm{.readOnly = true, .hint = QStringLiteral("Click here to See figures for another financial year")});
     rows.add(QStringLiteral("Tax Year"), edtscryear);
     cmbspecific = makeCombo(this, "cmbspecific", {kNo, kYes}, {.editable = true});
     rows.add(QStringLiteral("Specific Period"), cmbspecific);
@@ -82,8 +82,8 @@ void Tqvexcel::buildForm()
     rows.add(QStringLiteral("To Employee"), edttomanno, edttoname);
     edtfilename = makeEdit(this, "edtfilename", true);
     rows.add(QStringLiteral("Excel File Name"), edtfilename);
-    edtfolder = makeEdit(this, "edtfolder", true);
-    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    edtfolder = makeEdit(this, "edtfolder",
+                         EditForm{.readOnly = true, .hint = QStringLiteral("Click here if you want to Change the Folder for the Excel File")});
     rows.add(QStringLiteral("Excel Folder"), edtfolder);
 
     auto* buttons = new QGridLayout;

@@ -70,10 +70,8 @@ void Tqvimport::buildForm()
     rows.addRow(btnjustifycolumns, lbljustify);
     gaugeImportProgress = makeNamed<QProgressBar>(this, "gaugeImportProgress");
     gaugeImportProgress->setTextVisible(true);
-    imgimport = new QPushButton(QStringLiteral("Import"), this);
-    imgimport->setObjectName(QStringLiteral("imgimport"));
-    imgexit = new QPushButton(QStringLiteral("Exit"), this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgimport = makeButton(this, "imgimport", QStringLiteral("Import"), {.enterMayPress = true});
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"), {.enterMayPress = true});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(imgimport);
     buttons->addStretch();

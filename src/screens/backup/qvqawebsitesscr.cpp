@@ -34,12 +34,10 @@ Tqvqawebsites::Tqvqawebsites(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tqvqawebsites"));
     setWindowTitle(QStringLiteral("Useful Websites"));
     a003startup();
-    edtcompany = new QLineEdit(ctx().c2comp, this);
-    edtcompany->setObjectName(QStringLiteral("edtcompany"));
-    edtcompany->setReadOnly(true);
-    edtcompanyname = new QLineEdit(ctx().c2name, this);
-    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
-    edtcompanyname->setReadOnly(true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompany->setText(ctx().c2comp);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtcompanyname->setText(ctx().c2name);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Company"), edtcompany);
     form->addRow(QString(), edtcompanyname);
@@ -60,9 +58,7 @@ Tqvqawebsites::Tqvqawebsites(QWidget* parent) : QDialog(parent)
     int row = 0;
     QWidget* previous = nullptr;
     for (const auto& s : shown) {
-        auto* b = new QPushButton(QString::fromLatin1(s.caption), this);
-        b->setObjectName(QLatin1String(s.name));
-        b->setAutoDefault(false);
+        QPushButton* b = makeButton(this, s.name, QString::fromLatin1(s.caption));
         grid->addWidget(b, row++, 0);
         const QString key = QString::fromLatin1(s.key);
         connect(b, &QPushButton::clicked, this, [key] { openSite(key); });
@@ -87,8 +83,7 @@ Tqvqawebsites::Tqvqawebsites(QWidget* parent) : QDialog(parent)
         return l;
     };
     btnzimraindividual = hiddenButton("btnzimraindividual", QStringLiteral("Zimra Individual"), "sitezimrainfo");
-    lblzimraindividual = new QLabel(QStringLiteral("Zimra Individual"), this);
-    lblzimraindividual->setObjectName(QStringLiteral("lblzimraindividual"));
+    lblzimraindividual = makeLabel(this, "lblzimraindividual", QStringLiteral("Zimra Individual"));
     lblzimraindividual->hide();
     btnmanpower = hiddenButton("btnmanpower", QStringLiteral("Manpower Dev Fund"), "sitemanpower");
     btnquarterly = hiddenButton("btnquarterly", QStringLiteral("Quarterly Stats"), "sitequarterlystats");
@@ -97,23 +92,16 @@ Tqvqawebsites::Tqvqawebsites(QWidget* parent) : QDialog(parent)
     lnkzimra = hiddenLink("lnkzimra", QStringLiteral("Zimra"), "sitezimra");
     lnkgoogle = hiddenLink("lnkgoogle", QStringLiteral("Google"), "sitesearch");
     lnktutorial = hiddenLink("lnktutorial", QStringLiteral("View Tutorial"), "sitetutorial");
-    cmbspecific = new QComboBox(this);
-    cmbspecific->setObjectName(QStringLiteral("cmbspecific"));
-    cmbspecific->setEditable(true);
-    cmbspecific->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
-    cmbspecific->setToolTip(QStringLiteral("Select Yes to allow you to choose your own website"));
+    cmbspecific = makeCombo(this, "cmbspecific", {QStringLiteral("Yes"), QStringLiteral("No")},
+                            {.editable = true, .hint = QStringLiteral("Select Yes to allow you to choose your own website")});
     cmbspecific->hide();
-    lblwebsite = new QLabel(QStringLiteral("Website"), this);
-    lblwebsite->setObjectName(QStringLiteral("lblwebsite"));
+    lblwebsite = makeLabel(this, "lblwebsite", QStringLiteral("Website"));
     lblwebsite->hide();
-    edtwebsite = new QLineEdit(this);
-    edtwebsite->setObjectName(QStringLiteral("edtwebsite"));
-    edtwebsite->setToolTip(QStringLiteral("Enter www. followed by the website address"));
+    edtwebsite = makeEdit(this, "edtwebsite", EditForm{.hint = QStringLiteral("Enter www. followed by the website address")});
     edtwebsite->hide();
     // Opens nothing: a typed address is never visited.
     btnvisit = hiddenButton("btnvisit", QStringLiteral("Visit Specific Site"), nullptr);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit = makeNamed<QToolButton>(this, "imgexit");
     imgexit->setText(QStringLiteral("Exit"));
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);

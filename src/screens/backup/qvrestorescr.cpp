@@ -61,26 +61,15 @@ void Tqvrestore::buildForm()
     btncopy = makeButton(this, "btncopy", QStringLiteral("&Copy Back Data Base"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btnexit->hide();
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setText(QStringLiteral("Exit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.text = QStringLiteral("Exit")});
     lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait while files are being Restored"));
     lblwait->hide();
     hideModified();
 
     auto* grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(edtcompany, row, 0);
-    grid->addWidget(edtcompanyname, row, 1);
-    grid->addWidget(lblversion, row++, 2);
-    grid->addWidget(Label2, row++, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Backup Drive to Restore from"), this), row, 0);
-    grid->addWidget(drvto, row++, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Folder to Restore from"), this), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Files in Folder"), this), row++, 1);
-    grid->addWidget(directto, row, 0);
-    grid->addWidget(ListView1, row++, 1, 1, 2);
+    int row = layFolderPicker(this, grid,
+                              {edtcompany, edtcompanyname, lblversion, Label2, QStringLiteral("Backup Drive to Restore from"), drvto,
+                               QStringLiteral("Folder to Restore from"), QStringLiteral("Files in Folder"), directto, ListView1});
     grid->addWidget(new QLabel(QStringLiteral("Folder name"), this), row, 0);
     grid->addWidget(edtfolder, row++, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Zipped Data Base"), this), row, 0);

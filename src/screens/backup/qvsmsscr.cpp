@@ -28,8 +28,7 @@ Tqvsms::Tqvsms(QWidget* parent) : QDialog(parent)
     edttoken->setEchoMode(QLineEdit::Password);
     edttoken->setToolTip(QStringLiteral("Given when registering on Bilk SMS Web"));
     edtnumber = makeEdit(this, "edtnumber", false);
-    memmsg = new QPlainTextEdit(QStringLiteral("msg"), this);
-    memmsg->setObjectName(QStringLiteral("memmsg"));
+    memmsg = makeNamed<QPlainTextEdit>(this, "memmsg", QStringLiteral("msg"));
     memmsg->setTabChangesFocus(true);
     edtcredit = makeEdit(this, "edtcredit", true);
     auto* form = new QFormLayout;
@@ -40,17 +39,12 @@ Tqvsms::Tqvsms(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Number"), edtnumber);
     form->addRow(QStringLiteral("Message"), memmsg);
     form->addRow(QStringLiteral("Credit"), edtcredit);
-    btnsend = new QPushButton(QStringLiteral("Send"), this);
-    btnsend->setObjectName(QStringLiteral("btnsend"));
-    btngetcredit = new QPushButton(QStringLiteral("Get Credit"), this);
-    btngetcredit->setObjectName(QStringLiteral("btngetcredit"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnsend = makeButton(this, "btnsend", QStringLiteral("Send"));
+    btngetcredit = makeButton(this, "btngetcredit", QStringLiteral("Get Credit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnsend, btngetcredit, btnexit}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {btnsend, btngetcredit, btnexit})
         buttons->addWidget(b);
-    }
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addLayout(buttons);

@@ -1,5 +1,7 @@
 #include "screens/common/captionedrow.h"
 
+#include "screens/common/namedwidgets.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,14 +15,11 @@ template <class Control>
 CaptionedRow<Control> makeRow(QWidget* parent, QLayout* column, const QString& name, const QString& caption,
                               const QString& hint)
 {
-    auto* row = new QWidget(parent);
-    row->setObjectName(QStringLiteral("row") + name);
+    auto* row = makeNamed<QWidget>(parent, QString(QStringLiteral("row") + name));
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* control = new Control(row);
-    control->setObjectName(name);
+    QLabel* label = makeLabel(row, QString(QStringLiteral("lbl") + name.mid(3)), caption);
+    auto* control = makeNamed<Control>(row, name);
     control->setToolTip(hint);
     h->addWidget(label, 1);
     h->addWidget(control);

@@ -80,7 +80,9 @@ QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, const QStringList& 
 QToolButton* makeImage(QWidget* parent, QAnyStringView name, const QString& hint, ImageForm form)
 {
     auto* b = makeNamed<QToolButton>(parent, name);
-    if (form.hintIsText)
+    if (!form.text.isEmpty())
+        b->setText(form.text);
+    else if (form.hintIsText)
         b->setText(hint);
     b->setToolTip(hint);
     if (form.clicks)

@@ -73,8 +73,10 @@ QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, int columns, GridFo
 struct ImageForm {
     bool hintIsText = true;             // false: the hint is the tooltip only
     QAbstractButton* clicks = nullptr;  // a button that a click on the image clicks
+    QString text = {};                  // not empty: the image's own text ("Exit"), the hint then its tooltip only
 };
-// An image button: its hint is its text (unless the form says not) and its tooltip.
+// An image button: its hint is its text (unless the form says not, or gives a text of its own) and
+// its tooltip.
 QToolButton* makeImage(QWidget* parent, QAnyStringView name, const QString& hint, ImageForm form = {});
 struct ButtonForm {
     bool enterMayPress = false; // true keeps Qt's own auto-default (Enter in a field of a dialog presses it)

@@ -1,5 +1,7 @@
 #include "screens/common/savebar.h"
 
+#include "screens/common/namedwidgets.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,18 +14,10 @@ SaveExitBar saveExitBar(QDialog* screen, const QString& exitCaption)
     SaveExitBar bar;
     bar.layout = new QHBoxLayout;
     bar.layout->addStretch(1);
-    bar.imgupdate = new QToolButton(screen);
-    bar.imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    bar.imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    bar.btnupdate = new QPushButton(QStringLiteral("Save (F9)"), screen);
-    bar.btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    bar.btnupdate->setAutoDefault(false);
-    bar.imgexit = new QToolButton(screen);
-    bar.imgexit->setObjectName(QStringLiteral("imgexit"));
-    bar.imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    bar.btnexit = new QPushButton(exitCaption, screen);
-    bar.btnexit->setObjectName(QStringLiteral("btnexit"));
-    bar.btnexit->setAutoDefault(false);
+    bar.imgupdate = makeImage(screen, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
+    bar.btnupdate = makeButton(screen, "btnupdate", QStringLiteral("Save (F9)"));
+    bar.imgexit = makeImage(screen, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
+    bar.btnexit = makeButton(screen, "btnexit", exitCaption);
     bar.btnexit->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{bar.imgupdate, bar.btnupdate, bar.imgexit, bar.btnexit})
         bar.layout->addWidget(w);

@@ -1,5 +1,7 @@
 #include "screens/common/screenfit.h"
 
+#include "screens/common/namedwidgets.h"
+
 #include <algorithm>
 #include <QApplication>
 #include <QEvent>
@@ -78,8 +80,7 @@ void fitToDisplay(QWidget* window)
 
 QScrollArea* scrollingPage(QWidget* page)
 {
-    auto* area = new QScrollArea(page->parentWidget());
-    area->setObjectName(QStringLiteral("scrpage"));
+    auto* area = makeNamed<QScrollArea>(page->parentWidget(), "scrpage");
     area->setFocusPolicy(Qt::NoFocus);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);

@@ -15,6 +15,7 @@
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenhelpers.h"
@@ -43,8 +44,6 @@ using flagtext::kNo;
 const QString kRateMask = QStringLiteral("###,###,##0.###");
 const QString kTypedMask = QStringLiteral("###,###,##0.00");
 
-using payscr::lineEdit;
-using payscr::label;
 
 using screenhelpers::setBase;
 
@@ -57,8 +56,8 @@ Tqvbackagric::Tqvbackagric(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = lineEdit(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = lineEdit(this, QStringLiteral("edtcompanyname"), true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
     top->addLayout(head);
@@ -67,16 +66,12 @@ Tqvbackagric::Tqvbackagric(QWidget* parent) : QDialog(parent)
     for (int k = 1; k <= 3; ++k) {
         const size_t i = size_t(k - 1);
         const QString n = QString::number(k);
-        lblallow[i] = label(this, QStringLiteral("lblallow") + n, backPaySlotCaption(k));
-        cmballow[i] = new QComboBox(this);
-        cmballow[i]->setObjectName(QStringLiteral("cmballow") + n);
-        cmballow[i]->setEditable(true);
-        cmballow[i]->addItems({kYes, kNo});
-        cmballow[i]->setCurrentText(kNo);
-        edtacode[i] = lineEdit(this, QStringLiteral("edtacode") + n, true);
-        edtadesc[i] = lineEdit(this, QStringLiteral("edtadesc") + n, true);
-        lblallamt[i] = label(this, QStringLiteral("lblallamt") + n, QStringLiteral("New Rate"));
-        edtallamt[i] = lineEdit(this, QStringLiteral("edtallamt") + n);
+        lblallow[i] = makeLabel(this, QString(QStringLiteral("lblallow") + n), backPaySlotCaption(k));
+        cmballow[i] = makeCombo(this, QString(QStringLiteral("cmballow") + n), {kYes, kNo}, {.editable = true, .current = kNo});
+        edtacode[i] = makeEdit(this, QString(QStringLiteral("edtacode") + n), true);
+        edtadesc[i] = makeEdit(this, QString(QStringLiteral("edtadesc") + n), true);
+        lblallamt[i] = makeLabel(this, QString(QStringLiteral("lblallamt") + n), QStringLiteral("New Rate"));
+        edtallamt[i] = makeEdit(this, QString(QStringLiteral("edtallamt") + n), false);
         grid->addWidget(lblallow[i], k, 0);
         grid->addWidget(cmballow[i], k, 1);
         grid->addWidget(edtacode[i], k, 2);
@@ -93,20 +88,16 @@ Tqvbackagric::Tqvbackagric(QWidget* parent) : QDialog(parent)
     }
     top->addLayout(grid);
 
-    dbgallow = new QTableWidget(0, 2, this);
-    dbgallow->setObjectName(QStringLiteral("dbgallow"));
-    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgallow->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgallow->horizontalHeader()->setStretchLastSection(true);
+    dbgallow = makeGrid(this, "dbgallow", {QStringLiteral("Code"), QStringLiteral("Description")},
+                        {.oneRow = false, .rowHeads = true, .stretchLast = true});
     dbgallow->hide();
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int row, int) { dbgallowCellClick(row); });
     top->addWidget(dbgallow);
 
     auto* files = new QGridLayout;
-    edtfilename = lineEdit(this, QStringLiteral("edtfilename"), true);
-    edtfolder = lineEdit(this, QStringLiteral("edtfolder"), true);
-    edtpfolder = lineEdit(this, QStringLiteral("edtpfolder"), true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     edtfolder->installEventFilter(this);
     edtpfolder->installEventFilter(this);
     files->addWidget(edtfilename, 0, 0, 1, 2);
@@ -115,11 +106,11 @@ Tqvbackagric::Tqvbackagric(QWidget* parent) : QDialog(parent)
     top->addLayout(files);
 
     auto* run = new QGridLayout;
-    edtemployee = lineEdit(this, QStringLiteral("edtemployee"), true);
-    edtread = lineEdit(this, QStringLiteral("edtread"), true);
-    edtprint = lineEdit(this, QStringLiteral("edtprint"), true);
-    edtstarttime = lineEdit(this, QStringLiteral("edtstarttime"), true);
-    edtcurrenttime = lineEdit(this, QStringLiteral("edtcurrenttime"), true);
+    edtemployee = makeEdit(this, "edtemployee", true);
+    edtread = makeEdit(this, "edtread", true);
+    edtprint = makeEdit(this, "edtprint", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     const std::pair<const char*, QLineEdit*> fields[] = {{"Employee", edtemployee},
                                                          {"Records Read", edtread},
                                                          {"Employees to Print", edtprint},
@@ -127,29 +118,23 @@ Tqvbackagric::Tqvbackagric(QWidget* parent) : QDialog(parent)
                                                          {"Current Time", edtcurrenttime}};
     int col = 0;
     for (const auto& [caption, edit] : fields) {
-        QLabel* l = label(this, QStringLiteral("lbl") + edit->objectName().mid(3), QString::fromLatin1(caption));
+        QLabel* l = makeLabel(this, QString(QStringLiteral("lbl") + edit->objectName().mid(3)), QString::fromLatin1(caption));
         run->addWidget(l, 0, col);
         run->addWidget(edit, 1, col++);
         l->hide();
         edit->hide();
     }
-    gauge = new QProgressBar(this);
-    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge = makeNamed<QProgressBar>(this, "gauge");
     gauge->hide();
     run->addWidget(gauge, 2, 0, 1, col);
     top->addLayout(run);
 
     auto* buttons = new QHBoxLayout;
-    btnupdate = new QPushButton(QStringLiteral("Update"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btngen = new QPushButton(QStringLiteral("&Calculate Back Pay on Allowances (F9)"), this);
-    btngen->setObjectName(QStringLiteral("btngen"));
-    btnexit = new QPushButton(QStringLiteral("Exit"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnupdate, btngen, btnexit}) {
-        b->setAutoDefault(false);
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"));
+    btngen = makeButton(this, "btngen", QStringLiteral("&Calculate Back Pay on Allowances (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"));
+    for (QPushButton* b : {btnupdate, btngen, btnexit})
         buttons->addWidget(b);
-    }
     connect(btnupdate, &QPushButton::clicked, this, &Tqvbackagric::btnupdateClick);
     connect(btngen, &QPushButton::clicked, this, &Tqvbackagric::btngenClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvbackagric::btnexitClick);

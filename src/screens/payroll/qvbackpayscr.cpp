@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/payroll/payscreenhelpers.h"
@@ -40,18 +41,6 @@ using flagtext::kYes;
 using flagtext::kNo;
 constexpr int kFirstYear = 2009;
 
-using payscr::lineEdit;
-using payscr::label;
-
-QComboBox* yesNoBox(QWidget* parent, const QString& name, const QString& value)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(name);
-    b->setEditable(true);
-    b->addItems({kYes, kNo});
-    b->setCurrentText(value);
-    return b;
-}
 
 } // namespace
 
@@ -62,55 +51,46 @@ Tqvbackpay::Tqvbackpay(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = lineEdit(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = lineEdit(this, QStringLiteral("edtcompanyname"), true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
     top->addLayout(head);
 
     auto* range = new QGridLayout;
-    edtscryear = lineEdit(this, QStringLiteral("edtscryear"), true);
-    edtscryear->setToolTip(QStringLiteral("Click here to change the From Year"));
-    cmbtoyear = new QComboBox(this);
-    cmbtoyear->setObjectName(QStringLiteral("cmbtoyear"));
-    cmbtoyear->setEditable(true);
-    edtfromperiod = lineEdit(this, QStringLiteral("edtfromperiod"));
-    edttoperiod = lineEdit(this, QStringLiteral("edttoperiod"));
-    edtfromdate = lineEdit(this, QStringLiteral("edtfromdate"), true);
-    edttodate = lineEdit(this, QStringLiteral("edttodate"), true);
-    dtpfromdate = new QPushButton(QStringLiteral("..."), this);
-    dtpfromdate->setObjectName(QStringLiteral("dtpfromdate"));
-    dtptodate = new QPushButton(QStringLiteral("..."), this);
-    dtptodate->setObjectName(QStringLiteral("dtptodate"));
-    range->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("From Year")), 0, 0);
+    edtscryear = makeEdit(this, "edtscryear",
+                          EditForm{.readOnly = true, .hint = QStringLiteral("Click here to change the From Year")});
+    cmbtoyear = makeCombo(this, "cmbtoyear", {}, {.editable = true});
+    edtfromperiod = makeEdit(this, "edtfromperiod", false);
+    edttoperiod = makeEdit(this, "edttoperiod", false);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
+    dtpfromdate = makeButton(this, "dtpfromdate", QStringLiteral("..."), {.enterMayPress = true});
+    dtptodate = makeButton(this, "dtptodate", QStringLiteral("..."), {.enterMayPress = true});
+    range->addWidget(makeLabel(this, "lblscryear", QStringLiteral("From Year")), 0, 0);
     range->addWidget(edtscryear, 0, 1);
-    range->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("From Period")), 0, 2);
+    range->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("From Period")), 0, 2);
     range->addWidget(edtfromperiod, 0, 3);
     range->addWidget(edtfromdate, 0, 4);
     range->addWidget(dtpfromdate, 0, 5);
-    range->addWidget(label(this, QStringLiteral("lbltoyear"), QStringLiteral("To Year")), 1, 0);
+    range->addWidget(makeLabel(this, "lbltoyear", QStringLiteral("To Year")), 1, 0);
     range->addWidget(cmbtoyear, 1, 1);
-    range->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("To Period")), 1, 2);
+    range->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("To Period")), 1, 2);
     range->addWidget(edttoperiod, 1, 3);
     range->addWidget(edttodate, 1, 4);
     range->addWidget(dtptodate, 1, 5);
     top->addLayout(range);
 
-    dbgfrom = new QTableWidget(0, 4, this);
-    dbgfrom->setObjectName(QStringLiteral("dbgfrom"));
-    dbgfrom->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Day"), QStringLiteral("Month"),
-                                        QStringLiteral("End Day")});
+    dbgfrom = makeGrid(this, "dbgfrom", {QStringLiteral("Period"), QStringLiteral("Pay Day"), QStringLiteral("Month"), QStringLiteral("End Day")},
+                       {.oneRow = false, .rowHeads = true, .stretchLast = true});
     dbgfrom->setToolTip(QStringLiteral("Click on Pay Period Date you want to change"));
-    dbgfrom->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgfrom->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgfrom->horizontalHeader()->setStretchLastSection(true);
     top->addWidget(dbgfrom);
 
     auto* options = new QGridLayout;
-    lblinhouse = label(this, QStringLiteral("lblinhouse"), QStringLiteral("Use In House Rates"));
-    cmbinhouse = yesNoBox(this, QStringLiteral("cmbinhouse"), kNo);
-    lblstd = label(this, QStringLiteral("lblstd"), QStringLiteral("Use Standard Method"));
-    cmbstd = yesNoBox(this, QStringLiteral("cmbstd"), kYes);
+    lblinhouse = makeLabel(this, "lblinhouse", QStringLiteral("Use In House Rates"));
+    cmbinhouse = makeCombo(this, "cmbinhouse", {kYes, kNo}, {.editable = true, .current = kNo});
+    lblstd = makeLabel(this, "lblstd", QStringLiteral("Use Standard Method"));
+    cmbstd = makeCombo(this, "cmbstd", {kYes, kNo}, {.editable = true, .current = kYes});
     options->addWidget(lblinhouse, 0, 0);
     options->addWidget(cmbinhouse, 0, 1);
     options->addWidget(lblstd, 0, 2);
@@ -118,22 +98,21 @@ Tqvbackpay::Tqvbackpay(QWidget* parent) : QDialog(parent)
     top->addLayout(options);
 
     auto* run = new QGridLayout;
-    edtytdemp = lineEdit(this, QStringLiteral("edtytdemp"), true);
-    edtytd = lineEdit(this, QStringLiteral("edtytd"), true);
-    edtempno = lineEdit(this, QStringLiteral("edtempno"), true);
-    edtempname = lineEdit(this, QStringLiteral("edtempname"), true);
-    edtstarttime = lineEdit(this, QStringLiteral("edtstarttime"), true);
-    edtcurrenttime = lineEdit(this, QStringLiteral("edtcurrenttime"), true);
+    edtytdemp = makeEdit(this, "edtytdemp", true);
+    edtytd = makeEdit(this, "edtytd", true);
+    edtempno = makeEdit(this, "edtempno", true);
+    edtempname = makeEdit(this, "edtempname", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     const std::pair<const char*, QLineEdit*> fields[] = {{"Employees Read", edtytdemp}, {"Total Employees", edtytd},
                                                          {"Employee", edtempno},        {"Name", edtempname},
                                                          {"Start Time", edtstarttime},  {"Current Time", edtcurrenttime}};
     int col = 0;
     for (const auto& [caption, edit] : fields) {
-        run->addWidget(label(this, QStringLiteral("lbl") + edit->objectName().mid(3), QString::fromLatin1(caption)), 0, col);
+        run->addWidget(makeLabel(this, QString(QStringLiteral("lbl") + edit->objectName().mid(3)), QString::fromLatin1(caption)), 0, col);
         run->addWidget(edit, 1, col++);
     }
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     run->addWidget(gaugePaygen, 2, 0, 1, col);
     top->addLayout(run);
     for (QWidget* w : {static_cast<QWidget*>(edtytdemp), static_cast<QWidget*>(edtempno), static_cast<QWidget*>(edtempname),
@@ -142,14 +121,10 @@ Tqvbackpay::Tqvbackpay(QWidget* parent) : QDialog(parent)
         w->hide();
 
     auto* buttons = new QHBoxLayout;
-    btnfix = new QPushButton(QStringLiteral("Calculate Back Pay"), this);
-    btnfix->setObjectName(QStringLiteral("btnfix"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnfix, btnexit}) {
-        b->setAutoDefault(false);
+    btnfix = makeButton(this, "btnfix", QStringLiteral("Calculate Back Pay"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnfix, btnexit})
         buttons->addWidget(b);
-    }
     top->addLayout(buttons);
 
     connect(btnfix, &QPushButton::clicked, this, &Tqvbackpay::btnfixClick);

@@ -126,16 +126,16 @@ void Tqvoldpaygen::buildForm()
     grid.add(QStringLiteral("Company"), edtcompany, edtcompanyname);
     edttaxyear = makeEdit(this, "edttaxyear", true);
     grid.add(QStringLiteral("Tax Year"), edttaxyear);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtupdates->setToolTip(QStringLiteral("Check that this is the correct number of Completed Pay Dates so far this year"));
+    edtupdates = makeEdit(this, "edtupdates",
+                          EditForm{.readOnly = true, .hint = QStringLiteral("Check that this is the correct number of Completed Pay Dates so far this year")});
     grid.add(QStringLiteral("Updates This Year"), edtupdates);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpdaysleft->setToolTip(QStringLiteral("This number is used to forecast the Expected Income for each Employee"));
+    edtpdaysleft = makeEdit(this, "edtpdaysleft",
+                            EditForm{.readOnly = true, .hint = QStringLiteral("This number is used to forecast the Expected Income for each Employee")});
     lblpdaysleft = makeLabel(this, "lblpdaysleft", QStringLiteral("This Looks Too Low"));
     lblpdaysleft->hide();
     grid.add(QStringLiteral("Normal Pay Days Left"), edtpdaysleft, lblpdaysleft);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtperiod->setToolTip(QStringLiteral("Make sure that this is the correct Pay Period for this year"));
+    edtperiod = makeEdit(this, "edtperiod",
+                         EditForm{.readOnly = true, .hint = QStringLiteral("Make sure that this is the correct Pay Period for this year")});
     grid.add(QStringLiteral("Pay Period"), edtperiod);
     edtfirstperiod = makeEdit(this, "edtfirstperiod", true);
     grid.add(QStringLiteral("First Period of Year"), edtfirstperiod);
@@ -155,20 +155,12 @@ void Tqvoldpaygen::buildForm()
     edtlastupdate = makeEdit(this, "edtlastupdate", true);
     grid.add(QStringLiteral("Last Pay Date"), edtlastupdate);
     edtendday = makeEdit(this, "edtendday", true);
-    dtpendday = new QDateEdit(this);
-    dtpendday->setObjectName(QStringLiteral("dtpendday"));
-    dtpendday->setCalendarPopup(true);
-    dtpendday->setDisplayFormat(QStringLiteral("d/M/yyyy"));
+    dtpendday = makeDate(this, "dtpendday", QStringLiteral("d/M/yyyy"));
     dtpendday->setToolTip(QStringLiteral("This is used with the Employee's End Date to see if he has been employed this month"));
     grid.add(QStringLiteral("Last End of Period Date"), edtendday, dtpendday);
 
-    cmbpayslipflag = new QComboBox(this);
-    cmbpayslipflag->setObjectName(QStringLiteral("cmbpayslipflag"));
-    cmbpayslipflag->addItems({QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"),
-                              QStringLiteral("Dot Matrix"), QStringLiteral("Logo"), QStringLiteral("Mini"),
-                              QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
-    cmbpayslipflag->setMaxVisibleItems(11);
-    cmbpayslipflag->setToolTip(QStringLiteral("Enter your Preferred Payslip"));
+    cmbpayslipflag = makeCombo(this, "cmbpayslipflag", payslipChoices(),
+                               {.visibleItems = 11, .hint = QStringLiteral("Enter your Preferred Payslip")});
     lblpayslipflag = makeLabel(this, "lblpayslipflag", QStringLiteral("Payslip Preference"));
     lblpayslipflag->setToolTip(QStringLiteral("Smaller Payslip suitable for farmers"));
     grid.addRow(lblpayslipflag, cmbpayslipflag);
@@ -213,8 +205,7 @@ void Tqvoldpaygen::buildForm()
     addProgress(QStringLiteral("YTD Employees Processed"), edtytdcount);
     edthere = makeEdit(this, "edthere", true);
     addProgress(QStringLiteral("Employee Status"), edthere);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     gaugePaygen->hide();
     progressGrid.addWide(gaugePaygen);
 
@@ -234,16 +225,12 @@ void Tqvoldpaygen::buildForm()
     lblcheck->hide();
     lblcurrent = makeLabel(this, "lblcurrent", QString());
 
-    Memo1 = new QPlainTextEdit(QStringLiteral("The Last End of Period Date decides who is current: an employee whose End Date "
-                                              "is after it has been employed this period."),
-                               this);
-    Memo2 = new QPlainTextEdit(QStringLiteral("A run that pays in US$ and ZWL works each employee's pay in both currencies at "
-                                              "the period's Interbank Rate."),
-                               this);
-    Memo3 = new QPlainTextEdit(QStringLiteral("This program reads the Employee Master File, calculates PAYE and recalculates "
-                                              "Overtime and similar Allowances. It can be run as often as you like"),
-                               this);
-    nameRunNotes({Memo1, Memo2, Memo3});
+    Memo1 = makeRunNote(this, 1, QStringLiteral("The Last End of Period Date decides who is current: an employee whose End Date "
+                                                "is after it has been employed this period."));
+    Memo2 = makeRunNote(this, 2, QStringLiteral("A run that pays in US$ and ZWL works each employee's pay in both currencies at "
+                                                "the period's Interbank Rate."));
+    Memo3 = makeRunNote(this, 3, QStringLiteral("This program reads the Employee Master File, calculates PAYE and recalculates "
+                                                "Overtime and similar Allowances. It can be run as often as you like"));
 
     const RunButtons runButtons = makeRunButtons(this, QStringLiteral("&Old Pay Generation (F9)"));
     btngen = runButtons.gen;

@@ -120,8 +120,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
 
     // The fields stand on a page that scrolls when the display is too small for them; the buttons
     // stay in view below it. The page comes first, so the fields keep their tab order on it.
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* page = makeNamed<QWidget>(this, "pnlpage");
     auto* top = new QVBoxLayout(page);
     auto* head = new QHBoxLayout;
     // The heading's boxes, kept by name; shown only unless said.
@@ -176,8 +175,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     leftside->addLayout(nav);
     middle->addLayout(leftside, 2);
 
-    pnlworking = new QWidget(this);
-    pnlworking->setObjectName(QStringLiteral("pnlworking"));
+    pnlworking = makeNamed<QWidget>(this, "pnlworking");
     pnlworking->setMinimumSize(960, 660);
     middle->addWidget(pnlworking, 6);
 
@@ -236,8 +234,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
                      QStringLiteral("Union"), QStringLiteral("Med Aid"), QStringLiteral("USMed"), QStringLiteral("Pension2"),
                      QStringLiteral("PenU"), QStringLiteral("USD NEC"), QStringLiteral("US NSSA"), QStringLiteral("USUnion"),
                      QStringLiteral("Rate")}, kManyRows);
-    pnltaxtable = new QWidget(this);
-    pnltaxtable->setObjectName(QStringLiteral("pnltaxtable"));
+    pnltaxtable = makeNamed<QWidget>(this, "pnltaxtable");
     {
         auto* t = new QGridLayout(pnltaxtable);
         const QStringList heads = {QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Taxable Amt"), QStringLiteral("%"),
@@ -2264,6 +2261,21 @@ PayePrintedWorking PayeCalcScreen::printedHeading(bool uscol)
     return p;
 }
 
+void PayeCalcScreen::printedDeductions(PayePrintedWorking& p)
+{
+    auto text = [this](const QString& n) { return shown(n) ? E(n)->text() : QString(); };
+    p.deductionheadings = {QStringLiteral("Pension & NSSA"), QStringLiteral("NEC"), QStringLiteral("Medical Aid"), QStringLiteral("Medical Expenses")};
+    const char* drows[] = {"Current", "Extra", "YTD", "Forecast"};
+    const char* pen[] = {"edtpension", "edtextrapension", "edtytdpension", "edtexppension"};
+    const char* nec[] = {"edtnec", "edtextranec", "edtytdnec", "edtexpnec"};
+    const char* med[] = {"edtmedaid", "edtextramedaid", "edtytdmedaid", "edtexpmedaid"};
+    const char* exp[] = {"edtcmedexp", nullptr, "edtymedexp", "edtmedexp"};
+    for (int r = 0; r < 4; ++r) {
+        auto t = [&](const char* n) { return n ? text(QString::fromLatin1(n)) : QString(); };
+        p.deductions.push_back({QString::fromLatin1(drows[r]), {t(pen[r]), t(nec[r]), t(med[r]), t(exp[r])}});
+    }
+}
+
 void PayeCalcScreen::printedrows(PayeWorkingForm& form)
 {
     const Context& c = ctx();
@@ -2380,16 +2392,7 @@ void PayeCalcScreen::printedrows(PayeWorkingForm& form)
                                 totals_.zroundall != 0 ? QStringLiteral("ZWG ") + formatFloat(totals_.zroundall, kGridMask) : QString()}});
 
     // Standard deductions, bonus lines, tax table
-    p.deductionheadings = {QStringLiteral("Pension & NSSA"), QStringLiteral("NEC"), QStringLiteral("Medical Aid"), QStringLiteral("Medical Expenses")};
-    const char* drows[] = {"Current", "Extra", "YTD", "Forecast"};
-    const char* pen[] = {"edtpension", "edtextrapension", "edtytdpension", "edtexppension"};
-    const char* nec[] = {"edtnec", "edtextranec", "edtytdnec", "edtexpnec"};
-    const char* med[] = {"edtmedaid", "edtextramedaid", "edtytdmedaid", "edtexpmedaid"};
-    const char* exp[] = {"edtcmedexp", nullptr, "edtymedexp", "edtmedexp"};
-    for (int r = 0; r < 4; ++r) {
-        auto t = [&](const char* n) { return n ? text(QString::fromLatin1(n)) : QString(); };
-        p.deductions.push_back({QString::fromLatin1(drows[r]), {t(pen[r]), t(nec[r]), t(med[r]), t(exp[r])}});
-    }
+    printedDeductions(p);
     if (shown(QStringLiteral("edtbonus")))
         p.bonus.push_back({QStringLiteral("Current Xmas Bonus"),
                            {QStringLiteral("Curr Amt Pd ") + formatFloat(w.d("p2bonus"), kMoneyMask),

@@ -95,6 +95,9 @@ protected:
     // The printed working's heading: the employee, his name, the period, rate, age and pays left,
     // and the left part's column heads (the ZWG and equivalent columns with `uscol`).
     PayePrintedWorking printedHeading(bool uscol);
+    // The printed working's standard deduction rows (current, extra, year to date, forecast) under
+    // their heads: pension and NSSA, NEC, medical aid, medical expenses, each as its box shows it.
+    void printedDeductions(PayePrintedWorking& p);
 
     // ---- shared state ----
     Kind kind_;

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -75,11 +76,8 @@ void Tqvpayezimracalc::build()
 {
     const bool avg = kind_ == Kind::Averaging;
     if (!avg) {
-        cmbmask = new QComboBox(pnlworking);
-        cmbmask->setObjectName(QStringLiteral("cmbmask"));
-        cmbmask->setEditable(true);
-        cmbmask->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
-        cmbmask->setCurrentText(QStringLiteral("No"));
+        cmbmask = makeCombo(pnlworking, "cmbmask", {QStringLiteral("Yes"), QStringLiteral("No")},
+                            {.editable = true, .current = QStringLiteral("No")});
         cmbmask->setGeometry(890, 0, 60, 20);
         L(QStringLiteral("lblmask"), QStringLiteral("Show 4 Decimal Places"))->setGeometry(760, 0, 125, 18);
         ComboHandlers mask;
@@ -672,16 +670,7 @@ void Tqvpayezimracalc::printedrows(PayeWorkingForm& form)
                                {totals_.uroundall != 0 ? QStringLiteral("US$ ") + formatFloat(totals_.uroundall, QStringLiteral("###,##0.00")) : QString(),
                                 totals_.zroundall != 0 ? QStringLiteral("ZWG ") + formatFloat(totals_.zroundall, QStringLiteral("###,##0.00")) : QString()}});
 
-    p.deductionheadings = {QStringLiteral("Pension & NSSA"), QStringLiteral("NEC"), QStringLiteral("Medical Aid"), QStringLiteral("Medical Expenses")};
-    const char* drows[] = {"Current", "Extra", "YTD", "Forecast"};
-    const char* pen[] = {"edtpension", "edtextrapension", "edtytdpension", "edtexppension"};
-    const char* nec[] = {"edtnec", "edtextranec", "edtytdnec", "edtexpnec"};
-    const char* med[] = {"edtmedaid", "edtextramedaid", "edtytdmedaid", "edtexpmedaid"};
-    const char* exp[] = {"edtcmedexp", nullptr, "edtymedexp", "edtmedexp"};
-    for (int r = 0; r < 4; ++r) {
-        auto t = [&](const char* n) { return n ? text(QString::fromLatin1(n)) : QString(); };
-        p.deductions.push_back({QString::fromLatin1(drows[r]), {t(pen[r]), t(nec[r]), t(med[r]), t(exp[r])}});
-    }
+    printedDeductions(p);
     if (shown(QStringLiteral("edtbonus")))
         p.bonus.push_back({QStringLiteral("Current Xmas Bonus"),
                            {QStringLiteral("Curr Amt Pd ") + money("p2bonus"), QStringLiteral("Curr Tax Free ") + money("p2ctaxfreeb"),

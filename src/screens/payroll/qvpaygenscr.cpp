@@ -123,18 +123,11 @@ void Tqvpaygen::buildForm()
     edtlastupdate = makeEdit(this, "edtlastupdate", true);
     addRow(QStringLiteral("Last Update"), edtlastupdate);
     edtendday = makeEdit(this, "edtendday", true);
-    dtpendday = new QDateEdit(this);
-    dtpendday->setObjectName(QStringLiteral("dtpendday"));
-    dtpendday->setCalendarPopup(true);
-    dtpendday->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpendday = makeDate(this, "dtpendday", QStringLiteral("dd/MM/yyyy"));
     dtpendday->setToolTip(QStringLiteral("This is used with the Employee's End Date to see if he has been employed this month"));
     addRow(QStringLiteral("Last End of Period"), edtendday, dtpendday);
 
-    cmbpayslipflag = new QComboBox(this);
-    cmbpayslipflag->setObjectName(QStringLiteral("cmbpayslipflag"));
-    cmbpayslipflag->addItems({QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"),
-                              QStringLiteral("Dot Matrix"), QStringLiteral("Logo"), QStringLiteral("Mini"),
-                              QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
+    cmbpayslipflag = makeCombo(this, "cmbpayslipflag", payslipChoices());
     lblpayslipflag = makeLabel(this, "lblpayslipflag", QStringLiteral("Payslip"));
     grid.addRow(lblpayslipflag, cmbpayslipflag);
     cmbmandev = runYesNoBox(this, "cmbmandev");
@@ -180,8 +173,7 @@ void Tqvpaygen::buildForm()
     addProgress(QStringLiteral("ID Number"), edtidno);
     edtytdcount = makeEdit(this, "edtytdcount", true);
     addProgress(QStringLiteral("Count"), edtytdcount);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     gaugePaygen->hide();
     progressGrid.addWide(gaugePaygen);
 
@@ -199,14 +191,12 @@ void Tqvpaygen::buildForm()
     lblcheck->hide();
     lblcurrent = makeLabel(this, "lblcurrent", QString());
 
-    Memo1 = new QPlainTextEdit(QStringLiteral("Check the period, pay date and rates above before you run the Pay Generation."), this);
-    Memo2 = new QPlainTextEdit(QStringLiteral("The Pay Generation may be run as often as needed until the Pay Update."), this);
-    Memo3 = new QPlainTextEdit(QStringLiteral("Every employee's payslip, PAYE and period totals are made again by each run."), this);
-    Memo4 = new QPlainTextEdit(QStringLiteral("Take a backup before and after the Pay Generation."), this);
-    Memo5 = new QPlainTextEdit(QStringLiteral("With Use ZIMRA Differences set to Yes the run writes a PAYE adjustment as deduction "
-                                              "code 131 for ZWG or 132 for US$."),
-                               this);
-    nameRunNotes({Memo1, Memo2, Memo3, Memo4, Memo5});
+    Memo1 = makeRunNote(this, 1, QStringLiteral("Check the period, pay date and rates above before you run the Pay Generation."));
+    Memo2 = makeRunNote(this, 2, QStringLiteral("The Pay Generation may be run as often as needed until the Pay Update."));
+    Memo3 = makeRunNote(this, 3, QStringLiteral("Every employee's payslip, PAYE and period totals are made again by each run."));
+    Memo4 = makeRunNote(this, 4, QStringLiteral("Take a backup before and after the Pay Generation."));
+    Memo5 = makeRunNote(this, 5, QStringLiteral("With Use ZIMRA Differences set to Yes the run writes a PAYE adjustment as deduction "
+                                                "code 131 for ZWG or 132 for US$."));
 
     const RunButtons runButtons = makeRunButtons(this, QStringLiteral("&Pay Generation (F9)"));
     btngen = runButtons.gen;

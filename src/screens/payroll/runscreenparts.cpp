@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,11 +26,7 @@ namespace qv {
 
 QComboBox* runYesNoBox(QWidget* parent, const char* name)
 {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
-    return box;
+    return makeCombo(parent, name, {QStringLiteral("Yes"), QStringLiteral("No")}, {.editable = true});
 }
 
 ComboHandlers runSwitchHandlers(std::function<bool()> active, std::function<void()> change, std::function<void()> dblclick,
@@ -44,29 +41,28 @@ ComboHandlers runSwitchHandlers(std::function<bool()> active, std::function<void
     return h;
 }
 
-void nameRunNotes(std::initializer_list<QPlainTextEdit*> notes)
+QPlainTextEdit* makeRunNote(QWidget* form, int number, const QString& text)
 {
-    int memo = 1;
-    for (QPlainTextEdit* m : notes) {
-        m->setObjectName(QStringLiteral("Memo%1").arg(memo++));
-        m->setReadOnly(true);
-        m->setMaximumHeight(48);
-    }
+    QPlainTextEdit* m = makeMemo(form, QStringLiteral("Memo%1").arg(number), text);
+    m->setMaximumHeight(48);
+    return m;
+}
+
+QStringList payslipChoices()
+{
+    return {QStringLiteral("Bordered"), QStringLiteral("Blank"),  QStringLiteral("Cost Centre"),      QStringLiteral("Dot Matrix"),
+            QStringLiteral("Logo"),     QStringLiteral("Mini"),   QStringLiteral("Payroll Analysis"), QStringLiteral("Small")};
 }
 
 RunButtons makeRunButtons(QWidget* form, const QString& genCaption)
 {
     // Plain buttons: Enter on one presses it, as on the other run screens.
     RunButtons b;
-    b.gen = new QPushButton(genCaption, form);
-    b.gen->setObjectName(QStringLiteral("btngen"));
-    b.oneGen = new QPushButton(QStringLiteral("&Monetary PAYE Calc"), form);
-    b.oneGen->setObjectName(QStringLiteral("btn1gen"));
-    b.exit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), form);
-    b.exit->setObjectName(QStringLiteral("btnexit"));
-    b.imgexit = new QToolButton(form);
-    b.imgexit->setObjectName(QStringLiteral("imgexit"));
-    b.imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    const ButtonForm plain{.enterMayPress = true};
+    b.gen = makeButton(form, "btngen", genCaption, plain);
+    b.oneGen = makeButton(form, "btn1gen", QStringLiteral("&Monetary PAYE Calc"), plain);
+    b.exit = makeButton(form, "btnexit", QStringLiteral("E&xit Program (Esc)"), plain);
+    b.imgexit = makeImage(form, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     return b;
 }
 

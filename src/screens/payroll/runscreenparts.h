@@ -6,6 +6,7 @@
 #include "screens/common/controlwiring.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 
@@ -27,8 +28,10 @@ QComboBox* runYesNoBox(QWidget* parent, const char* name);
 // double-click steps, all quiet while `active` says no.
 ComboHandlers runSwitchHandlers(std::function<bool()> active, std::function<void()> change, std::function<void()> dblclick,
                                 ComboHandlers::Handler exit);
-// The form's notes, named "Memo1", "Memo2", ... in order: read-only, a few lines high.
-void nameRunNotes(std::initializer_list<QPlainTextEdit*> notes);
+// The form's note number `number`, named "Memo<number>": read-only, a few lines high.
+QPlainTextEdit* makeRunNote(QWidget* form, int number, const QString& text);
+// The payslip kinds the runs' payslip box offers, in its order.
+QStringList payslipChoices();
 
 // The run button ("btngen", captioned `genCaption`), the one-employee run ("btn1gen"), the exit
 // button and its image.

@@ -87,12 +87,8 @@ void ArchivedBrowser::buildList(QWidget* parent, const QStringList& heads)
     dbgxpmaster = makeGrid(parent, "dbgxpmaster", heads);
     dbgxpmaster->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the "
                                            "Employee Number on the grid"));
-    dblpname = new QComboBox(parent);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
-    edtempno = makeEdit(parent, "edtempno", false);
-    edtempno->setMaxLength(5);
-    edtempno->setToolTip(QStringLiteral("Type in the Employee Number"));
+    dblpname = makeCombo(parent, "dblpname", {}, {.hint = QStringLiteral("Click on Drop Down Arrow to see list of Employees")});
+    edtempno = makeEdit(parent, "edtempno", EditForm{.maxLength = 5, .hint = QStringLiteral("Type in the Employee Number")});
     connect(dbgxpmaster, &QTableWidget::cellClicked, this, [this](int r, int) { showRow(r); });
     connect(dblpname, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (!filling_) showRow(i);
@@ -188,8 +184,7 @@ Tqvmarchive::Tqvmarchive(QWidget* parent) : ArchivedBrowser(parent)
     edtidno = row(this, form, "edtidno", c.idcaption.isEmpty() ? QStringLiteral("ID Number") : c.idcaption);
     edtsex = row(this, form, "edtsex", QStringLiteral("Sex"));
     edtsalary = makeEdit(this, "edtsalary", true);
-    lblsalary = new QLabel(c.c2sw == QLatin1String("W") ? QStringLiteral("Basic Wage") : QStringLiteral("Basic Salary"), this);
-    lblsalary->setObjectName(QStringLiteral("lblsalary"));
+    lblsalary = makeLabel(this, "lblsalary", c.c2sw == QLatin1String("W") ? QStringLiteral("Basic Wage") : QStringLiteral("Basic Salary"));
     form->addRow(lblsalary, edtsalary);
     edtrate = row(this, form, "edtrate", QStringLiteral("Rate"));
     edtbirth = row(this, form, "edtbirth", QStringLiteral("Date of Birth"));
@@ -197,15 +192,14 @@ Tqvmarchive::Tqvmarchive(QWidget* parent) : ArchivedBrowser(parent)
     edtstart = row(this, form, "edtstart", QStringLiteral("Date Joined Company"));
     edtworked = row(this, form, "edtworked", QStringLiteral("Years Worked"));
     edtend = makeEdit(this, "edtend", true);
-    lblend = new QLabel(QStringLiteral("Termination Date"), this);
-    lblend->setObjectName(QStringLiteral("lblend"));
+    lblend = makeLabel(this, "lblend", QStringLiteral("Termination Date"));
     form->addRow(lblend, edtend);
     edtreason = row(this, form, "edtreason", QStringLiteral("Reason for Leaving"));
 
-    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnnext->setToolTip(QStringLiteral("Click here or Press F3 to call up the next employee within the same Pay Point"));
-    btnprior = makeButton(this, "btnprior", QStringLiteral("P&revious Employee (F4)"));
-    btnprior->setToolTip(QStringLiteral("Click here or Press F3 to call up the previous employee within the same Pay Point"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"),
+                         {.hint = QStringLiteral("Click here or Press F3 to call up the next employee within the same Pay Point")});
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&revious Employee (F4)"),
+                          {.hint = QStringLiteral("Click here or Press F3 to call up the previous employee within the same Pay Point")});
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Press Retrieve from Archive (F9)"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgexit = makeImage(this, "imgexit", "Exit Screen (Esc)");
@@ -373,8 +367,7 @@ Tqvatran::Tqvatran(QWidget* parent) : ArchivedBrowser(parent)
     btnprior = makeButton(this, "btnprior", QStringLiteral("<"));
     btnnext = makeButton(this, "btnnext", QStringLiteral(">"));
     btnlast = makeButton(this, "btnlast", QStringLiteral(">|"));
-    auto* nav = new QWidget(this);
-    nav->setObjectName(QStringLiteral("DBNav1"));
+    auto* nav = makeNamed<QWidget>(this, "DBNav1");
     auto* navrow = new QHBoxLayout(nav);
     for (QPushButton* b : {btnfirst, btnprior, btnnext, btnlast}) {
         b->setParent(nav);

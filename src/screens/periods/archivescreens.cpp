@@ -94,8 +94,7 @@ Tqvdelete::Tqvdelete(QWidget* parent) : ArchiveScreenBase(parent)
     edtyear = makeEdit(this, "edtyear", true);
     captioned(this, form, QStringLiteral("Archive Employees Terminated  before"), edtyear);
 
-    rundisplay = new QWidget(this);
-    rundisplay->setObjectName(QStringLiteral("rundisplay"));
+    rundisplay = makeNamed<QWidget>(this, "rundisplay");
     auto* rform = new QFormLayout(rundisplay);
     edtstarttime = makeEdit(rundisplay, "edtstarttime", true);
     edtcurrenttime = makeEdit(rundisplay, "edtcurrenttime", true);
@@ -115,8 +114,7 @@ Tqvdelete::Tqvdelete(QWidget* parent) : ArchiveScreenBase(parent)
     captioned(rundisplay, rform, QStringLiteral("Employees Read"), edtread);
     captioned(rundisplay, rform, QStringLiteral("Employees Archived"), edtarchived);
     captioned(rundisplay, rform, QStringLiteral("This Years Employees"), edtytdemp);
-    gauge = new QProgressBar(rundisplay);
-    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge = makeNamed<QProgressBar>(rundisplay, "gauge");
     rform->addRow(gauge);
     rundisplay->hide();
 
@@ -232,8 +230,7 @@ Tqvnewarchive::Tqvnewarchive(QWidget* parent) : ArchiveScreenBase(parent)
     edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     captioned(this, form, QStringLiteral("Start Time"), edtstarttime);
     captioned(this, form, QStringLiteral("Current Time"), edtcurrenttime);
-    lblarchivestatus = new QLabel(this);
-    lblarchivestatus->setObjectName(QStringLiteral("lblarchivestatus"));
+    lblarchivestatus = makeLabel(this, "lblarchivestatus", QString());
     lblarchivestatus->hide();
     btnArchiveAllowandDedn = makeButton(this, "btnArchiveAllowandDedn", QStringLiteral("Archive Allowances and Deductions"));
     btnArchiveMaster = makeButton(this, "btnArchiveMaster", QStringLiteral("Archive Ex Employees "));
@@ -251,8 +248,7 @@ Tqvnewarchive::Tqvnewarchive(QWidget* parent) : ArchiveScreenBase(parent)
     outer->addLayout(buttons);
 
     // The clock of a move: the time of day every second while the move's statements run.
-    clock = new QTimer(this);
-    clock->setObjectName(QStringLiteral("clock"));
+    clock = makeNamed<QTimer>(this, "clock");
     clock->setInterval(1000);
     connect(clock, &QTimer::timeout, this, [this] { edtcurrenttime->setText(timeText()); });
     connect(&progress(), &Progress::changed, this, [this] {
@@ -331,32 +327,25 @@ Tqvdeltran::Tqvdeltran(QWidget* parent) : ArchiveScreenBase(parent)
     edtscryear = makeEdit(this, "edtscryear", false);
     captioned(this, form, QStringLiteral("Remove Majors Prior to"), edtscryear);
     edtminoryear = makeEdit(this, "edtminoryear", false);
-    lblminoryear = new QLabel(QStringLiteral("Remove Minors Prior to"), this);
-    lblminoryear->setObjectName(QStringLiteral("lblminoryear"));
+    lblminoryear = makeLabel(this, "lblminoryear", QStringLiteral("Remove Minors Prior to"));
     form->addRow(lblminoryear, edtminoryear);
     edtytdemp = makeEdit(this, "edtytdemp", true);
     captioned(this, form, QStringLiteral("This Years Employees"), edtytdemp);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("This program will Summarise all \ntransactions and accumulations prior \nto the Screen "
-                                       "Year. It will then post \none Transaction per Employee for \neach Pay Period he worked"));
+    Memo1 = makeMemo(this, "Memo1", QStringLiteral("This program will Summarise all \ntransactions and accumulations prior \nto the Screen "
+                                                   "Year. It will then post \none Transaction per Employee for \neach Pay Period he worked"));
     dbgcodates = makeGrid(this, "dbgcodates", {QStringLiteral("Year"), QStringLiteral("Period"), QStringLiteral("Pay Day")});
 
-    rundisplay = new QWidget(this);
-    rundisplay->setObjectName(QStringLiteral("rundisplay"));
+    rundisplay = makeNamed<QWidget>(this, "rundisplay");
     auto* rform = new QFormLayout(rundisplay);
     edtstarttime = makeEdit(rundisplay, "edtstarttime", true);
     edtcurrenttime = makeEdit(rundisplay, "edtcurrenttime", true);
     captioned(rundisplay, rform, QStringLiteral("Start Time"), edtstarttime);
     captioned(rundisplay, rform, QStringLiteral("Current Time"), edtcurrenttime);
-    lblstep = new QLabel(rundisplay);
-    lblstep->setObjectName(QStringLiteral("lblstep"));
+    lblstep = makeLabel(rundisplay, "lblstep", QString());
     edtfile = makeEdit(rundisplay, "edtfile", true);
     rform->addRow(lblstep, edtfile);
     // Mode 1 shows the employee boxes of the archive display; this run fills none of them.
-    employeeboxes = new QWidget(rundisplay);
-    employeeboxes->setObjectName(QStringLiteral("employeeboxes"));
+    employeeboxes = makeNamed<QWidget>(rundisplay, "employeeboxes");
     auto* eform = new QFormLayout(employeeboxes);
     for (const char* caption : {"Employee Number", "Employees Read", "Employees Archived", "Pay Point"})
         eform->addRow(new QLabel(QLatin1String(caption), employeeboxes), new QLineEdit(employeeboxes));
@@ -497,16 +486,12 @@ Tqvdelcomp::Tqvdelcomp(QWidget* parent) : ArchiveScreenBase(parent)
     comprow->addWidget(edtcompany);
     comprow->addWidget(edtcompanyname);
     form->addRow(new QLabel(QStringLiteral("Company"), this), comprow);
-    edtscryear = makeEdit(this, "edtscryear", false);
-    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    edtscryear = makeEdit(this, "edtscryear",
+                          EditForm{.hint = QStringLiteral("Click here to See figures for another financial year")});
     captioned(this, form, QStringLiteral("Tax Year"), edtscryear);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("This program will Delete all Company Total \nRecord that have for Tax Years prior to or\n "
-                                       "during the Tax Year entered above. You \nwill then have no record of these Totals on\n this data base"));
-    rundisplay = new QWidget(this);
-    rundisplay->setObjectName(QStringLiteral("rundisplay"));
+    Memo1 = makeMemo(this, "Memo1", QStringLiteral("This program will Delete all Company Total \nRecord that have for Tax Years prior to or\n "
+                                                   "during the Tax Year entered above. You \nwill then have no record of these Totals on\n this data base"));
+    rundisplay = makeNamed<QWidget>(this, "rundisplay");
     auto* rform = new QFormLayout(rundisplay);
     edtstarttime = makeEdit(rundisplay, "edtstarttime", true);
     edtcurrenttime = makeEdit(rundisplay, "edtcurrenttime", true);

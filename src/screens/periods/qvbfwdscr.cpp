@@ -82,8 +82,7 @@ void TakeOnScreen::buildForm()
     edtscryear = makeEdit(this, "edtscryear", true);
     head->addWidget(new QLabel(QStringLiteral("Financial Year"), this), 1, 0);
     head->addWidget(edtscryear, 1, 1);
-    edtempno = makeEdit(this, "edtempno", false);
-    edtempno->setMaxLength(5);
+    edtempno = makeEdit(this, "edtempno", EditForm{.maxLength = 5});
     head->addWidget(new QLabel(QStringLiteral("Employee Number"), this), 2, 0);
     head->addWidget(edtempno, 2, 1);
     edtname = makeEdit(this, "edtname", true);
@@ -96,24 +95,16 @@ void TakeOnScreen::buildForm()
     auto* amounts = new QGridLayout;
     buildBoxes(amounts);
 
-    dbgpmaster = new QTableWidget(0, 3, this);
-    dbgpmaster->setObjectName(QStringLiteral("dbgpmaster"));
-    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("Name")});
-    dbgpmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgpmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgpmaster->verticalHeader()->hide();
+    dbgpmaster = makeGrid(this, "dbgpmaster", {QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("Name")},
+                          {.oneRow = false});
 
-    btnnext = new QPushButton(QStringLiteral("&Next Employee (F3)"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnprior = new QPushButton(QStringLiteral("P&rior Employee (F4)"), this);
-    btnprior->setObjectName(QStringLiteral("btnprior"));
-    btnupdate = new QPushButton(QStringLiteral("Update (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btndelete = new QPushButton(QStringLiteral("Delete Record"), this);
-    btndelete->setObjectName(QStringLiteral("btndelete"));
+    const ButtonForm enterPresses{.enterMayPress = true};
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"), enterPresses);
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"), enterPresses);
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update (F9)"), enterPresses);
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete Record"), enterPresses);
     btndelete->hide();
-    btnexit = new QPushButton(QStringLiteral("E&xit (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)"), enterPresses);
     btnexit->hide();
     imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
     imgdelete = makeImage(this, "imgdelete", QStringLiteral("Delete Record (F6)"), {.hintIsText = false});
@@ -155,15 +146,12 @@ void TakeOnScreen::buildForm()
 
 QLineEdit* TakeOnScreen::amountBox(const char* name, bool computed)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(name));
-    e->setAlignment(Qt::AlignRight);
+    QLineEdit* e = makeEdit(this, name, EditForm{.readOnly = computed, .alignment = Qt::AlignRight});
     e->setText(format(0));
     e->installEventFilter(this);
     boxes_[QLatin1String(name)] = e;
     if (computed) {
         computed_ << QLatin1String(name);
-        e->setReadOnly(true);
     } else {
         connect(e, &QLineEdit::editingFinished, this, [this, e] { amountLeft(e); });
     }
@@ -604,19 +592,16 @@ void Tqvbfboth::buildBoxes(QGridLayout* g)
         g->addWidget(amountBox(r.zwg, r.computed), row, 2);
         ++row;
     }
-    lblrate = new QLabel(this);
-    lblrate->setObjectName(QStringLiteral("lblrate"));
+    lblrate = makeLabel(this, "lblrate", QString());
     lblrate->hide();
     g->addWidget(lblrate, row, 0);
     // The navigator over the employees; its Prior and Next click the (hidden) step buttons.
-    DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    DBNav1 = makeNamed<QWidget>(this, "DBNav1");
     auto* nav = new QHBoxLayout(DBNav1);
     nav->setContentsMargins(0, 0, 0, 0);
     for (const auto& [name, caption] : {std::pair<const char*, const char*>{"navFirst", "First"}, {"navPrior", "Prior"},
                                         {"navNext", "Next"}, {"navLast", "Last"}}) {
-        auto* b = new QToolButton(DBNav1);
-        b->setObjectName(QLatin1String(name));
+        auto* b = makeNamed<QToolButton>(DBNav1, name);
         b->setText(QLatin1String(caption));
         nav->addWidget(b);
         const QString which = QLatin1String(caption);

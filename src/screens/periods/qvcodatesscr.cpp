@@ -99,8 +99,8 @@ void Tqvcodates::buildForm()
 {
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edtscryear = makeEdit(this, "edtscryear", true);
-    edtscryear->setToolTip(QStringLiteral("Click here to See Pay Dates for another financial year"));
+    edtscryear = makeEdit(this, "edtscryear",
+                          EditForm{.readOnly = true, .hint = QStringLiteral("Click here to See Pay Dates for another financial year")});
     edtupdates = makeEdit(this, "edtupdates", true);
     cmbperiod = makeCombo(this, "cmbperiod", {}, {.keepList = true});
     dtppaydate = makeDate(this, "dtppaydate", QStringLiteral("d/M/yyyy"));
@@ -114,8 +114,7 @@ void Tqvcodates::buildForm()
     cmbmonthend = makeCombo(this, "cmbmonthend", {kYes, kNo}, {.editable = true, .keepList = true});
     cmbweek = makeCombo(this, "cmbweek", {QStringLiteral("All"), QStringLiteral("First"), QStringLiteral("Second"),
                                 QStringLiteral("Third"), QStringLiteral("Fourth"), QStringLiteral("Fifth")}, {.editable = true, .keepList = true});
-    edtday = makeEdit(this, "edtday", false);
-    edtday->setToolTip(QStringLiteral("Day of the Month for Daily Costing"));
+    edtday = makeEdit(this, "edtday", EditForm{.hint = QStringLiteral("Day of the Month for Daily Costing")});
     lblmonthend = makeLabel(this, "lblmonthend", QStringLiteral("Month End"));
     lblweek = makeLabel(this, "lblweek", QStringLiteral("Week of Month"));
     lblday = makeLabel(this, "lblday", QStringLiteral("Day of Month"));
@@ -165,38 +164,26 @@ void Tqvcodates::buildForm()
         w->hide();
 
     lblcontact = makeLabel(this, "lblcontact", QStringLiteral("Contact Person"));
-    edtcontact = makeEdit(this, "edtcontact", false);
-    edtcontact->setMaxLength(30);
+    edtcontact = makeEdit(this, "edtcontact", EditForm{.maxLength = 30});
     lblcell = makeLabel(this, "lblcell", QStringLiteral("Cell Number"));
-    edtcell = makeEdit(this, "edtcell", false);
-    edtcell->setMaxLength(12);
+    edtcell = makeEdit(this, "edtcell", EditForm{.maxLength = 12});
     lblemail = makeLabel(this, "lblemail", QStringLiteral("Email Address"));
-    edtemail = makeEdit(this, "edtemail", false);
-    edtemail->setMaxLength(45);
+    edtemail = makeEdit(this, "edtemail", EditForm{.maxLength = 45});
     for (QWidget* w : std::initializer_list<QWidget*>{lblcontact, edtcontact, lblcell, edtcell, lblemail, edtemail})
         w->hide();
 
-    dbgcodate = new QTableWidget(this);
-    dbgcodate->setObjectName(QStringLiteral("dbgcodate"));
-    dbgcodate->setColumnCount(7);
-    dbgcodate->setHorizontalHeaderLabels({QStringLiteral("Per"), QStringLiteral("Pay Date"), QStringLiteral("M/E Date"),
-                                          QStringLiteral("Currency"), QStringLiteral("Interbank Rate"),
-                                          QStringLiteral("Days Left"), QStringLiteral("M/End")});
-    dbgcodate->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgcodate->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgcodate->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgcodate->verticalHeader()->hide();
+    dbgcodate = makeGrid(this, "dbgcodate",
+                         {QStringLiteral("Per"), QStringLiteral("Pay Date"), QStringLiteral("M/E Date"), QStringLiteral("Currency"),
+                          QStringLiteral("Interbank Rate"), QStringLiteral("Days Left"), QStringLiteral("M/End")});
     dbgcodate->setMinimumHeight(300);
-    DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    DBNav1 = makeNamed<QWidget>(this, "DBNav1");
     auto* nav = new QHBoxLayout(DBNav1);
     nav->setContentsMargins(0, 0, 0, 0);
     const QStyle::StandardPixmap navIcons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
                                                QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
     const char* const navNames[] = {"navfirst", "navprior", "navnext", "navlast"};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QToolButton(DBNav1);
-        b->setObjectName(QString::fromLatin1(navNames[i]));
+        auto* b = makeNamed<QToolButton>(DBNav1, navNames[i]);
         b->setIcon(style()->standardIcon(navIcons[i]));
         nav->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, i] { DBNav1Click(i); });

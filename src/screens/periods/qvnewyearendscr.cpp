@@ -167,13 +167,9 @@ void Tqvnewyearend::buildForm()
     btnnotes = makeButton(this, "btnnotes", QStringLiteral("Year End Notes (F5)"), {.enterMayPress = true});
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"), {.enterMayPress = true});
     btnexit->hide();
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    imghelp = new QToolButton(this);
-    imghelp->setObjectName(QStringLiteral("imghelp"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
+    imghelp = makeImage(this, "imghelp", QStringLiteral("Initial Checks"), {.hintIsText = false});
     imghelp->setText(QStringLiteral("?"));
-    imghelp->setToolTip(QStringLiteral("Initial Checks"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Company"), this));

@@ -87,15 +87,10 @@ void Tqvpayupdate::buildForm()
     grid->addWidget(edtfile, row++, 1);
     for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtfile}) e->hide();
 
-    gaugeUpdate = new QProgressBar(this);
-    gaugeUpdate->setObjectName(QStringLiteral("gaugeUpdate"));
-    btnupdate = new QPushButton(QStringLiteral("&Update Year to Date Totals (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnexit = new QPushButton(QStringLiteral("&Exit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    gaugeUpdate = makeNamed<QProgressBar>(this, "gaugeUpdate");
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Year to Date Totals (F9)"), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("&Exit Program (Esc)"), {.enterMayPress = true});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnupdate);
     buttons->addStretch();

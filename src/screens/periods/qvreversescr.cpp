@@ -62,8 +62,8 @@ void Tqvreverse::buildForm()
     rows.add(QStringLiteral("Company"), edtcompany, edtcompanyname);
     edttaxyear = makeEdit(this, "edttaxyear", true);
     rows.add(QStringLiteral("Company Tax Year"), edttaxyear);
-    edtscryear = makeEdit(this, "edtscryear", true);
-    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    edtscryear = makeEdit(this, "edtscryear",
+                          EditForm{.readOnly = true, .hint = QStringLiteral("Click here to See figures for another financial year")});
     rows.add(QStringLiteral("Tax Year"), edtscryear);
     edtupdates = makeEdit(this, "edtupdates", true);
     rows.add(QStringLiteral("Last Pay Update"), edtupdates);
@@ -84,9 +84,7 @@ void Tqvreverse::buildForm()
     cmbspecific = makeCombo(this, "cmbspecific", {}, {.editable = true});
     cmbspecific->addItems({kNo, kYes});
     rows.add(QStringLiteral("Specific Employee"), cmbspecific);
-    edtempno = makeEdit(this, "edtempno", false);
-    edtempno->setMaxLength(5);
-    edtempno->setToolTip(QStringLiteral("Type in the Employee Number"));
+    edtempno = makeEdit(this, "edtempno", EditForm{.maxLength = 5, .hint = QStringLiteral("Type in the Employee Number")});
     edtsurname = makeEdit(this, "edtsurname", true);
     rows.add(QStringLiteral("Employee Number"), edtempno, edtsurname);
     edtnumber = makeEdit(this, "edtnumber", true);
@@ -96,12 +94,9 @@ void Tqvreverse::buildForm()
     edtcount = makeEdit(this, "edtcount", true);
     rows.add(QStringLiteral("Employees Read"), edtcount);
 
-    gaugeUpdate = new QProgressBar(this);
-    gaugeUpdate->setObjectName(QStringLiteral("gaugeUpdate"));
-    btnupdate = new QPushButton(this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnexit = new QPushButton(QStringLiteral("&Exit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    gaugeUpdate = makeNamed<QProgressBar>(this, "gaugeUpdate");
+    btnupdate = makeButton(this, "btnupdate", QString(), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("&Exit Program (Esc)"), {.enterMayPress = true});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnupdate);
     buttons->addStretch();

@@ -7,6 +7,7 @@
 #include "platform/progress.h"
 #include "repairs/cashinlieu.h"
 #include "repairs/fixmodes.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
@@ -45,9 +46,7 @@ Tqvfixcashinlieu::Tqvfixcashinlieu(QWidget* parent) : QDialog(parent)
     edttoperiod = box(this, form, row, "edttoperiod", QStringLiteral("Pay Period To"), &lbltoperiod);
     edttodate = box(this, form, row, "edttodate", QString());
     for (QLineEdit* e : {edtfromperiod, edttoperiod}) e->setReadOnly(false);
-    cmbqty = new QComboBox(this);
-    cmbqty->setObjectName(QStringLiteral("cmbqty"));
-    cmbqty->addItems({QStringLiteral("Quantity"), QStringLiteral("Value")});
+    cmbqty = makeCombo(this, "cmbqty", {QStringLiteral("Quantity"), QStringLiteral("Value")});
     cmbqty->setVisible(false);
     outer->addLayout(form);
 
@@ -61,32 +60,21 @@ Tqvfixcashinlieu::Tqvfixcashinlieu(QWidget* parent) : QDialog(parent)
     edtread = box(pnlprogress, pg, prow, "edtread", QStringLiteral("Employees Read"));
     edttotal = box(pnlprogress, pg, prow, "edttotal", QStringLiteral("Total Employees"));
     edtcurrentstaff = box(pnlprogress, pg, prow, "edtcurrentstaff", QStringLiteral("Total Current Staff"));
-    lblwait = new QLabel(QStringLiteral("Please wait whilst we filter the necessary tables"), pnlprogress);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(pnlprogress, "lblwait", QStringLiteral("Please wait whilst we filter the necessary tables"));
     lblwait->setStyleSheet(QStringLiteral("color: red"));
     pg->addWidget(lblwait, prow++, 0, 1, 2);
-    gaugePaygen = new QProgressBar(pnlprogress);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(pnlprogress, "gaugePaygen");
     pg->addWidget(gaugePaygen, prow++, 0, 1, 2);
     outer->addWidget(pnlprogress);
 
     auto* buttons = new QHBoxLayout;
-    btncill = new QPushButton(QStringLiteral("Correct CILL (F9)"), this);
-    btncill->setObjectName(QStringLiteral("btncill"));
-    btnjournal = new QPushButton(QStringLiteral("Journal Leave Allowances CILL (F9)"), this);
-    btnjournal->setObjectName(QStringLiteral("btnjournal"));
-    btnfix = new QPushButton(QStringLiteral("Correct CILL (F9)"), this);
-    btnfix->setObjectName(QStringLiteral("btnfix"));
-    btnexit = new QPushButton(QStringLiteral("E&xit"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setText(QStringLiteral("Exit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    for (QPushButton* b : {btncill, btnjournal, btnfix, btnexit}) {
-        b->setAutoDefault(false);
+    btncill = makeButton(this, "btncill", QStringLiteral("Correct CILL (F9)"));
+    btnjournal = makeButton(this, "btnjournal", QStringLiteral("Journal Leave Allowances CILL (F9)"));
+    btnfix = makeButton(this, "btnfix", QStringLiteral("Correct CILL (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.text = QStringLiteral("Exit")});
+    for (QPushButton* b : {btncill, btnjournal, btnfix, btnexit})
         buttons->addWidget(b);
-    }
     buttons->addWidget(imgexit);
     outer->addLayout(buttons);
     btnfix->setVisible(false);

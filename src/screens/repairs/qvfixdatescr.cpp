@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/repairs/repairscreenparts.h"
 #include "platform/progress.h"
 #include "repairs/terminationdates.h"
@@ -29,16 +30,15 @@ Tqvfixdate::Tqvfixdate(QWidget* parent) : QDialog(parent)
     edtcompany = box("edtcompany", QStringLiteral("Company"));
     edtcompanyname = box("edtcompanyname", QString());
     outer->addLayout(grid);
-    auto* note = new QLabel(QStringLiteral("This Program Reads through the Employee Transactions\n"
-                                           "for the current year to check for any End Dates\n"
-                                           "have been entered incorrectly.\n"
-                                           "\n"
-                                           "An Excel (CSV) file will be created with any changes\n"
-                                           "once the process is complete. You can click on this file \n"
-                                           "to see which Employees have been affected. Please rerun \n"
-                                           "the Year End Comparison Program once this is done"),
-                            this);
-    note->setObjectName(QStringLiteral("lblnote"));
+    QLabel* note = makeLabel(this, "lblnote",
+                             QStringLiteral("This Program Reads through the Employee Transactions\n"
+                                            "for the current year to check for any End Dates\n"
+                                            "have been entered incorrectly.\n"
+                                            "\n"
+                                            "An Excel (CSV) file will be created with any changes\n"
+                                            "once the process is complete. You can click on this file \n"
+                                            "to see which Employees have been affected. Please rerun \n"
+                                            "the Year End Comparison Program once this is done"));
     outer->addWidget(note);
     auto* counts = new QGridLayout;
     grid = counts;
@@ -52,12 +52,10 @@ Tqvfixdate::Tqvfixdate(QWidget* parent) : QDialog(parent)
     edtcurrenttime = box("edtcurrenttime", QStringLiteral("Current Time"));
     edtfile = box("edtfile", QStringLiteral("List"));
     outer->addLayout(counts);
-    lblwait = new QLabel(QStringLiteral("Please wait whilst the Tables are being opened"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst the Tables are being opened"));
     lblwait->setVisible(false);
     outer->addWidget(lblwait);
-    gauge = new QProgressBar(this);
-    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge = makeNamed<QProgressBar>(this, "gauge");
     outer->addWidget(gauge);
     for (QLineEdit* e : {edtnumber, edtname, edtstarttime, edtcurrenttime, edtfile}) e->setVisible(false);
     const RunButtons buttons = addRunButtons(this, outer, "btnfix", QStringLiteral("Check Termination Dates (F9)"));

@@ -18,6 +18,7 @@
 #include "reports/ytd/transferlayout.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
@@ -46,14 +47,7 @@ namespace {
 
 QTableWidget* grid(QWidget* parent, const char* name, const QStringList& columns)
 {
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumnCount(int(columns.size()));
-    g->setHorizontalHeaderLabels(columns);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->setVisible(false);
-    return g;
+    return makeGrid(parent, name, columns, {.oneRow = false});
 }
 
 void fill(QTableWidget* g, const QString& sql, const QVariantList& binds)
@@ -82,18 +76,14 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     };
     edtcompany = box("edtcompany", QStringLiteral("Company"));
     edtcompanyname = box("edtcompanyname", QString());
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("This program will recalculate the\nBrought Forward Leave Days\nand replace previous transactions\n"
-                                       "with a new Brought Forward Journal"));
+    Memo1 = makeMemo(this, "Memo1",
+                     QStringLiteral("This program will recalculate the\nBrought Forward Leave Days\nand replace previous transactions\n"
+                                    "with a new Brought Forward Journal"));
     form->addWidget(Memo1, row++, 0, 1, 2);
     edtscryear = box("edtscryear", QStringLiteral("Tax Year "), &lblscryear);
     edtscryear->setReadOnly(false);
     lblltaken = new QLabel(QStringLiteral("Summarise Leave Taken"), this);
-    cmbltaken = new QComboBox(this);
-    cmbltaken->setObjectName(QStringLiteral("cmbltaken"));
-    cmbltaken->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    cmbltaken = makeCombo(this, "cmbltaken", {QStringLiteral("Yes"), QStringLiteral("No")});
     form->addWidget(lblltaken, row, 0);
     form->addWidget(cmbltaken, row++, 1);
     {
@@ -139,47 +129,33 @@ Tqvfixlvebf::Tqvfixlvebf(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgmaster);
     outer->addLayout(top);
 
-    pnlprogress = new QWidget(this);
-    pnlprogress->setObjectName(QStringLiteral("pnlprogress"));
+    pnlprogress = makeNamed<QWidget>(this, "pnlprogress");
     auto* pg = new QGridLayout(pnlprogress);
     int prow = 0;
-    auto pbox = [&](const char* name, const QString& caption, QLabel** label = nullptr) {
-        return captionedBox(pnlprogress, pg, prow, name, caption, label);
+    auto pbox = [&](const char* name, const QString& caption, QLabel** label = nullptr, const char* labelName = nullptr) {
+        return captionedBox(pnlprogress, pg, prow, name, caption, label, labelName);
     };
     edtstart = pbox("edtstart", QStringLiteral("Start Time"));
     edtcurrent = pbox("edtcurrent", QStringLiteral("Current Time"));
     edtnumber = pbox("edtnumber", QStringLiteral("Employee Number"));
     edtname = pbox("edtname", QString());
     edtread = pbox("edtread", QStringLiteral("Employees Read"), &lblread);
-    edttotal = pbox("edttotal", QStringLiteral("Total Employees"), &lbltotal);
+    edttotal = pbox("edttotal", QStringLiteral("Total Employees"), &lbltotal, "lbltotal");
     // Mode 6 reads transactions: the row's US$ salary and period are shown as well.
-    edtsalary = pbox("edtsalary", QStringLiteral("US$ Salary"), &lblsalary);
-    edtperiod = pbox("edtperiod", QStringLiteral("Period"), &lblperiod);
-    lbltotal->setObjectName(QStringLiteral("lbltotal"));
-    lblsalary->setObjectName(QStringLiteral("lblsalary"));
-    lblperiod->setObjectName(QStringLiteral("lblperiod"));
+    edtsalary = pbox("edtsalary", QStringLiteral("US$ Salary"), &lblsalary, "lblsalary");
+    edtperiod = pbox("edtperiod", QStringLiteral("Period"), &lblperiod, "lblperiod");
     for (QWidget* w : std::initializer_list<QWidget*>{lblsalary, edtsalary, lblperiod, edtperiod}) w->setVisible(false);
-    gaugePaygen = new QProgressBar(pnlprogress);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(pnlprogress, "gaugePaygen");
     pg->addWidget(gaugePaygen, prow++, 0, 1, 2);
     outer->addWidget(pnlprogress);
 
     auto* buttons = new QHBoxLayout;
-    btnfix = new QPushButton(this);
-    btnfix->setObjectName(QStringLiteral("btnfix"));
-    btnupdate = new QPushButton(QStringLiteral("Remove Records"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setText(QStringLiteral("Exit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    for (QPushButton* b : {btnfix, btnupdate, btnexit}) {
-        b->setAutoDefault(false);
+    btnfix = makeButton(this, "btnfix", QString());
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Remove Records"), {.hint = QStringLiteral("Update Record (F9)")});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.text = QStringLiteral("Exit")});
+    for (QPushButton* b : {btnfix, btnupdate, btnexit})
         buttons->addWidget(b);
-    }
     buttons->addWidget(imgexit);
     outer->addLayout(buttons);
 

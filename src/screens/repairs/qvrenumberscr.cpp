@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/repairs/repairscreenparts.h"
 #include "platform/progress.h"
 #include "repairs/longids.h"
@@ -37,8 +38,7 @@ RenumberFrame::RenumberFrame(const QString& objectName, const QString& button, c
     edtread = box("edtread", QStringLiteral("Employees Read"));
     edttotal = box("edttotal", QStringLiteral("Total Employees"));
     outer->addLayout(grid);
-    gauge = new QProgressBar(this);
-    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge = makeNamed<QProgressBar>(this, "gauge");
     outer->addWidget(gauge);
     for (QWidget* w : std::initializer_list<QWidget*>{edtstarttime, edtcurrenttime, edtnumber, edtname, edtread, edttotal, gauge})
         w->setVisible(false);

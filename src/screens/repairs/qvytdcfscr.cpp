@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "repairs/balancecompare.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
@@ -35,37 +36,18 @@ namespace {
 // with their marks.
 enum GridColumn { GcTransactions, GcTransactionMark, GcByPeriod, GcControl, GcControlMark, GcCount };
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 // "#,###,###,###,##0.00"
 QString money(long double v)
 {
     return QLocale(QLocale::English).toString(double(v), 'f', 2);
 }
 
-QTableWidget* totalsGrid(QWidget* parent, const QString& name, bool withUsd)
+// A grid of the control totals by period: cells picked one at a time, as Qt picks them.
+QTableWidget* totalsGrid(QWidget* parent, const char* name, bool withUsd)
 {
     QStringList heads{QStringLiteral("C7PERIOD"), QStringLiteral("Count"), QStringLiteral("Date"), QStringLiteral("UseN")};
     if (withUsd) heads << QStringLiteral("%age US$");
-    auto* g = new QTableWidget(0, int(heads.size()), parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
-    return g;
+    return makeGrid(parent, name, heads, {.pickRows = false, .oneRow = false});
 }
 
 // The company's currency mode in words.
@@ -95,49 +77,47 @@ Tqvytdcf::Tqvytdcf(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = lineEdit(this, QStringLiteral("edtcompany"));
-    edtcompanyname = lineEdit(this, QStringLiteral("edtcompanyname"));
-    lblversion = label(this, QStringLiteral("lblversion"), QString());
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    lblversion = makeLabel(this, "lblversion", QString());
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
     head->addWidget(lblversion, 0, 4);
-    edttaxyear = lineEdit(this, QStringLiteral("edttaxyear"));
-    edtupdates = lineEdit(this, QStringLiteral("edtupdates"));
-    edtscryear = lineEdit(this, QStringLiteral("edtscryear"));
-    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = lineEdit(this, QStringLiteral("edtfromperiod"));
-    edttoperiod = lineEdit(this, QStringLiteral("edttoperiod"));
-    edtfromdate = lineEdit(this, QStringLiteral("edtfromdate"));
-    edttodate = lineEdit(this, QStringLiteral("edttodate"));
-    edtcurrent = lineEdit(this, QStringLiteral("edtcurrent"));
-    edtytd = lineEdit(this, QStringLiteral("edtytd"));
-    edtstaff = lineEdit(this, QStringLiteral("edtstaff"));
-    edtcotstaff = lineEdit(this, QStringLiteral("edtcotstaff"));
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtscryear = makeEdit(this, "edtscryear",
+                          EditForm{.readOnly = true, .hint = QStringLiteral("Click here to See figures for another financial year")});
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
+    edtcurrent = makeEdit(this, "edtcurrent", true);
+    edtytd = makeEdit(this, "edtytd", true);
+    edtstaff = makeEdit(this, "edtstaff", true);
+    edtcotstaff = makeEdit(this, "edtcotstaff", true);
     const std::pair<const char*, QLineEdit*> boxes[] = {
         {"Tax Year", edttaxyear},        {"Updates", edtupdates},          {"Year", edtscryear},
         {"Pay Period From", edtfromperiod}, {"Pay Period To", edttoperiod}, {"YTD Employees", edtcurrent},
         {"Total Employees", edtytd},     {"Employees Included", edtstaff}, {"Staff in Control Totals", edtcotstaff}};
     int col = 0;
     for (const auto& [caption, edit] : boxes) {
-        auto* l = new QLabel(QString::fromLatin1(caption), this);
-        l->setObjectName(QStringLiteral("lbl") + edit->objectName().mid(3));
+        QLabel* l = makeLabel(this, QString(QStringLiteral("lbl") + edit->objectName().mid(3)), QString::fromLatin1(caption));
         head->addWidget(l, 1, col);
         head->addWidget(edit, 2, col++);
     }
     head->addWidget(edtfromdate, 3, 3);
     head->addWidget(edttodate, 3, 4);
-    lblusenostra = label(this, QStringLiteral("lblusenostra"), QStringLiteral("Currency Flag"));
+    lblusenostra = makeLabel(this, "lblusenostra", QStringLiteral("Currency Flag"));
     head->addWidget(lblusenostra, 3, 0, 1, 3);
     top->addLayout(head);
 
     auto* middle = new QHBoxLayout;
-    dbgcotots = totalsGrid(this, QStringLiteral("dbgcotots"), false);
-    dbgpcotots = totalsGrid(this, QStringLiteral("dbgpcotots"), true);
+    dbgcotots = totalsGrid(this, "dbgcotots", false);
+    dbgpcotots = totalsGrid(this, "dbgpcotots", true);
     middle->addWidget(dbgcotots);
     middle->addWidget(dbgpcotots);
-    grdfigures = new QTableWidget(BrRowCount, GcCount, this);
-    grdfigures->setObjectName(QStringLiteral("grdfigures"));
-    grdfigures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdfigures = makeGrid(this, "grdfigures", GcCount, {.pickRows = false, .oneRow = false, .rowHeads = true});
+    grdfigures->setRowCount(BrRowCount);
     grdfigures->setHorizontalHeaderLabels({QStringLiteral("Transactions\n(qvtran)"), QString(),
                                            QStringLiteral("Allows/Dedns\nby Period\n(qvytdallow/dedn)\nUsed for FDS / P6"),
                                            QStringLiteral("Control Totals\n(qvcotots)"), QString()});
@@ -147,27 +127,21 @@ Tqvytdcf::Tqvytdcf(QWidget* parent) : QDialog(parent)
     middle->addWidget(grdfigures, 1);
     top->addLayout(middle, 1);
 
-    lblwait = label(this, QStringLiteral("lblwait"), QStringLiteral("Please wait whilst we accumulate the amounts"));
-    lblverdict1 = label(this, QStringLiteral("lblverdict1"), QString());
-    lblverdict2 = label(this, QStringLiteral("lblverdict2"), QString());
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst we accumulate the amounts"));
+    lblverdict1 = makeLabel(this, "lblverdict1", QString());
+    lblverdict2 = makeLabel(this, "lblverdict2", QString());
     for (QLabel* l : {lblwait, lblverdict1, lblverdict2}) {
         l->hide();
         top->addWidget(l);
     }
 
     auto* buttons = new QHBoxLayout;
-    btnaccum = new QPushButton(QStringLiteral("&Compare Files (F9)"), this);
-    btnaccum->setObjectName(QStringLiteral("btnaccum"));
-    imgexit = new QPushButton(QStringLiteral("Exit"), this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("Exit"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnaccum = makeButton(this, "btnaccum", QStringLiteral("&Compare Files (F9)"));
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit"), {.hint = QStringLiteral("Exit Screen (Esc)")});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"));
     btnexit->hide();
-    for (QPushButton* b : {btnaccum, imgexit, btnexit}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {btnaccum, imgexit, btnexit})
         buttons->addWidget(b);
-    }
     top->addLayout(buttons);
 
     connect(btnaccum, &QPushButton::clicked, this, &Tqvytdcf::btnaccumClick);

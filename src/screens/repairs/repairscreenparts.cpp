@@ -10,10 +10,11 @@
 
 namespace qv {
 
-QLineEdit* captionedBox(QWidget* parent, QGridLayout* grid, int& row, const char* name, const QString& caption, QLabel** label)
+QLineEdit* captionedBox(QWidget* parent, QGridLayout* grid, int& row, const char* name, const QString& caption, QLabel** label,
+                        const char* labelName)
 {
     QLineEdit* e = makeEdit(parent, name, true);
-    auto* l = new QLabel(caption, parent);
+    QLabel* l = labelName ? makeLabel(parent, labelName, caption) : new QLabel(caption, parent);
     if (label) *label = l;
     grid->addWidget(l, row, 0);
     grid->addWidget(e, row++, 1);

@@ -12,8 +12,10 @@ class QWidget;
 
 namespace qv {
 
-// A read-only box named `name` with `caption` beside it in the next row of `grid` (row counts on).
-QLineEdit* captionedBox(QWidget* parent, QGridLayout* grid, int& row, const char* name, const QString& caption, QLabel** label = nullptr);
+// A read-only box named `name` with `caption` beside it in the next row of `grid` (row counts on);
+// the caption is named `labelName` where the screen finds it by name, unnamed otherwise.
+QLineEdit* captionedBox(QWidget* parent, QGridLayout* grid, int& row, const char* name, const QString& caption, QLabel** label = nullptr,
+                        const char* labelName = nullptr);
 
 struct RunButtons {
     QPushButton* run = nullptr;
