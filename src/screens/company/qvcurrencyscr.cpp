@@ -134,8 +134,7 @@ QLineEdit* Tqvcurrency::addEdit(QVBoxLayout* column, const QString& name, const 
 
 void Tqvcurrency::buildScreen()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* page = makeNamed<QWidget>(this, "pnlpage");
     auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
@@ -147,8 +146,7 @@ void Tqvcurrency::buildScreen()
     top->addWidget(edtcompanyname, 1);
     top->addWidget(lblversion);
     outer->addLayout(top);
-    auto* heading = new QLabel(QStringLiteral("Currency Options"), this);
-    heading->setObjectName(QStringLiteral("lblheading"));
+    QLabel* heading = makeLabel(this, "lblheading", QStringLiteral("Currency Options"));
     outer->addWidget(heading);
 
     const QStringList yn{kYes, kNo};
