@@ -164,14 +164,11 @@ void Tqvcoflags::buildScreen()
     columns->addWidget(dbgallow);
     columns->addWidget(dbgdedn);
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit "));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcoflags::saveflags);
 }
 

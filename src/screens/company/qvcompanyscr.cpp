@@ -136,14 +136,11 @@ void Tqvcompany::buildScreen()
     col[1]->addWidget(imgf1);
     connect(imgf1, &QToolButton::clicked, this, &Tqvcompany::emailHelp);
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit Program (Esc)"));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit Program (Esc)"));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcompany::savecompany);
 }
 

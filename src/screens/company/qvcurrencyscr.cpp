@@ -18,6 +18,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/screenhelpers.h"
+#include "screens/company/settingspage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -181,14 +182,11 @@ void Tqvcurrency::buildScreen()
              ownItems(QStringLiteral("cmbnstsalwag")));
     outer->addStretch(1);
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit "));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcurrency::btnupdateClick);
 }
 

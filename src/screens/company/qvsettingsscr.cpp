@@ -316,14 +316,11 @@ void Tqvsettings::buildScreen()
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { pickCouncil(r); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) { pickMedaid(r); });
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit Program (Esc)"));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit Program (Esc)"));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvsettings::savesettings);
 }
 

@@ -1,9 +1,11 @@
 #include "screens/company/settingspage.h"
 
 #include "screens/common/namedwidgets.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenhelpers.h"
 
 #include <QColor>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,15 @@ SettingsPage makeSettingsPage(QWidget* screen, int columns, VersionLabel version
         p.columns << c;
     }
     return p;
+}
+
+SaveExitBar placeSettingsPage(QDialog* screen, QWidget* page, const QString& exitCaption)
+{
+    const SaveExitBar bar = saveExitBar(screen, exitCaption);
+    auto* column = new QVBoxLayout(screen);
+    column->addWidget(scrollingPage(page), 1);
+    column->addLayout(bar.layout);
+    return bar;
 }
 
 } // namespace qv

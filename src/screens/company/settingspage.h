@@ -2,10 +2,13 @@
 // The page the company's settings screens (Company Details, System Settings, Unusual Company
 // Flags) lay their fields on: named "pnlpage" (the screen keeps it in a scroll area), the company
 // heading in sky blue on its top line, then a row of columns of fields, each kept to the top.
+// These screens and Currency Flags put their page over the save-and-exit row the same way.
+#include "screens/common/savebar.h"
 #include "screens/common/screenframe.h"
 
 #include <QList>
 
+class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -24,5 +27,9 @@ struct SettingsPage {
 // it the name takes the width left and the label follows.
 enum class VersionLabel { None, Shown };
 SettingsPage makeSettingsPage(QWidget* screen, int columns, VersionLabel version = VersionLabel::None);
+
+// The screen's layout: `page` in a scroll area taking the height, the save-and-exit row below it
+// always in view. Returns the row's buttons (made after the page's fields, so Tab reaches them last).
+SaveExitBar placeSettingsPage(QDialog* screen, QWidget* page, const QString& exitCaption);
 
 } // namespace qv
