@@ -120,13 +120,7 @@ Tqvbank::Tqvbank(QWidget* parent) : RefScreen(parent)
     auto* body = new QHBoxLayout;
     body->addWidget(dbgbank, 1);
     CaptionedGrid form(this);
-    auto* keys = new QHBoxLayout;
-    keys->addWidget(edtoldbank);
-    keys->addWidget(edtbank);
-    auto* keyBox = new QWidget(this);
-    keyBox->setLayout(keys);
-    keys->setContentsMargins(0, 0, 0, 0);
-    form.add(QStringLiteral("Bank Number"), keyBox);
+    form.add(QStringLiteral("Bank Number"), keyPair(this, edtoldbank, edtbank));
     form.add(QStringLiteral("Bank Name"), edtdesc);
     form.add(QStringLiteral("Bank Transfer Flag"), cmbtransfer);
     form.add(QStringLiteral("Receiver ID"), edtrecid);
