@@ -1,16 +1,18 @@
 // The named-control makers: each control named and parented as asked, and each form field doing
 // what it says (length, read-only and Tab, tooltip, whole numbers, list rows and starting text,
-// Enter pressing a button, a date's calendar), and placed() putting a made control at the end of
-// its row.
+// Enter pressing a button, a date's calendar, an image's text, grid picking and heads), and placed()
+// putting a made control at the end of its row.
 #include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -168,6 +170,43 @@ TEST(NamedWidgets, ImageFormsTakeEffect)
         const int before = pressed;
         b->click();
         EXPECT_EQ(pressed - before, c.form.clicks ? 1 : 0);
+    }
+}
+
+TEST(NamedWidgets, GridFormsTakeEffect)
+{
+    QWidget screen;
+    const QStringList heads{QStringLiteral("Code"), QStringLiteral("Description")};
+    struct Case {
+        const char* name;
+        qv::GridForm form;
+        QAbstractItemView::SelectionBehavior picks;
+        QAbstractItemView::SelectionMode mode;
+        bool rowHeads;
+        bool stretchLast;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"dbgplain", {}, QAbstractItemView::SelectRows, QAbstractItemView::SingleSelection, false, false, ""},
+        {"dbgcells", {.pickRows = false, .oneRow = false}, QAbstractItemView::SelectItems,
+         QAbstractItemView::ExtendedSelection, false, false, ""},
+        {"dbgheads", {.oneRow = false, .rowHeads = true, .hint = QStringLiteral("Click on Required Code")},
+         QAbstractItemView::SelectRows, QAbstractItemView::ExtendedSelection, true, false, "Click on Required Code"},
+        {"dbgwide", {.stretchLast = true}, QAbstractItemView::SelectRows, QAbstractItemView::SingleSelection, false, true,
+         ""},
+    };
+    for (const Case& c : cases) {
+        QTableWidget* g = qv::makeGrid(&screen, c.name, heads, c.form);
+        EXPECT_EQ(g->objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(g->parentWidget(), &screen);
+        EXPECT_EQ(g->columnCount(), 2) << c.name;
+        EXPECT_EQ(g->horizontalHeaderItem(1)->text(), QStringLiteral("Description")) << c.name;
+        EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers) << c.name;   // never edited in place
+        EXPECT_EQ(g->selectionBehavior(), c.picks) << c.name;
+        EXPECT_EQ(g->selectionMode(), c.mode) << c.name;
+        EXPECT_EQ(!g->verticalHeader()->isHidden(), c.rowHeads) << c.name;
+        EXPECT_EQ(g->horizontalHeader()->stretchLastSection(), c.stretchLast) << c.name;
+        EXPECT_EQ(g->toolTip(), QString::fromLatin1(c.hint)) << c.name;
     }
 }
 

@@ -3,9 +3,13 @@
 // names the ones it uses: `using codescr::Busy;` in its file-local namespace).
 #include "common/flagtexts.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
+#include <QFont>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QString>
+#include <QStringList>
 
 namespace qv::codescr {
 
@@ -14,6 +18,19 @@ inline const QString kUsd = QStringLiteral("US$");
 
 // The Yes/No box text of a stored one-letter flag.
 inline QString yesNo(const QString& flag) { return flag == flagtext::kY ? flagtext::kYes : flagtext::kNo; }
+
+// A list of note lines in a fixed-width font, passed by Tab and hidden until a field shows it.
+inline QListWidget* makeNoteList(QWidget* parent, QAnyStringView name, const QStringList& lines)
+{
+    auto* list = makeNamed<QListWidget>(parent, name);
+    list->addItems(lines);
+    list->setFocusPolicy(Qt::NoFocus);
+    QFont mono(QStringLiteral("Monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    list->setFont(mono);
+    list->hide();
+    return list;
+}
 
 // Keeps `n` raised while it lives, so that the boxes' change handlers leave the screen's own
 // changes alone.

@@ -4,6 +4,7 @@
 #include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "screens/codes/codescreenhelpers.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
@@ -108,17 +109,8 @@ Tqvbank::Tqvbank(QWidget* parent) : RefScreen(parent)
     cmbsortlength = makeCombo(this, "cmbsortlength", {QStringLiteral("5"), QStringLiteral("7")}, {.editable = true, .keepList = true});
     cmbsortlength->setToolTip(QStringLiteral("Stanbic uses only 5 digits as opposed to 7"));
     cmbqacnt = makeCombo(this, "cmbqacnt", {kYes, kNo}, {.editable = true, .keepList = true});
-    Memo1 = new QListWidget(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->addItems(bankReceiverIdLines());
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    Memo1->setFont(mono);
-    Memo1->hide();
-    dbgbank = new QTableWidget(0, 2, this);
-    dbgbank->setObjectName(QStringLiteral("dbgbank"));
-    dbgbank->setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Bank Name")});
+    Memo1 = codescr::makeNoteList(this, "Memo1", bankReceiverIdLines());
+    dbgbank = makeGrid(this, "dbgbank", {QStringLiteral("Bank"), QStringLiteral("Bank Name")});
     btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Bank (1-80)"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
@@ -128,13 +120,7 @@ Tqvbank::Tqvbank(QWidget* parent) : RefScreen(parent)
     auto* body = new QHBoxLayout;
     body->addWidget(dbgbank, 1);
     CaptionedGrid form(this);
-    auto* keys = new QHBoxLayout;
-    keys->addWidget(edtoldbank);
-    keys->addWidget(edtbank);
-    auto* keyBox = new QWidget(this);
-    keyBox->setLayout(keys);
-    keys->setContentsMargins(0, 0, 0, 0);
-    form.add(QStringLiteral("Bank Number"), keyBox);
+    form.add(QStringLiteral("Bank Number"), keyPair(this, edtoldbank, edtbank));
     form.add(QStringLiteral("Bank Name"), edtdesc);
     form.add(QStringLiteral("Bank Transfer Flag"), cmbtransfer);
     form.add(QStringLiteral("Receiver ID"), edtrecid);

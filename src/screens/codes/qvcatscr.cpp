@@ -77,20 +77,12 @@ Tqvcat::Tqvcat(QWidget* parent) : RefScreen(parent)
         rtgs_[size_t(k)] = makeEdit(this, QStringLiteral("edtrtgs") + s, {.readOnly = true, .focus = Qt::NoFocus});
         rowLabels_[size_t(k)] = new QLabel(QString::fromLatin1(kRowCaption[k]), this);
     }
-    dbggrade = new QTableWidget(0, 2, this);
-    dbggrade->setObjectName(QStringLiteral("dbggrade"));
-    dbggrade->setToolTip(QStringLiteral("Click On Required Grade"));
-    dbggrade->setHorizontalHeaderLabels({QStringLiteral("Grade"), QStringLiteral("Description")});
-    dbggrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbggrade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgcat = new QTableWidget(0, 2, this);
-    dbgcat->setObjectName(QStringLiteral("dbgcat"));
-    dbgcat->setToolTip(QStringLiteral("Click on Required Category"));
-    dbgcat->setHorizontalHeaderLabels({QStringLiteral("Category"), QStringLiteral("Description")});
-    lblcurrencyrate = new QLabel(this);
-    lblcurrencyrate->setObjectName(QStringLiteral("lblcurrencyrate"));
-    lblgreyrate = new QLabel(this);
-    lblgreyrate->setObjectName(QStringLiteral("lblgreyrate"));
+    dbggrade = makeGrid(this, "dbggrade", {QStringLiteral("Grade"), QStringLiteral("Description")},
+                        {.oneRow = false, .rowHeads = true, .hint = QStringLiteral("Click On Required Grade")});
+    dbgcat = makeGrid(this, "dbgcat", {QStringLiteral("Category"), QStringLiteral("Description")},
+                      {.hint = QStringLiteral("Click on Required Category")});
+    lblcurrencyrate = makeLabel(this, "lblcurrencyrate", {});
+    lblgreyrate = makeLabel(this, "lblgreyrate", {});
     btnnew = makeButton(this, "btnnew", QStringLiteral("&Take On New Category"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"));
     btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Category (F3)"));

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "screens/codes/codescreenhelpers.h"
 #include "screens/codes/refscreen.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
@@ -109,8 +110,7 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
         SetWidgets& s = sets_[i];
         const QString n = QString::number(i);
         const QString l = i == 1 ? QString() : QString(letters[i]);
-        s.panel = new QWidget(this);
-        s.panel->setObjectName(QStringLiteral("pnlset") + n);
+        s.panel = makeNamed<QWidget>(this, QStringLiteral("pnlset") + n);
         s.bank = makeEdit(this, QStringLiteral("edtbank") + n, {.readOnly = true, .focus = Qt::NoFocus});
         s.bname = makeEdit(this, QStringLiteral("edtbname") + n, {.readOnly = true, .focus = Qt::NoFocus});
         s.branch = makeEdit(this, QStringLiteral("edtbranch") + n, {.readOnly = true, .focus = Qt::NoFocus});
@@ -145,32 +145,13 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
         for (QLineEdit* e : {s.bank, s.bname, s.branch, s.brname}) e->installEventFilter(this);
         s.recid->installEventFilter(this);
     }
-    memrecid = new QListWidget(this);
-    memrecid->setObjectName(QStringLiteral("memrecid"));
-    memrecid->addItems(companyReceiverIdLines());
-    memrecid->setFocusPolicy(Qt::NoFocus);
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    memrecid->setFont(mono);
-    memrecid->hide();
-    dbgbank = new QTableWidget(0, 2, this);
-    dbgbank->setObjectName(QStringLiteral("dbgbank"));
-    dbgbank->setHorizontalHeaderLabels({QStringLiteral("Bank1"), QStringLiteral("Bank Name")});
-    dbgbranch = new QTableWidget(0, 3, this);
-    dbgbranch->setObjectName(QStringLiteral("dbgbranch"));
-    dbgbranch->setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Branch Name")});
-    for (QTableWidget* g : {dbgbank, dbgbranch}) {
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->verticalHeader()->hide();
-    }
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnexit = new QPushButton(QStringLiteral("Exit"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setToolTip(QStringLiteral("Click here or Press the Escape Button to exit this screen"));
-    for (QPushButton* b : {btnupdate, btnexit}) b->setAutoDefault(false);
+    memrecid = codescr::makeNoteList(this, "memrecid", companyReceiverIdLines());
+    dbgbank = makeGrid(this, "dbgbank", {QStringLiteral("Bank1"), QStringLiteral("Bank Name")});
+    dbgbranch = makeGrid(this, "dbgbranch",
+        {QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Branch Name")});
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"),
+                         {.hint = QStringLiteral("Click here or Press the Escape Button to exit this screen")});
 
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(companyRow(edtcompany, edtcompanyname));

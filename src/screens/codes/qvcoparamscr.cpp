@@ -146,14 +146,12 @@ void Tqvcoparam::buildScreen()
 {
     // The fields stand on a page that scrolls when the display is too small for them; the buttons
     // stay in view below it. The page comes first, so the fields keep their tab order on it.
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* page = makeNamed<QWidget>(this, "pnlpage");
     auto* outer = new QVBoxLayout(page);
 
     // Top line.
     auto* top = new QHBoxLayout;
-    imglogo = new QLabel(this);
-    imglogo->setObjectName(QStringLiteral("imglogo"));
+    imglogo = makeLabel(this, "imglogo", {});
     imglogo->setFixedSize(64, 48);
     const CompanyHeading company = makeCompanyHeading(this);
     edtcompany = company.company;
@@ -236,19 +234,15 @@ void Tqvcoparam::buildScreen()
         if (!before && box == QLatin1String("cmbgcola")) {
             QLineEdit* code = addEdit(col[1], QStringLiteral("edtgcolallow"), QStringLiteral("Cost of Living Allowance Code"));
             code->setReadOnly(true);
-            auto* desc = new QLineEdit(code->parentWidget());
-            desc->setObjectName(QStringLiteral("edtgcoladesc"));
-            desc->setReadOnly(true);
+            QLineEdit* desc = makeEdit(code->parentWidget(), "edtgcoladesc", true);
             code->parentWidget()->layout()->addWidget(desc);
             edits_.insert(desc->objectName(), desc);
-            dbgallow = new QTableWidget(0, 2, col[1]);
-            dbgallow->setObjectName(QStringLiteral("dbgallow"));
-            dbgallow->setToolTip(QStringLiteral("Click on Allowance Code to be used"));
-            dbgallow->setHorizontalHeaderLabels({QStringLiteral("A1ALLOW"), QStringLiteral("A1DESC")});
+            dbgallow = makeGrid(col[1], "dbgallow", {QStringLiteral("A1ALLOW"), QStringLiteral("A1DESC")},
+                                {.oneRow = false,
+                                 .rowHeads = true,
+                                 .hint = QStringLiteral("Click on Allowance Code to be used")});
             dbgallow->setColumnWidth(0, 40);
             dbgallow->setColumnWidth(1, 165);
-            dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            dbgallow->setSelectionBehavior(QAbstractItemView::SelectRows);
             dbgallow->hide();
             dbgallow->installEventFilter(this);
             col[1]->layout()->addWidget(dbgallow);
@@ -299,8 +293,7 @@ void Tqvcoparam::buildScreen()
     lblicons = new QLabel(QStringLiteral("Icons in Folder"), col[2]);
     lbljpg = new QLabel(QStringLiteral("(*.jpg)"), col[2]);
     lblico = new QLabel(QStringLiteral("(*.ico)"), col[2]);
-    flbcurrent = new QListWidget(col[2]);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    flbcurrent = makeNamed<QListWidget>(col[2], "flbcurrent");
     for (QWidget* w : std::initializer_list<QWidget*>{lblicons, lbljpg, lblico, flbcurrent}) {
         col[2]->layout()->addWidget(w);
         w->hide();

@@ -107,9 +107,7 @@ Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
     cmbmend = makeCombo(this, "cmbmend", dednTimingWords(QStringLiteral("F")), {.editable = true, .keepList = true});
     cmbnstflag = makeCombo(this, "cmbnstflag", {}, {.editable = true, .keepList = true});
     cmbnstflag->setToolTip(QStringLiteral("Is this a Deduction that is used for Paying a US$ amount?"));
-    dbgdedn = new QTableWidget(0, 4, this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
-    dbgdedn->setHorizontalHeaderLabels(
+    dbgdedn = makeGrid(this, "dbgdedn",
         {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Clear")});
     btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Code (21 - 80) or (141-180)"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));

@@ -27,9 +27,7 @@ Tqvdept::Tqvdept(QWidget* parent) : RefScreen(parent)
     edtdept = makeEdit(this, "edtdept", {.maxLength = 6});
     edtacno = makeEdit(this, "edtacno", {.maxLength = 6});
     edtdesc = makeEdit(this, "edtdesc", {.maxLength = 20});
-    dbgdept = new QTableWidget(0, 2, this);
-    dbgdept->setObjectName(QStringLiteral("dbgdept"));
-    dbgdept->setHorizontalHeaderLabels({QStringLiteral("Department"), QStringLiteral("Description")});
+    dbgdept = makeGrid(this, "dbgdept", {QStringLiteral("Department"), QStringLiteral("Description")});
     btnnew = makeButton(this, "btnnew", QStringLiteral("&Take On New Department"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"));
     btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));

@@ -198,17 +198,12 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     edtlvedesc->setReadOnly(true);
     edtlvedesc->installEventFilter(this);
     cmbnstflag->setToolTip(QStringLiteral("Is this an Allowance that is used for Paying a US$ Amount?"));
-    dbgallow = new QTableWidget(0, 9, this);
-    dbgallow->setObjectName(QStringLiteral("dbgallow"));
-    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"),
-                                         QStringLiteral("Clear"), QStringLiteral("Reg"), QStringLiteral("US$"),
-                                         QStringLiteral("Rate"), QStringLiteral("Otime Use"), QStringLiteral("GrossUp")});
-    dbglvetype = new QTableWidget(0, 2, this);
-    dbglvetype->setObjectName(QStringLiteral("dbglvetype"));
-    dbglvetype->setHorizontalHeaderLabels({QStringLiteral("Leave Type"), QStringLiteral("Description")});
-    dbglvetype->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbglvetype->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbglvetype->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgallow = makeGrid(this, "dbgallow",
+        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Clear"),
+         QStringLiteral("Reg"), QStringLiteral("US$"), QStringLiteral("Rate"), QStringLiteral("Otime Use"),
+         QStringLiteral("GrossUp")});
+    dbglvetype = makeGrid(this, "dbglvetype", {QStringLiteral("Leave Type"), QStringLiteral("Description")},
+                          {.rowHeads = true});
     dbglvetype->hide();
     connect(dbglvetype, &QTableWidget::cellClicked, this, [this](int r, int) { leaveTypeChosen(r); });
     btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On New Code (21-80) or (121-180)"));

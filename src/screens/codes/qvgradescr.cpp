@@ -123,26 +123,18 @@ Tqvgrade::Tqvgrade(QWidget* parent) : RefScreen(parent)
     cmbusesetwage = makeCombo(this, "cmbusesetwage", {kYes, kNo});
     cmbforexearner = makeCombo(this, "cmbforexearner", {kYes, kNo});
     cmbuseusdpcent = makeCombo(this, "cmbuseusdpcent", {kYes, kNo});
-    dtppaydate = new QDateEdit(this);
-    dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
+    dtppaydate = makeNamed<QDateEdit>(this, "dtppaydate");
     dtppaydate->setDisplayFormat(QStringLiteral("d/M/yyyy"));
-    dbggrade = new QTableWidget(0, 4, this);
-    dbggrade->setObjectName(QStringLiteral("dbggrade"));
-    dbggrade->setHorizontalHeaderLabels(
+    dbggrade = makeGrid(this, "dbggrade",
         {QStringLiteral("Grade"), QStringLiteral("Description"), QStringLiteral("Minimum"), QStringLiteral("NEC")});
-    dbgsplitgrade = new QTableWidget(0, 4, this);
-    dbgsplitgrade->setObjectName(QStringLiteral("dbgsplitgrade"));
-    dbgsplitgrade->setHorizontalHeaderLabels(
-        {QStringLiteral("Grade"), QStringLiteral("Description"), QStringLiteral("Min Total"), QStringLiteral("US$ Portion")});
-    dbgsplitgrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgsplitgrade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgsplitgrade = makeGrid(
+        this, "dbgsplitgrade",
+        {QStringLiteral("Grade"), QStringLiteral("Description"), QStringLiteral("Min Total"), QStringLiteral("US$ Portion")},
+        {.oneRow = false, .rowHeads = true});
     dbgsplitgrade->hide();
-    lblsetrates = new QLabel(this);
-    lblsetrates->setObjectName(QStringLiteral("lblsetrates"));
-    lblsetminimum = new QLabel(this);
-    lblsetminimum->setObjectName(QStringLiteral("lblsetminimum"));
-    lblauctionrate = new QLabel(this);
-    lblauctionrate->setObjectName(QStringLiteral("lblauctionrate"));
+    lblsetrates = makeLabel(this, "lblsetrates", {});
+    lblsetminimum = makeLabel(this, "lblsetminimum", {});
+    lblauctionrate = makeLabel(this, "lblauctionrate", {});
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
     btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Grade"));
     btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Grade (F3)"));

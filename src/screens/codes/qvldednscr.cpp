@@ -52,9 +52,8 @@ Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
     cmbltype = makeCombo(this, "cmbltype", {QStringLiteral("Fixed Interest"), QStringLiteral("Interest on Bal"),
                                   QStringLiteral("Interest Free")}, {.editable = true, .keepList = true});
     cmbnstflag = makeCombo(this, "cmbnstflag", {kYes, kNo}, {.editable = true, .keepList = true});
-    dbgdedn = new QTableWidget(0, 3, this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
+    dbgdedn = makeGrid(this, "dbgdedn",
+        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
     btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take on New Code (501 - 550)"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
     btndelete = makeButton(this, "btndelete", QStringLiteral("Delete Record (F6)"));

@@ -54,10 +54,9 @@ Tqvlocation::Tqvlocation(QWidget* parent) : RefScreen(parent)
     dtpclockout->setToolTip(QStringLiteral("Normal Clocking out Time"));
     edtmargin = makeEdit(this, "edtmargin", {.maxLength = 2});
     edtmargin->setToolTip(QStringLiteral("margin allowed for clicking in or out"));
-    dbglocation = new QTableWidget(0, 5, this);
-    dbglocation->setObjectName(QStringLiteral("dbglocation"));
-    dbglocation->setHorizontalHeaderLabels({QStringLiteral("Location"), QStringLiteral("Name"), QStringLiteral("Clock In"),
-                                            QStringLiteral("Clock Out"), QStringLiteral("Margin")});
+    dbglocation = makeGrid(this, "dbglocation",
+        {QStringLiteral("Location"), QStringLiteral("Name"), QStringLiteral("Clock In"), QStringLiteral("Clock Out"),
+         QStringLiteral("Margin")});
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Record (F9)"));
     btnnew = makeButton(this, "btnnew", QStringLiteral("&Take On New Location"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));

@@ -55,17 +55,11 @@ Tqvlvetype::Tqvlvetype(QWidget* parent) : RefScreen(parent)
     edtdesc = makeEdit(this, "edtdesc", {.maxLength = 22});
     edtmax = makeEdit(this, "edtmax", false);
     edtlveallow = makeEdit(this, "edtlveallow", false);
-    cmbreset = new QComboBox(this);
-    cmbreset->setObjectName(QStringLiteral("cmbreset"));
-    cmbreset->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    cmbreset = makeCombo(this, "cmbreset", {QStringLiteral("Yes"), QStringLiteral("No")});
     cmbreset->hide();
-    cmbaccum = new QComboBox(this);
-    cmbaccum->setObjectName(QStringLiteral("cmbaccum"));
-    cmbaccum->setEditable(true);
-    cmbaccum->setInsertPolicy(QComboBox::NoInsert);
-    cmbaccum->addItems({QStringLiteral("Monthly"), QStringLiteral("Annually"), QStringLiteral("Never")});
-    Memo1 = new QListWidget(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    cmbaccum = makeCombo(this, "cmbaccum", {QStringLiteral("Monthly"), QStringLiteral("Annually"), QStringLiteral("Never")},
+                         listOnly());
+    Memo1 = makeNamed<QListWidget>(this, "Memo1");
     Memo1->addItems({QStringLiteral("14B Special leave"),
                      QStringLiteral("Up to twelve days a year on full pay, granted for:"),
                      QStringLiteral("- medical quarantine"), QStringLiteral("- a subpoena to attend court"),
@@ -73,9 +67,7 @@ Tqvlvetype::Tqvlvetype(QWidget* parent) : RefScreen(parent)
                      QStringLiteral("- a death in the family, or other compassionate grounds")});
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->hide();
-    dbglvetype = new QTableWidget(0, 4, this);
-    dbglvetype->setObjectName(QStringLiteral("dbglvetype"));
-    dbglvetype->setHorizontalHeaderLabels(
+    dbglvetype = makeGrid(this, "dbglvetype",
         {QStringLiteral("Type"), QStringLiteral("Description"), QStringLiteral("Max"), QStringLiteral("Allowance")});
     btnnew = makeButton(this, "btnnew", QStringLiteral("&Take on New Leave Type"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Record (F9)"));

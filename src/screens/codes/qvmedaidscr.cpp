@@ -38,14 +38,8 @@ Tqvmedaid::Tqvmedaid(QWidget* parent) : RefScreen(parent)
     edtmedaid = makeEdit(this, "edtmedaid", {.maxLength = 3});
     edtname = makeEdit(this, "edtname", {.maxLength = 30});
     edtphone = makeEdit(this, "edtphone", {.maxLength = 12});
-    cmbnstflag = new QComboBox(this);
-    cmbnstflag->setObjectName(QStringLiteral("cmbnstflag"));
-    cmbnstflag->setEditable(true);
-    cmbnstflag->setInsertPolicy(QComboBox::NoInsert);
-    cmbnstflag->addItems({kYes, kNo});
-    dbgmedaid = new QTableWidget(0, 2, this);
-    dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
-    dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("M/Aid"), QStringLiteral("Name")});
+    cmbnstflag = makeCombo(this, "cmbnstflag", {kYes, kNo}, listOnly());
+    dbgmedaid = makeGrid(this, "dbgmedaid", {QStringLiteral("M/Aid"), QStringLiteral("Name")});
     btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On Medical Aid"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
     btndelete = makeButton(this, "btndelete", QStringLiteral("&Delete Record (F6)"));

@@ -59,21 +59,11 @@ Tqvmscheme::Tqvmscheme(QWidget* parent) : RefScreen(parent)
         total_[size_t(r)]->setReadOnly(true);
         total_[size_t(r)]->setFocusPolicy(Qt::NoFocus);
     }
-    cmbnostra = new QComboBox(this);
-    cmbnostra->setObjectName(QStringLiteral("cmbnostra"));
-    cmbnostra->setEditable(true);
-    cmbnostra->setInsertPolicy(QComboBox::NoInsert);
-    cmbnostra->addItems({kYes, kNo});
-    dbgmedaid = new QTableWidget(0, 2, this);
-    dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
-    dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("M/Aid"), QStringLiteral("Name")});
-    dbgmedaid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgmedaid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgmedaid->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmbnostra = makeCombo(this, "cmbnostra", {kYes, kNo}, listOnly());
+    dbgmedaid = makeGrid(this, "dbgmedaid", {QStringLiteral("M/Aid"), QStringLiteral("Name")}, {.rowHeads = true});
     dbgmedaid->setMinimumHeight(217);
-    dbgscheme = new QTableWidget(0, 3, this);
-    dbgscheme->setObjectName(QStringLiteral("dbgscheme"));
-    dbgscheme->setHorizontalHeaderLabels({QStringLiteral("Scheme"), QStringLiteral("Medaid"), QStringLiteral("Desc")});
+    dbgscheme = makeGrid(this, "dbgscheme",
+        {QStringLiteral("Scheme"), QStringLiteral("Medaid"), QStringLiteral("Desc")});
     dbgscheme->setMinimumHeight(296);
     btnnew = makeButton(this, QStringLiteral("btnnew"), QStringLiteral("&Take on New Scheme"));
     btnupdate = makeButton(this, QStringLiteral("btnupdate"), QStringLiteral("Save (F9)"));

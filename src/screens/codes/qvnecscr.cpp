@@ -84,18 +84,13 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
     cmbnstflag = makeCombo(this, "cmbnstflag", {});
     cmbnstflag->setToolTip(QStringLiteral("Is this a Deduction that is used for Paying a US$ amount?"));
     cmbusenecmin = makeCombo(this, "cmbusenecmin", {kYes, kNo});
-    dbgnec = new QTableWidget(0, 2, this);
-    dbgnec->setObjectName(QStringLiteral("dbgnec"));
-    dbgnec->setHorizontalHeaderLabels({QStringLiteral("NEC"), QStringLiteral("Name")});
-    dbgallow = new QTableWidget(0, 2, this);
-    dbgallow->setObjectName(QStringLiteral("dbgallow"));
-    dbgallow->setToolTip(QStringLiteral("Click on Required Allowance Code"));
-    dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgallow->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgnec = makeGrid(this, "dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")});
+    dbgallow = makeGrid(this, "dbgallow", 2,
+                        {.oneRow = false, .rowHeads = true, .hint = QStringLiteral("Click on Required Allowance Code")});
     dbgallow->hide();
     // What the kind box means, shown while the box has the focus.
-    Memo1 = new QLabel(QStringLiteral("NEC can be a percentage of \nSalary or a fixed amount\nby Grade or for the Company"), this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = makeLabel(this, "Memo1",
+                      QStringLiteral("NEC can be a percentage of \nSalary or a fixed amount\nby Grade or for the Company"));
     Memo1->hide();
     btnnew = makeButton(this, "btnnew", QStringLiteral("&Take on New NEC"));
     btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));

@@ -49,9 +49,7 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         Slot& s = slots_[size_t(i)];
-        s.box = new QComboBox(this);
-        s.box->setObjectName(layout_.boxPrefix + n);
-        s.box->addItems({kYes, kNo});
+        s.box = makeCombo(this, layout_.boxPrefix + n, {kYes, kNo});
         s.code = makeEdit(this, QStringLiteral("edtacode") + n, true);
         s.desc = makeEdit(this, QStringLiteral("edtadesc") + n, true);
         s.amount = makeEdit(this, layout_.amountPrefix + n, false);
@@ -69,20 +67,15 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog
         connect(s.amount, &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
     }
     outer->addLayout(form);
-    grid_ = new QTableWidget(0, 3, this);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_ = makeGrid(this, layout_.gridName, {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")},
+                     {.rowHeads = true});
     grid_->installEventFilter(this);
     grid_->hide();
     outer->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
-    btnupdate = new QPushButton(QStringLiteral("Update"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setToolTip(QStringLiteral("Save (F9)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"),
+                           {.enterMayPress = true, .hint = QStringLiteral("Save (F9)")});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), {.enterMayPress = true});
     btnexit->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -257,6 +250,7 @@ AutoSlotLayout allowanceLayout()
     s.boxPrefix = QStringLiteral("cmballow");
     s.amountPrefix = QStringLiteral("edtallamt");
     s.slotCaption = QStringLiteral("Allowance ");
+    s.gridName = QStringLiteral("dbgallow");
     s.gridSql = QStringLiteral("select A1ALLOW, A1DESC, A1TDESC from QVALLOW where A1COMP = ? and ((A1ALLOW > 0 and "
                                "A1ALLOW < 91) or A1ALLOW = 94) and A1TYPE in ('T', 'B', 'N', 'D') order by A1ALLOW");
     s.loadSql = QStringLiteral("select P7ACODE1, P7ACODE2, P7ACODE3, P7ACODE4, P7ALLAMT1, P7ALLAMT2, P7ALLAMT3, P7ALLAMT4 "
@@ -281,6 +275,7 @@ AutoSlotLayout deductionLayout()
     s.boxPrefix = QStringLiteral("cmbdedn");
     s.amountPrefix = QStringLiteral("edtdedamt");
     s.slotCaption = QStringLiteral("Deduction ");
+    s.gridName = QStringLiteral("dbgdedn");
     s.gridSql = QStringLiteral("select D1DEDN, D1DESC, D1TDESC from QVDEDN where D1COMP = ? and D1DEDN < 500 order by D1DEDN");
     s.loadSql = QStringLiteral("select Q1DCODE1, Q1DCODE2, Q1DCODE3, Q1DCODE4, Q1DAMT1, Q1DAMT2, Q1DAMT3, Q1DAMT4 "
                                "from QVQUEST where Q1COMP = ? and Q1SEQ = '0'");
@@ -292,14 +287,8 @@ AutoSlotLayout deductionLayout()
 
 } // namespace
 
-Tqvparam::Tqvparam(QWidget* parent) : AutoSlotScreen(allowanceLayout(), parent)
-{
-    grid()->setObjectName(QStringLiteral("dbgallow"));
-}
+Tqvparam::Tqvparam(QWidget* parent) : AutoSlotScreen(allowanceLayout(), parent) {}
 
-Tqvautodedn::Tqvautodedn(QWidget* parent) : AutoSlotScreen(deductionLayout(), parent)
-{
-    grid()->setObjectName(QStringLiteral("dbgdedn"));
-}
+Tqvautodedn::Tqvautodedn(QWidget* parent) : AutoSlotScreen(deductionLayout(), parent) {}
 
 } // namespace qv

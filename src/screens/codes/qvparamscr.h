@@ -20,6 +20,7 @@ class ScreenKeys;
 struct AutoSlotLayout {
     QString objectName, title;
     QString boxPrefix, amountPrefix, slotCaption;   // "cmballow", "edtallamt", "Allowance "
+    QString gridName;         // the list of codes that may be chosen: "dbgallow"
     QString gridSql;          // code, description, type of the codes that may be chosen; "?" the company
     QString loadSql;          // the four codes then the four amounts of the settings row; "?" the company
     QString descSql;          // description and type of one code: "?" the company, "?" the code

@@ -198,14 +198,10 @@ Tqvtax::Tqvtax(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     imgexit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
     imgexit->setFocusPolicy(Qt::NoFocus);
-    btnexit = new QPushButton(QStringLiteral("Exit Program"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setAutoDefault(false);
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit Program"));
     btnexit->setVisible(false);
     buttons->addWidget(imgexit);
     buttons->addWidget(btnexit);

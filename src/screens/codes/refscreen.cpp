@@ -12,6 +12,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
 
@@ -769,17 +770,14 @@ bool RefScreen::navigate(const QString& which)
 
 QWidget* RefScreen::makeNavigator(const QString& name, bool insert)
 {
-    auto* nav = new QWidget(this);
-    nav->setObjectName(name);
+    auto* nav = makeNamed<QWidget>(this, name);
     auto* row = new QHBoxLayout(nav);
     row->setContentsMargins(0, 0, 0, 0);
     QStringList buttons{QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"), QStringLiteral("Last")};
     if (insert) buttons << QStringLiteral("Insert");
     for (const QString& which : buttons) {
-        auto* b = new QPushButton(which, nav);
-        b->setObjectName(name + which);
-        b->setAutoDefault(false);   // Enter moves between the fields, it does not step the table
-        row->addWidget(b);
+        // Enter moves between the fields, it does not step the table.
+        QPushButton* b = placed(row, makeButton(nav, name + which, which));
         connect(b, &QPushButton::clicked, this, [this, which] { navigate(which); });
     }
     return nav;

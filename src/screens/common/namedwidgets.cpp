@@ -68,6 +68,8 @@ QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, int columns, GridFo
         g->verticalHeader()->hide();
     if (form.stretchLast)
         g->horizontalHeader()->setStretchLastSection(true);
+    if (!form.hint.isEmpty())
+        g->setToolTip(form.hint);
     return g;
 }
 QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, const QStringList& heads, GridForm form)

@@ -66,6 +66,7 @@ struct GridForm {
     bool oneRow = true;       // one row at a time, not Qt's extended (Shift/Ctrl) picking
     bool rowHeads = false;    // the numbered row heads on the left stay shown
     bool stretchLast = false; // the last column fills the rest of the width
+    QString hint = {};        // the tooltip
 };
 QTableWidget* makeGrid(QWidget* parent, QAnyStringView name, const QStringList& heads, GridForm form = {});
 // A grid of the given number of columns, its heads Qt's own numbers until the screen names them.

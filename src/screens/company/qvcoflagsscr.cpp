@@ -21,6 +21,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/company/settingspage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -101,31 +102,13 @@ QLineEdit* Tqvcoflags::addEdit(QVBoxLayout* column, const QString& name, const Q
 
 void Tqvcoflags::buildScreen()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
-    auto* outer = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    const CompanyHeading company = makeCompanyHeading(this);
-    edtcompany = company.company;
-    edtcompanyname = company.name;
-    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
-        setBase(e, QColor(QStringLiteral("#A6CAF0")));
-    }
-    lblversion = makeLabel(this, "lblversion", QString());
-    top->addWidget(edtcompany);
-    top->addWidget(edtcompanyname, 1);
-    top->addWidget(lblversion);
-    outer->addLayout(top);
-
-    auto* columns = new QHBoxLayout;
-    outer->addLayout(columns, 1);
-    QVBoxLayout* col[3];
-    for (QVBoxLayout*& c : col) {
-        auto* w = new QWidget(this);
-        c = new QVBoxLayout(w);
-        c->setAlignment(Qt::AlignTop);
-        columns->addWidget(w);
-    }
+    const SettingsPage frame = makeSettingsPage(this, 3, VersionLabel::Shown);
+    QWidget* page = frame.page;
+    edtcompany = frame.company.company;
+    edtcompanyname = frame.company.name;
+    lblversion = frame.version;
+    QHBoxLayout* columns = frame.row;
+    const QList<QVBoxLayout*> col = frame.columns;
     // The catalogue's boxes, a third of them to a column.
     const QList<FlagBox>& boxes = companyFlagBoxes();
     int i = 0;
@@ -181,14 +164,11 @@ void Tqvcoflags::buildScreen()
     columns->addWidget(dbgallow);
     columns->addWidget(dbgdedn);
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit "));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcoflags::saveflags);
 }
 

@@ -9,12 +9,14 @@
 #include "screens/common/captionedrow.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/company/settingspage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,28 +81,9 @@ void Tqvcompany::setRow(const QString& name, bool on)
 
 void Tqvcompany::buildScreen()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
-    auto* outer = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    for (const char* n : {"edtcompany", "edtcompanyname"}) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(n));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        setBase(e, QColor(QStringLiteral("#A6CAF0")));
-        top->addWidget(e);
-    }
-    outer->addLayout(top);
-    auto* columns = new QHBoxLayout;
-    outer->addLayout(columns, 1);
-    QVBoxLayout* col[2];
-    for (QVBoxLayout*& c : col) {
-        auto* w = new QWidget(this);
-        c = new QVBoxLayout(w);
-        c->setAlignment(Qt::AlignTop);
-        columns->addWidget(w);
-    }
+    const SettingsPage frame = makeSettingsPage(this, 2);
+    QWidget* page = frame.page;
+    const QList<QVBoxLayout*> col = frame.columns;
     const QString postal = QStringLiteral("Postal Address is necessary for certain returns");
     const QString physical = QStringLiteral("Zimra want your Physical Address");
     const QString mailHint = QStringLiteral("Your Email Address");
@@ -130,10 +113,8 @@ void Tqvcompany::buildScreen()
     addEdit(col[1], QStringLiteral("edtfarmname"), QStringLiteral("Trading as"), 0,
             QStringLiteral("This is the Name that will be printed at the top of all your reports"));
     addEdit(col[1], QStringLiteral("edtdistrict"), QStringLiteral("District"), 0, QStringLiteral("Farming District"));
-    btnoptions = new QPushButton(QStringLiteral("Show Email Settings (F1)"), this);
-    btnoptions->setObjectName(QStringLiteral("btnoptions"));
-    btnoptions->setToolTip(QStringLiteral("Display the Settings for your Email"));
-    btnoptions->setAutoDefault(false);
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show Email Settings (F1)"),
+                            {.hint = QStringLiteral("Display the Settings for your Email")});
     col[1]->addWidget(btnoptions);
     connect(btnoptions, &QPushButton::clicked, this, &Tqvcompany::btnoptionsClick);
     addEdit(col[1], QStringLiteral("edteserver"), QStringLiteral("Outgoing Mail Server (SMTP)"), 0,
@@ -151,20 +132,15 @@ void Tqvcompany::buildScreen()
     addCombo(col[1], QStringLiteral("cmbsslversion"), QStringLiteral("SSL Version"),
              {QStringLiteral("SSL v2"), QStringLiteral("SSL v23"), QStringLiteral("SSL v3"), QStringLiteral("TLS v1"), QStringLiteral("TLS")},
              QStringLiteral("SSL Version - Press F1 for Details"));
-    imgf1 = new QToolButton(this);
-    imgf1->setObjectName(QStringLiteral("imgf1"));
-    imgf1->setToolTip(QStringLiteral("Click here for more information"));
+    imgf1 = makeImage(this, "imgf1", QStringLiteral("Click here for more information"), {.hintIsText = false});
     col[1]->addWidget(imgf1);
     connect(imgf1, &QToolButton::clicked, this, &Tqvcompany::emailHelp);
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit Program (Esc)"));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit Program (Esc)"));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcompany::savecompany);
 }
 

@@ -18,6 +18,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/screenhelpers.h"
+#include "screens/company/settingspage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,8 +135,7 @@ QLineEdit* Tqvcurrency::addEdit(QVBoxLayout* column, const QString& name, const 
 
 void Tqvcurrency::buildScreen()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* page = makeNamed<QWidget>(this, "pnlpage");
     auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
@@ -147,8 +147,7 @@ void Tqvcurrency::buildScreen()
     top->addWidget(edtcompanyname, 1);
     top->addWidget(lblversion);
     outer->addLayout(top);
-    auto* heading = new QLabel(QStringLiteral("Currency Options"), this);
-    heading->setObjectName(QStringLiteral("lblheading"));
+    QLabel* heading = makeLabel(this, "lblheading", QStringLiteral("Currency Options"));
     outer->addWidget(heading);
 
     const QStringList yn{kYes, kNo};
@@ -183,14 +182,11 @@ void Tqvcurrency::buildScreen()
              ownItems(QStringLiteral("cmbnstsalwag")));
     outer->addStretch(1);
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit "));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcurrency::btnupdateClick);
 }
 

@@ -14,6 +14,7 @@
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/widgetfields.h"
@@ -104,15 +105,10 @@ Tqvnewcomp::~Tqvnewcomp() = default;
 
 QComboBox* Tqvnewcomp::addCombo(const char* name, const QString& caption, const QStringList& items, const QString& hint)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    if (!hint.isEmpty())
-        box->setToolTip(hint);
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+    ComboForm form = listOnly();
+    form.hint = hint;
+    QComboBox* box = makeCombo(this, name, items, form);
+    QLabel* label = makeLabel(this, QStringLiteral("lbl") + QString::fromLatin1(name).mid(3), caption);
     labels_.insert(box, label);
     box->installEventFilter(this);
     if (box->lineEdit()) {
@@ -124,12 +120,8 @@ QComboBox* Tqvnewcomp::addCombo(const char* name, const QString& caption, const 
 
 QLineEdit* Tqvnewcomp::addEdit(const char* name, const QString& caption, int maxLength)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+    QLineEdit* edit = makeEdit(this, name, {.maxLength = maxLength});
+    QLabel* label = makeLabel(this, QStringLiteral("lbl") + QString::fromLatin1(name).mid(3), caption);
     labels_.insert(edit, label);
     edit->installEventFilter(this);
     return edit;
@@ -145,8 +137,7 @@ void Tqvnewcomp::buildScreen()
     lbldistrict = labelOf(edtdistrict);
     edtname = addEdit("edtname", QStringLiteral("Company Name"), 30);
     lblname = labelOf(edtname);
-    btnupdate = new QPushButton(QStringLiteral("&Update Record (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Record (F9)"), {.enterMayPress = true});
     edtpassword = addEdit("edtpassword", QStringLiteral("Password"), 6);
     cmbcountry = addCombo("cmbcountry", QStringLiteral("PAYE Country"), kCountries);
     edtscryear = addEdit("edtscryear", QStringLiteral("Tax Year"));
@@ -189,16 +180,13 @@ void Tqvnewcomp::buildScreen()
     edtsuperpass = addEdit("edtsuperpass", QStringLiteral("Supervisor's Password"), 6);
     edtpwda = addEdit("edtpwda", QStringLiteral("Administrator Password"), 6);
     edtpwdb = addEdit("edtpwdb", QStringLiteral("Accountant Password"), 6);
-    btndisplay = new QPushButton(QStringLiteral("Display Record"), this);
-    btndisplay->setObjectName(QStringLiteral("btndisplay"));
+    btndisplay = makeButton(this, "btndisplay", QStringLiteral("Display Record"), {.enterMayPress = true});
     btndisplay->setEnabled(false);
     btndisplay->hide();
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), {.enterMayPress = true});
     edtlvepp = addEdit("edtlvepp", QStringLiteral("Leave Days Per Period"));
     edtlvepp->setReadOnly(true);
-    lblchanging = new QLabel(QStringLiteral("Changing Keyboard Setting"), this);
-    lblchanging->setObjectName(QStringLiteral("lblchanging"));
+    lblchanging = makeLabel(this, "lblchanging", QStringLiteral("Changing Keyboard Setting"));
     lblchanging->hide();
     // Passwords are typed, never shown.
     for (QLineEdit* e : {edtpassword, edtsuperpass, edtpwda, edtpwdb})
@@ -220,8 +208,7 @@ void Tqvnewcomp::buildScreen()
         grid->addWidget(w, r, c + 1);
         ++row;
     }
-    gaugetakeon = new QProgressBar(this);
-    gaugetakeon->setObjectName(QStringLiteral("gaugetakeon"));
+    gaugetakeon = makeNamed<QProgressBar>(this, "gaugetakeon");
     gaugetakeon->setRange(0, 100);
     gaugetakeon->hide();
     connect(&progress(), &Progress::changed, gaugetakeon, [this] {

@@ -30,6 +30,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/screenhelpers.h"
 #include "screens/common/screenregistry.h"
+#include "screens/company/settingspage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -150,25 +151,10 @@ void Tqvsettings::setEdit(const char* name, const QString& text)
 
 void Tqvsettings::buildScreen()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
-    auto* outer = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    const CompanyHeading company = makeCompanyHeading(this);
-    for (QLineEdit* e : {company.company, company.name}) {
-        setBase(e, QColor(QStringLiteral("#A6CAF0")));
-        top->addWidget(e);
-    }
-    outer->addLayout(top);
-    auto* columns = new QHBoxLayout;
-    outer->addLayout(columns, 1);
-    QVBoxLayout* col[3];
-    for (QVBoxLayout*& c : col) {
-        auto* w = new QWidget(this);
-        c = new QVBoxLayout(w);
-        c->setAlignment(Qt::AlignTop);
-        columns->addWidget(w);
-    }
+    const SettingsPage frame = makeSettingsPage(this, 3);
+    QWidget* page = frame.page;
+    QHBoxLayout* columns = frame.row;
+    const QList<QVBoxLayout*> col = frame.columns;
     const QStringList yn{kYes, kNo}, ny{kNo, kYes}, ynn{kYes, kNo, None};
     auto heading = [this](QVBoxLayout* c, const char* text) { c->addWidget(new QLabel(QString::fromLatin1(text), this)); };
 
@@ -191,8 +177,7 @@ void Tqvsettings::buildScreen()
     addCombo(col[0], QStringLiteral("cmbstimehd"), QStringLiteral("Short Time in Hours or Days"), {QStringLiteral("Days"), QStringLiteral("Hours")});
     addEdit(col[0], QStringLiteral("edtpdaysleft"), QStringLiteral("Pay Days Left"), false,
             QStringLiteral("This number is used to forecast income for the remainder of the current tax year"));
-    lblpdaysleft = new QLabel(QStringLiteral("This Looks Too Low"), this);
-    lblpdaysleft->setObjectName(QStringLiteral("lblpdaysleft"));
+    lblpdaysleft = makeLabel(this, "lblpdaysleft", QStringLiteral("This Looks Too Low"));
     lblpdaysleft->setStyleSheet(QStringLiteral("color: red"));
     lblpdaysleft->hide();
     col[0]->addWidget(lblpdaysleft);
@@ -282,11 +267,9 @@ void Tqvsettings::buildScreen()
     addEdit(col[2], QStringLiteral("Edtbonuscode"), QStringLiteral("Separate Allowance Run Code"), true,
             QStringLiteral("Allowance code to be used for Separate Allowance Run"));
     addEdit(col[2], QStringLiteral("edtadesc"), QString(), true);
-    membonus = new QPlainTextEdit(this);
-    membonus->setObjectName(QStringLiteral("membonus"));
-    membonus->setReadOnly(true);
-    membonus->setPlainText(QStringLiteral("Enter 4 for a Separate Bonus Run or an \nAllowance code  from 71 to 79 for a \n"
-                                          "Separate Allowance Run. The Allowance \nwill be taxed as per a Normal Pay Run"));
+    membonus = makeMemo(this, "membonus",
+                        QStringLiteral("Enter 4 for a Separate Bonus Run or an \nAllowance code  from 71 to 79 for a \n"
+                                       "Separate Allowance Run. The Allowance \nwill be taxed as per a Normal Pay Run"));
     membonus->setMaximumHeight(80);
     col[2]->addWidget(membonus);
     addCombo(col[2], QStringLiteral("cmbsepround"), QStringLiteral("Use Rounding for Sep Allowance "), ny,
@@ -294,9 +277,7 @@ void Tqvsettings::buildScreen()
     addCombo(col[2], QStringLiteral("cmbseparateusbonus"), QStringLiteral("US$ Bonus Code"), ny);
     addEdit(col[2], QStringLiteral("edt2ndbonus"), QString(), true, QStringLiteral("US$ Allowance code to be used for Separate Allowance Run"));
     addEdit(col[2], QStringLiteral("edt2nddesc"), QString(), true);
-    btnoptions = new QPushButton(QStringLiteral("Show Employee Counts"), this);
-    btnoptions->setObjectName(QStringLiteral("btnoptions"));
-    btnoptions->setAutoDefault(false);
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show Employee Counts"));
     col[2]->addWidget(btnoptions);
     connect(btnoptions, &QPushButton::clicked, this, &Tqvsettings::showCounts);
     addEdit(col[2], QStringLiteral("edttotalstaff"), QStringLiteral("Employees in Database"), true);
@@ -335,14 +316,11 @@ void Tqvsettings::buildScreen()
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { pickCouncil(r); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) { pickMedaid(r); });
 
-    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit Program (Esc)"));
+    const SaveExitBar bar = placeSettingsPage(this, page, QStringLiteral("E&xit Program (Esc)"));
     imgupdate = bar.imgupdate;
     btnupdate = bar.btnupdate;
     imgexit = bar.imgexit;
     btnexit = bar.btnexit;
-    auto* screen = new QVBoxLayout(this);
-    screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvsettings::savesettings);
 }
 

@@ -4,6 +4,7 @@
 #include "db/qvdtmscr.h"
 #include "db/serverusers.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,18 +21,9 @@ namespace {
 
 QLineEdit* secretBox(QWidget* parent, const char* name)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit* e = makeEdit(parent, name, false);
     e->setEchoMode(QLineEdit::Password);
     return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -42,15 +34,13 @@ Tqvuser::Tqvuser(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvuser"));
     setWindowTitle(QStringLiteral("Users"));
-    txtUserName = new QLineEdit(this);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName = makeEdit(this, "txtUserName", false);
     txtPassword = secretBox(this, "txtPassword");
     txtConfirm = secretBox(this, "txtConfirm");
-    btnNewSave = button(this, "btnNewSave", "New");
-    btnDelete = button(this, "btnDelete", "Delete");
-    btnChngePwd = button(this, "btnChngePwd", "Change Pwd");
-    lstUsers = new QListWidget(this);
-    lstUsers->setObjectName(QStringLiteral("lstUsers"));
+    btnNewSave = makeButton(this, "btnNewSave", QStringLiteral("New"));
+    btnDelete = makeButton(this, "btnDelete", QStringLiteral("Delete"));
+    btnChngePwd = makeButton(this, "btnChngePwd", QStringLiteral("Change Pwd"));
+    lstUsers = makeNamed<QListWidget>(this, "lstUsers");
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Username"), txtUserName);
     form->addRow(QStringLiteral("Password"), txtPassword);
@@ -158,8 +148,8 @@ Tqvchgepwd::Tqvchgepwd(QWidget* parent) : QDialog(parent)
     txtCurrent = secretBox(this, "txtCurrent");
     txtPassword = secretBox(this, "txtPassword");
     txtConfirm = secretBox(this, "txtConfirm");
-    btnSave = button(this, "btnSave", "Save");
-    btnCancel = button(this, "btnCancel", "Cancel");
+    btnSave = makeButton(this, "btnSave", QStringLiteral("Save"));
+    btnCancel = makeButton(this, "btnCancel", QStringLiteral("Cancel"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Current Password"), txtCurrent);
     form->addRow(QStringLiteral("New Password"), txtPassword);

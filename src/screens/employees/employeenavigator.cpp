@@ -16,8 +16,7 @@ namespace qv {
 QWidget* makeEmployeeNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked,
                                NavigatorButtons kind)
 {
-    auto* nav = new QWidget(parent);
-    nav->setObjectName(name);
+    auto* nav = makeNamed<QWidget>(parent, name);
     auto* row = new QHBoxLayout(nav);
     row->setContentsMargins(0, 0, 0, 0);
     for (const char* which : {"First", "Prior", "Next", "Last"}) {

@@ -95,8 +95,7 @@ void PersonalFrame::keyAction(void (PersonalFrame::*action)())
 
 void PersonalFrame::buildFrame(const QString&)
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* page = makeNamed<QWidget>(this, "pnlpage");
     auto* body = new QHBoxLayout(page);
 
     // The employee list.

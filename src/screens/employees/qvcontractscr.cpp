@@ -96,11 +96,12 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
         ed->installEventFilter(this);
         return ed;
     };
-    auto addPicker = [&](const char* name, const QString& caption) {
+    // A picker's caption is unnamed unless the screen shows or hides it by name.
+    auto addPicker = [&](const char* name, const QString& caption, QAnyStringView captionName = {}) {
         QDateEdit* p = makeDate(this, name, QStringLiteral("dd/MM/yyyy"));
         p->setMinimumDate(kNoDate);
         p->setSpecialValueText(QStringLiteral(" "));
-        auto* l = new QLabel(caption, this);
+        QLabel* l = makeLabel(this, captionName, caption);
         form->addRow(l, p);
         pickers_.insert(QLatin1String(name), p);
         labels_.insert(QLatin1String(name), l);
@@ -130,9 +131,8 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
     auto* form2 = new QFormLayout;
     body->addLayout(form2, 1);
     form = form2;
-    addPicker("dtpterm", QStringLiteral("End of Contract"))->setEnabled(false);
+    addPicker("dtpterm", QStringLiteral("End of Contract"), "lblterm")->setEnabled(false);
     lblterm = labels_.value(QStringLiteral("dtpterm"));
-    lblterm->setObjectName(QStringLiteral("lblterm"));
     addPicker("dtpnewstart", QStringLiteral("Start of Contract Date"));
     addPicker("dtpnewterm", QStringLiteral("End of Contract"));
     cmbnewdates = makeCombo(this, "cmbnewdates", {QStringLiteral("No"), QStringLiteral("Yes")});

@@ -10,6 +10,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -50,13 +51,8 @@ Tqvemployer::Tqvemployer(QWidget* parent)
     }
     saveButton()->setText(QStringLiteral("&Update Record (F9)"));
 
-    dbgpmaster = new QTableWidget(0, 3, this);
-    dbgpmaster->setObjectName(QStringLiteral("dbgpmaster"));
-    dbgpmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgpmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgpmaster->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgpmaster->verticalHeader()->hide();
-    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")});
+    dbgpmaster = makeGrid(this, "dbgpmaster",
+        {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")});
     fieldsForm()->addRow(dbgpmaster);
     connect(dbgpmaster, &QTableWidget::cellClicked, this, [this](int row, int) { payMasterRowClicked(row); });
 }
@@ -197,22 +193,16 @@ Tqvpid::Tqvpid(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     for (const auto& [name, text] : {std::pair{"edtcompany", c.c2comp}, std::pair{"edtcompanyname", c.c2name}}) {
-        auto* ed = new QLineEdit(text, this);
-        ed->setObjectName(QLatin1String(name));
-        ed->setReadOnly(true);
-        top->addWidget(ed);
+        QLineEdit* ed = placed(top, makeEdit(this, QLatin1String(name), true));
+        ed->setText(text);
     }
     layout->addLayout(top);
-    auto* grid = new QTableWidget(0, 6, this);
-    grid->setObjectName(QStringLiteral("DBGrid2"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->setHorizontalHeaderLabels({QStringLiteral("ID Number"), QStringLiteral("Seq"), QStringLiteral("Number"),
-                                     QStringLiteral("Name"), QStringLiteral("First Name"), QStringLiteral("Ppt")});
+    QTableWidget* grid = makeGrid(this, "DBGrid2",
+                                  {QStringLiteral("ID Number"), QStringLiteral("Seq"), QStringLiteral("Number"),
+                                   QStringLiteral("Name"), QStringLiteral("First Name"), QStringLiteral("Ppt")},
+                                  {.pickRows = false, .oneRow = false});
     layout->addWidget(grid, 1);
-    auto* exit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    exit->setObjectName(QStringLiteral("btnexit"));
-    exit->setAutoDefault(false);
+    QPushButton* exit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     layout->addWidget(exit);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     auto* keys = new ScreenKeys(this);

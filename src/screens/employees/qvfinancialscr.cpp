@@ -127,8 +127,7 @@ void Tqvfinancial::buildForm()
     const QStringList yn{kYes, kNo};
     // The fields stand on a page that scrolls when the display is too small for them; Save stays
     // in view below it. The page comes first, so the fields keep their tab order on it.
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* page = makeNamed<QWidget>(this, "pnlpage");
     auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;

@@ -164,8 +164,7 @@ void Tqvmedical::buildScreen()
     edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
     edtfirst = makeEdit(this, "edtfirst", true);
-    lblfirst = new QLabel(QStringLiteral("First"), this);
-    lblfirst->setObjectName(QStringLiteral("lblfirst"));
+    lblfirst = makeLabel(this, "lblfirst", QStringLiteral("First"));
     cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dblpname = makeCombo(this, "dblpname", {});
     dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
@@ -195,18 +194,15 @@ void Tqvmedical::buildScreen()
     form->addWidget(new QLabel(QStringLiteral("Deduct Medical Aid from Salary"), this), r, 0);
     form->addWidget(cmbpaymedaid, r++, 1);
     cmbusemedaid = makeCombo(this, "cmbusemedaid", {kYes, kNo});
-    lblusemedaid = new QLabel(QStringLiteral("Use Medical Aid Tables"), this);
-    lblusemedaid->setObjectName(QStringLiteral("lblusemedaid"));
+    lblusemedaid = makeLabel(this, "lblusemedaid", QStringLiteral("Use Medical Aid Tables"));
     form->addWidget(lblusemedaid, r, 0);
     form->addWidget(cmbusemedaid, r++, 1);
     cmbrecord = makeCombo(this, "cmbrecord", {kYes, kNo});
-    lblrecord = new QLabel(QStringLiteral("Record Medical Aid Details"), this);
-    lblrecord->setObjectName(QStringLiteral("lblrecord"));
+    lblrecord = makeLabel(this, "lblrecord", QStringLiteral("Record Medical Aid Details"));
     form->addWidget(lblrecord, r, 0);
     form->addWidget(cmbrecord, r++, 1);
 
-    detailsPanel = new QWidget(this);
-    detailsPanel->setObjectName(QStringLiteral("pnldetails"));
+    detailsPanel = makeNamed<QWidget>(this, "pnldetails");
     auto* det = new QGridLayout(detailsPanel);
     det->setContentsMargins(0, 0, 0, 0);
     int d = 0;
@@ -237,8 +233,7 @@ void Tqvmedical::buildScreen()
     det->addWidget(cmbstopmed, d, 1);
     det->addWidget(dtpstopmed, d++, 2);
     edtenddate = makeEdit(detailsPanel, "edtenddate", true);
-    lblenddate = new QLabel(QStringLiteral("Date Left Company"), detailsPanel);
-    lblenddate->setObjectName(QStringLiteral("lblenddate"));
+    lblenddate = makeLabel(detailsPanel, "lblenddate", QStringLiteral("Date Left Company"));
     det->addWidget(lblenddate, d, 0);
     det->addWidget(edtenddate, d++, 1);
     dbgmedaid = makeGrid(detailsPanel, "dbgmedaid", {QStringLiteral("Code"), QStringLiteral("Name")});
@@ -262,8 +257,7 @@ void Tqvmedical::buildScreen()
         form->addWidget(w, r++, 1);
     }
 
-    contribPanel = new QWidget(this);
-    contribPanel->setObjectName(QStringLiteral("pnlcontributions"));
+    contribPanel = makeNamed<QWidget>(this, "pnlcontributions");
     auto* con = new QGridLayout(contribPanel);
     con->setContentsMargins(0, 0, 0, 0);
     con->addWidget(new QLabel(QStringLiteral("Contributions for"), contribPanel), 0, 0);
@@ -297,20 +291,12 @@ void Tqvmedical::buildScreen()
     top->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnnext = new QPushButton(QStringLiteral("&Next Employee (F3)"), this);
-    btnnext->setObjectName(QStringLiteral("btnnext"));
-    btnprior = new QPushButton(QStringLiteral("P&rior Employee (F4)"), this);
-    btnprior->setObjectName(QStringLiteral("btnprior"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Screen (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"), {.enterMayPress = true});
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"), {.enterMayPress = true});
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Screen (Esc)"), {.enterMayPress = true});
+    imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     for (QWidget* w : {static_cast<QWidget*>(btnprior), static_cast<QWidget*>(btnnext), static_cast<QWidget*>(btnupdate),
                        static_cast<QWidget*>(imgupdate), static_cast<QWidget*>(btnexit), static_cast<QWidget*>(imgexit)})
         buttons->addWidget(w);

@@ -47,6 +47,7 @@
 #include "screens/common/sortorders.h"
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeescreenhelpers.h"
 #include "screens/employees/employeescreentexts.h"
 #include "screens/employees/personalrules.h"
 
@@ -86,6 +87,17 @@ using empscr::kPdfQuestion;
 using empscr::kGridHint;
 
 using empscr::kBlankDate;
+
+// A caption is named "lbl" and its control's name without the three-letter prefix in lower case,
+// but for the two named apart.
+QString takeOnCaptionName(const QString& control)
+{
+    if (control == QLatin1String("edtnumber"))
+        return QStringLiteral("lblnew");
+    if (control == QLatin1String("dtpenddate"))
+        return QStringLiteral("lblterm");
+    return QStringLiteral("lbl") + control.mid(3).toLower();
+}
 
 // Edits whose exit marks a change of pay data (names, job, TIN).
 const char* const kPayNameEdits[] = {"Edtfirst", "edtname", "edtmidname", "edtnickname", "edtjob", "edttinno"};
@@ -246,15 +258,9 @@ Tqvmtmaster::~Tqvmtmaster()
 
 QLineEdit* Tqvmtmaster::addEdit(QWidget* box, const QString& name, const QString& caption, bool display)
 {
-    auto* edit = new QLineEdit(box);
-    edit->setObjectName(name);
-    auto* label = new QLabel(caption, box);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QLineEdit* edit = makeEdit(box, name, display ? shownOnly() : EditForm{});
+    QLabel* label = makeLabel(box, takeOnCaptionName(name), caption);
     static_cast<QFormLayout*>(box->layout())->addRow(label, edit);
-    if (display) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-    }
     edit->installEventFilter(this);
     edits_.insert(name, edit);
     labels_.insert(name, label);
@@ -263,13 +269,8 @@ QLineEdit* Tqvmtmaster::addEdit(QWidget* box, const QString& name, const QString
 
 QComboBox* Tqvmtmaster::addCombo(QWidget* box, const QString& name, const QString& caption, const QStringList& items)
 {
-    auto* combo = new QComboBox(box);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(items);
-    auto* label = new QLabel(caption, box);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QComboBox* combo = makeCombo(box, name, items, listOnly());
+    QLabel* label = makeLabel(box, takeOnCaptionName(name), caption);
     static_cast<QFormLayout*>(box->layout())->addRow(label, combo);
     combo->installEventFilter(this);
     combo->lineEdit()->installEventFilter(this);
@@ -280,16 +281,9 @@ QComboBox* Tqvmtmaster::addCombo(QWidget* box, const QString& name, const QStrin
 
 QDateEdit* Tqvmtmaster::addPicker(QWidget* box, const QString& name, const QString& caption)
 {
-    auto* picker = new QDateEdit(box);
-    picker->setObjectName(name);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setMinimumDate(kBlankDate);
-    picker->setSpecialValueText(QStringLiteral(" "));
-    picker->setDate(kBlankDate);
+    QDateEdit* picker = empscr::makePicker(box, name);
     picker->installEventFilter(this);
-    auto* label = new QLabel(caption, box);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QLabel* label = makeLabel(box, takeOnCaptionName(name), caption);
     static_cast<QFormLayout*>(box->layout())->addRow(label, picker);
     labels_.insert(name, label);
     pickers_.insert(name, picker);
@@ -299,24 +293,14 @@ QDateEdit* Tqvmtmaster::addPicker(QWidget* box, const QString& name, const QStri
 
 QPushButton* Tqvmtmaster::addButton(QWidget* box, const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, box);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    box->layout()->addWidget(b);
+    QPushButton* b = placed(box->layout(), makeButton(box, name, caption));
     buttons_.insert(name, b);
     return b;
 }
 
 QTableWidget* Tqvmtmaster::addGrid(const QString& name, const QStringList& heads)
 {
-    auto* g = new QTableWidget(0, int(heads.size()), this);
-    g->setObjectName(name);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->setHorizontalHeaderLabels(heads);
-    return g;
+    return makeGrid(this, name, heads);
 }
 
 void Tqvmtmaster::buildScreen()
@@ -324,10 +308,7 @@ void Tqvmtmaster::buildScreen()
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     for (const char* n : {"edtcompany", "edtcompanyname"}) {
-        auto* ed = new QLineEdit(this);
-        ed->setObjectName(QLatin1String(n));
-        ed->setReadOnly(true);
-        ed->setFocusPolicy(Qt::NoFocus);
+        QLineEdit* ed = makeEdit(this, QLatin1String(n), shownOnly());
         top->addWidget(ed, n[10] ? 1 : 0);
         edits_.insert(QLatin1String(n), ed);
     }
@@ -376,22 +357,19 @@ void Tqvmtmaster::buildScreen()
         const QString w = QLatin1String(which);
         connect(grid, &QTableWidget::cellClicked, this, [this, w](int row, int) { lookupClicked(w, row); });
     }
-    DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    DBNav1 = makeNamed<QWidget>(this, "DBNav1");
     auto* navLayout = new QHBoxLayout(DBNav1);
     navLayout->setContentsMargins(0, 0, 0, 0);
     for (const char* which : {"First", "Prior", "Next", "Last", "Insert"}) {
-        auto* b = new QToolButton(DBNav1);
-        b->setObjectName(QStringLiteral("DBNav1") + QLatin1String(which));
+        auto* b = placed(navLayout, makeNamed<QToolButton>(DBNav1, QStringLiteral("DBNav1") + QLatin1String(which)));
         b->setText(QLatin1String(which));
-        navLayout->addWidget(b);
         const QString w = QLatin1String(which);
         connect(b, &QToolButton::clicked, this, [this, w] { navigatorClick(w); });
     }
     listSide->addWidget(DBNav1);
 
-    auto group = [this](QBoxLayout* col, const QString& title) {
-        auto* g = new QGroupBox(title, this);
+    auto group = [this](QBoxLayout* col, const QString& title, QAnyStringView name = {}) {
+        auto* g = makeNamed<QGroupBox>(this, name, title);
         new QFormLayout(g);
         col->addWidget(g);
         return g;
@@ -403,13 +381,10 @@ void Tqvmtmaster::buildScreen()
     QGroupBox* who = group(colA, QStringLiteral("Employee"));
     addEdit(who, QStringLiteral("edtempno"), QStringLiteral("Employee Number"))
         ->setToolTip(QStringLiteral("Type in the Employee Number"));
-    dblpname = new QComboBox(who);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
-    dblpname->setMaxVisibleItems(40);
+    dblpname = makeCombo(who, "dblpname", {},
+                         {.visibleItems = 40, .hint = QStringLiteral("Click on Drop Down Arrow to see list of Employees")});
     dblpname->installEventFilter(this);
-    auto* lblname = new QLabel(QStringLiteral("Name"), who);
-    lblname->setObjectName(QStringLiteral("lblname"));
+    QLabel* lblname = makeLabel(who, "lblname", QStringLiteral("Name"));
     labels_.insert(QStringLiteral("dblpname"), lblname);
     static_cast<QFormLayout*>(who->layout())->addRow(lblname, dblpname);
     connect(dblpname, &QComboBox::activated, this, [this](int i) {
@@ -419,7 +394,6 @@ void Tqvmtmaster::buildScreen()
     addCombo(who, QStringLiteral("cmbsort"), QStringLiteral("Sort Option"), {});
     addEdit(who, QStringLiteral("edtnumber"), QStringLiteral("New Number"));
     e("edtnumber")->setMaxLength(5);
-    labels_.value(QStringLiteral("edtnumber"))->setObjectName(QStringLiteral("lblnew"));
 
     QGroupBox* names = group(colA, QStringLiteral("Names"));
     addCombo(names, QStringLiteral("cmbtitle"), QStringLiteral("Title"), titleTexts());
@@ -444,10 +418,8 @@ void Tqvmtmaster::buildScreen()
     addEdit(ident, QStringLiteral("edttinno"), QStringLiteral("TIN Number"))->setToolTip(QStringLiteral("TaRMS TIN No"));
     e("edttinno")->setMaxLength(12);
     addCombo(ident, QStringLiteral("cmbsex"), QStringLiteral("Sex"), {QStringLiteral("Male"), QStringLiteral("Female")});
-    dblmidno = new QComboBox(ident);
-    dblmidno->setObjectName(QStringLiteral("dblmidno"));
-    auto* lblmidno = new QLabel(QStringLiteral("ID Table"), ident);
-    lblmidno->setObjectName(QStringLiteral("lblmidno"));
+    dblmidno = makeCombo(ident, "dblmidno", {});
+    QLabel* lblmidno = makeLabel(ident, "lblmidno", QStringLiteral("ID Table"));
     labels_.insert(QStringLiteral("dblmidno"), lblmidno);
     static_cast<QFormLayout*>(ident->layout())->addRow(lblmidno, dblmidno);
     connect(dblmidno, &QComboBox::activated, this, [this](int i) {
@@ -477,7 +449,6 @@ void Tqvmtmaster::buildScreen()
     addCombo(pay, QStringLiteral("cmbminwage"), QStringLiteral("Use Minimum Wage"), {kNo, kYes});
     addEdit(pay, QStringLiteral("edtsuperpass"), QStringLiteral("Supervisor Password"));
     e("edtsuperpass")->setEchoMode(QLineEdit::Password);
-    labels_.value(QStringLiteral("edtsuperpass"))->setObjectName(QStringLiteral("lblsuperpass"));
     addCombo(pay, QStringLiteral("cmbabsent"), QStringLiteral("Absent"), {kNo, kYes});
     addCombo(pay, QStringLiteral("cmbpmethod"), QStringLiteral("Pay Method"), {});
     addEdit(pay, QStringLiteral("edtbank"), QStringLiteral("Bank"));
@@ -486,8 +457,7 @@ void Tqvmtmaster::buildScreen()
     addEdit(pay, QStringLiteral("edtbrname"), QString());
     for (const char* n : {"edtbank", "edtbname", "edtbranch", "edtbrname"})
         e(n)->setReadOnly(true);
-    lblsortcode = new QLabel(pay);
-    lblsortcode->setObjectName(QStringLiteral("lblsortcode"));
+    lblsortcode = makeLabel(pay, "lblsortcode", {});
     static_cast<QFormLayout*>(pay->layout())->addRow(lblsortcode);
     addEdit(pay, QStringLiteral("edtacnt"), QStringLiteral("Account Number"));
     addEdit(pay, QStringLiteral("edtbaserate"), QStringLiteral("US$ Base Rate"))
@@ -498,8 +468,7 @@ void Tqvmtmaster::buildScreen()
     addEdit(pay, QStringLiteral("edtbaseinzim"), QStringLiteral("Zimbabwe $ Salary"), true);
     addEdit(pay, QStringLiteral("edtusdrate"), QStringLiteral("US$ Rate "), true);
 
-    QGroupBox* autos = group(colB, QStringLiteral("Automatic Items"));
-    autos->setObjectName(QStringLiteral("grpautos"));
+    QGroupBox* autos = group(colB, QStringLiteral("Automatic Items"), "grpautos");
     addCombo(autos, QStringLiteral("cmblights"), QStringLiteral("Lights Allowance"), {kNo, kYes});
     addCombo(autos, QStringLiteral("cmbfuel"), QStringLiteral("Fuel Allowance"), {kNo, kYes});
     addCombo(autos, QStringLiteral("cmballow3"), QStringLiteral("Allowance 3"), {kNo, kYes});
@@ -512,8 +481,7 @@ void Tqvmtmaster::buildScreen()
     // Personal details and dates.
     auto* colC = new QVBoxLayout;
     body->addLayout(colC, 1);
-    QGroupBox* pers = group(colC, QStringLiteral("Personal"));
-    pers->setObjectName(QStringLiteral("grppersonal"));
+    QGroupBox* pers = group(colC, QStringLiteral("Personal"), "grppersonal");
     addEdit(pers, QStringLiteral("Edtaddr1"), QStringLiteral("Address 1"));
     addEdit(pers, QStringLiteral("Edtaddr2"), QStringLiteral("Address 2"));
     addEdit(pers, QStringLiteral("Edtaddr3"), QStringLiteral("Address 3"));
@@ -537,12 +505,10 @@ void Tqvmtmaster::buildScreen()
     addEdit(dates, QStringLiteral("edtworked"), QStringLiteral("Years Worked"), true);
     addCombo(dates, QStringLiteral("cmbterm"), QStringLiteral("End Date Known"), {kNo, kYes});
     addPicker(dates, QStringLiteral("dtpenddate"), QStringLiteral("Last Work Day"));
-    labels_.value(QStringLiteral("dtpenddate"))->setObjectName(QStringLiteral("lblterm"));
     addEdit(dates, QStringLiteral("edtenddate"), QStringLiteral("Last Worked"), true);
     addCombo(dates, QStringLiteral("cmbcurrent"), QStringLiteral("Current Staff only"), {kYes, kNo});
     addCombo(dates, QStringLiteral("cmbauto"), QStringLiteral("Automatic Call Up"), {kYes, kNo});
-    lblanytrans = new QLabel(QStringLiteral("There are no Transactions for this Employee"), this);
-    lblanytrans->setObjectName(QStringLiteral("lblanytrans"));
+    lblanytrans = makeLabel(this, "lblanytrans", QStringLiteral("There are no Transactions for this Employee"));
     colC->addWidget(lblanytrans);
     colC->addStretch(1);
 

@@ -19,7 +19,9 @@
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeescreenhelpers.h"
 #include "screens/employees/employeescreentexts.h"
 #include "screens/employees/personalrules.h"
 
@@ -198,15 +200,8 @@ Tqvpdates::Tqvpdates(bool full, QWidget* parent)
 
 QDateEdit* Tqvpdates::addPicker(const QString& name, const QString& caption, const QString& format)
 {
-    auto* p = new QDateEdit(this);
-    p->setObjectName(name);
-    p->setDisplayFormat(format);
-    p->setCalendarPopup(true);
-    p->setMinimumDate(kBlankDate);
-    p->setSpecialValueText(QStringLiteral(" "));
-    p->setDate(kBlankDate);
-    auto* lbl = new QLabel(caption, this);
-    lbl->setObjectName(QStringLiteral("lbl") + name.mid(3).toLower());
+    QDateEdit* p = empscr::makePicker(this, name, format);
+    QLabel* lbl = empscr::makeCaption(this, name, caption);
     fieldsForm()->addRow(lbl, p);
     pickers_.insert(name, p);
     held_.insert(p, QString());

@@ -46,6 +46,7 @@
 #include "screens/employees/personalbuttons.h"
 #include "employees/employeerefresh.h"
 #include "employees/financialdetails.h"
+#include "screens/employees/employeescreenhelpers.h"
 #include "screens/employees/employeescreentexts.h"
 #include "screens/employees/personalrules.h"
 
@@ -150,27 +151,23 @@ QComboBox* Tqvpersonal::addCombo(QWidget* box, const QString& name, const QStrin
 
 QDateEdit* Tqvpersonal::addPicker(QWidget* box, const QString& name, const QString& caption, QComboBox* yesno)
 {
-    QDateEdit* picker = makeDate(box, name, QStringLiteral("d/MM/yyyy"));
-    picker->setMinimumDate(kBlankDate);
-    picker->setSpecialValueText(QStringLiteral(" "));
-    picker->setDate(kBlankDate);
+    QDateEdit* picker = empscr::makePicker(box, name, QStringLiteral("d/MM/yyyy"));
     picker->installEventFilter(this);
     auto* form = static_cast<QFormLayout*>(box->layout());
     if (yesno) {
         // The Yes/No box and its picker on one line.
-        auto* line = new QWidget(box);
-        line->setObjectName(QStringLiteral("row") + name.mid(3));
+        auto* line = makeNamed<QWidget>(box, QStringLiteral("row") + name.mid(3));
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         yesno->setParent(line);
         h->addWidget(yesno);
         h->addWidget(picker, 1);
-        QLabel* label = makeLabel(box, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
+        QLabel* label = empscr::makeCaption(box, name, caption);
         form->addRow(label, line);
         labels_.insert(name, label);
         rows_.insert(name, line);
     } else {
-        QLabel* label = makeLabel(box, QStringLiteral("lbl") + name.mid(3).toLower(), caption);
+        QLabel* label = empscr::makeCaption(box, name, caption);
         form->addRow(label, picker);
         labels_.insert(name, label);
     }
@@ -183,8 +180,7 @@ void Tqvpersonal::buildScreen()
 {
     // The fields stand on a page that scrolls when the display is too small for them; the buttons
     // stay in view below it. The page comes first, so the fields keep their tab order on it.
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* page = makeNamed<QWidget>(this, "pnlpage");
     auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;

@@ -126,14 +126,10 @@ void Tqvphoto::buildScreen()
     top->addLayout(head);
 
     auto* body = new QHBoxLayout;
-    flbcurrent = new QListWidget(this);
-    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
-    cmbfilter = new QComboBox(this);
-    cmbfilter->setObjectName(QStringLiteral("cmbfilter"));
-    cmbfilter->setEditable(true);
+    flbcurrent = makeNamed<QListWidget>(this, "flbcurrent");
+    cmbfilter = makeCombo(this, "cmbfilter", {}, {.editable = true});
     cmbfilter->hide();
-    imgphoto = new QLabel(this);
-    imgphoto->setObjectName(QStringLiteral("imgphoto"));
+    imgphoto = makeLabel(this, "imgphoto", {});
     imgphoto->setAlignment(Qt::AlignCenter);
     imgphoto->setMinimumHeight(kPictureHeight);
     body->addWidget(flbcurrent, 1);
@@ -141,23 +137,14 @@ void Tqvphoto::buildScreen()
     top->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"), {.enterMayPress = true});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), {.enterMayPress = true});
     btnexit->hide();
-    btndelete = new QPushButton(QStringLiteral("&Delete Record (F6) "), this);
-    btndelete->setObjectName(QStringLiteral("btndelete"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("&Delete Record (F6) "), {.enterMayPress = true});
     btndelete->hide();
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    imgdelete = new QToolButton(this);
-    imgdelete->setObjectName(QStringLiteral("imgdelete"));
-    imgdelete->setToolTip(QStringLiteral("Delete Record (F6)"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
+    imgdelete = makeImage(this, "imgdelete", QStringLiteral("Delete Record (F6)"), {.hintIsText = false});
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     buttons->addWidget(btnupdate);
     buttons->addWidget(imgupdate);
     buttons->addWidget(imgdelete);

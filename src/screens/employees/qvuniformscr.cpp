@@ -96,20 +96,13 @@ Tqvuniform::Tqvuniform(QWidget* parent) : QDialog(parent)
         e->setFocusPolicy(Qt::NoFocus);
     }
     edtempno = makeEdit(this, QStringLiteral("edtempno"), {.maxLength = 5});
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setMaxVisibleItems(40);
-    dbgpmaster = new QTableWidget(0, 3, this);
-    dbgpmaster->setObjectName(QStringLiteral("dbgpmaster"));
-    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")});
-    dbgpmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgpmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dblpname = makeCombo(this, "dblpname", {}, {.visibleItems = 40});
+    dbgpmaster = makeGrid(this, "dbgpmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")},
+                          {.oneRow = false, .rowHeads = true});
     for (int i = 0; i < 7; ++i) {
-        labels_[size_t(i)] = new QLabel(QString::fromLatin1(kItems[i].caption), this);
-        labels_[size_t(i)]->setObjectName(QStringLiteral("lblitem") + QString::number(i + 1));
-        auto* box = new QComboBox(this);
-        box->setObjectName(QString::fromLatin1(kItems[i].box));
-        box->setEditable(true);
+        labels_[size_t(i)] = makeLabel(this, QStringLiteral("lblitem") + QString::number(i + 1),
+                                       QString::fromLatin1(kItems[i].caption));
+        QComboBox* box = makeCombo(this, kItems[i].box, {}, {.editable = true});
         box->lineEdit()->setMaxLength(6);
         sizes_[size_t(i)] = box;
         quantities_[size_t(i)] = makeEdit(this, QString::fromLatin1(kItems[i].quantity), false);

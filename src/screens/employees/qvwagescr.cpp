@@ -275,8 +275,7 @@ void Tqvwage::buildScreen()
 
     // The fields stand on a page that scrolls when the display is too small for them; the buttons
     // stay in view below it. The page comes first, so the fields keep their tab order on it.
-    page_ = new QWidget(this);
-    page_->setObjectName(QStringLiteral("pnlpage"));
+    page_ = makeNamed<QWidget>(this, "pnlpage");
     auto* top = new QVBoxLayout(page_);
     auto* head = new QHBoxLayout;
     head->addWidget(keptEdit(this, QStringLiteral("edtcompany"), true));
@@ -445,14 +444,12 @@ void Tqvwage::buildScreen()
     body->addLayout(list, 2);
     top->addLayout(body, 1);
 
-    auto* linesHolder = new QWidget(this);
-    linesHolder->setObjectName(QStringLiteral("pnllines"));
+    auto* linesHolder = makeNamed<QWidget>(this, "pnllines");
     buildLines(linesHolder);
     top->addWidget(linesHolder);
 
     // Summary.
-    summaryPanel = new QWidget(this);
-    summaryPanel->setObjectName(QStringLiteral("pnlsummary"));
+    summaryPanel = makeNamed<QWidget>(this, "pnlsummary");
     auto* sum = new QGridLayout(summaryPanel);
     sum->setContentsMargins(0, 0, 0, 0);
     const std::pair<const char*, const char*> summary[] = {
@@ -483,8 +480,7 @@ void Tqvwage::buildScreen()
     for (QWidget* w : std::initializer_list<QWidget*>{btnprior, btnnext, btnupdate2, imgupdate, btnsummary, btnpaye,
                                                       btncalcsalary, btnoptions, btnexit, imgexit})
         buttons->addWidget(w);
-    optionsPanel = new QWidget(this);
-    optionsPanel->setObjectName(QStringLiteral("pnloptions"));
+    optionsPanel = makeNamed<QWidget>(this, "pnloptions");
     auto* opts = new QHBoxLayout(optionsPanel);
     opts->setContentsMargins(0, 0, 0, 0);
     btnleave = makeButton(this, "btnleave", QStringLiteral("Enter Leave Taken"), {.enterMayPress = true});

@@ -135,9 +135,7 @@ WageLeave::WageLeave(Tqvwage& screen, QGridLayout* form, int row) : QObject(&scr
 
 QLineEdit* WageLeave::makeBox(const QString& name, bool readOnly)
 {
-    auto* x = new QLineEdit(&s_);
-    x->setObjectName(name);
-    x->setReadOnly(readOnly);
+    QLineEdit* x = makeEdit(&s_, name, readOnly);
     x->installEventFilter(&s_);
     s_.edits_.insert(name, x);
     s_.wireBox(x);
@@ -146,8 +144,7 @@ QLineEdit* WageLeave::makeBox(const QString& name, bool readOnly)
 
 QLabel* WageLeave::makeLabel(const QString& name, const QString& caption)
 {
-    auto* x = new QLabel(caption, &s_);
-    x->setObjectName(name);
+    QLabel* x = qv::makeLabel(&s_, name, caption);
     s_.labels_.insert(name, x);
     return x;
 }
