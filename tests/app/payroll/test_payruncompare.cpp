@@ -348,6 +348,13 @@ const QrcCase kQrcCases[] = {
      "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
      "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
      {}},
+    // US$ only: a bonus of US$ 300.00 beside his US$ 1,000.00, within the year's tax-free bonus of
+    // US$ 700.00. His standards levy is half a per cent of his US$ 1,300.00, US$ 6.50 in his one
+    // currency's levy.
+    {"UsdBonus", 2025, "A", "", {{"    1", 1000, 0, "", "", {{1, 60, 300, 0, "Y"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
+     {{afterUpdate("QVMTD", "1", "M3STDS"), 650, 650, "half a per cent of US$ 1,300.00"}}},
     // 2023, a local company: a bonus of 400,000.00 within the year's local tax-free bonus of
     // 500,000.00 is not taxed.
     {"LocalBonus2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 60, 400000, 0, "N"}}, {}}},
