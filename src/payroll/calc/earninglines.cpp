@@ -114,9 +114,14 @@ void addseparateallowance()
         r.usdseptotal += amount;
         r.usdbonusamt = amount;
     } else {
-        // Not paid in both currencies: each part goes to the total of its own currency.
+        // Not paid in both currencies: each part goes to the total of its own currency. Paid
+        // wholly in US$, an award of a bonus code is his US$ bonus of the period, as a bonus line
+        // of an ordinary run is, and the year's tax-free bonus comes off it (any other award is
+        // taxed whole at the margin).
         r.zwgseptotal += r.linezwg;
         r.usdseptotal += r.lineusd;
+        if (c.usdmode && is(type, "X"))
+            r.usdbonusamt = amount;
     }
 
     // 3. The period's gross and the employee's two separate amounts.

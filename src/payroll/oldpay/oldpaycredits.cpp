@@ -205,12 +205,12 @@ void extrapension()
     OldWork& w = oldwork();
     Credits& o = w.cred;
     // The period's pension (the first and second fund), in US$ for two currencies from 2020 when he
-    // is taxed in US$ and the salary is not split (and for a percentage of the gross in US$), with
+    // is taxed in US$, a split US$ salary as well (and for a percentage of the gross in US$), with
     // his local NSSA at the period's rate, as his taxable income holds the local salary at that
     // rate, and his US$ NSSA and US$ pension with them: his taxable income holds his US$ pay as well.
     // His pension deduction lines (pension-type codes kept in local currency) count with the funds.
     const long double part = (long double)e.m2pensione + e.pension2e + w.pensiontype;
-    const bool usdterms = c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
+    const bool usdterms = c.bothmode && c.c3crossrate > 0 && is(c.taxcurrency, "U");
     const bool conv = ((c.yr2020to2023 || c.c2taxyear >= 2024) && usdterms) || oldhelp::pcentInUsdTerms();
     const long double localpart = conv ? 0 : part;
     const long double convpart = conv ? toUsd(part) : 0;

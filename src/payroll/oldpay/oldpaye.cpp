@@ -530,7 +530,7 @@ void paye()
         // (less its short time), which his regular income holds in US$ terms beside the local
         // salary. His US$ irregular earnings are no part of it: they are no income of the pays to
         // come (with fewer than two pays left they come in once below).
-        const long double usdsalary = c.bothmode && !c.farmusd && !is(c.q1flag57, "Y") ? (long double)c.m1nstsal - w.m3nststamt : 0;
+        const long double usdsalary = c.bothmode && !c.farmusd ? (long double)c.m1nstsal - w.m3nststamt : 0;
         cs.periodusd = w.t1nstgross - (c.bothmode ? w.p2nstirreg : 0) + usdsalary;
         cs.periodlocal = std::max<long double>(regularincome - cs.periodusd, 0);
         cs.paysleft = c.c2pdaysleft;
@@ -565,7 +565,7 @@ void paye()
         // as the period's gross takes them) at the period's rate.
         // A percentage of the gross in US$ taxed in US$ terms likewise: its lines' local parts are
         // in local currency.
-        const bool usdterms = (c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y")) || pcentInUsdTerms();
+        const bool usdterms = oldhelp::bothInUsdTerms() || pcentInUsdTerms();
         cs.irreglocal = usdterms ? b10cents((long double)w.p2rtgsirreg / c.c3crossrate) : w.p2rtgsirreg;
         cs.addirregular = c.c2pdaysleft < 2 || finalFds();
         // From 2024 the share of the year's income is worked for pay in both currencies, whose US$

@@ -781,6 +781,11 @@ struct OldWork {
     long double p2irreg = 0, otherirreg = 0;     // irregular income; irregular allowances but bonus
     long double p2nstirreg = 0, p2rtgsirreg = 0, splitusdirreg = 0;
     long double septotal = 0, localseptotal = 0; // the separate run's allowance totals
+    // Paid an award in a separate allowance run, in either currency: a bonus of the period (local
+    // or US$), or the run's allowance in its totals, where an employee paid wholly in US$ or by a
+    // percentage split has his award (the pay-master row's separate-bonus mark, which the pay
+    // update files the run by, and the standards levy's base of the run).
+    bool separateaward() const { return localbonus != 0 || t1usdbonus != 0 || septotal != 0 || m3nstallow != 0; }
     bool bonusinrun = false;                     // a bonus or irregular income in a separate run
     long double leavepay = 0;                    // the period's leave pay, less what the lines value
     long double leavepaylines = 0, usdleavepaylines = 0;   // the leave-pay lines ("L") valued: in all, their US$ part

@@ -17,12 +17,14 @@ inline bool is(const QString& s, const char* v) { return payhelp::trimmedIs(s, v
 inline bool forecasting() { return is(oldrun().forecastyear, "Y"); }
 // C3FINALFDS is "Y".
 inline bool finalFds() { return is(ctx().c3finalfds, "Y"); }
-// Two currencies from 2020 with the salary not split: his pay is taken in US$ terms (the local
-// salary and lines at the period's rate beside the US$ ones), as the period's gross takes it.
+// Two currencies from 2020: his pay is taken in US$ terms (the local salary and lines at the
+// period's rate beside the US$ ones), as the period's gross takes it. A split US$ salary is so
+// already: his salary is the US$ base, of which his pay point's share is paid in US$ and the rest
+// in local currency.
 inline bool bothInUsdTerms()
 {
     const Context& c = ctx();
-    return c.bothmode && c.yr2020on && c.c3crossrate > 0 && !is(c.q1flag57, "Y");
+    return c.bothmode && c.yr2020on && c.c3crossrate > 0;
 }
 
 // Paid a percentage of the gross in US$ and taxed in US$ from 2020: his PAYE is worked on his

@@ -286,7 +286,7 @@ void postmtd()
         li.usdstdsbase = is(c.q1flag63, "Y");
         li.pensionmonth = ci.monthly || !ci.f2;
         li.medaidmonth = ci.monthly || !ci.f5;
-        li.sepbonus = w.localbonus != 0 || w.t1usdbonus != 0;
+        li.sepbonus = w.separateaward();
         li.netsal = n.m3netsal;
         li.usdsal = c.m1nstsal;
         li.usdshort = w.m3nststamt;
@@ -465,7 +465,7 @@ void postmtd()
         amt("m3nstytdmedaidc", nstytdmedaidc);
     }
     amt("m3aids", c.usdmode ? w.payesplit.nstaids : w.payesplit.rtaids);
-    if (!finalfds && is(w.anypay, "Y") && (is(c.c2f6, "N") || (is(c.p7flag125, "Y") && (w.localbonus != 0 || w.t1usdbonus != 0)))) {
+    if (!finalfds && is(w.anypay, "Y") && (is(c.c2f6, "N") || (is(c.p7flag125, "Y") && w.separateaward()))) {
         amt("m3roundall", w.roundall);
         amt("m3roundbf", e.m2roundbf);
         if (w.uroundall != 0)

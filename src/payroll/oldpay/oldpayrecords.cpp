@@ -327,7 +327,7 @@ void postpmaster()
     set("p5fpenu", yn(marks && (e.m2penue != 0 || e.m2penuc != 0)));
     set("p5fnec", yn(marks && (e.m2nece != 0 || e.m2necc != 0 || e.m2usdnece != 0 || e.m2usdnecc != 0)));
     set("p5funion", yn(marks && (e.m2union != 0 || e.m2usdunion != 0)));
-    set("P5sepbonus", yn(!is(c.c2f6, "N") && (w.localbonus != 0 || w.t1usdbonus != 0)));
+    set("P5sepbonus", yn(!is(c.c2f6, "N") && w.separateaward()));
     set("p5empmedaid", g.m1medaid);
     set("p5empnec", c.m1nec);
     set("p5endyr", c.endyr);

@@ -574,7 +574,10 @@ void calcnetpay()
         e.zwggross = 0;
         e.zwgearnings = 0;
     } else if (!payeOrdinaryRun()) {
-        e.zwggross = linesregs().zwgseptotal;
+        // The award of the run; paid wholly in US$ by a company paying in US$ only, his US$ award
+        // is the company-currency gross, as his whole gross of an ordinary run is.
+        const LinesRegisters& l = linesregs();
+        e.zwggross = l.zwgseptotal + (c.usdmode && is(c.p7flag122, "A") ? l.usdseptotal : 0);
         e.zwgearnings = e.zwggross;
     } else if (c.pcentmode) {
         e.zwggross = pcentLocalGross();

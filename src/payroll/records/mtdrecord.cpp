@@ -252,15 +252,19 @@ void mtdlevies()
     long double stds = 0, usdstds = 0;
     if (!trimmedIs(c.p7flag57, "N") && !finalfdsperiod()) {
         if (!ordinaryrun()) {
-            // The award of the run, each currency's in its own: the US$ award a levy of its own
-            // when the levy is kept in both currencies, else taken into the local one at the
-            // period's rate, as the US$ gross of an ordinary run is.
+            // The award of the run, each currency's in its own: paid in one currency (wholly in
+            // US$), the award is in that currency already and goes into the base as it stands, as
+            // his gross of an ordinary run does; paid in both, the US$ award a levy of its own when
+            // the levy is kept in both currencies, else taken into the local one at the period's
+            // rate, as the US$ gross of an ordinary run is.
             if (trimmedIs(e.sepbonusmark, "Y")) {
                 const LinesRegisters& l = linesregs();
                 stds = l.zwgseptotal;
                 const long double usdaward = l.usdseptotal;
                 if (usdaward != 0) {
-                    if (trimmedIs(c.q1flag63, "Y") && !singlecurrency())
+                    if (singlecurrency())
+                        stds += usdaward;
+                    else if (trimmedIs(c.q1flag63, "Y"))
                         usdstds = usdaward;
                     else
                         stds += mtdCents(b04nstamt(usdaward, rate));

@@ -300,6 +300,9 @@ void d180payesalary()
         converted = true;
         e.usdsalary = c.m1nstsal;
         e.zwgnetsal = e.rtsalary = e.zwgsalary = c.m1salary - e.zwgshortamt;
+        // The net salary of the period in local currency is the local part alone: the US$ base
+        // (the net salary in US$ terms) is no local money.
+        c.netsal = e.zwgnetsal;
         if (isOrdinaryRun(c.c2f6))
             e.usdgrosssal = c.m1nstsal - e.usdshortamt;
         e.usdreggross = is(c.p7flag30, "Y") ? c.m1nstsal - e.usdshortamt : c.m1nstsal;

@@ -348,6 +348,13 @@ const QrcCase kQrcCases[] = {
      "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
      "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')",
      {}},
+    // US$ only: a bonus of US$ 300.00 beside his US$ 1,000.00, within the year's tax-free bonus of
+    // US$ 700.00. His standards levy is half a per cent of his US$ 1,300.00, US$ 6.50 in his one
+    // currency's levy.
+    {"UsdBonus", 2025, "A", "", {{"    1", 1000, 0, "", "", {{1, 60, 300, 0, "Y"}}, {}}},
+     "insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+     "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'Y', 'N', 'N')",
+     {{afterUpdate("QVMTD", "1", "M3STDS"), 650, 650, "half a per cent of US$ 1,300.00"}}},
     // 2023, a local company: a bonus of 400,000.00 within the year's local tax-free bonus of
     // 500,000.00 is not taxed.
     {"LocalBonus2023", 2023, "N", "", {{"    1", 160000, 0, "", "", {{1, 60, 400000, 0, "N"}}, {}}},
@@ -470,6 +477,12 @@ const char* const kQrcCashInLieu =
     "generation, forecasting the year as Currency Flags has it, takes the days into the year's income and "
     "spreads the year's PAYE over the pays left, shared by each currency's income of the year";
 
+const char* const kQrcLeavePay =
+    "leave pay under the take-on's code 7 is irregular income, as cash in lieu of leave is: the old run taxes "
+    "the days at the margin on top of the year's regular income and deducts that tax in the month, shared by "
+    "the days' US$ part; pay generation takes the days into the year's income and spreads the year's PAYE over "
+    "the pays left, shared by each currency's income of the year";
+
 const char* const kQrcBonus =
     "a bonus above the year's tax-free bonus is irregular income: the old run taxes its taxable part at the "
     "margin on top of the year's regular income and deducts that tax in the month, shared as the bonus is "
@@ -585,6 +598,30 @@ const QrcCase kQrcShared[] = {
      qrcSharePins(3699, 3653, 90175, 91325, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "W", true},
     {"FortnightlyBothPensionMonthEnd", 2025, "E", "", {{"    1", 8000, 320, "m1penfl = 'Y', m1autopen = 'Y'", "", {}, {}}}, "",
      qrcSharePins(7371, 7185, 175000, 179650, kQrcGrossRatio), 5, 0, kQrcGrossRatio, "", nullptr, "F", true},
+    // Two days of leave pay (code 7, of the take-on's codes, irregular) at the split leave rate, on
+    // a local salary of 16,000.00 and US$ 640.00 at 25: the days are 1,454.55 and US$ 58.18, US$
+    // 116.36 in all, and neither run counts them as cash-in-lieu days. The old run: the regular
+    // year of US$ 15,360.00 less NSSA 378.00 is taxed 298.24 a month with the levy, half in US$ by
+    // his actual gross (US$ 149.12 and 3,728.00); the days at the margin, 30 per cent, 34.91 with the
+    // levy 35.96, half in US$ by their US$ part (US$ 17.98 and 449.50): US$ 167.10 and 4,177.50.
+    // Pay generation: the year with the days, 15,098.36 taxable, taxed 3,509.51, with the levy
+    // 3,614.80, a twelfth 301.23, shared by each currency's income of the year: US$ 150.61 and
+    // 3,765.50. On 22,000.00 and US$ 1,280.00 the days are worth what the two days of cash in lieu
+    // at the split rate are (BothCashInLieuSplitRate), and each run taxes them alike.
+    {"BothLeavePaySplitRate", 2025, "E", "", {{"    1", 16000, 640, "", "", {{1, 7, 0, 2, "N"}}, {}}}, "",
+     [] {
+         std::vector<Pinned> p = qrcSharePins(15061, 16710, 376550, 417750, kQrcLeavePay);
+         p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1CILL"), 0, 0, "leave pay is no cash in lieu of leave"});
+         return p;
+     }(),
+     0, 0, nullptr, "Split ZWG/US$", kQrcLeavePay},
+    {"BothLeavePaySplitRateHigherPay", 2025, "E", "", {{"    1", 22000, 1280, "", "", {{1, 7, 0, 2, "N"}}, {}}}, "",
+     [] {
+         std::vector<Pinned> p = qrcSharePins(34528, 38375, 593475, 659525, kQrcLeavePay);
+         p.push_back({afterUpdate("QVTRAN", "1/2025/1", "T1CILL"), 0, 0, "leave pay is no cash in lieu of leave"});
+         return p;
+     }(),
+     0, 0, nullptr, "Split ZWG/US$", kQrcLeavePay},
     {"UsdSalaryCashInLieuUsdRate", 2025, "E", "", {{"    1", 0, 1280, "", "", {{1, 8, 1000, 2, "Y"}}, {}}}, "",
      qrcCashInLieuPins(30123, 33420, 0, 0, 11636), 0, 0, nullptr, "Just US$", kQrcCashInLieu},
     // 40 per cent of the gross in US$ (US$ 1,000.00, the period's rate 25), two days of cash in lieu:

@@ -49,6 +49,9 @@ struct SarCase {
     // PAYE is then `oldpaye` and `oldusdpaye`, and only the figures that follow the PAYE may differ.
     const char* taxedApart = nullptr;
     double oldpaye = 0, oldusdpaye = 0;
+    // The company's currency mode: "E" both currencies, "A" US$ only (his salary and the award in
+    // the company's one currency, kept in its own columns).
+    const char* mode = "E";
 };
 
 // The figures that follow the PAYE of each currency: the PAYE, the nets and deduction totals, the
@@ -93,7 +96,7 @@ protected:
         takeOnCompany(QStringLiteral("M"), 2025);
         if (HasFatalFailure())
             return;
-        setCurrencyMode(QStringLiteral("E"));
+        setCurrencyMode(QString::fromLatin1(k.mode));
         if (HasFatalFailure())
             return;
         if (*k.usdlevy) {
@@ -157,16 +160,18 @@ TEST_P(SarPayRunCompare, BothRunsPayTheSameAllowanceRun)
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3PAYE"), old ? k.oldpaye : k.paye);
         EXPECT_DOUBLE_EQ(at(*f, "QVMTD", first, "M3NSTPAYE"), old ? k.oldusdpaye : k.usdpaye);
     }
-    // Each run pays the award once, in the currency of its code, and no salary.
+    // Each run pays the award once, in the currency of its code, and no salary. In a company paying
+    // US$ only, the company's own figures hold his US$ pay beside the US$ ones.
     for (const SarEmployee& e : GetParam().staff) {
         const std::string row = QString::fromLatin1(e.number).trimmed().toStdString();
         const bool usd = QLatin1String(e.curr) == QLatin1String("Y");
+        const bool whole = QLatin1String(k.mode) == QLatin1String("A");
         for (const qvtest::Figures* f : {&byGeneration, &byOldRun}) {
             SCOPED_TRACE(std::string(f == &byGeneration ? "pay generation" : "the old run") + ", employee " + row);
             EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3NSTGR"), usd ? e.award : 0);
-            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3GROSS"), usd ? 0 : e.award);
+            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3GROSS"), usd && !whole ? 0 : e.award);
             EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3NSTNET") + at(*f, "QVMTD", row, "M3NSTPAYE"), usd ? e.award : 0);
-            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3NET") + at(*f, "QVMTD", row, "M3PAYE"), usd ? 0 : e.award);
+            EXPECT_DOUBLE_EQ(at(*f, "QVMTD", row, "M3NET") + at(*f, "QVMTD", row, "M3PAYE"), usd && !whole ? 0 : e.award);
         }
     }
 }
@@ -216,6 +221,16 @@ const SarCase kSarCases[] = {
     // US$ 61.80 deducted locally, 1,545.00.
     {"UsdAllowanceTaxed", "T", "Y", "Y", {{"    1", 16000, 640, 300, "Y"}}, "", 0, 1.50, 0, 3.00, 0, 0, kSarAwardApart, 0, 92.70},
     {"LocalAllowanceTaxed", "T", "N", "Y", {{"    1", 16000, 640, 5000, "N"}}, "", 25.00, 0, 50.00, 0, 0, 0, kSarAwardApart, 1545.00, 0},
+    // A US$ bonus of US$ 300.00 to an employee paid wholly in US$ (US$ 1,000.00 a month) by a
+    // company paying US$ only: his bonus of the period, within the year's tax-free bonus of US$
+    // 700.00, so no PAYE; the run filed by the pay update. Its standards levy is US$ 1.50 and its
+    // manpower-development levy US$ 3.00, each in his one currency's levy (not the award taken at
+    // the period's rate of 25 into it, 37.50).
+    {"UsdOnlyBonus", "X", "Y", "Y", {{"    1", 1000, 0, 300, "Y"}}, "", 1.50, 0, 3.00, 0, 0, 0, nullptr, 0, 0, "A"},
+    // The same bonus beside a US$ salary alone in a company paying both currencies: the levies in
+    // US$, or the standards levy in the local levy at the period's rate (7,500.00 / 200).
+    {"UsdSalaryAloneBonus", "X", "Y", "Y", {{"    1", 0, 1000, 300, "Y"}}, "", 0, 1.50, 0, 3.00},
+    {"UsdSalaryAloneBonusLevyInLocal", "X", "Y", "Y", {{"    1", 0, 1000, 300, "Y"}}, "N", 37.50, 0, 0, 3.00},
 };
 
 std::string sarName(const ::testing::TestParamInfo<SarCase>& p) { return p.param.name; }

@@ -414,6 +414,9 @@ TEST_F(BasicPay, SplitModeSalary)
     EXPECT_DOUBLE_EQ(c.m1salary, 3000);
     EXPECT_DOUBLE_EQ(e.netsalary, 200);   // not converted again
     EXPECT_DOUBLE_EQ(e.zwgsalary, 3000);
+    // The local net salary is the local part, not the US$ base of 200.00.
+    EXPECT_DOUBLE_EQ(e.zwgnetsal, 3000);
+    EXPECT_DOUBLE_EQ(c.netsal, 3000);
     EXPECT_DOUBLE_EQ(e.usdsalary, 80);
     EXPECT_DOUBLE_EQ(e.usdgrosssal, 80);
     EXPECT_DOUBLE_EQ(e.usdreggross, 80);
