@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "reports/statutory/nssap9.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenhelpers.h"
 #include "screens/returns/returnscreenparts.h"
@@ -61,18 +62,6 @@ QString employeeNumber(const QString& typed)
     return t.isEmpty() ? t : t.rightJustified(5, QLatin1Char(' '));
 }
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& headings)
-{
-    auto* g = new QTableWidget(0, int(headings.size()), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels(headings);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
-
 void fillGrid(QTableWidget* g, const std::vector<QStringList>& rows)
 {
     g->setRowCount(int(rows.size()));
@@ -116,14 +105,6 @@ void pointAt(QTableWidget* g, QComboBox* lookup, const QString& number)
         }
 }
 
-QComboBox* nameLookup(QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QStringLiteral("dblpname"));
-    c->setEditable(false);
-    return c;
-}
-
 void addRows(QDialog* d, QGridLayout* grid, const std::vector<std::pair<const char*, QWidget*>>& rows)
 {
     int r = 0;
@@ -155,7 +136,7 @@ Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
     cmbcurrent = retscr::combo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
     cmbsort = retscr::combo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")},
                             QStringLiteral("Number"));
-    dblpname = nameLookup(this);
+    dblpname = makeCombo(this, "dblpname", {});
     dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgemp->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the Employee "
                                       "Number on the grid"));
@@ -397,7 +378,7 @@ Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
     edtend = box(this, "edtend");
     edtsex = box(this, "edtsex");
     edtmstat = box(this, "edtmstat");
-    dblpname = nameLookup(this);
+    dblpname = makeCombo(this, "dblpname", {});
     dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgrows = makeGrid(this, "dbgrows", {QStringLiteral("Period"), QStringLiteral("Pay Date"), QStringLiteral("Insurable NSSA"),
                                          QStringLiteral("Employee NSSA"), QStringLiteral("Company NSSA")});

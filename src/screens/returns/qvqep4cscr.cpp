@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "returns/nssa/nssap4c.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -46,8 +47,7 @@ Tqvqep4c::Tqvqep4c(QWidget* parent) : QDialog(parent)
                            QStringLiteral("New Employees"));
     cmbperiod = box(this, "cmbperiod", false);
     watchNumberKeys(cmbperiod, NumericSet::Digits);   // the period box: digits and backspace only
-    lblmonth = new QLabel(this);
-    lblmonth->setObjectName(QStringLiteral("lblmonth"));
+    lblmonth = makeLabel(this, "lblmonth", QString());
     edtfilename = box(this, "edtfilename");
     edtpfolder = box(this, "edtpfolder");
     const std::pair<const char*, QWidget*> rows[] = {

@@ -10,6 +10,7 @@
 #include "reports/engine/reportoutput.h"
 #include "reports/engine/reportrender.h"
 #include "returns/nec/neccommercial.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
@@ -54,8 +55,7 @@ Tqvqgcommnec::Tqvqgcommnec(QWidget* parent) : QDialog(parent)
     edtcode->installEventFilter(this);
     edtdesc->installEventFilter(this);
     edttcount = box(this, "edttcount");
-    lblwait = new QLabel(QStringLiteral("Please wait whilst Report is being set up"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst Report is being set up"));
     lblwait->hide();
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},           {"", edtcompanyname}, {"Year to View", edtscryear}, {"Pay Period From", edtfromperiod},

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "returns/stats/mininglabour.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -47,8 +48,7 @@ Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
     edtemployee = box(this, "edtemployee");
     edtread = box(this, "edtread");
     edttcount = box(this, "edttcount");
-    lblwait = new QLabel(QStringLiteral("Please wait whilst Report is being set up"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst Report is being set up"));
     lblwait->hide();
     for (QLineEdit* e : {edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate})
         e->installEventFilter(this);
@@ -59,12 +59,9 @@ Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Updates This Year"), edtupdates);
     line(QStringLiteral("Pay Period"), edtperiod);
     line(QStringLiteral("Pay Days Left"), edtpdaysleft);
-    QLabel* lblyear = line(QStringLiteral("Year to View"), edtscryear);
-    lblyear->setObjectName(QStringLiteral("lblyear"));
-    QLabel* lblfrom = line(QStringLiteral("Pay Period From"), edtfromperiod, dtpfromdate);
-    lblfrom->setObjectName(QStringLiteral("lblfromperiod"));
-    QLabel* lblto = line(QStringLiteral("Pay Period To"), edttoperiod, dtptodate);
-    lblto->setObjectName(QStringLiteral("lbltoperiod"));
+    rows.line(QStringLiteral("Year to View"), edtscryear, nullptr, "lblyear");
+    rows.line(QStringLiteral("Pay Period From"), edtfromperiod, dtpfromdate, "lblfromperiod");
+    rows.line(QStringLiteral("Pay Period To"), edttoperiod, dtptodate, "lbltoperiod");
     line(QStringLiteral("Employee"), edtemployee);
     line(QStringLiteral("Records Read"), edtread);
     line(QStringLiteral("Employees to Print"), edttcount);

@@ -65,12 +65,8 @@ Tqvqkzimrapaye::Tqvqkzimrapaye(QWidget* parent) : QDialog(parent)
     edtscryear = box(this, "edtscryear");
     cmbrange = retscr::combo(this, "cmbrange", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
     cmbrange->setToolTip(QStringLiteral("Enter Yes if you want a range of Pay Periods"));
-    cmbmonth = new QComboBox(this);
-    cmbmonth->setObjectName(QStringLiteral("cmbmonth"));
-    cmbmonth->setEditable(true);
-    cmbmonth->setMaxVisibleItems(12);
-    lblmonth = new QLabel(this);
-    lblmonth->setObjectName(QStringLiteral("lblmonth"));
+    cmbmonth = makeCombo(this, "cmbmonth", {}, {.editable = true, .visibleItems = 12});
+    lblmonth = makeLabel(this, "lblmonth", QString());
     cmbnewpage = retscr::combo(this, "cmbnewpage", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
     edtfromppt = box(this, "edtfromppt");
     edtfrompptdesc = box(this, "edtfrompptdesc");

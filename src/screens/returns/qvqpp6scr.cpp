@@ -13,6 +13,7 @@
 #include "reports/engine/reportoutput.h"
 #include "returns/zimra/zimrap6.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenhelpers.h"
@@ -51,13 +52,9 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     edtcompany = box(this, "edtcompany");
     edtcompanyname = box(this, "edtcompanyname");
     edtscryear = box(this, "edtscryear");
-    cmbsem = new QComboBox(this);
-    cmbsem->setObjectName(QStringLiteral("cmbsem"));
-    cmbsem->addItems({QStringLiteral("1"), QStringLiteral("2")});
-    cmbnstflag = new QComboBox(this);
-    cmbnstflag->setObjectName(QStringLiteral("cmbnstflag"));
-    cmbnstflag->addItems({QStringLiteral("Just ZWL"), QStringLiteral("Both Currencies")});
-    cmbnstflag->setToolTip(QStringLiteral("Print Just ZWL Periods or Both"));
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2")});
+    cmbnstflag = makeCombo(this, "cmbnstflag", {QStringLiteral("Just ZWL"), QStringLiteral("Both Currencies")},
+                           {.hint = QStringLiteral("Print Just ZWL Periods or Both")});
     edtfromppt = box(this, "edtfromppt", false);
     edttoppt = box(this, "edttoppt", false);
     edtfrommanno = box(this, "edtfrommanno", false);
@@ -78,16 +75,9 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     }
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    btnpreview = new QPushButton(QStringLiteral("Pre&view (F5)"), this);
-    btnpreview->setObjectName(QStringLiteral("btnpreview"));
-    btnpdf = new QPushButton(QStringLiteral("PD&F (F10)"), this);
-    btnpdf->setObjectName(QStringLiteral("btnpdf"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnpreview, btnpdf, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btnpreview = placed(buttons, makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)")));
+    btnpdf = placed(buttons, makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)")));
+    btnexit = placed(buttons, makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)")));
     top->addLayout(buttons);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqpp6::btnpreviewClick);
     connect(btnpdf, &QPushButton::clicked, this, &Tqvqpp6::btnpdfClick);

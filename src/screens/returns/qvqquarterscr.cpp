@@ -68,8 +68,7 @@ Tqvqquarter::Tqvqquarter(QWidget* parent) : QDialog(parent)
         w->installEventFilter(this);
     retscr::FormRows rows(this);
     auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
-    auto* lblfrom = new QLabel(this);
-    lblfrom->setObjectName(QStringLiteral("lblfrom"));
+    QLabel* lblfrom = makeLabel(this, "lblfrom", QString());
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Year to View"), edtscryear);
     line(QStringLiteral("Updates This Year"), edtupdates);

@@ -77,15 +77,10 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     edtprocessed = box(this, "edtprocessed");
     edtstaff = box(this, "edtstaff");
     edtoutput = box(this, "edtoutput");
-    gaugebanktfr = new QProgressBar(this);
-    gaugebanktfr->setObjectName(QStringLiteral("gaugebanktfr"));
+    gaugebanktfr = makeNamed<QProgressBar>(this, "gaugebanktfr");
     gaugebanktfr->hide();
-    dbgdedn = new QTableWidget(0, 2, this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false});
     dbgdedn->setToolTip(QStringLiteral("Click on Required Allowance Code"));
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgdedn->verticalHeader()->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate, edtfolder, edtfilepathname})
         w->installEventFilter(this);
 

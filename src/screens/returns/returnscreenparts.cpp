@@ -44,9 +44,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 FormRows::FormRows(QWidget* owner) : grid(new QGridLayout), owner_(owner) {}
 
-QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b)
+QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b, const char* labelName)
 {
-    auto* label = new QLabel(caption, owner_);
+    QLabel* label = labelName ? makeLabel(owner_, labelName, caption) : new QLabel(caption, owner_);
     grid->addWidget(label, row_, 0);
     grid->addWidget(a, row_, 1);
     if (b)
@@ -107,15 +107,7 @@ RangeBoxes rangeBoxes(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit
 
 QTableWidget* councilGrid(QWidget* parent)
 {
-    auto* g = new QTableWidget(0, 2, parent);
-    g->setObjectName(QStringLiteral("dbgnec"));
-    g->setHorizontalHeaderLabels({QStringLiteral("NEC Code"), QStringLiteral("Description")});
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
+    return makeGrid(parent, "dbgnec", {QStringLiteral("NEC Code"), QStringLiteral("Description")}, {.stretchLast = true});
 }
 
 void loadCouncils(QTableWidget* grid)

@@ -27,7 +27,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 class FormRows {
 public:
     explicit FormRows(QWidget* owner);
-    QLabel* line(const QString& caption, QWidget* a, QWidget* b = nullptr);
+    // A row; its caption is named `labelName` when one is given.
+    QLabel* line(const QString& caption, QWidget* a, QWidget* b = nullptr, const char* labelName = nullptr);
     QGridLayout* grid;
 
 private:
