@@ -9,6 +9,7 @@
 #include "reports/engine/rangerules.h"
 #include "reports/engine/reportrequest.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -29,18 +30,18 @@ Tqvaprange::Tqvaprange(QWidget* parent)
     : RangeFrame(QStringLiteral("qvaprange"), QStringLiteral("Pay Point / Employee Range"), parent)
 {
     auto* boxes = new QGridLayout;
-    lblfromppt = label(QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
-    edtfromppt = readOnlyEdit(QStringLiteral("edtfromppt"));
-    edtfrompptdesc = readOnlyEdit(QStringLiteral("edtfrompptdesc"));
-    lbltoppt = label(QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
-    edttoppt = readOnlyEdit(QStringLiteral("edttoppt"));
-    edttopptdesc = readOnlyEdit(QStringLiteral("edttopptdesc"));
-    lblfromemp = label(QStringLiteral("lblfromemp"), QStringLiteral("From Employee"));
-    edtfrommanno = readOnlyEdit(QStringLiteral("edtfrommanno"));
-    edtfromname = readOnlyEdit(QStringLiteral("edtfromname"));
-    lbltoemp = label(QStringLiteral("lbltoemp"), QStringLiteral("To Employee"));
-    edttomanno = readOnlyEdit(QStringLiteral("edttomanno"));
-    edttoname = readOnlyEdit(QStringLiteral("edttoname"));
+    lblfromppt = makeLabel(this, QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
+    edtfromppt = makeEdit(this, QStringLiteral("edtfromppt"), true);
+    edtfrompptdesc = makeEdit(this, QStringLiteral("edtfrompptdesc"), true);
+    lbltoppt = makeLabel(this, QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
+    edttoppt = makeEdit(this, QStringLiteral("edttoppt"), true);
+    edttopptdesc = makeEdit(this, QStringLiteral("edttopptdesc"), true);
+    lblfromemp = makeLabel(this, QStringLiteral("lblfromemp"), QStringLiteral("From Employee"));
+    edtfrommanno = makeEdit(this, QStringLiteral("edtfrommanno"), true);
+    edtfromname = makeEdit(this, QStringLiteral("edtfromname"), true);
+    lbltoemp = makeLabel(this, QStringLiteral("lbltoemp"), QStringLiteral("To Employee"));
+    edttomanno = makeEdit(this, QStringLiteral("edttomanno"), true);
+    edttoname = makeEdit(this, QStringLiteral("edttoname"), true);
     int row = 0;
     for (auto [l, code, desc] : {std::tuple{lblfromppt, edtfromppt, edtfrompptdesc}, std::tuple{lbltoppt, edttoppt, edttopptdesc},
                                   std::tuple{lblfromemp, edtfrommanno, edtfromname}, std::tuple{lbltoemp, edttomanno, edttoname}}) {
@@ -52,7 +53,7 @@ Tqvaprange::Tqvaprange(QWidget* parent)
     }
     body->addLayout(boxes);
 
-    lblselect = label(QStringLiteral("lblselect"), QString());
+    lblselect = makeLabel(this, QStringLiteral("lblselect"), QString());
     body->addWidget(lblselect);
     dbgfrom = grid(QStringLiteral("dbgfrom"), {QStringLiteral("P1PPT"), QStringLiteral("From Description")});
     dbgto = grid(QStringLiteral("dbgto"), {QStringLiteral("P1PPT"), QStringLiteral("To Description")});
@@ -62,8 +63,7 @@ Tqvaprange::Tqvaprange(QWidget* parent)
         body->addWidget(g, 1);
     body->addStretch();
 
-    btnexit = new QPushButton(QStringLiteral("E&xit Range (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Range (Esc)"), {.enterMayPress = true});
     body->addWidget(btnexit, 0, Qt::AlignRight);
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
 

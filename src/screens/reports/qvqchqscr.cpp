@@ -39,12 +39,8 @@ Tqvqchq::Tqvqchq(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
         grid->addWidget(e, row++, 1);
     }
-    btnpreview = new QPushButton(QStringLiteral("Pre&view (F5)"), this);
-    btnpreview->setObjectName(QStringLiteral("btnpreview"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnpreview, btnexit})
-        b->setAutoDefault(false);
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     grid->addWidget(btnpreview, row, 0);
     grid->addWidget(btnexit, row, 1);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqchq::btnpreviewClick);

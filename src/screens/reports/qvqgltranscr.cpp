@@ -25,7 +25,6 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::choice;
 
 } // namespace
 
@@ -196,12 +195,12 @@ Tqvqglptran::Tqvqglptran(QWidget* parent)
     g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
-    cmbtype = choice(this, "cmbtype", kLeaveReportTypes);
+    cmbtype = makeCombo(this, "cmbtype", kLeaveReportTypes, {.editable = true});
     g->addWidget(makeLabel(this, "Label1", QStringLiteral("Transaction Type")), 3, 0);
     g->addWidget(cmbtype, 3, 1);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmball = yesNoBox(QStringLiteral("cmball"), QStringLiteral("lblall"), QStringLiteral("Print All Leave Types"), kYes);
-    cmbltype = choice(this, "cmbltype", {QStringLiteral("Normal Leave"), QStringLiteral("Sundry Leave")});
+    cmbltype = makeCombo(this, "cmbltype", {QStringLiteral("Normal Leave"), QStringLiteral("Sundry Leave")}, {.editable = true});
     lblltype = makeLabel(this, "lblltype", QStringLiteral("Leave Type"));
     auto* t = new QGridLayout;
     t->addWidget(lblltype, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -16,9 +17,6 @@ namespace qv {
 
 namespace {
 
-using reportwidgets::shown;
-using reportwidgets::label;
-
 } // namespace
 
 Tqvqgsubs::Tqvqgsubs(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgsubs"), QStringLiteral("Subscriptions"), parent)
@@ -26,18 +24,18 @@ Tqvqgsubs::Tqvqgsubs(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgsu
     pptRangeShown = false;
     employeeRangeShown = false;
     btnpreview->setText(QStringLiteral("Pre&view (F5)"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("dtpfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("dtptodate"));
+    edtscryear = makeEdit(this, QStringLiteral("edtscryear"), true);
+    edtfromperiod = makeEdit(this, QStringLiteral("edtfromperiod"), true);
+    edtfromdate = makeEdit(this, QStringLiteral("dtpfromdate"), true);
+    edttoperiod = makeEdit(this, QStringLiteral("edttoperiod"), true);
+    edttodate = makeEdit(this, QStringLiteral("dtptodate"), true);
     auto* g = new QGridLayout;
-    g->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(makeLabel(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    g->addWidget(makeLabel(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
     g->addWidget(edtfromperiod, 1, 1);
     g->addWidget(edtfromdate, 1, 2);
-    g->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    g->addWidget(makeLabel(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
     options->addLayout(g, optionRows++, 0, 1, 3);

@@ -93,8 +93,7 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
         e->installEventFilter(this);
 
     auto* rowsGrid = new QGridLayout;
-    auto* heading = new QLabel(QStringLiteral("Select Reports to Print in Single Run"), this);
-    heading->setObjectName(QStringLiteral("lblheading"));
+    auto* heading = makeLabel(this, "lblheading", QStringLiteral("Select Reports to Print in Single Run"));
     rowsGrid->addWidget(heading, 0, 0);
     rowsGrid->addWidget(new QLabel(QStringLiteral("PDF"), this), 0, 1);
     rowsGrid->addWidget(new QLabel(QStringLiteral("Excel"), this), 0, 2);
@@ -116,8 +115,7 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
         return b;
     };
     for (const batch::Setting& s : batch::settings()) {
-        auto* label = new QLabel(s.caption, this);
-        label->setObjectName(QStringLiteral("lblrep%1").arg(s.no));
+        QLabel* label = makeLabel(this, QStringLiteral("lblrep%1").arg(s.no), s.caption);
         rowLabels_[s.pdfBox] = label;
         rowsGrid->addWidget(label, r, 0);
         rowsGrid->addWidget(makeBox(s.pdfBox), r, 1);
@@ -137,14 +135,10 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     lbltarms = rows.line(QStringLiteral("Pay Period From"), edtfromperiod, edtfromdate);
     rows.line(QStringLiteral("Pay Period To"), edttoperiod, edttodate);
 
-    lblwait = new QLabel(QStringLiteral("Reading the Standard Print Options"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
-    lblstart = new QLabel(this);
-    lblstart->setObjectName(QStringLiteral("lblstart"));
-    lbltime = new QLabel(this);
-    lbltime->setObjectName(QStringLiteral("lbltime"));
-    lblcomplete = new QLabel(batch::kComplete, this);
-    lblcomplete->setObjectName(QStringLiteral("lblcomplete"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Reading the Standard Print Options"));
+    lblstart = makeLabel(this, "lblstart", QString());
+    lbltime = makeLabel(this, "lbltime", QString());
+    lblcomplete = makeLabel(this, "lblcomplete", batch::kComplete);
     lblcomplete->hide();
 
     btnpdf = retscr::button(this, "btnpdf", QStringLiteral("Create Reports (F10)"));

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/engine/reportheads.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 
 #include <QComboBox>
@@ -29,25 +30,10 @@ namespace {
 using flagtext::kYes;
 using flagtext::kNo;
 
-QLineEdit* shownEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* namedLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 // An image of the screen: a clickable label with its hint.
 QLabel* frameImage(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
 {
-    QLabel* l = namedLabel(parent, name, caption);
+    QLabel* l = makeLabel(parent, name, caption);
     l->setToolTip(hint);
     l->setFrameShape(QFrame::Panel);
     l->setCursor(Qt::PointingHandCursor);
@@ -56,9 +42,7 @@ QLabel* frameImage(QWidget* parent, const QString& name, const QString& caption,
 
 QPushButton* hiddenButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = makeButton(parent, name, caption);
     b->hide();
     return b;
 }
@@ -82,14 +66,14 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = shownEdit(this, QStringLiteral("edtcompany"));
-    edtcompanyname = shownEdit(this, QStringLiteral("edtcompanyname"));
+    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), true);
+    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
-    edttaxyear = shownEdit(this, QStringLiteral("edttaxyear"));
-    edtupdates = shownEdit(this, QStringLiteral("edtupdates"));
-    edtperiod = shownEdit(this, QStringLiteral("edtperiod"));
-    edtpdaysleft = shownEdit(this, QStringLiteral("edtpdaysleft"));
+    edttaxyear = makeEdit(this, QStringLiteral("edttaxyear"), true);
+    edtupdates = makeEdit(this, QStringLiteral("edtupdates"), true);
+    edtperiod = makeEdit(this, QStringLiteral("edtperiod"), true);
+    edtpdaysleft = makeEdit(this, QStringLiteral("edtpdaysleft"), true);
     const std::pair<const char*, QLineEdit*> status[] = {
         {"Tax Year", edttaxyear}, {"Updates This Year", edtupdates}, {"Pay Period", edtperiod}, {"Pay Days Left", edtpdaysleft}};
     int col = 0;
@@ -100,18 +84,18 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     top->addLayout(head);
 
     auto* range = new QGridLayout;
-    lblfromppt = namedLabel(this, QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
-    lbltoppt = namedLabel(this, QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
-    lblfrommanno = namedLabel(this, QStringLiteral("lblfrommanno"), QStringLiteral("From Employee"));
-    lbltomanno = namedLabel(this, QStringLiteral("lbltomanno"), QStringLiteral("To Employee"));
-    edtfromppt = shownEdit(this, QStringLiteral("edtfromppt"));
-    edtfrompptdesc = shownEdit(this, QStringLiteral("edtfrompptdesc"));
-    edttoppt = shownEdit(this, QStringLiteral("edttoppt"));
-    edttopptdesc = shownEdit(this, QStringLiteral("edttopptdesc"));
-    edtfrommanno = shownEdit(this, QStringLiteral("edtfrommanno"));
-    edtfromname = shownEdit(this, QStringLiteral("edtfromname"));
-    edttomanno = shownEdit(this, QStringLiteral("edttomanno"));
-    edttoname = shownEdit(this, QStringLiteral("edttoname"));
+    lblfromppt = makeLabel(this, QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
+    lbltoppt = makeLabel(this, QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
+    lblfrommanno = makeLabel(this, QStringLiteral("lblfrommanno"), QStringLiteral("From Employee"));
+    lbltomanno = makeLabel(this, QStringLiteral("lbltomanno"), QStringLiteral("To Employee"));
+    edtfromppt = makeEdit(this, QStringLiteral("edtfromppt"), true);
+    edtfrompptdesc = makeEdit(this, QStringLiteral("edtfrompptdesc"), true);
+    edttoppt = makeEdit(this, QStringLiteral("edttoppt"), true);
+    edttopptdesc = makeEdit(this, QStringLiteral("edttopptdesc"), true);
+    edtfrommanno = makeEdit(this, QStringLiteral("edtfrommanno"), true);
+    edtfromname = makeEdit(this, QStringLiteral("edtfromname"), true);
+    edttomanno = makeEdit(this, QStringLiteral("edttomanno"), true);
+    edttoname = makeEdit(this, QStringLiteral("edttoname"), true);
     range->addWidget(lblfromppt, 0, 0);
     range->addWidget(edtfromppt, 0, 1);
     range->addWidget(edtfrompptdesc, 0, 2);
@@ -131,28 +115,28 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     top->addLayout(options);
 
     auto* files = new QGridLayout;
-    edtfilename = shownEdit(this, QStringLiteral("edtfilename"));
+    edtfilename = makeEdit(this, QStringLiteral("edtfilename"), true);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtfolder = shownEdit(this, QStringLiteral("edtfolder"));
+    edtfolder = makeEdit(this, QStringLiteral("edtfolder"), true);
     edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
-    edtpfolder = shownEdit(this, QStringLiteral("edtpfolder"));
+    edtpfolder = makeEdit(this, QStringLiteral("edtpfolder"), true);
     edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
-    files->addWidget(namedLabel(this, QStringLiteral("lblfilename"), QStringLiteral("Excel  / PDF File Name")), 0, 0);
+    files->addWidget(makeLabel(this, QStringLiteral("lblfilename"), QStringLiteral("Excel  / PDF File Name")), 0, 0);
     files->addWidget(edtfilename, 0, 1);
-    files->addWidget(namedLabel(this, QStringLiteral("lblfolder"), QStringLiteral("Excel Folder")), 1, 0);
+    files->addWidget(makeLabel(this, QStringLiteral("lblfolder"), QStringLiteral("Excel Folder")), 1, 0);
     files->addWidget(edtfolder, 1, 1);
-    files->addWidget(namedLabel(this, QStringLiteral("lblpfolder"), QStringLiteral("PDF Folder")), 2, 0);
+    files->addWidget(makeLabel(this, QStringLiteral("lblpfolder"), QStringLiteral("PDF Folder")), 2, 0);
     files->addWidget(edtpfolder, 2, 1);
     top->addLayout(files);
 
     auto* progress = new QGridLayout;
-    lblnumber = namedLabel(this, QStringLiteral("lblnumber"), QStringLiteral("Employee"));
-    edtnumber = shownEdit(this, QStringLiteral("edtnumber"));
-    edtname = shownEdit(this, QStringLiteral("edtname"));
-    lblempcount = namedLabel(this, QStringLiteral("lblempcount"), QStringLiteral("Records Read"));
-    edtempcount = shownEdit(this, QStringLiteral("edtempcount"));
-    lblcount = namedLabel(this, QStringLiteral("lblcount"), QStringLiteral("Employees to Print"));
-    edttcount = shownEdit(this, QStringLiteral("edttcount"));
+    lblnumber = makeLabel(this, QStringLiteral("lblnumber"), QStringLiteral("Employee"));
+    edtnumber = makeEdit(this, QStringLiteral("edtnumber"), true);
+    edtname = makeEdit(this, QStringLiteral("edtname"), true);
+    lblempcount = makeLabel(this, QStringLiteral("lblempcount"), QStringLiteral("Records Read"));
+    edtempcount = makeEdit(this, QStringLiteral("edtempcount"), true);
+    lblcount = makeLabel(this, QStringLiteral("lblcount"), QStringLiteral("Employees to Print"));
+    edttcount = makeEdit(this, QStringLiteral("edttcount"), true);
     progress->addWidget(lblnumber, 0, 0);
     progress->addWidget(edtnumber, 0, 1);
     progress->addWidget(edtname, 0, 2);
@@ -200,16 +184,12 @@ ReportFrameScreen::~ReportFrameScreen() = default;
 
 QComboBox* ReportFrameScreen::yesNoBox(const QString& name, const QString& labelName, const QString& caption, const QString& initial)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems({kYes, kNo});
-    box->setCurrentText(initial);
+    QComboBox* box = makeCombo(this, name, {kYes, kNo}, listOnly());
+    box->setCurrentText(initial); // an empty initial text leaves the box blank
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
     connect(box, &QComboBox::activated, this, [box] { settleYesNo(box); });
-    options->addWidget(namedLabel(this, labelName, caption), optionRows, 0);
+    options->addWidget(makeLabel(this, labelName, caption), optionRows, 0);
     options->addWidget(box, optionRows, 1);
     ++optionRows;
     return box;
