@@ -65,18 +65,7 @@ Tqvqylntran::Tqvqylntran(QWidget* parent)
     cmbpdup = yesNoBox(QStringLiteral("cmbpdup"), QStringLiteral("lblspecific"), QStringLiteral("Include Paid Up Loans"), kYes);
     cmbtrans = yesNoBox(QStringLiteral("cmbtrans"), QStringLiteral("lbltrans"), QStringLiteral("Print Transactions"), kYes);
     cmbspecific = yesNoBox(QStringLiteral("cmbspecific"), QStringLiteral("lblspecifictype"), QStringLiteral("Print Specific Loan Type"), kNo);
-    lblcode = makeLabel(this, QStringLiteral("lblcode"), QStringLiteral("Loan Code"));
-    lbldesc = makeLabel(this, QStringLiteral("lbldesc"), QStringLiteral("Description"));
-    edtdedn = makeEdit(this, QStringLiteral("edtdedn"), true);
-    edtdesc = makeEdit(this, QStringLiteral("edtdesc"), true);
-    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
-    auto* code = new QGridLayout;
-    code->addWidget(lblcode, 0, 0);
-    code->addWidget(edtdedn, 0, 1);
-    code->addWidget(lbldesc, 1, 0);
-    code->addWidget(edtdesc, 1, 1);
-    code->addWidget(dbgdedn, 2, 0, 1, 2);
-    options->addLayout(code, optionRows++, 0, 1, 2);
+    makeLoanCodePanel({&lblcode, &lbldesc, &edtdedn, &edtdesc, &dbgdedn}, "edtdedn", "edtdesc");
     cmbemployee = yesNoBox(QStringLiteral("cmbemployee"), QStringLiteral("lblemployee"), QStringLiteral("Print Employee Totals"), kNo);
 
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { cmbspecificChange(); });

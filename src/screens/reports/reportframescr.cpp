@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -193,6 +194,22 @@ QComboBox* ReportFrameScreen::yesNoBox(const QString& name, const QString& label
     options->addWidget(box, optionRows, 1);
     ++optionRows;
     return box;
+}
+
+void ReportFrameScreen::makeLoanCodePanel(const LoanCodePanel& into, const char* codeName, const char* descName)
+{
+    *into.lblcode = makeLabel(this, "lblcode", QStringLiteral("Loan Code"));
+    *into.lbldesc = makeLabel(this, "lbldesc", QStringLiteral("Description"));
+    *into.code = makeEdit(this, codeName, true);
+    *into.desc = makeEdit(this, descName, true);
+    *into.list = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
+    auto* g = new QGridLayout;
+    g->addWidget(*into.lblcode, 0, 0);
+    g->addWidget(*into.code, 0, 1);
+    g->addWidget(*into.lbldesc, 1, 0);
+    g->addWidget(*into.desc, 1, 1);
+    g->addWidget(*into.list, 2, 0, 1, 2);
+    options->addLayout(g, optionRows++, 0, 1, 2);
 }
 
 void ReportFrameScreen::settleYesNo(QComboBox* box)
