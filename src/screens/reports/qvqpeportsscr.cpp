@@ -70,24 +70,23 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Recommended Reports"));
     // the rows and boxes stand on a page that scrolls on a small display (made before any field)
     auto* page = new QWidget(this);
-    using retscr::box;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtfromppt = box(this, "edtfromppt");
-    edtfrompptdesc = box(this, "edtfrompptdesc");
-    edttoppt = box(this, "edttoppt");
-    edttopptdesc = box(this, "edttopptdesc");
-    edtfrommanno = box(this, "edtfrommanno");
-    edtfromname = box(this, "edtfromname");
-    edttomanno = box(this, "edttomanno");
-    edttoname = box(this, "edttoname");
-    edtfolder = box(this, "edtfolder");
-    edtfilename = box(this, "edtfilename");
-    edtpfolder = box(this, "edtpfolder");
-    edtfromperiod = box(this, "edtfromperiod");
-    edttoperiod = box(this, "edttoperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttodate = box(this, "edttodate");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
+    edtfrommanno = makeEdit(this, "edtfrommanno", true);
+    edtfromname = makeEdit(this, "edtfromname", true);
+    edttomanno = makeEdit(this, "edttomanno", true);
+    edttoname = makeEdit(this, "edttoname", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
     for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfrommanno, edtfromname, edttomanno, edttoname,
                          edtfolder, edtfilename, edtpfolder, edtfromperiod, edttoperiod, edtfromdate, edttodate})
         e->installEventFilter(this);
@@ -99,7 +98,7 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     rowsGrid->addWidget(new QLabel(QStringLiteral("Excel"), this), 0, 2);
     int r = 1;
     auto makeBox = [this](const QString& name) {
-        QComboBox* b = retscr::combo(this, name.toLatin1().constData(), {kYes, kNo}, kNo);
+        QComboBox* b = makeCombo(this, name.toLatin1().constData(), {kYes, kNo}, {.current = kNo});
         b->setEditable(true);
         ComboHandlers h;
         h.enter = n09entercmb;
@@ -141,9 +140,9 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     lblcomplete = makeLabel(this, "lblcomplete", batch::kComplete);
     lblcomplete->hide();
 
-    btnpdf = retscr::button(this, "btnpdf", QStringLiteral("Create Reports (F10)"));
-    btnexcel = retscr::button(this, "btnexcel", QStringLiteral("Excel"));
-    btnexit = retscr::button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("Create Reports (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create Reports (F10)"), {.clicks = btnpdf});
     imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), {.clicks = btnexcel});
     imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.clicks = btnexit});

@@ -29,9 +29,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 namespace {
 
 using retscr::db;
@@ -124,18 +121,17 @@ Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("NSSA P9 Termination Report"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtempno = box(this, "edtempno", false);
-    edtfirst = box(this, "edtfirst");
-    edt65 = box(this, "edt65");
-    edtpaydate = box(this, "edtpaydate");
-    edtbirth = box(this, "edtbirth");
-    edtage = box(this, "edtage");
-    edtend = box(this, "edtend");
-    cmbcurrent = retscr::combo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
-    cmbsort = retscr::combo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")},
-                            QStringLiteral("Number"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtempno = makeEdit(this, "edtempno", false);
+    edtfirst = makeEdit(this, "edtfirst", true);
+    edt65 = makeEdit(this, "edt65", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtbirth = makeEdit(this, "edtbirth", true);
+    edtage = makeEdit(this, "edtage", true);
+    edtend = makeEdit(this, "edtend", true);
+    cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("Yes")});
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")}, {.current = QStringLiteral("Number")});
     dblpname = makeCombo(this, "dblpname", {});
     dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgemp->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the Employee "
@@ -150,11 +146,11 @@ Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgemp);
     top->addWidget(dbgrows);
     auto* buttons = new QHBoxLayout;
-    btnnext = button(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnprior = button(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnnext, btnprior, btnpreview, btnpdf, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);
@@ -368,16 +364,16 @@ Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("NSSA P9 Termination Report"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtempno = box(this, "edtempno", false);
-    edtfirst = box(this, "edtfirst");
-    edt65 = box(this, "edt65");
-    edtbirth = box(this, "edtbirth");
-    edtage = box(this, "edtage");
-    edtend = box(this, "edtend");
-    edtsex = box(this, "edtsex");
-    edtmstat = box(this, "edtmstat");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtempno = makeEdit(this, "edtempno", false);
+    edtfirst = makeEdit(this, "edtfirst", true);
+    edt65 = makeEdit(this, "edt65", true);
+    edtbirth = makeEdit(this, "edtbirth", true);
+    edtage = makeEdit(this, "edtage", true);
+    edtend = makeEdit(this, "edtend", true);
+    edtsex = makeEdit(this, "edtsex", true);
+    edtmstat = makeEdit(this, "edtmstat", true);
     dblpname = makeCombo(this, "dblpname", {});
     dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgrows = makeGrid(this, "dbgrows", {QStringLiteral("Period"), QStringLiteral("Pay Date"), QStringLiteral("Insurable NSSA"),
@@ -389,9 +385,9 @@ Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgemp);
     top->addWidget(dbgrows);
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PDF"));
-    btnexit = button(this, "btnexit", QStringLiteral("exit"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PDF"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("exit"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

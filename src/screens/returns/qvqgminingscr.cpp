@@ -27,27 +27,24 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqgmining"));
     setWindowTitle(QStringLiteral("Monthly Mining Labour Return"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtscryear = box(this, "edtscryear");
-    edtfromperiod = box(this, "edtfromperiod");
-    dtpfromdate = box(this, "dtpfromdate");
-    edttoperiod = box(this, "edttoperiod");
-    dtptodate = box(this, "dtptodate");
-    edtemployee = box(this, "edtemployee");
-    edtread = box(this, "edtread");
-    edttcount = box(this, "edttcount");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    dtpfromdate = makeEdit(this, "dtpfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    dtptodate = makeEdit(this, "dtptodate", true);
+    edtemployee = makeEdit(this, "edtemployee", true);
+    edtread = makeEdit(this, "edtread", true);
+    edttcount = makeEdit(this, "edttcount", true);
     lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst Report is being set up"));
     lblwait->hide();
     for (QLineEdit* e : {edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate})
@@ -65,9 +62,9 @@ Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Employee"), edtemployee);
     line(QStringLiteral("Records Read"), edtread);
     line(QStringLiteral("Employees to Print"), edttcount);
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnprint = button(this, "btnprint", QStringLiteral("&Print (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnprint = makeButton(this, "btnprint", QStringLiteral("&Print (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {btnpreview, btnprint, btnexit})
         buttons->addWidget(b);

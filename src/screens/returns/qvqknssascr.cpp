@@ -51,8 +51,6 @@ namespace {
 
 bool is(const QString& s, const char* t) { return s == QLatin1String(t); }
 
-using retscr::button;
-
 bool yes(const QComboBox* b) { return b->currentText() == QLatin1String("Yes"); }
 
 const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
@@ -176,10 +174,10 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     top->addWidget(gauge);
 
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Excel File (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit  (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel File (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit  (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

@@ -35,8 +35,6 @@ namespace qv {
 
 namespace {
 
-using retscr::box;
-
 using retscr::trimmedText;
 
 using retscr::db;
@@ -49,19 +47,19 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Year End P6 Tax Return"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2")});
     cmbnstflag = makeCombo(this, "cmbnstflag", {QStringLiteral("Just ZWL"), QStringLiteral("Both Currencies")},
                            {.hint = QStringLiteral("Print Just ZWL Periods or Both")});
-    edtfromppt = box(this, "edtfromppt", false);
-    edttoppt = box(this, "edttoppt", false);
-    edtfrommanno = box(this, "edtfrommanno", false);
-    edttomanno = box(this, "edttomanno", false);
-    edtfilename = box(this, "edtfilename", false);
+    edtfromppt = makeEdit(this, "edtfromppt", false);
+    edttoppt = makeEdit(this, "edttoppt", false);
+    edtfrommanno = makeEdit(this, "edtfrommanno", false);
+    edttomanno = makeEdit(this, "edttomanno", false);
+    edtfilename = makeEdit(this, "edtfilename", false);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtpfolder = box(this, "edtpfolder");
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},          {"", edtcompanyname},          {"Tax Year", edtscryear},

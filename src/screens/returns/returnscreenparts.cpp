@@ -64,7 +64,7 @@ void makeFileHeading(QWidget* screen, FormRows& rows, const FileHeading& into)
                                  "edtpdaysleft", "edtpaydate", "edtscryear", "edtfromperiod", "edtfromdate",
                                  "edttoperiod", "edttodate", "edtfilename", "edtfolder"};
     for (size_t i = 0; i < std::size(boxes); ++i)
-        *boxes[i] = box(screen, names[i]);
+        *boxes[i] = makeEdit(screen, names[i], true);
     (*into.fileName)->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
     (*into.folder)->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
     rows.line(QStringLiteral("Company"), *into.company, *into.companyName);

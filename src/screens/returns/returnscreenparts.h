@@ -19,6 +19,8 @@ class QWidget;
 
 namespace qv::retscr {
 
+// A read-only (unless asked otherwise) edit, a list starting with `current` and a button that Enter
+// does not press: makeEdit, makeCombo and makeButton under the names the export screens still use.
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true);
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& current);
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
