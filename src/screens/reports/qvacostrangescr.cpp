@@ -27,12 +27,12 @@ Tqvacostrange::Tqvacostrange(QWidget* parent)
     : RangeFrame(QStringLiteral("qvacostrange"), QStringLiteral("Cost Centre Range"), parent)
 {
     auto* boxes = new QGridLayout;
-    lblfromcost = makeLabel(this, QStringLiteral("lblfromcost"), QStringLiteral("From Cost Centre"));
-    edtfromcost = makeEdit(this, QStringLiteral("edtfromcost"), true);
-    edtfromcostdesc = makeEdit(this, QStringLiteral("edtfromcostdesc"), true);
-    lbltocost = makeLabel(this, QStringLiteral("lbltocost"), QStringLiteral("To Cost Centre"));
-    edttocost = makeEdit(this, QStringLiteral("edttocost"), true);
-    edttocostdesc = makeEdit(this, QStringLiteral("edttocostdesc"), true);
+    lblfromcost = makeLabel(this, "lblfromcost", QStringLiteral("From Cost Centre"));
+    edtfromcost = makeEdit(this, "edtfromcost", true);
+    edtfromcostdesc = makeEdit(this, "edtfromcostdesc", true);
+    lbltocost = makeLabel(this, "lbltocost", QStringLiteral("To Cost Centre"));
+    edttocost = makeEdit(this, "edttocost", true);
+    edttocostdesc = makeEdit(this, "edttocostdesc", true);
     boxes->addWidget(lblfromcost, 0, 0);
     boxes->addWidget(edtfromcost, 0, 1);
     boxes->addWidget(edtfromcostdesc, 0, 2);
@@ -41,7 +41,7 @@ Tqvacostrange::Tqvacostrange(QWidget* parent)
     boxes->addWidget(edttocostdesc, 1, 2);
     body->addLayout(boxes);
 
-    lblselect = makeLabel(this, QStringLiteral("lblselect"), QString());
+    lblselect = makeLabel(this, "lblselect", QString());
     body->addWidget(lblselect);
     dbgfrom = grid(QStringLiteral("dbgfrom"), {QStringLiteral("C1COST"), QStringLiteral("C1DESC")});
     dbgto = grid(QStringLiteral("dbgto"), {QStringLiteral("C1COST"), QStringLiteral("C1DESC")});

@@ -47,19 +47,19 @@ Tqvaperrange::Tqvaperrange(QWidget* parent)
     : RangeFrame(QStringLiteral("qvaperrange"), QStringLiteral("Pay Period Range"), parent)
 {
     auto* form = new QGridLayout;
-    lblyear = makeLabel(this, QStringLiteral("lblyear"), QStringLiteral("Enter Year to View"));
+    lblyear = makeLabel(this, "lblyear", QStringLiteral("Enter Year to View"));
     cmbyear = makeCombo(this, "cmbyear", {}, {.hint = QStringLiteral("This is the Calendar Year")});
     form->addWidget(lblyear, 0, 0);
     form->addWidget(cmbyear, 0, 1);
 
-    lblfromperiod = makeLabel(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From"));
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
     edtfromperiod = makeEdit(this, "edtfromperiod", {.maxLength = 3});
-    lblfromdate = makeLabel(this, QStringLiteral("lblfromdate"), QStringLiteral("From Date"));
-    edtfromdate = makeEdit(this, QStringLiteral("edtfromdate"), true);
-    lbltoperiod = makeLabel(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To"));
+    lblfromdate = makeLabel(this, "lblfromdate", QStringLiteral("From Date"));
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
     edttoperiod = makeEdit(this, "edttoperiod", {.maxLength = 3});
-    lbltodate = makeLabel(this, QStringLiteral("lbltodate"), QStringLiteral("To Date"));
-    edttodate = makeEdit(this, QStringLiteral("edttodate"), true);
+    lbltodate = makeLabel(this, "lbltodate", QStringLiteral("To Date"));
+    edttodate = makeEdit(this, "edttodate", true);
     form->addWidget(lblfromperiod, 1, 0);
     form->addWidget(edtfromperiod, 1, 1);
     form->addWidget(lblfromdate, 1, 2);

@@ -30,18 +30,18 @@ Tqvaprange::Tqvaprange(QWidget* parent)
     : RangeFrame(QStringLiteral("qvaprange"), QStringLiteral("Pay Point / Employee Range"), parent)
 {
     auto* boxes = new QGridLayout;
-    lblfromppt = makeLabel(this, QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
-    edtfromppt = makeEdit(this, QStringLiteral("edtfromppt"), true);
-    edtfrompptdesc = makeEdit(this, QStringLiteral("edtfrompptdesc"), true);
-    lbltoppt = makeLabel(this, QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
-    edttoppt = makeEdit(this, QStringLiteral("edttoppt"), true);
-    edttopptdesc = makeEdit(this, QStringLiteral("edttopptdesc"), true);
-    lblfromemp = makeLabel(this, QStringLiteral("lblfromemp"), QStringLiteral("From Employee"));
-    edtfrommanno = makeEdit(this, QStringLiteral("edtfrommanno"), true);
-    edtfromname = makeEdit(this, QStringLiteral("edtfromname"), true);
-    lbltoemp = makeLabel(this, QStringLiteral("lbltoemp"), QStringLiteral("To Employee"));
-    edttomanno = makeEdit(this, QStringLiteral("edttomanno"), true);
-    edttoname = makeEdit(this, QStringLiteral("edttoname"), true);
+    lblfromppt = makeLabel(this, "lblfromppt", QStringLiteral("From Pay Point"));
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    lbltoppt = makeLabel(this, "lbltoppt", QStringLiteral("To Pay Point"));
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
+    lblfromemp = makeLabel(this, "lblfromemp", QStringLiteral("From Employee"));
+    edtfrommanno = makeEdit(this, "edtfrommanno", true);
+    edtfromname = makeEdit(this, "edtfromname", true);
+    lbltoemp = makeLabel(this, "lbltoemp", QStringLiteral("To Employee"));
+    edttomanno = makeEdit(this, "edttomanno", true);
+    edttoname = makeEdit(this, "edttoname", true);
     int row = 0;
     for (auto [l, code, desc] : {std::tuple{lblfromppt, edtfromppt, edtfrompptdesc}, std::tuple{lbltoppt, edttoppt, edttopptdesc},
                                   std::tuple{lblfromemp, edtfrommanno, edtfromname}, std::tuple{lbltoemp, edttomanno, edttoname}}) {
@@ -53,7 +53,7 @@ Tqvaprange::Tqvaprange(QWidget* parent)
     }
     body->addLayout(boxes);
 
-    lblselect = makeLabel(this, QStringLiteral("lblselect"), QString());
+    lblselect = makeLabel(this, "lblselect", QString());
     body->addWidget(lblselect);
     dbgfrom = grid(QStringLiteral("dbgfrom"), {QStringLiteral("P1PPT"), QStringLiteral("From Description")});
     dbgto = grid(QStringLiteral("dbgto"), {QStringLiteral("P1PPT"), QStringLiteral("To Description")});

@@ -114,20 +114,20 @@ Tqvereport::~Tqvereport() = default;
 
 void Tqvereport::buildForm()
 {
-    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), true);
-    btntakeon = makeButton(this, QStringLiteral("btntakeon"), QStringLiteral("&Take On New Report (21-100)"));
-    lblnumber = makeLabel(this, QStringLiteral("lblnumber"), QStringLiteral("New No."));
-    edtnumber = makeEdit(this, QStringLiteral("edtnumber"), false);
-    lblrepno = makeLabel(this, QStringLiteral("lblrepno"), QStringLiteral("Report No."));
-    edtrepno = makeEdit(this, QStringLiteral("edtrepno"), false);
-    edtname = makeEdit(this, QStringLiteral("edtname"), false);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On New Report (21-100)"));
+    lblnumber = makeLabel(this, "lblnumber", QStringLiteral("New No."));
+    edtnumber = makeEdit(this, "edtnumber", false);
+    lblrepno = makeLabel(this, "lblrepno", QStringLiteral("Report No."));
+    edtrepno = makeEdit(this, "edtrepno", false);
+    edtname = makeEdit(this, "edtname", false);
     edtname->setMaxLength(30);
     QStringList shown;
     for (const ReportType& t : {kTypes[0], kTypes[1], kTypes[5], kTypes[3], kTypes[4], kTypes[2]}) shown << QLatin1String(t.shown);
-    cmbmy = makeCombo(this, QStringLiteral("cmbmy"), shown, listOnly());
-    lblrdnames = makeLabel(this, QStringLiteral("lblrdnames"), QStringLiteral("Include Names"));
-    cmbrdnames = makeCombo(this, QStringLiteral("cmbrdnames"), {QStringLiteral("Yes"), QStringLiteral("No")}, listOnly());
+    cmbmy = makeCombo(this, "cmbmy", shown, listOnly());
+    lblrdnames = makeLabel(this, "lblrdnames", QStringLiteral("Include Names"));
+    cmbrdnames = makeCombo(this, "cmbrdnames", {QStringLiteral("Yes"), QStringLiteral("No")}, listOnly());
     lblnumber->hide();
     edtnumber->hide();
 
@@ -139,9 +139,9 @@ void Tqvereport::buildForm()
     top->addWidget(edtnumber, 1, 2);
     top->addWidget(lblrepno, 2, 0);
     top->addWidget(edtrepno, 2, 1);
-    top->addWidget(makeLabel(this, QStringLiteral("lblname"), QStringLiteral("Name")), 2, 2);
+    top->addWidget(makeLabel(this, "lblname", QStringLiteral("Name")), 2, 2);
     top->addWidget(edtname, 2, 3);
-    top->addWidget(makeLabel(this, QStringLiteral("lblmy"), QStringLiteral("Report Type")), 3, 0);
+    top->addWidget(makeLabel(this, "lblmy", QStringLiteral("Report Type")), 3, 0);
     top->addWidget(cmbmy, 3, 1);
     top->addWidget(lblrdnames, 3, 2);
     top->addWidget(cmbrdnames, 3, 3);
@@ -194,15 +194,15 @@ void Tqvereport::buildForm()
             w->installEventFilter(this);
     }
 
-    dbgallow = makeGrid(this, QStringLiteral("dbgallow"), {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
-    dbgdedn = makeGrid(this, QStringLiteral("dbgdedn"), {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
+    dbgallow = makeGrid(this, "dbgallow", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
     dbgallow->setMinimumHeight(550);
     dbgdedn->setMinimumHeight(550);
-    lblmaster = makeLabel(this, QStringLiteral("lblmaster"), QString());
-    cmbmaster = makeCombo(this, QStringLiteral("cmbmaster"), {}, listOnly());
-    cmbdates = makeCombo(this, QStringLiteral("cmbdates"), {}, listOnly());
-    cmbuniforms = makeCombo(this, QStringLiteral("cmbuniforms"), {}, listOnly());
-    cmbmtd = makeCombo(this, QStringLiteral("cmbmtd"), {}, listOnly());
+    lblmaster = makeLabel(this, "lblmaster", QString());
+    cmbmaster = makeCombo(this, "cmbmaster", {}, listOnly());
+    cmbdates = makeCombo(this, "cmbdates", {}, listOnly());
+    cmbuniforms = makeCombo(this, "cmbuniforms", {}, listOnly());
+    cmbmtd = makeCombo(this, "cmbmtd", {}, listOnly());
     auto* pickers = new QVBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(lblmaster), static_cast<QWidget*>(cmbmaster), static_cast<QWidget*>(cmbdates),
                        static_cast<QWidget*>(cmbuniforms), static_cast<QWidget*>(cmbmtd), static_cast<QWidget*>(dbgallow),
@@ -218,19 +218,19 @@ void Tqvereport::buildForm()
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int row, int) { dbgallowCellClick(row); });
     connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int row, int) { dbgdednCellClick(row); });
 
-    dbgreport = makeGrid(this, QStringLiteral("dbgreport"), {QStringLiteral("No"), QStringLiteral("Report Name"), QStringLiteral("MTD/P/YTD")}, {.oneRow = false});
+    dbgreport = makeGrid(this, "dbgreport", {QStringLiteral("No"), QStringLiteral("Report Name"), QStringLiteral("MTD/P/YTD")}, {.oneRow = false});
     connect(dbgreport, &QTableWidget::cellClicked, this, [this](int row, int) { dbgreportCellClick(row); });
     memo2 = makeMemo(this, "memo2",
                      QStringLiteral("All reports are printed in Employee Number \norder within Pay Point.\nThe Employee Number and "
                                     "Surname are \nautomatically printed before any of the \nfields entered here"));
-    btnupdate = makeButton(this, QStringLiteral("btnupdate"), QStringLiteral("Save (F9)"));
-    imgupdate = makeButton(this, QStringLiteral("imgupdate"), QStringLiteral("Update Record (F9)"));
-    btndelete = makeButton(this, QStringLiteral("btndelete"), QStringLiteral("Delete"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    imgupdate = makeButton(this, "imgupdate", QStringLiteral("Update Record (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete"));
     btndelete->hide();
-    imgdelete = makeButton(this, QStringLiteral("imgdelete"), QStringLiteral("Delete Record (F6)"));
-    btnexit = makeButton(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    imgdelete = makeButton(this, "imgdelete", QStringLiteral("Delete Record (F6)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btnexit->hide();
-    imgexit = makeButton(this, QStringLiteral("imgexit"), QStringLiteral("Exit Screen (Esc)"));
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
     connect(btnupdate, &QPushButton::clicked, this, &Tqvereport::btnupdateClick);
     connect(imgupdate, &QPushButton::clicked, this, &Tqvereport::btnupdateClick);
     connect(btndelete, &QPushButton::clicked, this, &Tqvereport::btndeleteClick);

@@ -41,17 +41,17 @@ Tqvexfolder::Tqvexfolder(QWidget* parent)
     : RangeFrame(QStringLiteral("qvexfolder"), QStringLiteral("Change Excel Folder"), parent)
 {
     auto* form = new QGridLayout;
-    lbldrive = makeLabel(this, QStringLiteral("lbldrive"), QStringLiteral("Destination Drive"));
+    lbldrive = makeLabel(this, "lbldrive", QStringLiteral("Destination Drive"));
     QStringList drives;
     for (const QFileInfo& drive : QDir::drives())
         drives << drive.absolutePath();
     dbcdrive = makeCombo(this, "dbcdrive", drives,
                          {.hint = QStringLiteral("Only Change this folder if you want to Save file to an external drive")});
-    lbldirectory = makeLabel(this, QStringLiteral("lbldirectory"), QStringLiteral("Directory"));
+    lbldirectory = makeLabel(this, "lbldirectory", QStringLiteral("Directory"));
     directto = makeNamed<QListWidget>(this, "directto");
     directto->setToolTip(QStringLiteral("Double Click on Preferred Folder"));
-    lblfolder = makeLabel(this, QStringLiteral("lblfolder"), QStringLiteral("Destination Folder"));
-    edtfolder = makeEdit(this, QStringLiteral("edtfolder"), true);
+    lblfolder = makeLabel(this, "lblfolder", QStringLiteral("Destination Folder"));
+    edtfolder = makeEdit(this, "edtfolder", true);
     edtfolder->setToolTip(QStringLiteral("Folder for Saving Files"));
     btnnewfolder = makeButton(this, "btnnewfolder", QStringLiteral("&Create New Sub Folder"), {.enterMayPress = true});
     edtnewfolder = makeEdit(this, "edtnewfolder", false);

@@ -44,18 +44,18 @@ CodeListingScreen::CodeListingScreen(bool deductions, QWidget* parent)
         l->setText(deductions ? QStringLiteral("Change Page for Each Deduction") : QStringLiteral("Change Page for Each Allowance"));
     btnexcel->setText(deductions ? QStringLiteral("Create Excel CSV File (F8)") : QStringLiteral("Excel File (F8)"));
 
-    edtpaydate = makeEdit(this, QStringLiteral("edtpaydate"), true);
-    lblscryear = makeLabel(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View"));
-    edtscryear = makeEdit(this, QStringLiteral("edtscryear"), true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    lblscryear = makeLabel(this, "lblscryear", QStringLiteral("Year to View"));
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    lblfromperiod = makeLabel(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From"));
-    edtfromperiod = makeEdit(this, QStringLiteral("edtfromperiod"), true);
-    edtfromdate = makeEdit(this, QStringLiteral("edtfromdate"), true);
-    lbltoperiod = makeLabel(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To"));
-    edttoperiod = makeEdit(this, QStringLiteral("edttoperiod"), true);
-    edttodate = makeEdit(this, QStringLiteral("edttodate"), true);
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* periods = new QGridLayout;
-    periods->addWidget(makeLabel(this, QStringLiteral("lblpaydate"), QStringLiteral("Current Pay Date")), 0, 0);
+    periods->addWidget(makeLabel(this, "lblpaydate", QStringLiteral("Current Pay Date")), 0, 0);
     periods->addWidget(edtpaydate, 0, 1);
     periods->addWidget(lblscryear, 1, 0);
     periods->addWidget(edtscryear, 1, 1);

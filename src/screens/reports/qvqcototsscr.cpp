@@ -65,15 +65,15 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
-    edttaxyear = makeEdit(this, QStringLiteral("edttaxyear"), true);
-    edtupdates = makeEdit(this, QStringLiteral("edtupdates"), true);
-    edtpdaysleft = makeEdit(this, QStringLiteral("edtpdaysleft"), true);
-    edtperiod = makeEdit(this, QStringLiteral("edtperiod"), true);
-    edtpaydate = makeEdit(this, QStringLiteral("edtpaydate"), true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear},     {"Updates This Year", edtupdates},
                                                          {"Pay Days Left", edtpdaysleft}, {"Pay Period", edtperiod},
                                                          {"Pay Date", edtpaydate}};
@@ -86,7 +86,7 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
 
     auto* choice = new QGridLayout;
     auto* lblscryear = makeLabel(this, "lblscryear", QStringLiteral("Year to View"));
-    edtscryear = makeEdit(this, QStringLiteral("edtscryear"), true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
     auto* lblperiod = makeLabel(this, "lblperiod", QStringLiteral("Pay Period"));
     cmbperiod = makeCombo(this, "cmbperiod", {}, {.visibleItems = 25, .hint = QStringLiteral("Change Pay Period")});
@@ -98,10 +98,10 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     choice->addWidget(edtscryear, 0, 1);
     choice->addWidget(lblperiod, 0, 2);
     choice->addWidget(cmbperiod, 0, 3);
-    edtfromppt = makeEdit(this, QStringLiteral("edtfromppt"), true);
-    edttoppt = makeEdit(this, QStringLiteral("edttoppt"), true);
-    edtfrompptdesc = makeEdit(this, QStringLiteral("edtfrompptdesc"), true);
-    edttopptdesc = makeEdit(this, QStringLiteral("edttopptdesc"), true);
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
     if (bypoint) {
         choice->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 1, 0);
         choice->addWidget(edtfromppt, 1, 1);
@@ -135,9 +135,9 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     top->addWidget(DBNav1);
 
     auto* files = new QGridLayout;
-    edtfilename = makeEdit(this, QStringLiteral("edtfilename"), true);
-    edtfolder = makeEdit(this, QStringLiteral("edtfolder"), true);
-    edtpfolder = makeEdit(this, QStringLiteral("edtpfolder"), true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     files->addWidget(new QLabel(bypoint ? QStringLiteral("PDF File Name") : QStringLiteral("Excel File Name"), this), 0, 0);
     files->addWidget(edtfilename, 0, 1);
     if (bypoint) {
@@ -155,10 +155,10 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     top->addWidget(lblwait);
 
     auto* buttons = new QHBoxLayout;
-    btnpreview = makeButton(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
-    btnpdf = makeButton(this, QStringLiteral("btnpdf"), QStringLiteral("PD&F (F10)"));
-    btnexcel = makeButton(this, QStringLiteral("btnexcel"), QStringLiteral("Excel"));
-    btnexit = makeButton(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) buttons->addWidget(b);
     // The output images, the screen's usual way to run it; the company screen's buttons are only
     // reached through the images and keys.

@@ -181,6 +181,7 @@ const QStringList kLeaveReportTypes{QStringLiteral("Leave Journals"), QStringLit
 Tqvqglptran::Tqvqglptran(QWidget* parent)
     : ReportFrameScreen(QStringLiteral("qvqglptran"), QStringLiteral("Leave Journal Transaction Listing"), parent)
 {
+    previewOnly = true;
     edtscryear = makeEdit(this, "edtscryear", true);
     edtfromperiod = makeEdit(this, "edtfromperiod", true);
     edtfromdate = makeEdit(this, "edtfromdate", true);
@@ -285,16 +286,6 @@ bool Tqvqglptran::runReport()
     return ok;
 }
 
-void Tqvqglptran::keyPressEvent(QKeyEvent* e)
-{
-    // F5 only.
-    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
-        e->accept();
-        return;
-    }
-    ReportFrameScreen::keyPressEvent(e);
-}
-
 bool Tqvqglptran::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
@@ -329,11 +320,6 @@ bool Tqvqglptran::eventFilter(QObject* watched, QEvent* e)
             cmbtype->setCurrentText(kLeaveReportTypes[0]);
         if (watched == cmbltype && cmbltype->currentText() != QLatin1String("Sundry Leave"))
             cmbltype->setCurrentText(QStringLiteral("Normal Leave"));
-    }
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_F8 || k == Qt::Key_F10)
-            return true;
     }
     return ReportFrameScreen::eventFilter(watched, e);
 }

@@ -21,21 +21,22 @@ namespace {
 
 Tqvqgsubs::Tqvqgsubs(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgsubs"), QStringLiteral("Subscriptions"), parent)
 {
+    previewOnly = true;
     pptRangeShown = false;
     employeeRangeShown = false;
     btnpreview->setText(QStringLiteral("Pre&view (F5)"));
-    edtscryear = makeEdit(this, QStringLiteral("edtscryear"), true);
-    edtfromperiod = makeEdit(this, QStringLiteral("edtfromperiod"), true);
-    edtfromdate = makeEdit(this, QStringLiteral("dtpfromdate"), true);
-    edttoperiod = makeEdit(this, QStringLiteral("edttoperiod"), true);
-    edttodate = makeEdit(this, QStringLiteral("dtptodate"), true);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "dtpfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "dtptodate", true);
     auto* g = new QGridLayout;
-    g->addWidget(makeLabel(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(makeLabel(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    g->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 1, 0);
     g->addWidget(edtfromperiod, 1, 1);
     g->addWidget(edtfromdate, 1, 2);
-    g->addWidget(makeLabel(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
     options->addLayout(g, optionRows++, 0, 1, 3);
@@ -103,16 +104,6 @@ bool Tqvqgsubs::runReport()
     return ok;
 }
 
-void Tqvqgsubs::keyPressEvent(QKeyEvent* e)
-{
-    // Preview only.
-    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
-        e->accept();
-        return;
-    }
-    ReportFrameScreen::keyPressEvent(e);
-}
-
 bool Tqvqgsubs::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress
@@ -120,11 +111,6 @@ bool Tqvqgsubs::eventFilter(QObject* watched, QEvent* e)
         ctx().kindletter = watched == edttoperiod || watched == edttodate ? QStringLiteral("T") : QStringLiteral("F");
         periodBoxClick();
         return true;
-    }
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_F8 || k == Qt::Key_F10)
-            return true;
     }
     return ReportFrameScreen::eventFilter(watched, e);
 }

@@ -36,9 +36,9 @@ Tqvqkloanint::Tqvqkloanint(QWidget* parent)
     btnpdf->setText(QStringLiteral("PD&F (F10)"));
     btnexit->setText(QStringLiteral("E&xit Program (Esc)"));
     btnexcel->hide();
-    edtscryear = makeEdit(this, QStringLiteral("edtscryear"), true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     auto* year = new QGridLayout;
-    year->addWidget(makeLabel(this, QStringLiteral("lblyear"), QStringLiteral("Tax Year to Print")), 0, 0);
+    year->addWidget(makeLabel(this, "lblyear", QStringLiteral("Tax Year to Print")), 0, 0);
     year->addWidget(edtscryear, 0, 1);
     options->addLayout(year, optionRows++, 0, 1, 2);
     cmball = yesNoBox(QStringLiteral("cmball"), QStringLiteral("lblall"), QStringLiteral("Print All Periods"), kNo);

@@ -47,17 +47,17 @@ Tqvqylntran::Tqvqylntran(QWidget* parent)
     btnexcel->setText(QStringLiteral("Excel File (F9)"));
     btnexit->setText(QStringLiteral("E&xit"));
 
-    edtscryear = makeEdit(this, QStringLiteral("edtscryear"), true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->hide();
-    edtfromperiod = makeEdit(this, QStringLiteral("edtfromperiod"), true);
-    edtfromdate = makeEdit(this, QStringLiteral("edtfromdate"), true);
-    edttoperiod = makeEdit(this, QStringLiteral("edttoperiod"), true);
-    edttodate = makeEdit(this, QStringLiteral("edttodate"), true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* periods = new QGridLayout;
-    periods->addWidget(makeLabel(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 0, 0);
+    periods->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 0, 0);
     periods->addWidget(edtfromperiod, 0, 1);
     periods->addWidget(edtfromdate, 0, 2);
-    periods->addWidget(makeLabel(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 1, 0);
+    periods->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 1, 0);
     periods->addWidget(edttoperiod, 1, 1);
     periods->addWidget(edttodate, 1, 2);
     options->addLayout(periods, optionRows++, 0, 1, 2);

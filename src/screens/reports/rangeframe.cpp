@@ -25,8 +25,8 @@ RangeFrame::RangeFrame(const QString& objectName, const QString& caption, QWidge
     auto* outer = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     edtcompany->setMaximumWidth(60);
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);

@@ -67,14 +67,14 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = makeEdit(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = makeEdit(this, QStringLiteral("edtcompanyname"), true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
-    edttaxyear = makeEdit(this, QStringLiteral("edttaxyear"), true);
-    edtupdates = makeEdit(this, QStringLiteral("edtupdates"), true);
-    edtperiod = makeEdit(this, QStringLiteral("edtperiod"), true);
-    edtpdaysleft = makeEdit(this, QStringLiteral("edtpdaysleft"), true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     const std::pair<const char*, QLineEdit*> status[] = {
         {"Tax Year", edttaxyear}, {"Updates This Year", edtupdates}, {"Pay Period", edtperiod}, {"Pay Days Left", edtpdaysleft}};
     int col = 0;
@@ -85,18 +85,18 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     top->addLayout(head);
 
     auto* range = new QGridLayout;
-    lblfromppt = makeLabel(this, QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
-    lbltoppt = makeLabel(this, QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
-    lblfrommanno = makeLabel(this, QStringLiteral("lblfrommanno"), QStringLiteral("From Employee"));
-    lbltomanno = makeLabel(this, QStringLiteral("lbltomanno"), QStringLiteral("To Employee"));
-    edtfromppt = makeEdit(this, QStringLiteral("edtfromppt"), true);
-    edtfrompptdesc = makeEdit(this, QStringLiteral("edtfrompptdesc"), true);
-    edttoppt = makeEdit(this, QStringLiteral("edttoppt"), true);
-    edttopptdesc = makeEdit(this, QStringLiteral("edttopptdesc"), true);
-    edtfrommanno = makeEdit(this, QStringLiteral("edtfrommanno"), true);
-    edtfromname = makeEdit(this, QStringLiteral("edtfromname"), true);
-    edttomanno = makeEdit(this, QStringLiteral("edttomanno"), true);
-    edttoname = makeEdit(this, QStringLiteral("edttoname"), true);
+    lblfromppt = makeLabel(this, "lblfromppt", QStringLiteral("From Pay Point"));
+    lbltoppt = makeLabel(this, "lbltoppt", QStringLiteral("To Pay Point"));
+    lblfrommanno = makeLabel(this, "lblfrommanno", QStringLiteral("From Employee"));
+    lbltomanno = makeLabel(this, "lbltomanno", QStringLiteral("To Employee"));
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
+    edtfrommanno = makeEdit(this, "edtfrommanno", true);
+    edtfromname = makeEdit(this, "edtfromname", true);
+    edttomanno = makeEdit(this, "edttomanno", true);
+    edttoname = makeEdit(this, "edttoname", true);
     range->addWidget(lblfromppt, 0, 0);
     range->addWidget(edtfromppt, 0, 1);
     range->addWidget(edtfrompptdesc, 0, 2);
@@ -116,28 +116,28 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     top->addLayout(options);
 
     auto* files = new QGridLayout;
-    edtfilename = makeEdit(this, QStringLiteral("edtfilename"), true);
+    edtfilename = makeEdit(this, "edtfilename", true);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtfolder = makeEdit(this, QStringLiteral("edtfolder"), true);
+    edtfolder = makeEdit(this, "edtfolder", true);
     edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
-    edtpfolder = makeEdit(this, QStringLiteral("edtpfolder"), true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
-    files->addWidget(makeLabel(this, QStringLiteral("lblfilename"), QStringLiteral("Excel  / PDF File Name")), 0, 0);
+    files->addWidget(makeLabel(this, "lblfilename", QStringLiteral("Excel  / PDF File Name")), 0, 0);
     files->addWidget(edtfilename, 0, 1);
-    files->addWidget(makeLabel(this, QStringLiteral("lblfolder"), QStringLiteral("Excel Folder")), 1, 0);
+    files->addWidget(makeLabel(this, "lblfolder", QStringLiteral("Excel Folder")), 1, 0);
     files->addWidget(edtfolder, 1, 1);
-    files->addWidget(makeLabel(this, QStringLiteral("lblpfolder"), QStringLiteral("PDF Folder")), 2, 0);
+    files->addWidget(makeLabel(this, "lblpfolder", QStringLiteral("PDF Folder")), 2, 0);
     files->addWidget(edtpfolder, 2, 1);
     top->addLayout(files);
 
     auto* progress = new QGridLayout;
-    lblnumber = makeLabel(this, QStringLiteral("lblnumber"), QStringLiteral("Employee"));
-    edtnumber = makeEdit(this, QStringLiteral("edtnumber"), true);
-    edtname = makeEdit(this, QStringLiteral("edtname"), true);
-    lblempcount = makeLabel(this, QStringLiteral("lblempcount"), QStringLiteral("Records Read"));
-    edtempcount = makeEdit(this, QStringLiteral("edtempcount"), true);
-    lblcount = makeLabel(this, QStringLiteral("lblcount"), QStringLiteral("Employees to Print"));
-    edttcount = makeEdit(this, QStringLiteral("edttcount"), true);
+    lblnumber = makeLabel(this, "lblnumber", QStringLiteral("Employee"));
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    lblempcount = makeLabel(this, "lblempcount", QStringLiteral("Records Read"));
+    edtempcount = makeEdit(this, "edtempcount", true);
+    lblcount = makeLabel(this, "lblcount", QStringLiteral("Employees to Print"));
+    edttcount = makeEdit(this, "edttcount", true);
     progress->addWidget(lblnumber, 0, 0);
     progress->addWidget(edtnumber, 0, 1);
     progress->addWidget(edtname, 0, 2);
@@ -402,6 +402,10 @@ void ReportFrameScreen::run(const QString& printmode)
 
 void ReportFrameScreen::keyPressEvent(QKeyEvent* e)
 {
+    if (previewOnly && (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10)) {
+        e->accept();
+        return;
+    }
     if (running_) {
         e->accept();
         return;
@@ -419,6 +423,11 @@ void ReportFrameScreen::keyPressEvent(QKeyEvent* e)
 
 bool ReportFrameScreen::eventFilter(QObject* watched, QEvent* e)
 {
+    if (previewOnly && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_F8 || k == Qt::Key_F10)
+            return true;
+    }
     Context& c = ctx();
     auto* box = qobject_cast<QComboBox*>(watched);
     if (!box && watched->parent())

@@ -94,6 +94,9 @@ protected:
     // employee range only for one pay point (false: never).
     bool pptRangeShown = true;
     bool employeeRangeShown = true;
+    // The screen only previews: F8 and F10 (the spreadsheet and PDF keys) do nothing, on the screen
+    // and in its boxes.
+    bool previewOnly = false;
     void showRanges();
     int optionRows = 0;
 
