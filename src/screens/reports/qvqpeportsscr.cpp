@@ -72,14 +72,8 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     auto* page = new QWidget(this);
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edtfromppt = makeEdit(this, "edtfromppt", true);
-    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
-    edttoppt = makeEdit(this, "edttoppt", true);
-    edttopptdesc = makeEdit(this, "edttopptdesc", true);
-    edtfrommanno = makeEdit(this, "edtfrommanno", true);
-    edtfromname = makeEdit(this, "edtfromname", true);
-    edttomanno = makeEdit(this, "edttomanno", true);
-    edttoname = makeEdit(this, "edttoname", true);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
     edtfolder = makeEdit(this, "edtfolder", true);
     edtfilename = makeEdit(this, "edtfilename", true);
     edtpfolder = makeEdit(this, "edtpfolder", true);

@@ -20,6 +20,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/reports/reportwidgets.h"
+#include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -109,14 +110,8 @@ void Tqvqpslipmenu::buildForm()
 
     // ---- employees ----
     auto* range = new QGridLayout;
-    edtfromppt = makeEdit(this, "edtfromppt", true);
-    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
-    edttoppt = makeEdit(this, "edttoppt", true);
-    edttopptdesc = makeEdit(this, "edttopptdesc", true);
-    edtfrommanno = makeEdit(this, "edtfrommanno", true);
-    edtfromname = makeEdit(this, "edtfromname", true);
-    edttomanno = makeEdit(this, "edttomanno", true);
-    edttoname = makeEdit(this, "edttoname", true);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
     for (QLineEdit* e : {edtfromppt, edttoppt, edtfrommanno, edttomanno}) e->installEventFilter(this);
     range->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 0, 0);
     range->addWidget(edtfromppt, 0, 1);

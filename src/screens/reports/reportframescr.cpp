@@ -13,6 +13,7 @@
 #include "reports/engine/reportheads.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -89,14 +90,8 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     lbltoppt = makeLabel(this, "lbltoppt", QStringLiteral("To Pay Point"));
     lblfrommanno = makeLabel(this, "lblfrommanno", QStringLiteral("From Employee"));
     lbltomanno = makeLabel(this, "lbltomanno", QStringLiteral("To Employee"));
-    edtfromppt = makeEdit(this, "edtfromppt", true);
-    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
-    edttoppt = makeEdit(this, "edttoppt", true);
-    edttopptdesc = makeEdit(this, "edttopptdesc", true);
-    edtfrommanno = makeEdit(this, "edtfrommanno", true);
-    edtfromname = makeEdit(this, "edtfromname", true);
-    edttomanno = makeEdit(this, "edttomanno", true);
-    edttoname = makeEdit(this, "edttoname", true);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
     range->addWidget(lblfromppt, 0, 0);
     range->addWidget(edtfromppt, 0, 1);
     range->addWidget(edtfrompptdesc, 0, 2);

@@ -43,14 +43,8 @@ Tqvqkmandev::Tqvqkmandev(QWidget* parent) : QDialog(parent)
     edtupdates = makeEdit(this, "edtupdates", true);
     edtperiod = makeEdit(this, "edtperiod", true);
     edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtfromppt = makeEdit(this, "edtfromppt", true);
-    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
-    edttoppt = makeEdit(this, "edttoppt", true);
-    edttopptdesc = makeEdit(this, "edttopptdesc", true);
-    edtfrommanno = makeEdit(this, "edtfrommanno", true);
-    edtfromname = makeEdit(this, "edtfromname", true);
-    edttomanno = makeEdit(this, "edttomanno", true);
-    edttoname = makeEdit(this, "edttoname", true);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
     edtfilename = makeEdit(this, "edtfilename", true);
     edtfolder = makeEdit(this, "edtfolder", true);
     edtpfolder = makeEdit(this, "edtpfolder", true);

@@ -66,14 +66,8 @@ Tqvqkzimrapaye::Tqvqkzimrapaye(QWidget* parent) : QDialog(parent)
     cmbmonth = makeCombo(this, "cmbmonth", {}, {.editable = true, .visibleItems = 12});
     lblmonth = makeLabel(this, "lblmonth", QString());
     cmbnewpage = makeCombo(this, "cmbnewpage", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("No")});
-    edtfromppt = makeEdit(this, "edtfromppt", true);
-    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
-    edttoppt = makeEdit(this, "edttoppt", true);
-    edttopptdesc = makeEdit(this, "edttopptdesc", true);
-    edtfrommanno = makeEdit(this, "edtfrommanno", true);
-    edtfromname = makeEdit(this, "edtfromname", true);
-    edttomanno = makeEdit(this, "edttomanno", true);
-    edttoname = makeEdit(this, "edttoname", true);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
     edtfilename = makeEdit(this, "edtfilename", true);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
     edtfolder = makeEdit(this, "edtfolder", true);

@@ -80,6 +80,16 @@ void makeFileHeading(QWidget* screen, FormRows& rows, const FileHeading& into)
     rows.line(QStringLiteral("Excel Folder"), *into.folder);
 }
 
+void makePayPointRange(QWidget* screen, const PayPointRange& into)
+{
+    QLineEdit** const boxes[] = {into.fromPpt,      into.fromPptDesc, into.toPpt,      into.toPptDesc,
+                                 into.fromEmployee, into.fromName,    into.toEmployee, into.toName};
+    const char* const names[] = {"edtfromppt",   "edtfrompptdesc", "edttoppt",   "edttopptdesc",
+                                 "edtfrommanno", "edtfromname",    "edttomanno", "edttoname"};
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        *boxes[i] = makeEdit(screen, names[i], true);
+}
+
 void showPayPoints(QLineEdit* from, QLineEdit* to, QLineEdit* fromDesc, QLineEdit* toDesc, bool choose)
 {
     LineEditField f1(from), f2(to), f3(fromDesc), f4(toDesc);
