@@ -22,13 +22,7 @@ Tqvqchq::Tqvqchq(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqchq"));
     setWindowTitle(kChequeReportTitle);
     auto* grid = new QGridLayout(this);
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, CompanyName | PayDate);
     grid->addWidget(edtcompany, 0, 0);
     grid->addWidget(edtcompanyname, 0, 1, 1, 3);
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear},       {"Updates This Year", edtupdates},

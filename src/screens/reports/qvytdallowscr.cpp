@@ -93,12 +93,7 @@ void Tqvytdallow::buildForm()
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         return g;
     };
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     for (QLineEdit* e : {edttaxyear, edtupdates, edtperiod, edtpdaysleft}) e->hide();
     edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);

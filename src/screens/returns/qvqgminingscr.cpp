@@ -31,12 +31,7 @@ Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqgmining"));
     setWindowTitle(QStringLiteral("Monthly Mining Labour Return"));
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     edtscryear = makeEdit(this, "edtscryear", true);
     edtfromperiod = makeEdit(this, "edtfromperiod", true);
     dtpfromdate = makeEdit(this, "dtpfromdate", true);

@@ -37,12 +37,7 @@ Tqvqkmandev::Tqvqkmandev(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqkmandev"));
     setWindowTitle(QStringLiteral("Current Mandev & Stds Levy"));
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
                                      &edttoname});
     edtfilename = makeEdit(this, "edtfilename", true);

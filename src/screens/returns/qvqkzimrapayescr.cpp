@@ -54,12 +54,7 @@ Tqvqkzimrapaye::Tqvqkzimrapaye(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqkzimrapaye"));
     setWindowTitle(QStringLiteral("Print ZIMRA PAYE "));
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     edtscryear = makeEdit(this, "edtscryear", true);
     cmbrange = makeCombo(this, "cmbrange", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("No")});
     cmbrange->setToolTip(QStringLiteral("Enter Yes if you want a range of Pay Periods"));

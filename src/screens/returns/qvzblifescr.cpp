@@ -53,13 +53,7 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvzblife"));
     setWindowTitle(QStringLiteral("ZB Life"));
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, CompanyName | PayDate);
     cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("Current"), QStringLiteral("YTD")}, {.current = QStringLiteral("Current")});
     edtscryear = makeEdit(this, "edtscryear", true);
     edtfromperiod = makeEdit(this, "edtfromperiod", true);
