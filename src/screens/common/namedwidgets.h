@@ -57,6 +57,11 @@ inline ComboForm listOnly()
 {
     return ComboForm{.editable = true, .keepList = true};
 }
+// The same, starting with the given text.
+inline ComboForm listOnly(const QString& current)
+{
+    return ComboForm{.editable = true, .keepList = true, .current = current};
+}
 QComboBox* makeCombo(QWidget* parent, QAnyStringView name, const QStringList& items, ComboForm form = {});
 QLabel* makeLabel(QWidget* parent, QAnyStringView name, const QString& caption);
 // A list the operator picks from: cells never edited in place; by default one whole row at a time

@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -11,14 +12,7 @@ namespace qv {
 
 QTableWidget* makeLeaveTypeGrid(QWidget* parent)
 {
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QStringLiteral("dbgltype"));
-    g->setColumnCount(2);
-    g->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Description")});
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    return g;
+    return makeGrid(parent, "dbgltype", {QStringLiteral("Type"), QStringLiteral("Description")}, {.oneRow = false});
 }
 
 void reloadLeaveTypes(QTableWidget* grid)

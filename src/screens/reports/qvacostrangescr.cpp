@@ -6,6 +6,7 @@
 #include "reports/engine/rangerules.h"
 #include "reports/engine/reportrequest.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -26,12 +27,12 @@ Tqvacostrange::Tqvacostrange(QWidget* parent)
     : RangeFrame(QStringLiteral("qvacostrange"), QStringLiteral("Cost Centre Range"), parent)
 {
     auto* boxes = new QGridLayout;
-    lblfromcost = label(QStringLiteral("lblfromcost"), QStringLiteral("From Cost Centre"));
-    edtfromcost = readOnlyEdit(QStringLiteral("edtfromcost"));
-    edtfromcostdesc = readOnlyEdit(QStringLiteral("edtfromcostdesc"));
-    lbltocost = label(QStringLiteral("lbltocost"), QStringLiteral("To Cost Centre"));
-    edttocost = readOnlyEdit(QStringLiteral("edttocost"));
-    edttocostdesc = readOnlyEdit(QStringLiteral("edttocostdesc"));
+    lblfromcost = makeLabel(this, "lblfromcost", QStringLiteral("From Cost Centre"));
+    edtfromcost = makeEdit(this, "edtfromcost", true);
+    edtfromcostdesc = makeEdit(this, "edtfromcostdesc", true);
+    lbltocost = makeLabel(this, "lbltocost", QStringLiteral("To Cost Centre"));
+    edttocost = makeEdit(this, "edttocost", true);
+    edttocostdesc = makeEdit(this, "edttocostdesc", true);
     boxes->addWidget(lblfromcost, 0, 0);
     boxes->addWidget(edtfromcost, 0, 1);
     boxes->addWidget(edtfromcostdesc, 0, 2);
@@ -40,7 +41,7 @@ Tqvacostrange::Tqvacostrange(QWidget* parent)
     boxes->addWidget(edttocostdesc, 1, 2);
     body->addLayout(boxes);
 
-    lblselect = label(QStringLiteral("lblselect"), QString());
+    lblselect = makeLabel(this, "lblselect", QString());
     body->addWidget(lblselect);
     dbgfrom = grid(QStringLiteral("dbgfrom"), {QStringLiteral("C1COST"), QStringLiteral("C1DESC")});
     dbgto = grid(QStringLiteral("dbgto"), {QStringLiteral("C1COST"), QStringLiteral("C1DESC")});
@@ -48,8 +49,7 @@ Tqvacostrange::Tqvacostrange(QWidget* parent)
     body->addWidget(dbgto, 1);
     body->addStretch();
 
-    btnexit = new QPushButton(QStringLiteral("E&xit Range (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Range (Esc)"), {.enterMayPress = true});
     body->addWidget(btnexit, 0, Qt::AlignRight);
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
     connect(dbgfrom, &QTableWidget::cellClicked, this, [this](int r, int) { dbgfromCellClick(r); });

@@ -47,21 +47,19 @@ Tqvaperrange::Tqvaperrange(QWidget* parent)
     : RangeFrame(QStringLiteral("qvaperrange"), QStringLiteral("Pay Period Range"), parent)
 {
     auto* form = new QGridLayout;
-    lblyear = label(QStringLiteral("lblyear"), QStringLiteral("Enter Year to View"));
-    cmbyear = new QComboBox(this);
-    cmbyear->setObjectName(QStringLiteral("cmbyear"));
-    cmbyear->setToolTip(QStringLiteral("This is the Calendar Year"));
+    lblyear = makeLabel(this, "lblyear", QStringLiteral("Enter Year to View"));
+    cmbyear = makeCombo(this, "cmbyear", {}, {.hint = QStringLiteral("This is the Calendar Year")});
     form->addWidget(lblyear, 0, 0);
     form->addWidget(cmbyear, 0, 1);
 
-    lblfromperiod = label(QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From"));
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
     edtfromperiod = makeEdit(this, "edtfromperiod", {.maxLength = 3});
-    lblfromdate = label(QStringLiteral("lblfromdate"), QStringLiteral("From Date"));
-    edtfromdate = readOnlyEdit(QStringLiteral("edtfromdate"));
-    lbltoperiod = label(QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To"));
+    lblfromdate = makeLabel(this, "lblfromdate", QStringLiteral("From Date"));
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
     edttoperiod = makeEdit(this, "edttoperiod", {.maxLength = 3});
-    lbltodate = label(QStringLiteral("lbltodate"), QStringLiteral("To Date"));
-    edttodate = readOnlyEdit(QStringLiteral("edttodate"));
+    lbltodate = makeLabel(this, "lbltodate", QStringLiteral("To Date"));
+    edttodate = makeEdit(this, "edttodate", true);
     form->addWidget(lblfromperiod, 1, 0);
     form->addWidget(edtfromperiod, 1, 1);
     form->addWidget(lblfromdate, 1, 2);
@@ -82,12 +80,8 @@ Tqvaperrange::Tqvaperrange(QWidget* parent)
     }
     body->addStretch();
 
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setText(QStringLiteral("Exit Screen (Esc)"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Range (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Range (Esc)"), {.enterMayPress = true});
     btnexit->hide();
     body->addWidget(imgexit, 0, Qt::AlignRight);
     connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);

@@ -9,6 +9,7 @@
 #include "reports/engine/rangerules.h"
 #include "reports/engine/reportrequest.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/widgetfields.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -29,18 +30,18 @@ Tqvaprange::Tqvaprange(QWidget* parent)
     : RangeFrame(QStringLiteral("qvaprange"), QStringLiteral("Pay Point / Employee Range"), parent)
 {
     auto* boxes = new QGridLayout;
-    lblfromppt = label(QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
-    edtfromppt = readOnlyEdit(QStringLiteral("edtfromppt"));
-    edtfrompptdesc = readOnlyEdit(QStringLiteral("edtfrompptdesc"));
-    lbltoppt = label(QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
-    edttoppt = readOnlyEdit(QStringLiteral("edttoppt"));
-    edttopptdesc = readOnlyEdit(QStringLiteral("edttopptdesc"));
-    lblfromemp = label(QStringLiteral("lblfromemp"), QStringLiteral("From Employee"));
-    edtfrommanno = readOnlyEdit(QStringLiteral("edtfrommanno"));
-    edtfromname = readOnlyEdit(QStringLiteral("edtfromname"));
-    lbltoemp = label(QStringLiteral("lbltoemp"), QStringLiteral("To Employee"));
-    edttomanno = readOnlyEdit(QStringLiteral("edttomanno"));
-    edttoname = readOnlyEdit(QStringLiteral("edttoname"));
+    lblfromppt = makeLabel(this, "lblfromppt", QStringLiteral("From Pay Point"));
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    lbltoppt = makeLabel(this, "lbltoppt", QStringLiteral("To Pay Point"));
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
+    lblfromemp = makeLabel(this, "lblfromemp", QStringLiteral("From Employee"));
+    edtfrommanno = makeEdit(this, "edtfrommanno", true);
+    edtfromname = makeEdit(this, "edtfromname", true);
+    lbltoemp = makeLabel(this, "lbltoemp", QStringLiteral("To Employee"));
+    edttomanno = makeEdit(this, "edttomanno", true);
+    edttoname = makeEdit(this, "edttoname", true);
     int row = 0;
     for (auto [l, code, desc] : {std::tuple{lblfromppt, edtfromppt, edtfrompptdesc}, std::tuple{lbltoppt, edttoppt, edttopptdesc},
                                   std::tuple{lblfromemp, edtfrommanno, edtfromname}, std::tuple{lbltoemp, edttomanno, edttoname}}) {
@@ -52,7 +53,7 @@ Tqvaprange::Tqvaprange(QWidget* parent)
     }
     body->addLayout(boxes);
 
-    lblselect = label(QStringLiteral("lblselect"), QString());
+    lblselect = makeLabel(this, "lblselect", QString());
     body->addWidget(lblselect);
     dbgfrom = grid(QStringLiteral("dbgfrom"), {QStringLiteral("P1PPT"), QStringLiteral("From Description")});
     dbgto = grid(QStringLiteral("dbgto"), {QStringLiteral("P1PPT"), QStringLiteral("To Description")});
@@ -62,8 +63,7 @@ Tqvaprange::Tqvaprange(QWidget* parent)
         body->addWidget(g, 1);
     body->addStretch();
 
-    btnexit = new QPushButton(QStringLiteral("E&xit Range (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Range (Esc)"), {.enterMayPress = true});
     body->addWidget(btnexit, 0, Qt::AlignRight);
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,6 +1,7 @@
 #include "screens/reports/qvehelpscr.h"
 
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QFont>
 #include <QLabel>
@@ -101,8 +102,7 @@ Tqvehelp::Tqvehelp(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     QLabel** images[6] = {&Image1, &Image2, &Image3, &Image4, &Image5, &Image6};
     for (int i = 0; i < 6; ++i) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        QLabel* l = makeLabel(this, QStringLiteral("Image%1").arg(i + 1), QString());
         l->setPixmap(drawStep(i + 1));
         l->setGeometry(0, 0, kWidth, kHeight);
         l->hide();

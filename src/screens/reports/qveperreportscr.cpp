@@ -31,6 +31,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -55,23 +56,6 @@ namespace qv {
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QToolButton* image(QWidget* parent, const char* name, const QString& hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(hint);
-    b->setToolTip(hint);
-    return b;
-}
-
 // The option boxes of the screen, with the label beside each.
 const char* const kOptionBoxes[] = {"cmball",     "cmbsalary",   "cmbnostra", "cmbusd",       "cmbnec",  "cmbpmethod",
                                     "cmbnewpage", "cmbpptorder", "cmbwhat",   "cmbendofyear", "cmbrange", "cmbppt",
@@ -79,14 +63,10 @@ const char* const kOptionBoxes[] = {"cmball",     "cmbsalary",   "cmbnostra", "c
 
 bool oneOf(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
+// A code list (the code and its description), hidden until the operator picks a code.
 QTableWidget* codeGrid(QWidget* parent, const char* name, const QString& heading)
 {
-    auto* g = new QTableWidget(0, 2, parent);
-    g->setObjectName(QLatin1String(name));
-    g->setHorizontalHeaderLabels({heading, QStringLiteral("Description")});
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    QTableWidget* g = makeGrid(parent, name, {heading, QStringLiteral("Description")}, {.rowHeads = true});
     g->hide();
     return g;
 }
@@ -108,12 +88,12 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(page);
 
     auto* head = new QGridLayout;
-    edtcompany = lineEdit(this, "edtcompany");
-    edtcompanyname = lineEdit(this, "edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     edtcompanyname->setStyleSheet(QStringLiteral("background-color: #87CEEB"));
-    edttaxyear = lineEdit(this, "edttaxyear");
-    edtperiod = lineEdit(this, "edtperiod");
-    edtpaydate = lineEdit(this, "edtpaydate");
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 2);
     head->addWidget(new QLabel(QStringLiteral("Tax Year"), this), 1, 0);
@@ -125,12 +105,10 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     top->addLayout(head);
 
     auto* rep = new QGridLayout;
-    edtrepno = lineEdit(this, "edtrepno");
-    edtrepname = lineEdit(this, "edtrepname");
-    cmbreport = new QComboBox(this);
-    cmbreport->setObjectName(QStringLiteral("cmbreport"));
-    lblpast = new QLabel(this);
-    lblpast->setObjectName(QStringLiteral("lblpast"));
+    edtrepno = makeEdit(this, "edtrepno", true);
+    edtrepname = makeEdit(this, "edtrepname", true);
+    cmbreport = makeCombo(this, "cmbreport", {});
+    lblpast = makeLabel(this, "lblpast", QString());
     rep->addWidget(lblpast, 0, 0, 1, 3);
     rep->addWidget(edtrepno, 1, 0);
     rep->addWidget(edtrepname, 1, 1);
@@ -138,19 +116,16 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     top->addLayout(rep);
 
     auto* ranges = new QGridLayout;
-    edtscryear = lineEdit(this, "edtscryear");
-    edtfromperiod = lineEdit(this, "edtfromperiod");
-    edttoperiod = lineEdit(this, "edttoperiod");
-    edtfromppt = lineEdit(this, "edtfromppt");
-    edttoppt = lineEdit(this, "edttoppt");
-    edtfromdate = lineEdit(this, "edtfromdate");
-    edttodate = lineEdit(this, "edttodate");
-    lblyear = new QLabel(QStringLiteral("Year to Report "), this);
-    lblyear->setObjectName(QStringLiteral("lblyear"));
-    lblfromperiod = new QLabel(QStringLiteral("Pay Period From"), this);
-    lblfromperiod->setObjectName(QStringLiteral("lblfromperiod"));
-    lbltoperiod = new QLabel(QStringLiteral("Pay Period To"), this);
-    lbltoperiod->setObjectName(QStringLiteral("lbltoperiod"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
+    lblyear = makeLabel(this, "lblyear", QStringLiteral("Year to Report "));
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
     ranges->addWidget(lblyear, 0, 0);
     ranges->addWidget(edtscryear, 1, 0);
     ranges->addWidget(lblfromperiod, 0, 1);
@@ -166,9 +141,9 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     top->addLayout(ranges);
 
     auto* files = new QGridLayout;
-    edtfilename = lineEdit(this, "edtfilename");
-    edtfolder = lineEdit(this, "edtfolder");
-    edtpfolder = lineEdit(this, "edtpfolder");
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     files->addWidget(new QLabel(QStringLiteral("Excel  / PDF File Name"), this), 0, 0);
     files->addWidget(edtfilename, 0, 1);
     files->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), 1, 0);
@@ -180,35 +155,25 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     auto* options = new QGridLayout;
     int row = 0;
     for (const char* name : kOptionBoxes) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("lbl") + QLatin1String(name).mid(3));
-        auto* b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        options->addWidget(label, row, 0);
-        options->addWidget(b, row++, 1);
+        options->addWidget(makeLabel(this, QStringLiteral("lbl") + QLatin1String(name).mid(3), QString()), row, 0);
+        options->addWidget(makeCombo(this, name, {}), row++, 1);
     }
-    lblallded = new QLabel(this);
-    lblallded->setObjectName(QStringLiteral("lblallded"));
-    edtcode = lineEdit(this, "edtcode", false);
-    edtdesc = lineEdit(this, "edtdesc");
+    lblallded = makeLabel(this, "lblallded", QString());
+    edtcode = makeEdit(this, "edtcode", false);
+    edtdesc = makeEdit(this, "edtdesc", true);
     options->addWidget(lblallded, row, 0);
     options->addWidget(edtcode, row, 1);
     options->addWidget(edtdesc, row++, 2);
     // The transfer files: the pay reference and the chosen paying account.
-    lblreference = new QLabel(QStringLiteral("Pay Reference"), this);
-    lblreference->setObjectName(QStringLiteral("lblreference"));
-    edtreference = lineEdit(this, "edtreference", false);
-    edtcobank = lineEdit(this, "edtcobank");
-    edtcompacnt = lineEdit(this, "edtcompacnt");
+    lblreference = makeLabel(this, "lblreference", QStringLiteral("Pay Reference"));
+    edtreference = makeEdit(this, "edtreference", false);
+    edtcobank = makeEdit(this, "edtcobank", true);
+    edtcompacnt = makeEdit(this, "edtcompacnt", true);
     options->addWidget(lblreference, row, 0);
     options->addWidget(edtreference, row++, 1);
     // The transfer files' payment date: the pay date their lines carry.
-    lblpaydate = new QLabel(QStringLiteral("Payment Date"), this);
-    lblpaydate->setObjectName(QStringLiteral("lblpaydate"));
-    dtppaydate = new QDateEdit(this);
-    dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
-    dtppaydate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dtppaydate->setCalendarPopup(true);
+    lblpaydate = makeLabel(this, "lblpaydate", QStringLiteral("Payment Date"));
+    dtppaydate = makeDate(this, "dtppaydate", QStringLiteral("dd/MM/yyyy"));
     options->addWidget(lblpaydate, row, 0);
     options->addWidget(dtppaydate, row++, 1);
     options->addWidget(edtcobank, row, 1);
@@ -217,18 +182,17 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     // The code boxes of reports 11 and 12, two columns of seven.
     auto* codes = new QGridLayout;
     for (int n = 1; n <= 14; ++n) {
-        edtcodes[size_t(n)] = lineEdit(this, QStringLiteral("edtcode%1").arg(n).toLatin1().constData());
-        edtdescs[size_t(n)] = lineEdit(this, QStringLiteral("edtdesc%1").arg(n).toLatin1().constData());
+        edtcodes[size_t(n)] = makeEdit(this, QStringLiteral("edtcode%1").arg(n).toLatin1().constData(), true);
+        edtdescs[size_t(n)] = makeEdit(this, QStringLiteral("edtdesc%1").arg(n).toLatin1().constData(), true);
         codes->addWidget(edtcodes[size_t(n)], (n - 1) % 7, (n - 1) / 7 * 2);
         codes->addWidget(edtdescs[size_t(n)], (n - 1) % 7, (n - 1) / 7 * 2 + 1);
         edtcodes[size_t(n)]->hide();
         edtdescs[size_t(n)]->hide();
     }
     top->addLayout(codes);
-    Memo1 = new QLabel(QStringLiteral("The Dual Payment Flag has been \nset to Yes so the total Amount \ndeducted from each Employee \n"
-                                      "for Deductions set to Cash \nAdvance will be written away \nto this EcoCash File"),
-                       this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = makeLabel(this, "Memo1",
+                      QStringLiteral("The Dual Payment Flag has been \nset to Yes so the total Amount \ndeducted from each Employee \n"
+                                     "for Deductions set to Cash \nAdvance will be written away \nto this EcoCash File"));
     Memo1->hide();
     top->addWidget(Memo1);
 
@@ -248,26 +212,19 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
         grids->addWidget(g);
     top->addLayout(grids);
 
-    lblwait = new QLabel(QStringLiteral("Please wait whilst we Set up this Program"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst we Set up this Program"));
     top->addWidget(lblwait);
 
     auto* actions = new QHBoxLayout;
-    imgpreview = image(this, "imgpreview", QStringLiteral("Preview Report (F5)"));
-    imgpdf = image(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
-    imgexcel = image(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
-    imgsms = image(this, "imgsms", QStringLiteral("SMS (F12)"));
-    imgexit = image(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
-    btnoptions = new QPushButton(QStringLiteral("Show all Options (F1)"), this);
-    btnoptions->setObjectName(QStringLiteral("btnoptions"));
-    btnoptions->setAutoDefault(false);
-    btncorrect = new QPushButton(QStringLiteral("Correct Controls"), this);
-    btncorrect->setObjectName(QStringLiteral("btncorrect"));
-    btncorrect->setAutoDefault(false);
+    imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"));
+    imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
+    imgsms = makeImage(this, "imgsms", QStringLiteral("SMS (F12)"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show all Options (F1)"));
+    btncorrect = makeButton(this, "btncorrect", QStringLiteral("Correct Controls"));
     btncorrect->hide();
-    btncomp = new QPushButton(QStringLiteral("Composite Report"), this);
-    btncomp->setObjectName(QStringLiteral("btncomp"));
-    btncomp->setAutoDefault(false);
+    btncomp = makeButton(this, "btncomp", QStringLiteral("Composite Report"));
     for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel),
                        static_cast<QWidget*>(imgsms), static_cast<QWidget*>(btncorrect), static_cast<QWidget*>(btncomp),
                        static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "reports/user/reportdefs.h"
 #include "reports/user/userfields.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportwidgets.h"
@@ -89,30 +90,6 @@ QString labelOf(const QString& letter)
     return QStringLiteral("MTD");
 }
 
-QLineEdit* editBox(QWidget* parent, const QString& name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-using reportwidgets::label;
-
-QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    return c;
-}
-
-using reportwidgets::button;
-using reportwidgets::grid;
-using reportwidgets::addRow;
-
 ReportColumnDef& column(int n) { return userreportdef().column[std::size_t(n)]; }
 
 // The next item of a combo's list after its text, the first after the last or any other text.
@@ -137,20 +114,20 @@ Tqvereport::~Tqvereport() = default;
 
 void Tqvereport::buildForm()
 {
-    edtcompany = editBox(this, QStringLiteral("edtcompany"), true);
-    edtcompanyname = editBox(this, QStringLiteral("edtcompanyname"), true);
-    btntakeon = button(this, QStringLiteral("btntakeon"), QStringLiteral("&Take On New Report (21-100)"));
-    lblnumber = label(this, QStringLiteral("lblnumber"), QStringLiteral("New No."));
-    edtnumber = editBox(this, QStringLiteral("edtnumber"));
-    lblrepno = label(this, QStringLiteral("lblrepno"), QStringLiteral("Report No."));
-    edtrepno = editBox(this, QStringLiteral("edtrepno"));
-    edtname = editBox(this, QStringLiteral("edtname"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    btntakeon = makeButton(this, "btntakeon", QStringLiteral("&Take On New Report (21-100)"));
+    lblnumber = makeLabel(this, "lblnumber", QStringLiteral("New No."));
+    edtnumber = makeEdit(this, "edtnumber", false);
+    lblrepno = makeLabel(this, "lblrepno", QStringLiteral("Report No."));
+    edtrepno = makeEdit(this, "edtrepno", false);
+    edtname = makeEdit(this, "edtname", false);
     edtname->setMaxLength(30);
     QStringList shown;
     for (const ReportType& t : {kTypes[0], kTypes[1], kTypes[5], kTypes[3], kTypes[4], kTypes[2]}) shown << QLatin1String(t.shown);
-    cmbmy = combo(this, QStringLiteral("cmbmy"), shown);
-    lblrdnames = label(this, QStringLiteral("lblrdnames"), QStringLiteral("Include Names"));
-    cmbrdnames = combo(this, QStringLiteral("cmbrdnames"), {QStringLiteral("Yes"), QStringLiteral("No")});
+    cmbmy = makeCombo(this, "cmbmy", shown, listOnly());
+    lblrdnames = makeLabel(this, "lblrdnames", QStringLiteral("Include Names"));
+    cmbrdnames = makeCombo(this, "cmbrdnames", {QStringLiteral("Yes"), QStringLiteral("No")}, listOnly());
     lblnumber->hide();
     edtnumber->hide();
 
@@ -162,9 +139,9 @@ void Tqvereport::buildForm()
     top->addWidget(edtnumber, 1, 2);
     top->addWidget(lblrepno, 2, 0);
     top->addWidget(edtrepno, 2, 1);
-    top->addWidget(label(this, QStringLiteral("lblname"), QStringLiteral("Name")), 2, 2);
+    top->addWidget(makeLabel(this, "lblname", QStringLiteral("Name")), 2, 2);
     top->addWidget(edtname, 2, 3);
-    top->addWidget(label(this, QStringLiteral("lblmy"), QStringLiteral("Report Type")), 3, 0);
+    top->addWidget(makeLabel(this, "lblmy", QStringLiteral("Report Type")), 3, 0);
     top->addWidget(cmbmy, 3, 1);
     top->addWidget(lblrdnames, 3, 2);
     top->addWidget(cmbrdnames, 3, 3);
@@ -176,16 +153,16 @@ void Tqvereport::buildForm()
     for (int n = 1; n <= kRows; ++n) {
         Row& r = rows[std::size_t(n)];
         const QString s = QString::number(n);
-        r.lbl = label(this, QStringLiteral("lbl") + s, s + QStringLiteral("."));
-        r.cmbfield = combo(this, QStringLiteral("cmbfield") + s, {});
-        r.edtcode = editBox(this, QStringLiteral("edtcode") + s, true);
-        r.edtdesc = editBox(this, QStringLiteral("edtdesc") + s, true);
-        r.edtwidth = editBox(this, QStringLiteral("Edtwidth") + s);
-        r.edta = editBox(this, QStringLiteral("edta") + s);
-        r.edtb = editBox(this, QStringLiteral("edtb") + s);
-        r.edtc = editBox(this, QStringLiteral("edtc") + s);
-        r.cmbplus = combo(this, QStringLiteral("cmbplus") + s, kSigns);
-        r.cmbcplus = combo(this, QStringLiteral("cmbcplus") + s, kSigns);
+        r.lbl = makeLabel(this, QStringLiteral("lbl") + s, s + QStringLiteral("."));
+        r.cmbfield = makeCombo(this, QStringLiteral("cmbfield") + s, {}, listOnly());
+        r.edtcode = makeEdit(this, QStringLiteral("edtcode") + s, true);
+        r.edtdesc = makeEdit(this, QStringLiteral("edtdesc") + s, true);
+        r.edtwidth = makeEdit(this, QStringLiteral("Edtwidth") + s, false);
+        r.edta = makeEdit(this, QStringLiteral("edta") + s, false);
+        r.edtb = makeEdit(this, QStringLiteral("edtb") + s, false);
+        r.edtc = makeEdit(this, QStringLiteral("edtc") + s, false);
+        r.cmbplus = makeCombo(this, QStringLiteral("cmbplus") + s, kSigns, listOnly());
+        r.cmbcplus = makeCombo(this, QStringLiteral("cmbcplus") + s, kSigns, listOnly());
         for (QWidget* w : {static_cast<QWidget*>(r.cmbfield), static_cast<QWidget*>(r.edtcode), static_cast<QWidget*>(r.edtdesc),
                            static_cast<QWidget*>(r.edtwidth), static_cast<QWidget*>(r.edta), static_cast<QWidget*>(r.edtb),
                            static_cast<QWidget*>(r.edtc), static_cast<QWidget*>(r.cmbplus), static_cast<QWidget*>(r.cmbcplus)})
@@ -217,15 +194,15 @@ void Tqvereport::buildForm()
             w->installEventFilter(this);
     }
 
-    dbgallow = grid(this, QStringLiteral("dbgallow"), {QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn = grid(this, QStringLiteral("dbgdedn"), {QStringLiteral("Code"), QStringLiteral("Description")});
+    dbgallow = makeGrid(this, "dbgallow", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
     dbgallow->setMinimumHeight(550);
     dbgdedn->setMinimumHeight(550);
-    lblmaster = label(this, QStringLiteral("lblmaster"), QString());
-    cmbmaster = combo(this, QStringLiteral("cmbmaster"), {});
-    cmbdates = combo(this, QStringLiteral("cmbdates"), {});
-    cmbuniforms = combo(this, QStringLiteral("cmbuniforms"), {});
-    cmbmtd = combo(this, QStringLiteral("cmbmtd"), {});
+    lblmaster = makeLabel(this, "lblmaster", QString());
+    cmbmaster = makeCombo(this, "cmbmaster", {}, listOnly());
+    cmbdates = makeCombo(this, "cmbdates", {}, listOnly());
+    cmbuniforms = makeCombo(this, "cmbuniforms", {}, listOnly());
+    cmbmtd = makeCombo(this, "cmbmtd", {}, listOnly());
     auto* pickers = new QVBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(lblmaster), static_cast<QWidget*>(cmbmaster), static_cast<QWidget*>(cmbdates),
                        static_cast<QWidget*>(cmbuniforms), static_cast<QWidget*>(cmbmtd), static_cast<QWidget*>(dbgallow),
@@ -241,21 +218,19 @@ void Tqvereport::buildForm()
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int row, int) { dbgallowCellClick(row); });
     connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int row, int) { dbgdednCellClick(row); });
 
-    dbgreport = grid(this, QStringLiteral("dbgreport"), {QStringLiteral("No"), QStringLiteral("Report Name"), QStringLiteral("MTD/P/YTD")});
+    dbgreport = makeGrid(this, "dbgreport", {QStringLiteral("No"), QStringLiteral("Report Name"), QStringLiteral("MTD/P/YTD")}, {.oneRow = false});
     connect(dbgreport, &QTableWidget::cellClicked, this, [this](int row, int) { dbgreportCellClick(row); });
-    memo2 = new QPlainTextEdit(this);
-    memo2->setObjectName(QStringLiteral("memo2"));
-    memo2->setReadOnly(true);
-    memo2->setPlainText(QStringLiteral("All reports are printed in Employee Number \norder within Pay Point.\nThe Employee Number and "
-                                       "Surname are \nautomatically printed before any of the \nfields entered here"));
-    btnupdate = button(this, QStringLiteral("btnupdate"), QStringLiteral("Save (F9)"));
-    imgupdate = button(this, QStringLiteral("imgupdate"), QStringLiteral("Update Record (F9)"));
-    btndelete = button(this, QStringLiteral("btndelete"), QStringLiteral("Delete"));
+    memo2 = makeMemo(this, "memo2",
+                     QStringLiteral("All reports are printed in Employee Number \norder within Pay Point.\nThe Employee Number and "
+                                    "Surname are \nautomatically printed before any of the \nfields entered here"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Save (F9)"));
+    imgupdate = makeButton(this, "imgupdate", QStringLiteral("Update Record (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Delete"));
     btndelete->hide();
-    imgdelete = button(this, QStringLiteral("imgdelete"), QStringLiteral("Delete Record (F6)"));
-    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    imgdelete = makeButton(this, "imgdelete", QStringLiteral("Delete Record (F6)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     btnexit->hide();
-    imgexit = button(this, QStringLiteral("imgexit"), QStringLiteral("Exit Screen (Esc)"));
+    imgexit = makeButton(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
     connect(btnupdate, &QPushButton::clicked, this, &Tqvereport::btnupdateClick);
     connect(imgupdate, &QPushButton::clicked, this, &Tqvereport::btnupdateClick);
     connect(btndelete, &QPushButton::clicked, this, &Tqvereport::btndeleteClick);
@@ -362,16 +337,16 @@ void Tqvereport::fillList()
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select r2repno, r2name, r2my from qvreport where r2comp = ?") + range +
                                          QStringLiteral(" order by r2repno"),
                                      {ctx().c2comp});
-    while (q.next()) addRow(dbgreport, {q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    while (q.next()) appendGridRow(dbgreport, {q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
 }
 
 void Tqvereport::fillCodes()
 {
     for (QTableWidget* g : {dbgallow, dbgdedn}) g->setRowCount(0);
     QSqlQuery a = dm().ibquorin.exec(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ? order by a1allow"), {ctx().c2comp});
-    while (a.next()) addRow(dbgallow, {a.value(0).toString(), a.value(1).toString().trimmed()});
+    while (a.next()) appendGridRow(dbgallow, {a.value(0).toString(), a.value(1).toString().trimmed()});
     QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ? order by d1dedn"), {ctx().c2comp});
-    while (d.next()) addRow(dbgdedn, {d.value(0).toString(), d.value(1).toString().trimmed()});
+    while (d.next()) appendGridRow(dbgdedn, {d.value(0).toString(), d.value(1).toString().trimmed()});
 }
 
 bool Tqvereport::singleField() const

@@ -26,6 +26,7 @@
 #include "reports/ytd/ytdstdopeners.h"
 #include "returns/nec/necopeners.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -51,18 +52,10 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::shown;
-using reportwidgets::label;
 
 QTableWidget* hiddenGrid(QWidget* parent, const QString& name, const QStringList& headings)
 {
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(name);
-    g->setColumnCount(int(headings.size()));
-    g->setHorizontalHeaderLabels(headings);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
+    QTableWidget* g = makeGrid(parent, name, headings, {.oneRow = false});
     g->hide();
     return g;
 }
@@ -121,44 +114,41 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     composite_ = c.compositeflag == QLatin1String("Y");
     c.compositeflag = QStringLiteral("N");
 
-    edtrepname = shown(this, QStringLiteral("edtrepname"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtrepname = makeEdit(this, "edtrepname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    cmbsem = new QComboBox(this);
-    cmbsem->setObjectName(QStringLiteral("cmbsem"));
-    cmbsem->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")});
-    cmbsem->setCurrentText(QStringLiteral("All"));
-    auto* lblsem = label(this, QStringLiteral("lblsem"), QStringLiteral("Semester"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")}, {.current = QStringLiteral("All")});
+    auto* lblsem = makeLabel(this, "lblsem", QStringLiteral("Semester"));
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* periods = new QGridLayout;
-    periods->addWidget(label(this, QStringLiteral("lblrepname"), QStringLiteral("Report Name")), 0, 0);
+    periods->addWidget(makeLabel(this, "lblrepname", QStringLiteral("Report Name")), 0, 0);
     periods->addWidget(edtrepname, 0, 1, 1, 3);
-    periods->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 1, 0);
+    periods->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to View")), 1, 0);
     periods->addWidget(edtscryear, 1, 1);
     periods->addWidget(lblsem, 1, 2);
     periods->addWidget(cmbsem, 1, 3);
-    periods->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 2, 0);
+    periods->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 2, 0);
     periods->addWidget(edtfromperiod, 2, 1);
     periods->addWidget(edtfromdate, 2, 2, 1, 2);
-    periods->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 3, 0);
+    periods->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 3, 0);
     periods->addWidget(edttoperiod, 3, 1);
     periods->addWidget(edttodate, 3, 2, 1, 2);
     options->addLayout(periods, optionRows++, 0, 1, 2);
 
     cmbrange = yesNoBox(QStringLiteral("cmbrange"), QStringLiteral("lblrange"), QStringLiteral("Pay Period Range"), kNo);
     cmbneconly = yesNoBox(QStringLiteral("cmbneconly"), QStringLiteral("lblneconly"), QStringLiteral("Specific NEC"), kNo);
-    edtnec = shown(this, QStringLiteral("edtnec"));
-    edtnecdesc = shown(this, QStringLiteral("edtnecdesc"));
-    edtwcif = shown(this, QStringLiteral("edtwcif"));
+    edtnec = makeEdit(this, "edtnec", true);
+    edtnecdesc = makeEdit(this, "edtnecdesc", true);
+    edtwcif = makeEdit(this, "edtwcif", true);
     auto* necrow = new QGridLayout;
-    necrow->addWidget(label(this, QStringLiteral("lblnec"), QStringLiteral("NEC Code")), 0, 0);
+    necrow->addWidget(makeLabel(this, "lblnec", QStringLiteral("NEC Code")), 0, 0);
     necrow->addWidget(edtnec, 0, 1);
-    necrow->addWidget(label(this, QStringLiteral("lblnecdesc"), QStringLiteral("NEC")), 0, 2);
+    necrow->addWidget(makeLabel(this, "lblnecdesc", QStringLiteral("NEC")), 0, 2);
     necrow->addWidget(edtnecdesc, 0, 3);
-    necrow->addWidget(label(this, QStringLiteral("lblwcif"), QStringLiteral("WCIF %age")), 1, 0);
+    necrow->addWidget(makeLabel(this, "lblwcif", QStringLiteral("WCIF %age")), 1, 0);
     necrow->addWidget(edtwcif, 1, 1);
     options->addLayout(necrow, optionRows++, 0, 1, 2);
     dbgnec = hiddenGrid(this, QStringLiteral("dbgnec"), {QStringLiteral("N2NEC"), QStringLiteral("N2NAME"), QStringLiteral("N2WCIF")});
@@ -166,10 +156,10 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     options->addWidget(dbgnec, optionRows++, 0, 1, 2);
     options->addWidget(dbgmedaid, optionRows++, 0, 1, 2);
     // Report 5: the allowance of the company-total control rows of the year and range.
-    edtcode = shown(this, QStringLiteral("edtcode"));
-    edtdesc = shown(this, QStringLiteral("edtdesc"));
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
     auto* coderow = new QGridLayout;
-    coderow->addWidget(label(this, QStringLiteral("lblcode"), QStringLiteral("Allowance Code")), 0, 0);
+    coderow->addWidget(makeLabel(this, "lblcode", QStringLiteral("Allowance Code")), 0, 0);
     coderow->addWidget(edtcode, 0, 1);
     coderow->addWidget(edtdesc, 0, 2);
     options->addLayout(coderow, optionRows++, 0, 1, 2);
@@ -180,15 +170,12 @@ Tqvestddedn::Tqvestddedn(QWidget* parent)
     cmbsal = yesNoBox(QStringLiteral("cmbsal"), QStringLiteral("lblsal"), QStringLiteral("Print Salaries"), kNo);
     cmbcompef = yesNoBox(QStringLiteral("cmbcompef"), QStringLiteral("lblcompef"), QStringLiteral("Print COMPEF total"), kNo);
     cmbcents = yesNoBox(QStringLiteral("cmbcents"), QStringLiteral("lblcents"), QStringLiteral("Print Cents"), kNo);
-    cmbnostra = new QComboBox(this);
-    cmbnostra->setObjectName(QStringLiteral("cmbnostra"));
-    cmbnostra->addItems({QStringLiteral("ZWG"), QStringLiteral("US$")});
-    options->addWidget(label(this, QStringLiteral("lblnostra"), QStringLiteral("US$ / ZWG")), optionRows, 0);
+    cmbnostra = makeCombo(this, "cmbnostra", {QStringLiteral("ZWG"), QStringLiteral("US$")});
+    options->addWidget(makeLabel(this, "lblnostra", QStringLiteral("US$ / ZWG")), optionRows, 0);
     options->addWidget(cmbnostra, optionRows++, 1);
     cmbrtgszig = yesNoBox(QStringLiteral("cmbrtgszig"), QStringLiteral("lblrtgszig"), QStringLiteral("Convert RTGS to ZWG"), QString());
     cmbtinno = yesNoBox(QStringLiteral("cmbtinno"), QStringLiteral("lbltinno"), QStringLiteral("Export in Tin Number Order"), kYes);
-    btnoptions = new QPushButton(QStringLiteral("Show all Options (F1)"), this);
-    btnoptions->setObjectName(QStringLiteral("btnoptions"));
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show all Options (F1)"), {.enterMayPress = true});
     options->addWidget(btnoptions, optionRows++, 0, 1, 2);
 
     connect(btnoptions, &QPushButton::clicked, this, [this] { btnoptionsClick(); });

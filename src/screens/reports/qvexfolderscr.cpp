@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/engine/reportrequest.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/reports/reportwidgets.h"
 
 #include <QComboBox>
@@ -40,26 +41,22 @@ Tqvexfolder::Tqvexfolder(QWidget* parent)
     : RangeFrame(QStringLiteral("qvexfolder"), QStringLiteral("Change Excel Folder"), parent)
 {
     auto* form = new QGridLayout;
-    lbldrive = label(QStringLiteral("lbldrive"), QStringLiteral("Destination Drive"));
-    dbcdrive = new QComboBox(this);
-    dbcdrive->setObjectName(QStringLiteral("dbcdrive"));
-    dbcdrive->setToolTip(QStringLiteral("Only Change this folder if you want to Save file to an external drive"));
+    lbldrive = makeLabel(this, "lbldrive", QStringLiteral("Destination Drive"));
+    QStringList drives;
     for (const QFileInfo& drive : QDir::drives())
-        dbcdrive->addItem(drive.absolutePath());
-    lbldirectory = label(QStringLiteral("lbldirectory"), QStringLiteral("Directory"));
-    directto = new QListWidget(this);
-    directto->setObjectName(QStringLiteral("directto"));
+        drives << drive.absolutePath();
+    dbcdrive = makeCombo(this, "dbcdrive", drives,
+                         {.hint = QStringLiteral("Only Change this folder if you want to Save file to an external drive")});
+    lbldirectory = makeLabel(this, "lbldirectory", QStringLiteral("Directory"));
+    directto = makeNamed<QListWidget>(this, "directto");
     directto->setToolTip(QStringLiteral("Double Click on Preferred Folder"));
-    lblfolder = label(QStringLiteral("lblfolder"), QStringLiteral("Destination Folder"));
-    edtfolder = readOnlyEdit(QStringLiteral("edtfolder"));
+    lblfolder = makeLabel(this, "lblfolder", QStringLiteral("Destination Folder"));
+    edtfolder = makeEdit(this, "edtfolder", true);
     edtfolder->setToolTip(QStringLiteral("Folder for Saving Files"));
-    btnnewfolder = new QPushButton(QStringLiteral("&Create New Sub Folder"), this);
-    btnnewfolder->setObjectName(QStringLiteral("btnnewfolder"));
-    edtnewfolder = new QLineEdit(this);
-    edtnewfolder->setObjectName(QStringLiteral("edtnewfolder"));
+    btnnewfolder = makeButton(this, "btnnewfolder", QStringLiteral("&Create New Sub Folder"), {.enterMayPress = true});
+    edtnewfolder = makeEdit(this, "edtnewfolder", false);
     edtnewfolder->hide();
-    cmbfiletype = new QComboBox(this);
-    cmbfiletype->setObjectName(QStringLiteral("cmbfiletype"));
+    cmbfiletype = makeCombo(this, "cmbfiletype", {});
     cmbfiletype->hide();
 
     form->addWidget(lbldrive, 0, 0);
@@ -72,12 +69,8 @@ Tqvexfolder::Tqvexfolder(QWidget* parent)
     form->addWidget(edtnewfolder, 3, 1);
     body->addLayout(form, 1);
 
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setText(QStringLiteral("Exit Screen (Esc)"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), {.enterMayPress = true});
     btnexit->hide();
     body->addWidget(imgexit, 0, Qt::AlignRight);
     connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);

@@ -5,6 +5,7 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "reports/user/predefreports.h"
@@ -35,10 +36,6 @@ using reportwidgets::kNoReports;
 const QString kNoReportsRun = QStringLiteral("No Reports have been set up yet");
 using reportwidgets::kNumberRange;
 using reportwidgets::kNoSuchNumber;
-using reportwidgets::box;
-using reportwidgets::label;
-using reportwidgets::grid;
-using reportwidgets::addRow;
 
 bool current(const QString& reptype) { return reptype == QLatin1String("M") || reptype == QLatin1String("S"); }
 
@@ -47,35 +44,35 @@ bool current(const QString& reptype) { return reptype == QLatin1String("M") || r
 Tqvexreport::Tqvexreport(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvexreport"), QStringLiteral("User Defined Reports"), parent)
 {
     savedprogcaption = repvars().progname;
-    dbgreport = grid(this, QStringLiteral("dbgreport"), {QStringLiteral("Number"), QStringLiteral("Report Name")});
+    dbgreport = makeGrid(this, "dbgreport", {QStringLiteral("Number"), QStringLiteral("Report Name")}, {.oneRow = false});
     dbgreport->setMinimumHeight(200);
-    edtrepno = box(this, QStringLiteral("edtrepno"), false);
+    edtrepno = makeEdit(this, "edtrepno", false);
     edtrepno->setMaxLength(2);
-    edtrepname = box(this, QStringLiteral("edtrepname"));
-    edtscryear = box(this, QStringLiteral("edtscryear"));
-    edtfromperiod = box(this, QStringLiteral("edtfromperiod"));
-    edttoperiod = box(this, QStringLiteral("edttoperiod"));
-    lblmtdytd = label(this, QStringLiteral("lblmtdytd"), QString());
-    lblwait = label(this, QStringLiteral("lblwait"), QStringLiteral("Please wait whilst Quorin sets up your requested fields"));
+    edtrepname = makeEdit(this, "edtrepname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    lblmtdytd = makeLabel(this, "lblmtdytd", QString());
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst Quorin sets up your requested fields"));
     lblwait->hide();
     auto* g = new QGridLayout;
     g->addWidget(dbgreport, 0, 0, 1, 4);
-    g->addWidget(label(this, QStringLiteral("lblrepno"), QStringLiteral("Report Number")), 1, 0);
+    g->addWidget(makeLabel(this, "lblrepno", QStringLiteral("Report Number")), 1, 0);
     g->addWidget(edtrepno, 1, 1);
-    g->addWidget(label(this, QStringLiteral("lblrepname"), QStringLiteral("Report Name")), 1, 2);
+    g->addWidget(makeLabel(this, "lblrepname", QStringLiteral("Report Name")), 1, 2);
     g->addWidget(edtrepname, 1, 3);
-    g->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to Accumulate")), 2, 0);
+    g->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to Accumulate")), 2, 0);
     g->addWidget(edtscryear, 2, 1);
     g->addWidget(lblmtdytd, 2, 2, 1, 2);
-    g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 3, 0);
+    g->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 3, 0);
     g->addWidget(edtfromperiod, 3, 1);
-    g->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 3, 2);
+    g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 3, 2);
     g->addWidget(edttoperiod, 3, 3);
-    lblallded = label(this, QStringLiteral("lblallded"), QString());
-    edtcode = box(this, QStringLiteral("edtcode"));
-    edtdesc = box(this, QStringLiteral("edtdesc"));
-    dbgallow = grid(this, QStringLiteral("dbgallow"), {QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn = grid(this, QStringLiteral("dbgdedn"), {QStringLiteral("Code"), QStringLiteral("Description")});
+    lblallded = makeLabel(this, "lblallded", QString());
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
+    dbgallow = makeGrid(this, "dbgallow", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
     dbgallow->setToolTip(QStringLiteral("Click on Required Allowance Code"));
     dbgdedn->setToolTip(QStringLiteral("Click on Required Deduction Code"));
     g->addWidget(lblallded, 4, 0);
@@ -91,8 +88,7 @@ Tqvexreport::Tqvexreport(QWidget* parent) : ReportFrameScreen(QStringLiteral("qv
     cmbusd->hide();
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblusd")))
         l->hide();
-    btnblank = new QPushButton(QStringLiteral("Blank Excel Input File (F6)"), this);
-    btnblank->setObjectName(QStringLiteral("btnblank"));
+    btnblank = makeButton(this, "btnblank", QStringLiteral("Blank Excel Input File (F6)"), {.enterMayPress = true});
     options->addWidget(btnblank, optionRows++, 0);
     for (QWidget* w : {static_cast<QWidget*>(dbgallow), static_cast<QWidget*>(dbgdedn), static_cast<QWidget*>(lblallded),
                        static_cast<QWidget*>(edtcode), static_cast<QWidget*>(edtdesc)})
@@ -156,7 +152,7 @@ void Tqvexreport::fillList()
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select r2repno, r2name from qvreport where r2comp = ?") + range + QStringLiteral(" order by r2repno"),
                                      {ctx().c2comp});
     while (q.next())
-        addRow(dbgreport, {q.value(0).toString(), q.value(1).toString().trimmed()});
+        appendGridRow(dbgreport, {q.value(0).toString(), q.value(1).toString().trimmed()});
 }
 
 void Tqvexreport::fillCodes()
@@ -168,7 +164,7 @@ void Tqvexreport::fillCodes()
                                            : QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ? order by d1dedn"),
                                      {ctx().c2comp});
     while (q.next())
-        addRow(g, {q.value(0).toString(), q.value(1).toString().trimmed()});
+        appendGridRow(g, {q.value(0).toString(), q.value(1).toString().trimmed()});
     lblallded->setText(allow ? QStringLiteral("Allowance Code") : QStringLiteral("Deduction Code"));
     for (QWidget* w : {static_cast<QWidget*>(g), static_cast<QWidget*>(lblallded), static_cast<QWidget*>(edtcode),
                        static_cast<QWidget*>(edtdesc)})

@@ -6,6 +6,7 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qvqacosthoursscr.h"
 #include "screens/reports/reportwidgets.h"
@@ -28,9 +29,7 @@ using flagtext::kNo;
 
 QLineEdit* codeBox(QWidget* parent, const QString& name)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
+    QLineEdit* e = makeEdit(parent, name, true);
     e->setCursor(Qt::PointingHandCursor);
     return e;
 }
@@ -61,22 +60,17 @@ Tqvqahours::Tqvqahours(QWidget* parent)
     edtdesc1 = codeBox(this, QStringLiteral("edtdesc1"));
     edtcode2 = codeBox(this, QStringLiteral("edtcode2"));
     edtdesc2 = codeBox(this, QStringLiteral("edtdesc2"));
-    lblallded = new QLabel(QStringLiteral("Overtime Code Rate 1.5"), this);
-    lblallded->setObjectName(QStringLiteral("lblallded"));
-    lblrate2 = new QLabel(QStringLiteral("Overtime Code Rate 2 "), this);
-    lblrate2->setObjectName(QStringLiteral("lblrate2"));
+    lblallded = makeLabel(this, "lblallded", QStringLiteral("Overtime Code Rate 1.5"));
+    lblrate2 = makeLabel(this, "lblrate2", QStringLiteral("Overtime Code Rate 2 "));
     options->addWidget(lblallded, optionRows, 0);
     options->addWidget(edtcode1, optionRows, 1);
     options->addWidget(edtdesc1, optionRows++, 2);
     options->addWidget(lblrate2, optionRows, 0);
     options->addWidget(edtcode2, optionRows, 1);
     options->addWidget(edtdesc2, optionRows++, 2);
-    dbgallow = new QTableWidget(0, 2, this);
-    dbgallow->setObjectName(QStringLiteral("dbgallow"));
-    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgallow = makeGrid(this, "dbgallow", {QStringLiteral("Code"), QStringLiteral("Description")},
+                        {.pickRows = false, .oneRow = false, .rowHeads = true, .stretchLast = true});
     dbgallow->setToolTip(QStringLiteral("Click on Required Allowance Code"));
-    dbgallow->horizontalHeader()->setStretchLastSection(true);
     dbgallow->hide();
     options->addWidget(dbgallow, optionRows++, 0, 1, 3);
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int row, int) { dbgallowCellClick(row); });

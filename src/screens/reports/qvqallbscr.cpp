@@ -1,5 +1,6 @@
 #include "screens/reports/qvqallbscr.h"
 
+#include "screens/common/namedwidgets.h"
 #include "screens/reports/qvqchqscr.h"
 #include "screens/reports/qvqcurrentpmenuscr.h"
 
@@ -28,8 +29,6 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::shown;
-using reportwidgets::label;
 
 } // namespace
 
@@ -45,18 +44,18 @@ CodeListingScreen::CodeListingScreen(bool deductions, QWidget* parent)
         l->setText(deductions ? QStringLiteral("Change Page for Each Deduction") : QStringLiteral("Change Page for Each Allowance"));
     btnexcel->setText(deductions ? QStringLiteral("Create Excel CSV File (F8)") : QStringLiteral("Excel File (F8)"));
 
-    edtpaydate = shown(this, QStringLiteral("edtpaydate"));
-    lblscryear = label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    lblscryear = makeLabel(this, "lblscryear", QStringLiteral("Year to View"));
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    lblfromperiod = label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    lbltoperiod = label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* periods = new QGridLayout;
-    periods->addWidget(label(this, QStringLiteral("lblpaydate"), QStringLiteral("Current Pay Date")), 0, 0);
+    periods->addWidget(makeLabel(this, "lblpaydate", QStringLiteral("Current Pay Date")), 0, 0);
     periods->addWidget(edtpaydate, 0, 1);
     periods->addWidget(lblscryear, 1, 0);
     periods->addWidget(edtscryear, 1, 1);

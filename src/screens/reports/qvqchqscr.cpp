@@ -22,13 +22,7 @@ Tqvqchq::Tqvqchq(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqchq"));
     setWindowTitle(kChequeReportTitle);
     auto* grid = new QGridLayout(this);
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    makePeriodHeading(this, CompanyName | PayDate);
     grid->addWidget(edtcompany, 0, 0);
     grid->addWidget(edtcompanyname, 0, 1, 1, 3);
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear},       {"Updates This Year", edtupdates},
@@ -39,12 +33,8 @@ Tqvqchq::Tqvqchq(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
         grid->addWidget(e, row++, 1);
     }
-    btnpreview = new QPushButton(QStringLiteral("Pre&view (F5)"), this);
-    btnpreview->setObjectName(QStringLiteral("btnpreview"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnpreview, btnexit})
-        b->setAutoDefault(false);
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     grid->addWidget(btnpreview, row, 0);
     grid->addWidget(btnexit, row, 1);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqchq::btnpreviewClick);

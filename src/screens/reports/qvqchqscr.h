@@ -1,6 +1,8 @@
 #pragma once
 // "Cheque Report for Current Pay Run": the company and the state of the pay year, a preview button
 // (F5, no question) and the exit (Esc). The screen closes after its preview.
+#include "screens/common/periodheading.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -8,7 +10,7 @@ class QPushButton;
 
 namespace qv {
 
-class Tqvqchq : public QDialog {
+class Tqvqchq : public QDialog, public PeriodHeading {
     Q_OBJECT
 public:
     explicit Tqvqchq(QWidget* parent = nullptr);
@@ -21,7 +23,6 @@ protected:
 
 private:
     void FormActivate();
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
     QPushButton *btnpreview, *btnexit;
     bool activated_ = false;
     bool running_ = false;

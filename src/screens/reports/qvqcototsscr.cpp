@@ -43,8 +43,6 @@ namespace {
 
 using flagtext::Y;
 using flagtext::N;
-using reportwidgets::shown;
-using reportwidgets::button;
 
 bool trimmedIs(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
 
@@ -67,15 +65,15 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = shown(this, QStringLiteral("edtcompany"));
-    edtcompanyname = shown(this, QStringLiteral("edtcompanyname"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
-    edttaxyear = shown(this, QStringLiteral("edttaxyear"));
-    edtupdates = shown(this, QStringLiteral("edtupdates"));
-    edtpdaysleft = shown(this, QStringLiteral("edtpdaysleft"));
-    edtperiod = shown(this, QStringLiteral("edtperiod"));
-    edtpaydate = shown(this, QStringLiteral("edtpaydate"));
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear},     {"Updates This Year", edtupdates},
                                                          {"Pay Days Left", edtpdaysleft}, {"Pay Period", edtperiod},
                                                          {"Pay Date", edtpaydate}};
@@ -87,31 +85,23 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     top->addLayout(head);
 
     auto* choice = new QGridLayout;
-    auto* lblscryear = new QLabel(QStringLiteral("Year to View"), this);
-    lblscryear->setObjectName(QStringLiteral("lblscryear"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    auto* lblscryear = makeLabel(this, "lblscryear", QStringLiteral("Year to View"));
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    auto* lblperiod = new QLabel(QStringLiteral("Pay Period"), this);
-    lblperiod->setObjectName(QStringLiteral("lblperiod"));
-    cmbperiod = new QComboBox(this);
-    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
-    cmbperiod->setToolTip(QStringLiteral("Change Pay Period"));
-    cmbperiod->setMaxVisibleItems(25);
-    lblformat = new QLabel(QStringLiteral("Old Format"), this);
-    lblformat->setObjectName(QStringLiteral("lblformat"));
-    cmbformat = new QComboBox(this);
-    cmbformat->setObjectName(QStringLiteral("cmbformat"));
-    cmbformat->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    auto* lblperiod = makeLabel(this, "lblperiod", QStringLiteral("Pay Period"));
+    cmbperiod = makeCombo(this, "cmbperiod", {}, {.visibleItems = 25, .hint = QStringLiteral("Change Pay Period")});
+    lblformat = makeLabel(this, "lblformat", QStringLiteral("Old Format"));
+    cmbformat = makeCombo(this, "cmbformat", {QStringLiteral("No"), QStringLiteral("Yes")});
     lblformat->hide();
     cmbformat->hide();
     choice->addWidget(lblscryear, 0, 0);
     choice->addWidget(edtscryear, 0, 1);
     choice->addWidget(lblperiod, 0, 2);
     choice->addWidget(cmbperiod, 0, 3);
-    edtfromppt = shown(this, QStringLiteral("edtfromppt"));
-    edttoppt = shown(this, QStringLiteral("edttoppt"));
-    edtfrompptdesc = shown(this, QStringLiteral("edtfrompptdesc"));
-    edttopptdesc = shown(this, QStringLiteral("edttopptdesc"));
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
     if (bypoint) {
         choice->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 1, 0);
         choice->addWidget(edtfromppt, 1, 1);
@@ -128,35 +118,26 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     }
     top->addLayout(choice);
 
-    dbgcodate = new QTableWidget(0, 3, this);
-    dbgcodate->setObjectName(QStringLiteral("dbgcodate"));
-    dbgcodate->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Day"), QStringLiteral("Use US$")});
-    dbgcodate->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgcodate->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgcodate->horizontalHeader()->setStretchLastSection(true);
+    dbgcodate = makeGrid(this, "dbgcodate", {QStringLiteral("Period"), QStringLiteral("Pay Day"), QStringLiteral("Use US$")},
+                         {.oneRow = false, .rowHeads = true, .stretchLast = true});
     top->addWidget(dbgcodate);
     // The calendar's navigator.
-    DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    DBNav1 = makeNamed<QWidget>(this, "DBNav1");
     auto* nav = new QHBoxLayout(DBNav1);
     nav->setContentsMargins(0, 0, 0, 0);
     const std::pair<const char*, const char*> navs[] = {{"nbFirst", "First record"}, {"nbPrior", "Prior record"},
                                                         {"nbNext", "Next record"},   {"nbLast", "Last record"}};
     for (int i = 0; i < 4; ++i) {
-        auto* b = new QToolButton(DBNav1);
-        b->setObjectName(QLatin1String(navs[i].first));
-        b->setText(QLatin1String(navs[i].second));
-        b->setToolTip(QLatin1String(navs[i].second));
-        nav->addWidget(b);
+        QToolButton* b = placed(nav, makeImage(DBNav1, QLatin1String(navs[i].first), QLatin1String(navs[i].second)));
         connect(b, &QToolButton::clicked, this, [this, i] { DBNav1Click(i); });
     }
     nav->addStretch();
     top->addWidget(DBNav1);
 
     auto* files = new QGridLayout;
-    edtfilename = shown(this, QStringLiteral("edtfilename"));
-    edtfolder = shown(this, QStringLiteral("edtfolder"));
-    edtpfolder = shown(this, QStringLiteral("edtpfolder"));
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     files->addWidget(new QLabel(bypoint ? QStringLiteral("PDF File Name") : QStringLiteral("Excel File Name"), this), 0, 0);
     files->addWidget(edtfilename, 0, 1);
     if (bypoint) {
@@ -169,16 +150,15 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     files->addWidget(edtpfolder, 2, 1);
     top->addLayout(files);
 
-    lblwait = new QLabel(QStringLiteral("Please wait whilst the Table is being filtered"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst the Table is being filtered"));
     lblwait->hide();
     top->addWidget(lblwait);
 
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, QStringLiteral("btnpdf"), QStringLiteral("PD&F (F10)"));
-    btnexcel = button(this, QStringLiteral("btnexcel"), QStringLiteral("Excel"));
-    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) buttons->addWidget(b);
     // The output images, the screen's usual way to run it; the company screen's buttons are only
     // reached through the images and keys.

@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "reports/engine/reportheads.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,11 +62,8 @@ Tqvqcurrentpmenu::Tqvqcurrentpmenu(QWidget* parent)
     defaults_[cmbspace] = QStringLiteral("Large");   // a text outside the items gives "Large"
     cmblandscape = yesNoBox(QStringLiteral("cmblandscape"), QStringLiteral("lbllandscape"), QStringLiteral("Print in Wide Landscape Format"), kYes);
     connect(cmbgrade, &QComboBox::currentTextChanged, this, [this] { cmbgradeChange(); });
-    auto* lbltotal = new QLabel(QStringLiteral("Total Employees"), this);
-    lbltotal->setObjectName(QStringLiteral("lbltotal"));
-    edttotal = new QLineEdit(this);
-    edttotal->setObjectName(QStringLiteral("edttotal"));
-    edttotal->setReadOnly(true);
+    auto* lbltotal = makeLabel(this, "lbltotal", QStringLiteral("Total Employees"));
+    edttotal = makeEdit(this, "edttotal", true);
     options->addWidget(lbltotal, optionRows, 0);
     options->addWidget(edttotal, optionRows, 1);
     ++optionRows;
@@ -79,17 +77,10 @@ Tqvqcurrentpmenu::Tqvqcurrentpmenu(QWidget* parent)
 QComboBox* Tqvqcurrentpmenu::listBox(const QString& name, const QString& labelName, const QString& caption, const QStringList& items,
                                      const QString& initial)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    box->setCurrentText(initial);
+    QComboBox* box = makeCombo(this, name, items, listOnly(initial));
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(labelName);
-    options->addWidget(label, optionRows, 0);
+    options->addWidget(makeLabel(this, labelName, caption), optionRows, 0);
     options->addWidget(box, optionRows, 1);
     ++optionRows;
     lists_ << box;

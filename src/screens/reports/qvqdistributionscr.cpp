@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
@@ -32,22 +33,21 @@ Tqvqdistribution::Tqvqdistribution(QWidget* parent, bool ages) : QDialog(parent)
 {
     setObjectName(ages ? QStringLiteral("Tqvqages") : QStringLiteral("Tqvqdistribution"));
     setWindowTitle(ages ? QStringLiteral("Age Distribution") : QStringLiteral("Wage Distribution"));
-    using retscr::box;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear");
-    edtfromperiod = box(this, "edtfromperiod");
-    edttoperiod = box(this, "edttoperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttodate = box(this, "edttodate");
-    edtfromppt = box(this, "edtfromppt");
-    edtfrompptdesc = box(this, "edtfrompptdesc");
-    edttoppt = box(this, "edttoppt");
-    edttopptdesc = box(this, "edttopptdesc");
-    edtfilename = box(this, "edtfilename");
-    edtpfolder = box(this, "edtpfolder");
-    cmbnostra = retscr::combo(this, "cmbnostra", {QStringLiteral("US$"), QStringLiteral("ZIG")}, QStringLiteral("US$"));
-    cmbseparateppts = retscr::combo(this, "cmbseparateppts", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
+    cmbnostra = makeCombo(this, "cmbnostra", {QStringLiteral("US$"), QStringLiteral("ZIG")}, {.current = QStringLiteral("US$")});
+    cmbseparateppts = makeCombo(this, "cmbseparateppts", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("Yes")});
     for (QComboBox* b : {cmbnostra, cmbseparateppts}) b->setEditable(true);
     ComboHandlers currency;
     currency.change = [](TextField&) {};
@@ -79,9 +79,9 @@ Tqvqdistribution::Tqvqdistribution(QWidget* parent, bool ages) : QDialog(parent)
     lblseparate = rows.line(QStringLiteral("Separate Pay Points"), cmbseparateppts);
     rows.line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
     rows.line(QStringLiteral("PDF Folder"), edtpfolder);
-    btnpreview = retscr::button(this, "btnpreview", QStringLiteral("Preview Report (F5)"));
-    btnpdf = retscr::button(this, "btnpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
-    btnexit = retscr::button(this, "btnexit", QStringLiteral("Exit Screen (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Preview Report (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit Screen (Esc)"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnpreview, btnpdf, btnexit}) buttons->addWidget(b);
     auto* outer = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "common/sharedvars.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -25,8 +26,6 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::shown;
-using reportwidgets::label;
 
 } // namespace
 
@@ -37,36 +36,31 @@ MedAidByPeriodScreen::MedAidByPeriodScreen(bool nameOrder, QWidget* parent)
                         parent),
       nameOrder_(nameOrder)
 {
+    previewOnly = true;
     pptRangeShown = false;
     employeeRangeShown = false;
     btnpreview->setText(QStringLiteral("Pre&view (F5)"));
     btnpdf->setText(QStringLiteral("PD&F (F10)"));
     btnexit->setText(QStringLiteral("E&xit Program (Esc)"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edtfromdate = shown(this, nameOrder ? QStringLiteral("dtpfromdate") : QStringLiteral("edtfromdate"));
-    edttodate = shown(this, nameOrder ? QStringLiteral("dtptodate") : QStringLiteral("edttodate"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, nameOrder ? QStringLiteral("dtpfromdate") : QStringLiteral("edtfromdate"), true);
+    edttodate = makeEdit(this, nameOrder ? QStringLiteral("dtptodate") : QStringLiteral("edttodate"), true);
     auto* g = new QGridLayout;
-    g->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    g->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 1, 0);
     g->addWidget(edtfromperiod, 1, 1);
     g->addWidget(edtfromdate, 1, 2);
-    g->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmballmeds = yesNoBox(QStringLiteral("cmballmeds"), QStringLiteral("lblallmeds"), QStringLiteral("Print for All Medical Aid Societies"), kYes);
-    edtmaid = shown(this, QStringLiteral("edtmaid"));
-    edtmaiddesc = shown(this, QStringLiteral("edtmaiddesc"));
-    dbgmedaid = new QTableWidget(this);
-    dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
-    dbgmedaid->setColumnCount(2);
-    dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name")});
-    dbgmedaid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgmedaid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgmedaid->verticalHeader()->hide();
+    edtmaid = makeEdit(this, "edtmaid", true);
+    edtmaiddesc = makeEdit(this, "edtmaiddesc", true);
+    dbgmedaid = makeGrid(this, "dbgmedaid", {QStringLiteral("Code"), QStringLiteral("Name")}, {.oneRow = false});
     auto* m = new QGridLayout;
     m->addWidget(edtmaid, 0, 0);
     m->addWidget(edtmaiddesc, 0, 1);
@@ -187,16 +181,6 @@ bool MedAidByPeriodScreen::runReport()
     return ok;
 }
 
-void MedAidByPeriodScreen::keyPressEvent(QKeyEvent* e)
-{
-    // F5 only.
-    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
-        e->accept();
-        return;
-    }
-    ReportFrameScreen::keyPressEvent(e);
-}
-
 bool MedAidByPeriodScreen::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
@@ -213,29 +197,19 @@ bool MedAidByPeriodScreen::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_F8 || k == Qt::Key_F10)
-            return true;
-    }
     return ReportFrameScreen::eventFilter(watched, e);
 }
 
 Tqvqkamedaid::Tqvqkamedaid(QWidget* parent)
     : ReportFrameScreen(QStringLiteral("qvqkamedaid"), QStringLiteral("Current Medical Aid Deductions in Name Order"), parent)
 {
+    previewOnly = true;
     cmbbirth = yesNoBox(QStringLiteral("cmbbirth"), QStringLiteral("lblbirth"), QStringLiteral("Print Date of Birth"), kYes);
     cmbmedaid = yesNoBox(QStringLiteral("cmbmedaid"), QStringLiteral("lblspecific"), QStringLiteral("Specific Medical Aid"), kNo);
-    lblmedaid = label(this, QStringLiteral("lblmedaid"), QStringLiteral("Medical Aid"));
-    edtmedaid = shown(this, QStringLiteral("edtmedaid"));
-    edtmeddesc = shown(this, QStringLiteral("edtmeddesc"));
-    dbgmedaid = new QTableWidget(this);
-    dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
-    dbgmedaid->setColumnCount(2);
-    dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name")});
-    dbgmedaid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgmedaid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgmedaid->verticalHeader()->hide();
+    lblmedaid = makeLabel(this, "lblmedaid", QStringLiteral("Medical Aid"));
+    edtmedaid = makeEdit(this, "edtmedaid", true);
+    edtmeddesc = makeEdit(this, "edtmeddesc", true);
+    dbgmedaid = makeGrid(this, "dbgmedaid", {QStringLiteral("Code"), QStringLiteral("Name")}, {.oneRow = false});
     auto* m = new QGridLayout;
     m->addWidget(lblmedaid, 0, 0);
     m->addWidget(edtmedaid, 0, 1);
@@ -327,26 +301,6 @@ bool Tqvqkamedaid::runReport()
     // One report (or a refusal), then the screen closes.
     btnexitClick();
     return ok;
-}
-
-void Tqvqkamedaid::keyPressEvent(QKeyEvent* e)
-{
-    // F5 only.
-    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
-        e->accept();
-        return;
-    }
-    ReportFrameScreen::keyPressEvent(e);
-}
-
-bool Tqvqkamedaid::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_F8 || k == Qt::Key_F10)
-            return true;
-    }
-    return ReportFrameScreen::eventFilter(watched, e);
 }
 
 } // namespace qv

@@ -32,7 +32,6 @@ protected:
     void activateOptions() override;
     QString question(const QString& printmode) const override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showPeriods();
@@ -69,8 +68,6 @@ protected:
     bool dateInTitle() const override { return true; }
     bool runReport() override;
     void activateOptions() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int read_ = 0, printed_ = 0;

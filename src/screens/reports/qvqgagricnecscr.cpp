@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -22,9 +23,6 @@ namespace qv {
 
 namespace {
 
-using reportwidgets::shown;
-using reportwidgets::label;
-
 } // namespace
 
 Tqvqgagricnec::Tqvqgagricnec(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgagricnec"), QStringLiteral("NEC Agricultural Industry"), parent)
@@ -33,32 +31,27 @@ Tqvqgagricnec::Tqvqgagricnec(QWidget* parent) : ReportFrameScreen(QStringLiteral
     pptRangeShown = false;
     employeeRangeShown = false;
     auto* g = new QGridLayout;
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
-    g->addWidget(label(this, QStringLiteral("lblyear"), QStringLiteral("Year to View")), 0, 0);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
+    g->addWidget(makeLabel(this, "lblyear", QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    g->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 1, 0);
     g->addWidget(edtfromperiod, 1, 1);
     g->addWidget(edtfromdate, 1, 2);
-    g->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
-    lblnec = label(this, QStringLiteral("lblnec"), QStringLiteral("NEC Code"));
-    edtcode = shown(this, QStringLiteral("edtcode"));
-    edtdesc = shown(this, QStringLiteral("edtdesc"));
+    lblnec = makeLabel(this, "lblnec", QStringLiteral("NEC Code"));
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
     g->addWidget(lblnec, 3, 0);
     g->addWidget(edtcode, 3, 1);
     g->addWidget(edtdesc, 3, 2);
-    dbgnec = new QTableWidget(this);
-    dbgnec->setObjectName(QStringLiteral("dbgnec"));
-    dbgnec->setColumnCount(2);
-    dbgnec->setHorizontalHeaderLabels({QStringLiteral("NEC"), QStringLiteral("Name")});
-    dbgnec->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgnec->verticalHeader()->hide();
+    dbgnec = makeGrid(this, "dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")}, {.pickRows = false, .oneRow = false});
     g->addWidget(dbgnec, 4, 0, 1, 3);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmbnec = yesNoBox(QStringLiteral("cmbnec"), QStringLiteral("lblspecnec"), QStringLiteral("Specific NEC"), QStringLiteral("No"));

@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportwidgets.h"
 #include "screens/returns/returnscreenparts.h"
@@ -30,12 +31,12 @@ Tqvqggradehours::Tqvqggradehours(QWidget* parent)
 {
     setObjectName(QStringLiteral("Tqvqggradehours"));
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename"))) l->setText(QStringLiteral("Excel File Name"));
-    cmbytd = retscr::combo(this, "cmbytd", {kCurrent, kYearToDate}, kYearToDate);
+    cmbytd = makeCombo(this, "cmbytd", {kCurrent, kYearToDate}, {.current = kYearToDate});
     cmbytd->setEditable(true);
-    edtfromperiod = retscr::box(this, "edtfromperiod");
-    edttoperiod = retscr::box(this, "edttoperiod");
-    edtfromdate = retscr::box(this, "edtfromdate");
-    edttodate = retscr::box(this, "edttodate");
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* lblytd = new QLabel(QStringLiteral("Current or YTD"), this);
     lblfromperiod = new QLabel(QStringLiteral("Pay Period From"), this);
     lbltoperiod = new QLabel(QStringLiteral("Pay Period To"), this);

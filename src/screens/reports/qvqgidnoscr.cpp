@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,30 +21,20 @@ Tqvqgidno::Tqvqgidno(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgid
 {
     reportno_ = ctx().reportno == 3 ? 3 : 2;
     auto* g = new QGridLayout;
-    auto* l = new QLabel(QStringLiteral("Current or YTD Employees"), this);
-    l->setObjectName(QStringLiteral("lblall"));
-    cmball = new QComboBox(this);
-    cmball->setObjectName(QStringLiteral("cmball"));
-    cmball->setEditable(true);
-    cmball->addItems(kScopes);
+    auto* l = makeLabel(this, "lblall", QStringLiteral("Current or YTD Employees"));
+    cmball = makeCombo(this, "cmball", kScopes, {.editable = true});
     g->addWidget(l, 0, 0);
     g->addWidget(cmball, 0, 1);
-    auto* lc = new QLabel(QStringLiteral("Total Current Staff"), this);
-    lc->setObjectName(QStringLiteral("lblcurrent"));
-    edtcurrent = new QLineEdit(this);
-    edtcurrent->setObjectName(QStringLiteral("edtcurrent"));
-    edtcurrent->setReadOnly(true);
-    auto* ly = new QLabel(QStringLiteral("Employees in Data Base"), this);
-    ly->setObjectName(QStringLiteral("lblytd"));
-    edtytd = new QLineEdit(this);
-    edtytd->setObjectName(QStringLiteral("edtytd"));
-    edtytd->setReadOnly(true);
+    auto* lc = makeLabel(this, "lblcurrent", QStringLiteral("Total Current Staff"));
+    edtcurrent = makeEdit(this, "edtcurrent", true);
+    auto* ly = makeLabel(this, "lblytd", QStringLiteral("Employees in Data Base"));
+    edtytd = makeEdit(this, "edtytd", true);
     g->addWidget(lc, 1, 0);
     g->addWidget(edtcurrent, 1, 1);
     g->addWidget(ly, 2, 0);
     g->addWidget(edtytd, 2, 1);
-    btncreate = new QPushButton(reportno_ == 3 ? QStringLiteral("&Move End Dates") : QStringLiteral("Create &Bank Account No Master"), this);
-    btncreate->setObjectName(QStringLiteral("btncreate"));
+    btncreate = makeButton(this, "btncreate", reportno_ == 3 ? QStringLiteral("&Move End Dates") : QStringLiteral("Create &Bank Account No Master"),
+                           {.enterMayPress = true});
     g->addWidget(btncreate, 3, 0, 1, 2);
     options->addLayout(g, optionRows++, 0, 1, 3);
     connect(btncreate, &QPushButton::clicked, this, [this] { btncreateClick(); });

@@ -30,8 +30,6 @@ const QString kYear = QStringLiteral("Year to Date");
 const QString kCurrentStaff = QStringLiteral("Current Employees Only");
 const QString kYearStaff = QStringLiteral("This Year to Date");
 
-using reportwidgets::choice;
-
 } // namespace
 
 Tqvqgleave::Tqvqgleave(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgleave"), QStringLiteral("Leave Report"), parent)
@@ -55,15 +53,15 @@ Tqvqgleave::Tqvqgleave(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqg
     g->addWidget(edtltype, 2, 1);
     g->addWidget(dbgltype, 3, 0, 1, 3);
     lblmtd = makeLabel(this, "lblmtd", QStringLiteral("Month or Year to Date"));
-    cmbmtd = choice(this, "cmbmtd", {kMonth, kYear});
+    cmbmtd = makeCombo(this, "cmbmtd", {kMonth, kYear}, {.editable = true});
     lblallstaff = makeLabel(this, "lblallstaff", QStringLiteral("Current or YTD Employees"));
-    cmball = choice(this, "cmball", {kCurrentStaff, kYearStaff});
+    cmball = makeCombo(this, "cmball", {kCurrentStaff, kYearStaff}, {.editable = true});
     g->addWidget(lblmtd, 4, 0);
     g->addWidget(cmbmtd, 4, 1);
     g->addWidget(lblallstaff, 5, 0);
     g->addWidget(cmball, 5, 1);
     lblorder = makeLabel(this, "lblorder", QStringLiteral("Pay Point or Cost Centre Order"));
-    cmborder = choice(this, "cmborder", {QStringLiteral("Pay Point"), QStringLiteral("Cost Centre")});
+    cmborder = makeCombo(this, "cmborder", {QStringLiteral("Pay Point"), QStringLiteral("Cost Centre")}, {.editable = true});
     g->addWidget(lblorder, 6, 0);
     g->addWidget(cmborder, 6, 1);
     options->addLayout(g, optionRows++, 0, 1, 3);

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -28,9 +29,6 @@ using flagtext::kNo;
 const QStringList kOptions{QStringLiteral("Just Print Deductions"), QStringLiteral("Outstanding Balances"), QStringLiteral("Outstanding with No Deduction"),
                            QStringLiteral("Negative Balances Only")};
 
-using reportwidgets::box;
-using reportwidgets::label;
-
 } // namespace
 
 Tqvqgloanded::Tqvqgloanded(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgloanded"), QStringLiteral("Loans Report"), parent)
@@ -41,41 +39,33 @@ Tqvqgloanded::Tqvqgloanded(QWidget* parent) : ReportFrameScreen(QStringLiteral("
     pptRangeShown = false;
     employeeRangeShown = false;
     auto* g = new QGridLayout;
-    lblprint = label(this, QStringLiteral("lblprint"), QStringLiteral("Print Option"));
-    cmbprint = new QComboBox(this);
-    cmbprint->setObjectName(QStringLiteral("cmbprint"));
-    cmbprint->setEditable(true);
-    cmbprint->addItems(kOptions);
+    lblprint = makeLabel(this, "lblprint", QStringLiteral("Print Option"));
+    cmbprint = makeCombo(this, "cmbprint", kOptions, {.editable = true});
     g->addWidget(lblprint, 0, 0);
     g->addWidget(cmbprint, 0, 1);
-    lblyear = label(this, QStringLiteral("lblyear"), QStringLiteral("Financial Year"));
-    edtscryear = box(this, QStringLiteral("edtscryear"));
-    lblfromperiod = label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period"));
-    edtfromperiod = box(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = box(this, QStringLiteral("edtfromdate"));
+    lblyear = makeLabel(this, "lblyear", QStringLiteral("Financial Year"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period"));
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
     g->addWidget(lblyear, 1, 0);
     g->addWidget(edtscryear, 1, 1);
     g->addWidget(lblfromperiod, 2, 0);
     g->addWidget(edtfromperiod, 2, 1);
     g->addWidget(edtfromdate, 2, 2);
-    lblminbal = label(this, QStringLiteral("lblminbal"), QStringLiteral("Minimum Balance"));
-    edtminbal = box(this, QStringLiteral("edtminbal"), false);
+    lblminbal = makeLabel(this, "lblminbal", QStringLiteral("Minimum Balance"));
+    edtminbal = makeEdit(this, "edtminbal", false);
     g->addWidget(lblminbal, 3, 0);
     g->addWidget(edtminbal, 3, 1);
-    lblcode = label(this, QStringLiteral("lblcode"), QStringLiteral("Loan Code"));
-    edtloancode = box(this, QStringLiteral("edtloancode"));
-    lbldesc = label(this, QStringLiteral("lbldesc"), QStringLiteral("Description"));
-    edtdesc = box(this, QStringLiteral("edtdesc"));
+    lblcode = makeLabel(this, "lblcode", QStringLiteral("Loan Code"));
+    edtloancode = makeEdit(this, "edtloancode", true);
+    lbldesc = makeLabel(this, "lbldesc", QStringLiteral("Description"));
+    edtdesc = makeEdit(this, "edtdesc", true);
     g->addWidget(lblcode, 4, 0);
     g->addWidget(edtloancode, 4, 1);
     g->addWidget(lbldesc, 5, 0);
     g->addWidget(edtdesc, 5, 1);
-    dbgdedn = new QTableWidget(this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
-    dbgdedn->setColumnCount(2);
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgdedn->verticalHeader()->hide();
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false});
     g->addWidget(dbgdedn, 6, 0, 1, 3);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmbspecific = yesNoBox(QStringLiteral("cmbspecific"), QStringLiteral("lblspecific"), QStringLiteral("Print Specific Loan Code"), kNo);

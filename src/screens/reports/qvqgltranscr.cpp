@@ -25,7 +25,6 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::choice;
 
 } // namespace
 
@@ -182,6 +181,7 @@ const QStringList kLeaveReportTypes{QStringLiteral("Leave Journals"), QStringLit
 Tqvqglptran::Tqvqglptran(QWidget* parent)
     : ReportFrameScreen(QStringLiteral("qvqglptran"), QStringLiteral("Leave Journal Transaction Listing"), parent)
 {
+    previewOnly = true;
     edtscryear = makeEdit(this, "edtscryear", true);
     edtfromperiod = makeEdit(this, "edtfromperiod", true);
     edtfromdate = makeEdit(this, "edtfromdate", true);
@@ -196,12 +196,12 @@ Tqvqglptran::Tqvqglptran(QWidget* parent)
     g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
-    cmbtype = choice(this, "cmbtype", kLeaveReportTypes);
+    cmbtype = makeCombo(this, "cmbtype", kLeaveReportTypes, {.editable = true});
     g->addWidget(makeLabel(this, "Label1", QStringLiteral("Transaction Type")), 3, 0);
     g->addWidget(cmbtype, 3, 1);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmball = yesNoBox(QStringLiteral("cmball"), QStringLiteral("lblall"), QStringLiteral("Print All Leave Types"), kYes);
-    cmbltype = choice(this, "cmbltype", {QStringLiteral("Normal Leave"), QStringLiteral("Sundry Leave")});
+    cmbltype = makeCombo(this, "cmbltype", {QStringLiteral("Normal Leave"), QStringLiteral("Sundry Leave")}, {.editable = true});
     lblltype = makeLabel(this, "lblltype", QStringLiteral("Leave Type"));
     auto* t = new QGridLayout;
     t->addWidget(lblltype, 0, 0);
@@ -286,16 +286,6 @@ bool Tqvqglptran::runReport()
     return ok;
 }
 
-void Tqvqglptran::keyPressEvent(QKeyEvent* e)
-{
-    // F5 only.
-    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
-        e->accept();
-        return;
-    }
-    ReportFrameScreen::keyPressEvent(e);
-}
-
 bool Tqvqglptran::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
@@ -330,11 +320,6 @@ bool Tqvqglptran::eventFilter(QObject* watched, QEvent* e)
             cmbtype->setCurrentText(kLeaveReportTypes[0]);
         if (watched == cmbltype && cmbltype->currentText() != QLatin1String("Sundry Leave"))
             cmbltype->setCurrentText(QStringLiteral("Normal Leave"));
-    }
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_F8 || k == Qt::Key_F10)
-            return true;
     }
     return ReportFrameScreen::eventFilter(watched, e);
 }

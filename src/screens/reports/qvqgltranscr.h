@@ -58,7 +58,6 @@ protected:
     bool runReport() override;
     void activateOptions() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     static int ctx_viewyear();

@@ -5,6 +5,7 @@
 #include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -27,9 +28,6 @@ using flagtext::kNo;
 using reportwidgets::kCurrent;
 const QString kYtd = QStringLiteral("YTD");
 
-using reportwidgets::shown;
-using reportwidgets::label;
-
 } // namespace
 
 Tqvqgmedexp::Tqvqgmedexp(QWidget* parent)
@@ -41,21 +39,18 @@ Tqvqgmedexp::Tqvqgmedexp(QWidget* parent)
     btnpdf->setText(QStringLiteral("PD&F (F10)"));
     btnexcel->setText(QStringLiteral("Excel (F10)"));
     btnexit->setText(QStringLiteral("E&xit (Esc)"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    cmbytd = new QComboBox(this);
-    cmbytd->setObjectName(QStringLiteral("cmbytd"));
-    cmbytd->setEditable(true);
-    cmbytd->addItems({kCurrent, kYtd});
-    lblfromperiod = label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From"));
-    lbltoperiod = label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    cmbytd = makeCombo(this, "cmbytd", {kCurrent, kYtd}, {.editable = true});
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* g = new QGridLayout;
-    g->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(label(this, QStringLiteral("lblytd"), QStringLiteral("Current or YTD")), 1, 0);
+    g->addWidget(makeLabel(this, "lblytd", QStringLiteral("Current or YTD")), 1, 0);
     g->addWidget(cmbytd, 1, 1);
     g->addWidget(lblfromperiod, 2, 0);
     g->addWidget(edtfromperiod, 2, 1);
@@ -65,16 +60,10 @@ Tqvqgmedexp::Tqvqgmedexp(QWidget* parent)
     g->addWidget(edttodate, 3, 2);
     options->addLayout(g, optionRows++, 0, 1, 3);
     cmbmedaid = yesNoBox(QStringLiteral("cmbmedaid"), QStringLiteral("lblmedaid"), QStringLiteral("Specific Medical Aid"), kNo);
-    lblallded = label(this, QStringLiteral("lblallded"), QStringLiteral("Medical Aid"));
-    edtcode = shown(this, QStringLiteral("edtcode"));
-    edtdesc = shown(this, QStringLiteral("edtdesc"));
-    dbgmedaid = new QTableWidget(this);
-    dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
-    dbgmedaid->setColumnCount(2);
-    dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name")});
-    dbgmedaid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgmedaid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgmedaid->verticalHeader()->hide();
+    lblallded = makeLabel(this, "lblallded", QStringLiteral("Medical Aid"));
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
+    dbgmedaid = makeGrid(this, "dbgmedaid", {QStringLiteral("Code"), QStringLiteral("Name")}, {.oneRow = false});
     auto* m = new QGridLayout;
     m->addWidget(lblallded, 0, 0);
     m->addWidget(edtcode, 0, 1);

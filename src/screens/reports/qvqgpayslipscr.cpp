@@ -78,13 +78,9 @@ void Tqvqgpayslip::buildForm()
     edtscryear = watched(makeEdit(this, "edtscryear", true));
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
     add(new QLabel(QStringLiteral("Year to View"), this), edtscryear);
-    cmbperiod = new QComboBox(this);
-    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
+    cmbperiod = makeCombo(this, "cmbperiod", {});
     add(new QLabel(QStringLiteral("Pay Period "), this), cmbperiod);
-    cmbnewpage = new QComboBox(this);
-    cmbnewpage->setObjectName(QStringLiteral("cmbnewpage"));
-    cmbnewpage->setEditable(true);
-    cmbnewpage->addItems({kYes, kNo});
+    cmbnewpage = makeCombo(this, "cmbnewpage", {kYes, kNo}, {.editable = true});
     add(new QLabel(QStringLiteral("Change Page for New Pay Point"), this), cmbnewpage);
     lblfromppt = makeLabel(this, "lblfromppt", QStringLiteral("From Pay Point"));
     edtfromppt = watched(makeEdit(this, "edtfromppt", true));
@@ -115,8 +111,7 @@ void Tqvqgpayslip::buildForm()
     add(new QLabel(QStringLiteral("Records to Print"), this), edtprint);
     lblcheck = makeLabel(this, "lblcheck", QStringLiteral("Checking to see which Employees to Print"));
     grid->addWidget(lblcheck, row++, 0, 1, 3);
-    gaugePaygen = new QProgressBar(this);
-    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen = makeNamed<QProgressBar>(this, "gaugePaygen");
     grid->addWidget(gaugePaygen, row++, 0, 1, 3);
 
     imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"));

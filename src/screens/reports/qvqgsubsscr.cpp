@@ -2,6 +2,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -16,28 +17,26 @@ namespace qv {
 
 namespace {
 
-using reportwidgets::shown;
-using reportwidgets::label;
-
 } // namespace
 
 Tqvqgsubs::Tqvqgsubs(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqgsubs"), QStringLiteral("Subscriptions"), parent)
 {
+    previewOnly = true;
     pptRangeShown = false;
     employeeRangeShown = false;
     btnpreview->setText(QStringLiteral("Pre&view (F5)"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("dtpfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("dtptodate"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "dtpfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "dtptodate", true);
     auto* g = new QGridLayout;
-    g->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    g->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to View")), 0, 0);
     g->addWidget(edtscryear, 0, 1);
-    g->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    g->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 1, 0);
     g->addWidget(edtfromperiod, 1, 1);
     g->addWidget(edtfromdate, 1, 2);
-    g->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    g->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     g->addWidget(edttoperiod, 2, 1);
     g->addWidget(edttodate, 2, 2);
     options->addLayout(g, optionRows++, 0, 1, 3);
@@ -105,16 +104,6 @@ bool Tqvqgsubs::runReport()
     return ok;
 }
 
-void Tqvqgsubs::keyPressEvent(QKeyEvent* e)
-{
-    // Preview only.
-    if (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10) {
-        e->accept();
-        return;
-    }
-    ReportFrameScreen::keyPressEvent(e);
-}
-
 bool Tqvqgsubs::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress
@@ -122,11 +111,6 @@ bool Tqvqgsubs::eventFilter(QObject* watched, QEvent* e)
         ctx().kindletter = watched == edttoperiod || watched == edttodate ? QStringLiteral("T") : QStringLiteral("F");
         periodBoxClick();
         return true;
-    }
-    if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
-        if (k == Qt::Key_F8 || k == Qt::Key_F10)
-            return true;
     }
     return ReportFrameScreen::eventFilter(watched, e);
 }

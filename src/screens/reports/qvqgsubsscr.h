@@ -24,7 +24,6 @@ protected:
     void activateOptions() override;
     QString question(const QString&) const override { return {}; }
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showPeriods();

@@ -11,6 +11,7 @@
 #include "common/connect.h"
 #include "common/startup.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -33,8 +34,6 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::shown;
-using reportwidgets::label;
 
 // The year set-up talks to this screen's year and semester boxes while it runs, and to whatever
 // they were before once it is done (the screen may be gone when another screen asks).
@@ -64,6 +63,9 @@ private:
     YearControls held_;
 };
 
+// A grid of cells the operator clicks on, its rows numbered.
+const GridForm kCellGrid{.pickRows = false, .oneRow = false, .rowHeads = true};
+
 } // namespace
 
 Tqvqhtran::Tqvqhtran(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqhtran"), QStringLiteral("YTD Transaction Report"), parent)
@@ -76,28 +78,23 @@ Tqvqhtran::Tqvqhtran(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqhtr
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename")))
         l->setText(QStringLiteral("Excel File Name"));
 
-    lblsem = label(this, QStringLiteral("lblsem"), QStringLiteral("Semester"));
-    cmbsem = new QComboBox(this);
-    cmbsem->setObjectName(QStringLiteral("cmbsem"));
-    cmbsem->setEditable(true);
-    cmbsem->setInsertPolicy(QComboBox::NoInsert);
-    cmbsem->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")});
-    cmbsem->setCurrentText(QStringLiteral("All"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    lblsem = makeLabel(this, "lblsem", QStringLiteral("Semester"));
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")}, listOnly(QStringLiteral("All")));
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* periods = new QGridLayout;
-    periods->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    periods->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to View")), 0, 0);
     periods->addWidget(edtscryear, 0, 1);
     periods->addWidget(lblsem, 0, 2);
     periods->addWidget(cmbsem, 0, 3);
-    periods->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    periods->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 1, 0);
     periods->addWidget(edtfromperiod, 1, 1);
     periods->addWidget(edtfromdate, 1, 2, 1, 2);
-    periods->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    periods->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     periods->addWidget(edttoperiod, 2, 1);
     periods->addWidget(edttodate, 2, 2, 1, 2);
     options->addLayout(periods, optionRows++, 0, 1, 2);
@@ -360,21 +357,18 @@ Tqvqcototgn::Tqvqcototgn(QWidget* parent)
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblfilename")))
         l->setText(QStringLiteral("Excel File Name"));
     btnexcel->setText(QStringLiteral("Create &Excel File"));
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    edtpaydate = shown(this, QStringLiteral("edtpaydate"));
-    dbgcodate = new QTableWidget(0, 2, this);
-    dbgcodate->setObjectName(QStringLiteral("dbgcodate"));
-    dbgcodate->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Date")});
-    dbgcodate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    dbgcodate = makeGrid(this, "dbgcodate", {QStringLiteral("Period"), QStringLiteral("Pay Date")}, kCellGrid);
     dbgcodate->setToolTip(QStringLiteral("Click on Pay Period Date you want to change"));
-    lblnostra = label(this, QStringLiteral("lblnostra"), QStringLiteral("US$ Amounts"));
+    lblnostra = makeLabel(this, "lblnostra", QStringLiteral("US$ Amounts"));
     cmbnostra = yesNoBox(QStringLiteral("cmbnostra"), QStringLiteral("lblnostra2"), QString(), kNo);
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnostra2")))
         l->hide();
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Tax Year")), 0, 0);
+    grid->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Tax Year")), 0, 0);
     grid->addWidget(edtscryear, 0, 1);
-    grid->addWidget(label(this, QStringLiteral("lblpaydate"), QStringLiteral("Current Pay Date")), 1, 0);
+    grid->addWidget(makeLabel(this, "lblpaydate", QStringLiteral("Current Pay Date")), 1, 0);
     grid->addWidget(edtpaydate, 1, 1);
     grid->addWidget(lblnostra, 2, 0);
     grid->addWidget(cmbnostra, 2, 1);
@@ -487,8 +481,6 @@ bool Tqvqcototgn::eventFilter(QObject* watched, QEvent* e)
 
 namespace {
 
-using reportwidgets::button;
-
 // The company and the state of the pay year in read-only boxes.
 void statusBoxes(QWidget* parent, QGridLayout* g)
 {
@@ -502,9 +494,9 @@ void statusBoxes(QWidget* parent, QGridLayout* g)
     const char* const captions[] = {"Company", "", "Tax Year", "Updates This Year", "Pay Period", "Pay Days Left"};
     int i = 0;
     for (const auto& [name, text] : boxes) {
-        QLineEdit* e = shown(parent, QString::fromLatin1(name));
+        QLineEdit* e = makeEdit(parent, QString::fromLatin1(name), true);
         e->setText(text);
-        g->addWidget(label(parent, QStringLiteral("lbl") + QString::fromLatin1(name).mid(3), QString::fromLatin1(captions[i])), i, 0);
+        g->addWidget(makeLabel(parent, QStringLiteral("lbl") + QString::fromLatin1(name).mid(3), QString::fromLatin1(captions[i])), i, 0);
         g->addWidget(e, i, 1);
         ++i;
     }
@@ -519,13 +511,13 @@ Tqvqpayment::Tqvqpayment(QWidget* parent) : QDialog(parent)
     a003startup();
     auto* g = new QGridLayout(this);
     statusBoxes(this, g);
-    QLineEdit* pay = shown(this, QStringLiteral("edtpaydate"));
+    QLineEdit* pay = makeEdit(this, "edtpaydate", true);
     pay->setText(ctx().c2paydate);
-    g->addWidget(label(this, QStringLiteral("lblpaydate"), QStringLiteral("Pay Date")), 6, 0);
+    g->addWidget(makeLabel(this, "lblpaydate", QStringLiteral("Pay Date")), 6, 0);
     g->addWidget(pay, 6, 1);
-    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
-    btnprint = button(this, QStringLiteral("btnprint"), QStringLiteral("&Print (F8)"));
-    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnprint = makeButton(this, "btnprint", QStringLiteral("&Print (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     g->addWidget(btnpreview, 7, 0);
     g->addWidget(btnprint, 7, 1);
     g->addWidget(btnexit, 7, 2);
@@ -570,18 +562,13 @@ Tqvqcototp::Tqvqcototp(QWidget* parent) : QDialog(parent)
     c.workyear = c.viewyear;
     a139checkdate();
     c.toperiod = c.viewyear == c.c2taxyear ? c.c2period : c.yearupdates;
-    edtpaydate = shown(this, QStringLiteral("edtpaydate"));
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     edtpaydate->setText(c.c2paydate);
-    cmbperiod = new QComboBox(this);
-    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
-    cmbperiod->setMaxVisibleItems(25);
+    QStringList periods;
     for (int p = 1; p <= c.toperiod; ++p)
-        cmbperiod->addItem(QString::number(p));
-    cmbperiod->setCurrentText(QString::number(c.toperiod));
-    dbgcodate = new QTableWidget(0, 2, this);
-    dbgcodate->setObjectName(QStringLiteral("dbgcodate"));
-    dbgcodate->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Date")});
-    dbgcodate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        periods << QString::number(p);
+    cmbperiod = makeCombo(this, "cmbperiod", periods, {.visibleItems = 25, .current = QString::number(c.toperiod)});
+    dbgcodate = makeGrid(this, "dbgcodate", {QStringLiteral("Period"), QStringLiteral("Pay Date")}, kCellGrid);
     for (int p = 1; p < int(c.periodpayday.size()); ++p) {
         if (c.periodpayday[size_t(p)].isEmpty())
             continue;
@@ -594,39 +581,35 @@ Tqvqcototp::Tqvqcototp(QWidget* parent) : QDialog(parent)
         if (QTableWidgetItem* it = dbgcodate->item(row, 0))
             cmbperiod->setCurrentText(it->text());
     });
-    cmbnewpage = new QComboBox(this);
-    cmbnewpage->setObjectName(QStringLiteral("cmbnewpage"));
-    cmbnewpage->setEditable(true);
-    cmbnewpage->addItems({kYes, kNo});
-    cmbnewpage->setCurrentText(kYes);
+    cmbnewpage = makeCombo(this, "cmbnewpage", {kYes, kNo}, {.editable = true, .current = kYes});
     connect(cmbnewpage, &QComboBox::currentTextChanged, this, [this] {
         if (cmbnewpage->currentText() != kYes && cmbnewpage->currentText() != kNo)
             cmbnewpage->setCurrentText(kNo);
     });
     b58companyfolder();
-    edtdirectto = shown(this, QStringLiteral("edtdirectto"));
+    edtdirectto = makeEdit(this, "edtdirectto", true);
     edtdirectto->setText(c.csvfolder);
     edtdirectto->setToolTip(QStringLiteral("Click here to choose the Directory"));
     edtdirectto->installEventFilter(this);
-    edtfilename = shown(this, QStringLiteral("edtfilename"));
+    edtfilename = makeEdit(this, "edtfilename", true);
     vars().outfilename = kPptCostFile;
     vars().outfilepath = joinPath(c.csvfolder, kPptCostFile);
     edtfilename->setText(vars().outfilepath);
     int r = 6;
-    g->addWidget(label(this, QStringLiteral("lblpaydate"), QStringLiteral("Pay Date")), r, 0);
+    g->addWidget(makeLabel(this, "lblpaydate", QStringLiteral("Pay Date")), r, 0);
     g->addWidget(edtpaydate, r++, 1);
-    g->addWidget(label(this, QStringLiteral("lblperiod"), QStringLiteral("Pay Period")), r, 0);
+    g->addWidget(makeLabel(this, "lblperiod", QStringLiteral("Pay Period")), r, 0);
     g->addWidget(cmbperiod, r++, 1);
     g->addWidget(dbgcodate, r++, 0, 1, 2);
-    g->addWidget(label(this, QStringLiteral("lblnewpage"), QStringLiteral("Change Page for New Pay Point")), r, 0);
+    g->addWidget(makeLabel(this, "lblnewpage", QStringLiteral("Change Page for New Pay Point")), r, 0);
     g->addWidget(cmbnewpage, r++, 1);
-    g->addWidget(label(this, QStringLiteral("lbldirectto"), QStringLiteral("Directory")), r, 0);
+    g->addWidget(makeLabel(this, "lbldirectto", QStringLiteral("Directory")), r, 0);
     g->addWidget(edtdirectto, r++, 1);
-    g->addWidget(label(this, QStringLiteral("lblfilename"), QStringLiteral("Excel File Name")), r, 0);
+    g->addWidget(makeLabel(this, "lblfilename", QStringLiteral("Excel File Name")), r, 0);
     g->addWidget(edtfilename, r++, 1);
-    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
-    btnexcel = button(this, QStringLiteral("btnexcel"), QStringLiteral("Create &Excel File"));
-    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create &Excel File"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     g->addWidget(btnpreview, r, 0);
     g->addWidget(btnexcel, r, 1);
     g->addWidget(btnexit, r, 2);
@@ -729,18 +712,18 @@ ControlByPeriodScreen::ControlByPeriodScreen(bool deductions, QWidget* parent)
                        static_cast<QWidget*>(findChild<QLabel*>(QStringLiteral("lblpfolder")))})
         if (w)
             w->hide();
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* periods = new QGridLayout;
-    periods->addWidget(label(this, QStringLiteral("lblscryear"), QStringLiteral("Year to View")), 0, 0);
+    periods->addWidget(makeLabel(this, "lblscryear", QStringLiteral("Year to View")), 0, 0);
     periods->addWidget(edtscryear, 0, 1);
-    periods->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 1, 0);
+    periods->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 1, 0);
     periods->addWidget(edtfromperiod, 1, 1);
     periods->addWidget(edtfromdate, 1, 2);
-    periods->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 2, 0);
+    periods->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 2, 0);
     periods->addWidget(edttoperiod, 2, 1);
     periods->addWidget(edttodate, 2, 2);
     options->addLayout(periods, optionRows++, 0, 1, 2);
@@ -864,14 +847,11 @@ Tqvcash::Tqvcash(QWidget* parent, bool pula) : QDialog(parent), pula_(pula)
     a003startup();
     auto* g = new QGridLayout(this);
     statusBoxes(this, g);
-    auto* grid = new QTableWidget(0, 15, this);
-    grid->setObjectName(QStringLiteral("dbgcash"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList heads;
     for (int i = 0; i < 7; ++i)
         heads << QString::fromLatin1(pula ? kPulaCaptions[i] : kCashCaptions[i]) << QStringLiteral("Value");
     heads << QStringLiteral("Other");
-    grid->setHorizontalHeaderLabels(heads);
+    QTableWidget* grid = makeGrid(this, "dbgcash", heads, kCellGrid);
     auto rows = companyCashRows(ctx().c2taxyear, ctx().c2period);
     if (rows->count() > 0 && rows->at(0, QStringLiteral("total")).isValid()) {
         grid->insertRow(0);
@@ -882,9 +862,9 @@ Tqvcash::Tqvcash(QWidget* parent, bool pula) : QDialog(parent), pula_(pula)
         grid->setItem(0, 14, new QTableWidgetItem(rows->at(0, QStringLiteral("other")).toString()));
     }
     g->addWidget(grid, 6, 0, 1, 3);
-    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
-    btnprint = button(this, QStringLiteral("btnprint"), QStringLiteral("&Print (F8)"));
-    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnprint = makeButton(this, "btnprint", QStringLiteral("&Print (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     g->addWidget(btnpreview, 7, 0);
     g->addWidget(btnprint, 7, 1);
     g->addWidget(btnexit, 7, 2);
@@ -918,12 +898,10 @@ Tqvqcoinage::Tqvqcoinage(QWidget* parent) : QDialog(parent)
     a003startup();
     auto* g = new QGridLayout(this);
     statusBoxes(this, g);
-    cmbearly = new QComboBox(this);
-    cmbearly->setObjectName(QStringLiteral("cmbearly"));
-    cmbearly->setEditable(true);
-    cmbearly->addItems({QStringLiteral("Already Paid Early"), QStringLiteral("Print Early Paid Only"), QStringLiteral("Staff Not Paid Yet")});
-    cmbearly->setCurrentText(QStringLiteral("Staff Not Paid Yet"));
-    cmbearly->setToolTip(QStringLiteral("This option allows you to print Early Paid employees"));
+    cmbearly = makeCombo(this, "cmbearly",
+                         {QStringLiteral("Already Paid Early"), QStringLiteral("Print Early Paid Only"), QStringLiteral("Staff Not Paid Yet")},
+                         {.editable = true, .current = QStringLiteral("Staff Not Paid Yet"),
+                          .hint = QStringLiteral("This option allows you to print Early Paid employees")});
     connect(cmbearly, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (earlyMode(t) == QLatin1String("N") && t != QLatin1String("Staff Not Paid Yet")) {
             const QSignalBlocker b(cmbearly);
@@ -933,19 +911,19 @@ Tqvqcoinage::Tqvqcoinage(QWidget* parent) : QDialog(parent)
     cmbearly->installEventFilter(this);
     cmbearly->lineEdit()->installEventFilter(this);
     b58companyfolder();
-    edtfilename = shown(this, QStringLiteral("edtfilename"));
+    edtfilename = makeEdit(this, "edtfilename", true);
     edtfilename->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
     edtfilename->installEventFilter(this);
-    edtfolder = shown(this, QStringLiteral("edtfolder"));
-    g->addWidget(label(this, QStringLiteral("lblearly"), QStringLiteral("Print All / Early Paid")), 6, 0);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    g->addWidget(makeLabel(this, "lblearly", QStringLiteral("Print All / Early Paid")), 6, 0);
     g->addWidget(cmbearly, 6, 1);
-    g->addWidget(label(this, QStringLiteral("lblfilename"), QStringLiteral("Excel File Name")), 7, 0);
+    g->addWidget(makeLabel(this, "lblfilename", QStringLiteral("Excel File Name")), 7, 0);
     g->addWidget(edtfilename, 7, 1);
-    g->addWidget(label(this, QStringLiteral("lblfolder"), QStringLiteral("Excel Folder")), 8, 0);
+    g->addWidget(makeLabel(this, "lblfolder", QStringLiteral("Excel Folder")), 8, 0);
     g->addWidget(edtfolder, 8, 1);
-    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
-    btnexcel = button(this, QStringLiteral("btnexcel"), QStringLiteral("Excel  (F8)"));
-    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel  (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     g->addWidget(btnpreview, 9, 0);
     g->addWidget(btnexcel, 9, 1);
     g->addWidget(btnexit, 9, 2);

@@ -4,6 +4,7 @@
 #include "common/flagtexts.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/reports/reportwidgets.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::shown;
-using reportwidgets::label;
 
 } // namespace
 
@@ -37,31 +36,14 @@ Tqvqkloanint::Tqvqkloanint(QWidget* parent)
     btnpdf->setText(QStringLiteral("PD&F (F10)"));
     btnexit->setText(QStringLiteral("E&xit Program (Esc)"));
     btnexcel->hide();
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtscryear = makeEdit(this, "edtscryear", true);
     auto* year = new QGridLayout;
-    year->addWidget(label(this, QStringLiteral("lblyear"), QStringLiteral("Tax Year to Print")), 0, 0);
+    year->addWidget(makeLabel(this, "lblyear", QStringLiteral("Tax Year to Print")), 0, 0);
     year->addWidget(edtscryear, 0, 1);
     options->addLayout(year, optionRows++, 0, 1, 2);
     cmball = yesNoBox(QStringLiteral("cmball"), QStringLiteral("lblall"), QStringLiteral("Print All Periods"), kNo);
     cmbspecific = yesNoBox(QStringLiteral("cmbspecific"), QStringLiteral("lblspecific"), QStringLiteral("Print Specific Loan Code"), kNo);
-    lblcode = label(this, QStringLiteral("lblcode"), QStringLiteral("Loan Code"));
-    lbldesc = label(this, QStringLiteral("lbldesc"), QStringLiteral("Description"));
-    edtloan = shown(this, QStringLiteral("edtloan"));
-    edtldesc = shown(this, QStringLiteral("edtldesc"));
-    dbgdedn = new QTableWidget(this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
-    dbgdedn->setColumnCount(2);
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgdedn->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgdedn->verticalHeader()->hide();
-    auto* code = new QGridLayout;
-    code->addWidget(lblcode, 0, 0);
-    code->addWidget(edtloan, 0, 1);
-    code->addWidget(lbldesc, 1, 0);
-    code->addWidget(edtldesc, 1, 1);
-    code->addWidget(dbgdedn, 2, 0, 1, 2);
-    options->addLayout(code, optionRows++, 0, 1, 2);
+    makeLoanCodePanel({&lblcode, &lbldesc, &edtloan, &edtldesc, &dbgdedn}, "edtloan", "edtldesc");
     cmbabsent = yesNoBox(QStringLiteral("cmbabsent"), QStringLiteral("lblabsent"), QStringLiteral("Print Absent Employees"), kNo);
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { cmbspecificChange(); });
     connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int row, int) { dbgdednCellClick(row); });

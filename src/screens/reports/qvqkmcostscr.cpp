@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 
 #include <QEvent>
@@ -19,25 +20,8 @@ namespace qv {
 
 namespace {
 
-QLineEdit* costBox(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QTableWidget* costGrid(QWidget* parent, const QString& name)
-{
-    auto* g = new QTableWidget(0, 2, parent);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels({QStringLiteral("C1COST"), QStringLiteral("C1DESC")});
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->hide();
-    return g;
-}
+// The cost-centre lists, shown only while the operator picks a centre.
+const GridForm kCostList{.oneRow = false, .rowHeads = true, .stretchLast = true};
 
 } // namespace
 
@@ -49,22 +33,23 @@ Tqvqkmcost::Tqvqkmcost(QWidget* parent)
     employeeRangeShown = false;
     if (QLabel* l = findChild<QLabel*>(QStringLiteral("lblnewpage"))) l->setText(QStringLiteral("Change Page for New Cost Centre"));
     imgexcel->hide();
-    edtcost = costBox(this, QStringLiteral("edtcost"));
-    edtcostdesc = costBox(this, QStringLiteral("edtcostdesc"));
-    edttocost = costBox(this, QStringLiteral("edttocost"));
-    edttocostdesc = costBox(this, QStringLiteral("edttocostdesc"));
-    auto* from = new QLabel(QStringLiteral("From Cost Centre"), this);
-    from->setObjectName(QStringLiteral("lblfromcost"));
-    auto* to = new QLabel(QStringLiteral("To Cost Centre"), this);
-    to->setObjectName(QStringLiteral("lbltocost"));
+    edtcost = makeEdit(this, "edtcost", true);
+    edtcostdesc = makeEdit(this, "edtcostdesc", true);
+    edttocost = makeEdit(this, "edttocost", true);
+    edttocostdesc = makeEdit(this, "edttocostdesc", true);
+    auto* from = makeLabel(this, "lblfromcost", QStringLiteral("From Cost Centre"));
+    auto* to = makeLabel(this, "lbltocost", QStringLiteral("To Cost Centre"));
     options->addWidget(from, optionRows, 0);
     options->addWidget(edtcost, optionRows, 1);
     options->addWidget(edtcostdesc, optionRows++, 2);
     options->addWidget(to, optionRows, 0);
     options->addWidget(edttocost, optionRows, 1);
     options->addWidget(edttocostdesc, optionRows++, 2);
-    dbgfrom = costGrid(this, QStringLiteral("dbgfrom"));
-    dbgto = costGrid(this, QStringLiteral("dbgto"));
+    const QStringList heads{QStringLiteral("C1COST"), QStringLiteral("C1DESC")};
+    dbgfrom = makeGrid(this, "dbgfrom", heads, kCostList);
+    dbgto = makeGrid(this, "dbgto", heads, kCostList);
+    dbgfrom->hide();
+    dbgto->hide();
     options->addWidget(dbgfrom, optionRows++, 0, 1, 3);
     options->addWidget(dbgto, optionRows++, 0, 1, 3);
     connect(dbgfrom, &QTableWidget::cellClicked, this, [this](int row, int) { dbgfromCellClick(row); });

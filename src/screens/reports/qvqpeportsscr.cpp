@@ -70,37 +70,29 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Recommended Reports"));
     // the rows and boxes stand on a page that scrolls on a small display (made before any field)
     auto* page = new QWidget(this);
-    using retscr::box;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtfromppt = box(this, "edtfromppt");
-    edtfrompptdesc = box(this, "edtfrompptdesc");
-    edttoppt = box(this, "edttoppt");
-    edttopptdesc = box(this, "edttopptdesc");
-    edtfrommanno = box(this, "edtfrommanno");
-    edtfromname = box(this, "edtfromname");
-    edttomanno = box(this, "edttomanno");
-    edttoname = box(this, "edttoname");
-    edtfolder = box(this, "edtfolder");
-    edtfilename = box(this, "edtfilename");
-    edtpfolder = box(this, "edtpfolder");
-    edtfromperiod = box(this, "edtfromperiod");
-    edttoperiod = box(this, "edttoperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttodate = box(this, "edttodate");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
     for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfrommanno, edtfromname, edttomanno, edttoname,
                          edtfolder, edtfilename, edtpfolder, edtfromperiod, edttoperiod, edtfromdate, edttodate})
         e->installEventFilter(this);
 
     auto* rowsGrid = new QGridLayout;
-    auto* heading = new QLabel(QStringLiteral("Select Reports to Print in Single Run"), this);
-    heading->setObjectName(QStringLiteral("lblheading"));
+    auto* heading = makeLabel(this, "lblheading", QStringLiteral("Select Reports to Print in Single Run"));
     rowsGrid->addWidget(heading, 0, 0);
     rowsGrid->addWidget(new QLabel(QStringLiteral("PDF"), this), 0, 1);
     rowsGrid->addWidget(new QLabel(QStringLiteral("Excel"), this), 0, 2);
     int r = 1;
     auto makeBox = [this](const QString& name) {
-        QComboBox* b = retscr::combo(this, name.toLatin1().constData(), {kYes, kNo}, kNo);
+        QComboBox* b = makeCombo(this, name.toLatin1().constData(), {kYes, kNo}, {.current = kNo});
         b->setEditable(true);
         ComboHandlers h;
         h.enter = n09entercmb;
@@ -116,8 +108,7 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
         return b;
     };
     for (const batch::Setting& s : batch::settings()) {
-        auto* label = new QLabel(s.caption, this);
-        label->setObjectName(QStringLiteral("lblrep%1").arg(s.no));
+        QLabel* label = makeLabel(this, QStringLiteral("lblrep%1").arg(s.no), s.caption);
         rowLabels_[s.pdfBox] = label;
         rowsGrid->addWidget(label, r, 0);
         rowsGrid->addWidget(makeBox(s.pdfBox), r, 1);
@@ -137,19 +128,15 @@ Tqvqpeports::Tqvqpeports(QWidget* parent) : QDialog(parent)
     lbltarms = rows.line(QStringLiteral("Pay Period From"), edtfromperiod, edtfromdate);
     rows.line(QStringLiteral("Pay Period To"), edttoperiod, edttodate);
 
-    lblwait = new QLabel(QStringLiteral("Reading the Standard Print Options"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
-    lblstart = new QLabel(this);
-    lblstart->setObjectName(QStringLiteral("lblstart"));
-    lbltime = new QLabel(this);
-    lbltime->setObjectName(QStringLiteral("lbltime"));
-    lblcomplete = new QLabel(batch::kComplete, this);
-    lblcomplete->setObjectName(QStringLiteral("lblcomplete"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Reading the Standard Print Options"));
+    lblstart = makeLabel(this, "lblstart", QString());
+    lbltime = makeLabel(this, "lbltime", QString());
+    lblcomplete = makeLabel(this, "lblcomplete", batch::kComplete);
     lblcomplete->hide();
 
-    btnpdf = retscr::button(this, "btnpdf", QStringLiteral("Create Reports (F10)"));
-    btnexcel = retscr::button(this, "btnexcel", QStringLiteral("Excel"));
-    btnexit = retscr::button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("Create Reports (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create Reports (F10)"), {.clicks = btnpdf});
     imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), {.clicks = btnexcel});
     imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.clicks = btnexit});

@@ -61,24 +61,6 @@ const QStringList kMonths{"All", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul"
 const QStringList kSkills{"All Skills", "Skilled", "Semi Skilled", "Unskilled", "Skilled Technical"};
 const QStringList kYesNo{"Yes", "No"};
 
-QComboBox* masterCombo(QWidget* parent, const char* name, const QStringList& items, const QString& initial)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(items);
-    c->setCurrentText(initial);
-    return c;
-}
-
-QLabel* masterLabel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 // The employee-type code of a type's text.
 QString typeCode(const QString& t)
 {
@@ -106,13 +88,11 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
         kept_ = {c.listtype, c.sortcode, c.sorttablename, c.pmethodall, dm().qvpmasterptbl.indexFieldNames(), c.m1nstpmethod,
                  c.choicelist, c.indexlist, c.choiceno, c.listcount, c.choicecount};
     }
-    rdgsetup = new QGroupBox(this);
-    rdgsetup->setObjectName(QStringLiteral("rdgsetup"));
+    rdgsetup = makeNamed<QGroupBox>(this, "rdgsetup");
     auto* g = new QGridLayout(rdgsetup);
     int i = 0;
     for (const Option& o : kMasterOptions) {
-        auto* r = new QRadioButton(QString::fromLatin1(o.caption), rdgsetup);
-        r->setObjectName(QString::fromLatin1(o.button));
+        auto* r = makeNamed<QRadioButton>(rdgsetup, QLatin1String(o.button), QString::fromLatin1(o.caption));
         g->addWidget(r, i % 6, i / 6);   // six rows: the screen fits a small display
         ++i;
         buttons_[o.no] = r;
@@ -124,45 +104,44 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     }
     options->addWidget(rdgsetup, optionRows++, 0, 1, 4);
     auto* p = new QGridLayout;
-    lblselect = masterLabel(this, "lblselect", QStringLiteral("Selection"));
-    cmbselect = masterCombo(this, "cmbselect", kSelections, QStringLiteral("All Staff"));
-    cmball = masterCombo(this, "cmball", kMasterScopes, QStringLiteral("Current Employees Only"));
-    lblchoice = masterLabel(this, "lblchoice", QString());
-    cmbflag = masterCombo(this, "cmbflag", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
-    edtfrom = new QLineEdit(QStringLiteral("1"), this);
-    edtfrom->setObjectName(QStringLiteral("edtfrom"));
-    edtto = new QLineEdit(QStringLiteral("99"), this);
-    edtto->setObjectName(QStringLiteral("edtto"));
-    edtscryear = new QLineEdit(this);
-    edtscryear->setObjectName(QStringLiteral("edtscryear"));
-    cmbmonth = masterCombo(this, "cmbmonth", kMonths, QStringLiteral("All"));
-    cmbetype = masterCombo(this, "cmbetype", kStaffTypes, QStringLiteral("All"));
+    lblselect = makeLabel(this, "lblselect", QStringLiteral("Selection"));
+    cmbselect = makeCombo(this, "cmbselect", kSelections, listOnly(QStringLiteral("All Staff")));
+    cmball = makeCombo(this, "cmball", kMasterScopes, listOnly(QStringLiteral("Current Employees Only")));
+    lblchoice = makeLabel(this, "lblchoice", QString());
+    cmbflag = makeCombo(this, "cmbflag", {QStringLiteral("Yes"), QStringLiteral("No")}, listOnly(QStringLiteral("No")));
+    edtfrom = makeEdit(this, "edtfrom", false);
+    edtfrom->setText(QStringLiteral("1"));
+    edtto = makeEdit(this, "edtto", false);
+    edtto->setText(QStringLiteral("99"));
+    edtscryear = makeEdit(this, "edtscryear", false);
+    cmbmonth = makeCombo(this, "cmbmonth", kMonths, listOnly(QStringLiteral("All")));
+    cmbetype = makeCombo(this, "cmbetype", kStaffTypes, listOnly(QStringLiteral("All")));
     n89savepmethods();
     QStringList methods;
     for (int m = 1; m <= ctx().pmethodcount; ++m) methods << ctx().pmethodlist[size_t(m)].name;
-    lblpmethod = masterLabel(this, "lblpmethod", QStringLiteral("Payment Method"));
-    cmbpmethod = masterCombo(this, "cmbpmethod", methods, QStringLiteral("All"));
-    lblnstpmethod = masterLabel(this, "lblnstpmethod", QStringLiteral("US$ Payment Method"));
-    cmbnstpmethod = masterCombo(this, "cmbnstpmethod", methods, QStringLiteral("All"));
-    cmbsex = masterCombo(this, "cmbsex", {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("All")}, QStringLiteral("All"));
-    lblsalary = masterLabel(this, "lblsalary", QStringLiteral("Print Salary/Rate/None"));
-    cmbsalary = masterCombo(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, QStringLiteral("None"));
-    cmblastpd = masterCombo(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
-    cmbnet = masterCombo(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
-    cmbskilled = masterCombo(this, "cmbskilled", kSkills, QStringLiteral("All Skills"));
-    lblskilled = masterLabel(this, "lblskilled", QStringLiteral("Skill Level"));
-    absentBox = masterCombo(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    lblpmethod = makeLabel(this, "lblpmethod", QStringLiteral("Payment Method"));
+    cmbpmethod = makeCombo(this, "cmbpmethod", methods, listOnly(QStringLiteral("All")));
+    lblnstpmethod = makeLabel(this, "lblnstpmethod", QStringLiteral("US$ Payment Method"));
+    cmbnstpmethod = makeCombo(this, "cmbnstpmethod", methods, listOnly(QStringLiteral("All")));
+    cmbsex = makeCombo(this, "cmbsex", {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("All")}, listOnly(QStringLiteral("All")));
+    lblsalary = makeLabel(this, "lblsalary", QStringLiteral("Print Salary/Rate/None"));
+    cmbsalary = makeCombo(this, "cmbsalary", {QStringLiteral("Salary"), QStringLiteral("Rate"), QStringLiteral("None")}, listOnly(QStringLiteral("None")));
+    cmblastpd = makeCombo(this, "cmblastpd", {QStringLiteral("Yes"), QStringLiteral("No")}, listOnly(QStringLiteral("Yes")));
+    cmbnet = makeCombo(this, "cmbnet", {QStringLiteral("Yes"), QStringLiteral("No")}, listOnly(QStringLiteral("No")));
+    cmbskilled = makeCombo(this, "cmbskilled", kSkills, listOnly(QStringLiteral("All Skills")));
+    lblskilled = makeLabel(this, "lblskilled", QStringLiteral("Skill Level"));
+    absentBox = makeCombo(this, "cmbabsent", {QStringLiteral("No"), QStringLiteral("Yes")}, listOnly(QStringLiteral("Yes")));
     absentBox->setToolTip(QStringLiteral("Enter Yes if Employee did not work during this pay period yet is still employed by your company"));
-    lblabsent = masterLabel(this, "lblabsent", QStringLiteral("Print Absent"));
+    lblabsent = makeLabel(this, "lblabsent", QStringLiteral("Print Absent"));
     int row = 0;
     p->addWidget(lblselect, row, 0);
     p->addWidget(cmbselect, row++, 1);
-    p->addWidget(masterLabel(this, "lblall", QStringLiteral("Current / YTD / All Employees")), row, 0);
+    p->addWidget(makeLabel(this, "lblall", QStringLiteral("Current / YTD / All Employees")), row, 0);
     p->addWidget(cmball, row++, 1);
     p->addWidget(lblchoice, row, 0);
     p->addWidget(cmbflag, row, 1);
     p->addWidget(edtfrom, row, 2);
-    p->addWidget(masterLabel(this, "lbltoc", QStringLiteral("To")), row, 3);
+    p->addWidget(makeLabel(this, "lbltoc", QStringLiteral("To")), row, 3);
     p->addWidget(edtto, row++, 4);
     p->addWidget(edtscryear, row, 1);
     p->addWidget(cmbmonth, row, 2);
@@ -185,8 +164,8 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     edtfromdate = makeEdit(this, "edtfromdate", true);
     edttoperiod = makeEdit(this, "edttoperiod", true);
     edttodate = makeEdit(this, "edttodate", true);
-    lblfromperiod = masterLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
-    lbltoperiod = masterLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
+    lblfromperiod = makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From"));
+    lbltoperiod = makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To"));
     p->addWidget(lblfromperiod, row, 0);
     p->addWidget(edtfromperiod, row, 1);
     p->addWidget(edtfromdate, row++, 2, 1, 2);
@@ -194,15 +173,15 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     p->addWidget(edttoperiod, row, 1);
     p->addWidget(edttodate, row++, 2, 1, 2);
     // The orders are loaded on activation, from the company's print order.
-    lblsort = masterLabel(this, "lblsort", QStringLiteral("Sort Option"));
-    cmbsort = masterCombo(this, "cmbsort", {}, QString());
+    lblsort = makeLabel(this, "lblsort", QStringLiteral("Sort Option"));
+    cmbsort = makeCombo(this, "cmbsort", {}, listOnly());
     p->addWidget(lblsort, row, 0);
     p->addWidget(cmbsort, row++, 1);
     connect(cmbsort, &QComboBox::textActivated, this, [this] { cmbsortChange(); });
     cmbsort->installEventFilter(this);
     cmbsort->lineEdit()->installEventFilter(this);
-    lblorder = masterLabel(this, "lblorder", QStringLiteral("Sort Option"));
-    cmborder = masterCombo(this, "cmborder", {QStringLiteral("Surname"), QStringLiteral("First Name")}, QString());
+    lblorder = makeLabel(this, "lblorder", QStringLiteral("Sort Option"));
+    cmborder = makeCombo(this, "cmborder", {QStringLiteral("Surname"), QStringLiteral("First Name")}, listOnly());
     cmborder->setCurrentIndex(-1);
     cmborder->setEditText(QString());
     cmborder->installEventFilter(this);
@@ -210,9 +189,7 @@ Tqvqpmoney::Tqvqpmoney(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqp
     lblorder->hide();
     cmborder->hide();
     options->addLayout(p, optionRows++, 0, 1, 4);
-    btnoptions = new QPushButton(QStringLiteral("Show Options (F1)"), this);
-    btnoptions->setObjectName(QStringLiteral("btnoptions"));
-    btnoptions->setAutoDefault(false);
+    btnoptions = makeButton(this, "btnoptions", QStringLiteral("Show Options (F1)"));
     options->addWidget(btnoptions, optionRows++, 0);
     connect(btnoptions, &QPushButton::clicked, this, &Tqvqpmoney::btnoptionsClick);
     // Each choice box with its items and the text any other text becomes.

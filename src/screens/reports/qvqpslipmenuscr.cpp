@@ -20,6 +20,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/reports/reportwidgets.h"
+#include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -101,24 +102,16 @@ void Tqvqpslipmenu::buildForm()
     headRow(QStringLiteral("Pay Days Left"), edtpdaysleft);
     headRow(QStringLiteral("Pay Period"), edtperiod);
     headRow(QStringLiteral("Pay Date"), edtpaydate);
-    lblversion = new QLabel(this);
-    lblversion->setObjectName(QStringLiteral("lblversion"));
-    imgphoto = new QLabel(this);
-    imgphoto->setObjectName(QStringLiteral("imgphoto"));
+    lblversion = makeLabel(this, "lblversion", QString());
+    imgphoto = makeLabel(this, "imgphoto", QString());
     head->addWidget(lblversion, 0, 3);
     head->addWidget(imgphoto, 1, 3, 4, 1);
     top->addLayout(head);
 
     // ---- employees ----
     auto* range = new QGridLayout;
-    edtfromppt = makeEdit(this, "edtfromppt", true);
-    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
-    edttoppt = makeEdit(this, "edttoppt", true);
-    edttopptdesc = makeEdit(this, "edttopptdesc", true);
-    edtfrommanno = makeEdit(this, "edtfrommanno", true);
-    edtfromname = makeEdit(this, "edtfromname", true);
-    edttomanno = makeEdit(this, "edttomanno", true);
-    edttoname = makeEdit(this, "edttoname", true);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
     for (QLineEdit* e : {edtfromppt, edttoppt, edtfrommanno, edttomanno}) e->installEventFilter(this);
     range->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 0, 0);
     range->addWidget(edtfromppt, 0, 1);
@@ -136,8 +129,7 @@ void Tqvqpslipmenu::buildForm()
     range->addWidget(new QLabel(QStringLiteral("Select Specific Staff"), this), 4, 0);
     range->addWidget(cmbspecific, 4, 1);
     for (int i = 1; i <= 6; ++i) {
-        lblman[size_t(i)] = new QLabel(QStringLiteral("Employee No %1").arg(i), this);
-        lblman[size_t(i)]->setObjectName(QStringLiteral("lblman%1").arg(i));
+        lblman[size_t(i)] = makeLabel(this, QStringLiteral("lblman%1").arg(i), QStringLiteral("Employee No %1").arg(i));
         cmbman[size_t(i)] = watched(makeCombo(this, QStringLiteral("cmbman%1").arg(i).toLatin1().constData(), {kYes, kNo}, {.editable = true}));
         edtman[size_t(i)] = makeEdit(this, QStringLiteral("edtman%1").arg(i), false);
         edtname[size_t(i)] = makeEdit(this, QStringLiteral("edtname%1").arg(i), false);
@@ -150,12 +142,8 @@ void Tqvqpslipmenu::buildForm()
         connect(cmbman[size_t(i)], &QComboBox::currentTextChanged, this, [this, i]() { cmbmanChange(i); });
         connect(edtman[size_t(i)], &QLineEdit::editingFinished, this, [this, i]() { edtmanExit(i); });
     }
-    dbgmaster = new QTableWidget(this);
-    dbgmaster->setObjectName(QStringLiteral("dbgmaster"));
-    dbgmaster->setColumnCount(4);
-    dbgmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")});
-    dbgmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")},
+                         {.oneRow = false, .rowHeads = true});
     dbgmaster->hide();
     connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmasterCellClick(r); });
     range->addWidget(dbgmaster, 0, 4, 11, 1);
@@ -163,8 +151,7 @@ void Tqvqpslipmenu::buildForm()
 
     // ---- layout and options ----
     auto* opts = new QGridLayout;
-    lblpayslipflag = new QLabel(QStringLiteral("Select Payslip Preference"), this);
-    lblpayslipflag->setObjectName(QStringLiteral("lblpayslipflag"));
+    lblpayslipflag = makeLabel(this, "lblpayslipflag", QStringLiteral("Select Payslip Preference"));
     cmbpayslipflag = watched(makeCombo(this, "cmbpayslipflag", {QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"), QStringLiteral("Dot Matrix"),
                                               QStringLiteral("Logo"), QStringLiteral("Mini"), QStringLiteral("Payroll Analysis"), QStringLiteral("Small")}, {.editable = true}));
     cmbearly = watched(makeCombo(this, "cmbearly", {QStringLiteral("Print All"), QStringLiteral("Already Paid Early"), QStringLiteral("Print Early Paid Only"),
@@ -211,9 +198,7 @@ void Tqvqpslipmenu::buildForm()
     };
     int orow = 0, i = 0;
     for (const auto& [box, caption] : captions) {
-        QLabel* l = caption ? new QLabel(QString::fromLatin1(caption), this) : lblpayslipflag;
-        l->setObjectName(QStringLiteral("lbl") + box->objectName().mid(3));
-        if (!caption) l->setObjectName(QStringLiteral("lblpayslipflag"));
+        QLabel* l = caption ? makeLabel(this, QStringLiteral("lbl") + box->objectName().mid(3), QString::fromLatin1(caption)) : lblpayslipflag;
         optionlabels[size_t(i++)] = l;
         opts->addWidget(l, orow / 2, (orow % 2) * 2);
         opts->addWidget(box, orow / 2, (orow % 2) * 2 + 1);
@@ -229,8 +214,7 @@ void Tqvqpslipmenu::buildForm()
     int crow = (orow + 1) / 2;
     opts->addWidget(new QLabel(QStringLiteral("Payslip Comment"), this), crow, 0);
     opts->addWidget(edtcomment, crow++, 1, 1, 3);
-    auto* longLabel = new QLabel(QStringLiteral("Long Comments"), this);
-    longLabel->setObjectName(QStringLiteral("lblcomm2"));
+    QLabel* longLabel = makeLabel(this, "lblcomm2", QStringLiteral("Long Comments"));
     opts->addWidget(longLabel, crow, 0);
     for (QLineEdit* e : {edtcomm2, edtcomm3, edtcomm4, edtcomm5}) opts->addWidget(e, crow++, 1, 1, 3);
     edtfilename = makeEdit(this, "edtfilename", true);
@@ -285,8 +269,7 @@ void Tqvqpslipmenu::buildForm()
     edtsent = statusBox("edtsent", QStringLiteral("Emails sent"), 2, 1);
     edtstarttime = statusBox("edtstarttime", QStringLiteral("Start Time"), 3, 0);
     edtcurrenttime = statusBox("edtcurrenttime", QStringLiteral("Current Time"), 3, 1);
-    gaugeupdate = new QProgressBar(this);
-    gaugeupdate->setObjectName(QStringLiteral("gaugeupdate"));
+    gaugeupdate = makeNamed<QProgressBar>(this, "gaugeupdate");
     status->addWidget(gaugeupdate, 4, 0, 1, 4);
     statuswidgets_ << gaugeupdate;
     top->addLayout(status);
@@ -295,8 +278,7 @@ void Tqvqpslipmenu::buildForm()
         if (eachrun_) showRunStatus();
     });
 
-    lblwait = new QLabel(QStringLiteral("Please Wait whilst Tables are being Filtered"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please Wait whilst Tables are being Filtered"));
     buttons->addWidget(lblwait);
     top->addLayout(buttons);
 

@@ -27,8 +27,7 @@ Tqvqrsetup::Tqvqrsetup(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqr
     employeeRangeShown = false;
     cmbnewpage->hide();
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblnewpage"))) l->hide();
-    rdgsetup = new QGroupBox(QStringLiteral("Set Up Files"), this);
-    rdgsetup->setObjectName(QStringLiteral("rdgsetup"));
+    rdgsetup = makeNamed<QGroupBox>(this, "rdgsetup", QStringLiteral("Set Up Files"));
     auto* g = new QGridLayout(rdgsetup);
     auto radio = [&](const char* name, const char* caption, int list, int row, int col) {
         auto* r = makeNamed<QRadioButton>(rdgsetup, name, QString::fromLatin1(caption));
@@ -49,14 +48,10 @@ Tqvqrsetup::Tqvqrsetup(QWidget* parent) : ReportFrameScreen(QStringLiteral("qvqr
     rdbbranch = radio("rdbbranch", "Bank Branches", kSetupBranches, 3, 1);
     rdbminimum = radio("rdbminimum", "Minimum Wage", kSetupMinimum, 4, 1);
     options->addWidget(rdgsetup, optionRows++, 0, 1, 3);
-    btnall = new QPushButton(QStringLiteral("&Create Excel Files for All"), this);
-    btnall->setObjectName(QStringLiteral("btnall"));
-    btnall->setAutoDefault(false);
-    btnimport = new QPushButton(QStringLiteral("&Import All Set Up Files"), this);
-    btnimport->setObjectName(QStringLiteral("btnimport"));
+    btnall = makeButton(this, "btnall", QStringLiteral("&Create Excel Files for All"));
+    btnimport = makeButton(this, "btnimport", QStringLiteral("&Import All Set Up Files"), {.enterMayPress = true});
     btnimport->hide();
-    lblwait = new QLabel(QStringLiteral("Please Wait whilst Table is Set Up "), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please Wait whilst Table is Set Up "));
     lblwait->hide();
     options->addWidget(btnall, optionRows, 0);
     options->addWidget(lblwait, optionRows++, 1);

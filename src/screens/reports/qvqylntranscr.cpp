@@ -1,5 +1,6 @@
 #include "screens/reports/qvqylntranscr.h"
 
+#include "screens/common/namedwidgets.h"
 #include "screens/reports/qvqfmedaidscr.h"
 #include "screens/reports/qvqgagricnecscr.h"
 #include "screens/reports/qvqgidnoscr.h"
@@ -34,8 +35,6 @@ namespace {
 
 using flagtext::kYes;
 using flagtext::kNo;
-using reportwidgets::shown;
-using reportwidgets::label;
 
 } // namespace
 
@@ -48,17 +47,17 @@ Tqvqylntran::Tqvqylntran(QWidget* parent)
     btnexcel->setText(QStringLiteral("Excel File (F9)"));
     btnexit->setText(QStringLiteral("E&xit"));
 
-    edtscryear = shown(this, QStringLiteral("edtscryear"));
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->hide();
-    edtfromperiod = shown(this, QStringLiteral("edtfromperiod"));
-    edtfromdate = shown(this, QStringLiteral("edtfromdate"));
-    edttoperiod = shown(this, QStringLiteral("edttoperiod"));
-    edttodate = shown(this, QStringLiteral("edttodate"));
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edttodate = makeEdit(this, "edttodate", true);
     auto* periods = new QGridLayout;
-    periods->addWidget(label(this, QStringLiteral("lblfromperiod"), QStringLiteral("Pay Period From")), 0, 0);
+    periods->addWidget(makeLabel(this, "lblfromperiod", QStringLiteral("Pay Period From")), 0, 0);
     periods->addWidget(edtfromperiod, 0, 1);
     periods->addWidget(edtfromdate, 0, 2);
-    periods->addWidget(label(this, QStringLiteral("lbltoperiod"), QStringLiteral("Pay Period To")), 1, 0);
+    periods->addWidget(makeLabel(this, "lbltoperiod", QStringLiteral("Pay Period To")), 1, 0);
     periods->addWidget(edttoperiod, 1, 1);
     periods->addWidget(edttodate, 1, 2);
     options->addLayout(periods, optionRows++, 0, 1, 2);
@@ -66,24 +65,7 @@ Tqvqylntran::Tqvqylntran(QWidget* parent)
     cmbpdup = yesNoBox(QStringLiteral("cmbpdup"), QStringLiteral("lblspecific"), QStringLiteral("Include Paid Up Loans"), kYes);
     cmbtrans = yesNoBox(QStringLiteral("cmbtrans"), QStringLiteral("lbltrans"), QStringLiteral("Print Transactions"), kYes);
     cmbspecific = yesNoBox(QStringLiteral("cmbspecific"), QStringLiteral("lblspecifictype"), QStringLiteral("Print Specific Loan Type"), kNo);
-    lblcode = label(this, QStringLiteral("lblcode"), QStringLiteral("Loan Code"));
-    lbldesc = label(this, QStringLiteral("lbldesc"), QStringLiteral("Description"));
-    edtdedn = shown(this, QStringLiteral("edtdedn"));
-    edtdesc = shown(this, QStringLiteral("edtdesc"));
-    dbgdedn = new QTableWidget(this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
-    dbgdedn->setColumnCount(2);
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgdedn->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgdedn->verticalHeader()->hide();
-    auto* code = new QGridLayout;
-    code->addWidget(lblcode, 0, 0);
-    code->addWidget(edtdedn, 0, 1);
-    code->addWidget(lbldesc, 1, 0);
-    code->addWidget(edtdesc, 1, 1);
-    code->addWidget(dbgdedn, 2, 0, 1, 2);
-    options->addLayout(code, optionRows++, 0, 1, 2);
+    makeLoanCodePanel({&lblcode, &lbldesc, &edtdedn, &edtdesc, &dbgdedn}, "edtdedn", "edtdesc");
     cmbemployee = yesNoBox(QStringLiteral("cmbemployee"), QStringLiteral("lblemployee"), QStringLiteral("Print Employee Totals"), kNo);
 
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { cmbspecificChange(); });

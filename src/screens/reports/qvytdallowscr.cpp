@@ -93,12 +93,7 @@ void Tqvytdallow::buildForm()
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         return g;
     };
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtupdates = makeEdit(this, "edtupdates", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    makePeriodHeading(this, CompanyName);
     for (QLineEdit* e : {edttaxyear, edtupdates, edtperiod, edtpdaysleft}) e->hide();
     edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
@@ -110,16 +105,12 @@ void Tqvytdallow::buildForm()
     dbgmaster = grid("dbgmaster", masterModel_);
     dbgidmaster = grid("dbgidmaster", idmasterModel_);
     // The navigator: first, prior, next and last over the employee list.
-    DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    DBNav1 = makeNamed<QWidget>(this, "DBNav1");
     auto* navRow = new QHBoxLayout(DBNav1);
     navRow->setContentsMargins(0, 0, 0, 0);
     for (const char* which : {"First", "Prior", "Next", "Last"}) {
         const QString word = QString::fromLatin1(which);
-        auto* b = new QPushButton(word, DBNav1);
-        b->setObjectName(QStringLiteral("DBNav1") + word);
-        b->setAutoDefault(false);
-        navRow->addWidget(b);
+        QPushButton* b = placed(navRow, makeButton(DBNav1, QStringLiteral("DBNav1") + word, word));
         connect(b, &QPushButton::clicked, this, [this, word] {
             if (emps_.empty()) return;
             int i = current_;

@@ -5,6 +5,7 @@
 // (F8) of the lines as one composite. The lines are read and their currency columns worked out in
 // memory (reports/ytd/ytdallowenq.h): the enquiry stores nothing.
 #include "reports/ytd/ytdallowenq.h"
+#include "screens/common/periodheading.h"
 
 #include <QDialog>
 #include <vector>
@@ -20,7 +21,7 @@ class QWidget;
 
 namespace qv {
 
-class Tqvytdallow : public QDialog {
+class Tqvytdallow : public QDialog, public PeriodHeading {
     Q_OBJECT
 public:
     explicit Tqvytdallow(QWidget* parent = nullptr);
@@ -81,7 +82,6 @@ private:
     QString periodmode_;
 
 public:
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QLineEdit *edtempno, *edtfirst, *edtppt, *edtgrade, *edtenddate, *edtscryear, *edtdays, *edtfilepathname;
     QLabel *lblidno, *lblmoney, *lblenddate, *lbldays, *lblsem, *lblcurrency, *lblxmas, *lbljustpaye, *lbljustdedns, *lbltaxable;
     QComboBox *dblpname, *cmbsort, *cmball, *cmbperiod, *cmbsem, *cmbxmas, *cmbjustpaye, *cmbjustdedns, *cmbtaxable, *cmbcurrency;

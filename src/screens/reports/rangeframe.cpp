@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -24,8 +25,8 @@ RangeFrame::RangeFrame(const QString& objectName, const QString& caption, QWidge
     auto* outer = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    edtcompany = readOnlyEdit(QStringLiteral("edtcompany"));
-    edtcompanyname = readOnlyEdit(QStringLiteral("edtcompanyname"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     edtcompany->setMaximumWidth(60);
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
@@ -34,8 +35,8 @@ RangeFrame::RangeFrame(const QString& objectName, const QString& caption, QWidge
     auto* status = new QGridLayout;
     int col = 0;
     auto statusBox = [&](const char* name, const QString& caption) {
-        QLineEdit* e = readOnlyEdit(QString::fromLatin1(name));
-        status->addWidget(label(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3), caption), 0, col);
+        QLineEdit* e = makeEdit(this, QString::fromLatin1(name), true);
+        status->addWidget(makeLabel(this, QStringLiteral("lbl") + QString::fromLatin1(name).mid(3), caption), 0, col);
         status->addWidget(e, 1, col++);
         return e;
     };
@@ -99,31 +100,9 @@ void RangeFrame::showCompanyAndStatus()
     n171rhsdate(d);
 }
 
-QLineEdit* RangeFrame::readOnlyEdit(const QString& name)
-{
-    auto* e = new QLineEdit(this);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* RangeFrame::label(const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, this);
-    l->setObjectName(name);
-    return l;
-}
-
 QTableWidget* RangeFrame::grid(const QString& name, const QStringList& headings)
 {
-    auto* g = new QTableWidget(0, int(headings.size()), this);
-    g->setObjectName(name);
-    g->setHorizontalHeaderLabels(headings);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
+    QTableWidget* g = makeGrid(this, name, headings, {.stretchLast = true});
     g->hide();
     return g;
 }

@@ -37,9 +37,7 @@ protected:
     // figures (n171rhsdate).
     void showCompanyAndStatus();
 
-    QLineEdit* readOnlyEdit(const QString& name);
-    QLabel* label(const QString& name, const QString& caption);
-    // A grid of whole rows, read only, hidden until asked for.
+    // A list of whole rows the operator picks one from (makeGrid), hidden until asked for.
     QTableWidget* grid(const QString& name, const QStringList& headings);
     // Gives an edit the background colour of the context.
     void colourBox(QWidget* box);

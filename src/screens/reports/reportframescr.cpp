@@ -11,7 +11,9 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/engine/reportheads.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -29,25 +32,10 @@ namespace {
 using flagtext::kYes;
 using flagtext::kNo;
 
-QLineEdit* shownEdit(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
-
-QLabel* namedLabel(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 // An image of the screen: a clickable label with its hint.
 QLabel* frameImage(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
 {
-    QLabel* l = namedLabel(parent, name, caption);
+    QLabel* l = makeLabel(parent, name, caption);
     l->setToolTip(hint);
     l->setFrameShape(QFrame::Panel);
     l->setCursor(Qt::PointingHandCursor);
@@ -56,9 +44,7 @@ QLabel* frameImage(QWidget* parent, const QString& name, const QString& caption,
 
 QPushButton* hiddenButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = makeButton(parent, name, caption);
     b->hide();
     return b;
 }
@@ -82,14 +68,14 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    edtcompany = shownEdit(this, QStringLiteral("edtcompany"));
-    edtcompanyname = shownEdit(this, QStringLiteral("edtcompanyname"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 3);
-    edttaxyear = shownEdit(this, QStringLiteral("edttaxyear"));
-    edtupdates = shownEdit(this, QStringLiteral("edtupdates"));
-    edtperiod = shownEdit(this, QStringLiteral("edtperiod"));
-    edtpdaysleft = shownEdit(this, QStringLiteral("edtpdaysleft"));
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
     const std::pair<const char*, QLineEdit*> status[] = {
         {"Tax Year", edttaxyear}, {"Updates This Year", edtupdates}, {"Pay Period", edtperiod}, {"Pay Days Left", edtpdaysleft}};
     int col = 0;
@@ -100,18 +86,12 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     top->addLayout(head);
 
     auto* range = new QGridLayout;
-    lblfromppt = namedLabel(this, QStringLiteral("lblfromppt"), QStringLiteral("From Pay Point"));
-    lbltoppt = namedLabel(this, QStringLiteral("lbltoppt"), QStringLiteral("To Pay Point"));
-    lblfrommanno = namedLabel(this, QStringLiteral("lblfrommanno"), QStringLiteral("From Employee"));
-    lbltomanno = namedLabel(this, QStringLiteral("lbltomanno"), QStringLiteral("To Employee"));
-    edtfromppt = shownEdit(this, QStringLiteral("edtfromppt"));
-    edtfrompptdesc = shownEdit(this, QStringLiteral("edtfrompptdesc"));
-    edttoppt = shownEdit(this, QStringLiteral("edttoppt"));
-    edttopptdesc = shownEdit(this, QStringLiteral("edttopptdesc"));
-    edtfrommanno = shownEdit(this, QStringLiteral("edtfrommanno"));
-    edtfromname = shownEdit(this, QStringLiteral("edtfromname"));
-    edttomanno = shownEdit(this, QStringLiteral("edttomanno"));
-    edttoname = shownEdit(this, QStringLiteral("edttoname"));
+    lblfromppt = makeLabel(this, "lblfromppt", QStringLiteral("From Pay Point"));
+    lbltoppt = makeLabel(this, "lbltoppt", QStringLiteral("To Pay Point"));
+    lblfrommanno = makeLabel(this, "lblfrommanno", QStringLiteral("From Employee"));
+    lbltomanno = makeLabel(this, "lbltomanno", QStringLiteral("To Employee"));
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
     range->addWidget(lblfromppt, 0, 0);
     range->addWidget(edtfromppt, 0, 1);
     range->addWidget(edtfrompptdesc, 0, 2);
@@ -131,28 +111,28 @@ ReportFrameScreen::ReportFrameScreen(const QString& objectName, const QString& c
     top->addLayout(options);
 
     auto* files = new QGridLayout;
-    edtfilename = shownEdit(this, QStringLiteral("edtfilename"));
+    edtfilename = makeEdit(this, "edtfilename", true);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtfolder = shownEdit(this, QStringLiteral("edtfolder"));
+    edtfolder = makeEdit(this, "edtfolder", true);
     edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
-    edtpfolder = shownEdit(this, QStringLiteral("edtpfolder"));
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
-    files->addWidget(namedLabel(this, QStringLiteral("lblfilename"), QStringLiteral("Excel  / PDF File Name")), 0, 0);
+    files->addWidget(makeLabel(this, "lblfilename", QStringLiteral("Excel  / PDF File Name")), 0, 0);
     files->addWidget(edtfilename, 0, 1);
-    files->addWidget(namedLabel(this, QStringLiteral("lblfolder"), QStringLiteral("Excel Folder")), 1, 0);
+    files->addWidget(makeLabel(this, "lblfolder", QStringLiteral("Excel Folder")), 1, 0);
     files->addWidget(edtfolder, 1, 1);
-    files->addWidget(namedLabel(this, QStringLiteral("lblpfolder"), QStringLiteral("PDF Folder")), 2, 0);
+    files->addWidget(makeLabel(this, "lblpfolder", QStringLiteral("PDF Folder")), 2, 0);
     files->addWidget(edtpfolder, 2, 1);
     top->addLayout(files);
 
     auto* progress = new QGridLayout;
-    lblnumber = namedLabel(this, QStringLiteral("lblnumber"), QStringLiteral("Employee"));
-    edtnumber = shownEdit(this, QStringLiteral("edtnumber"));
-    edtname = shownEdit(this, QStringLiteral("edtname"));
-    lblempcount = namedLabel(this, QStringLiteral("lblempcount"), QStringLiteral("Records Read"));
-    edtempcount = shownEdit(this, QStringLiteral("edtempcount"));
-    lblcount = namedLabel(this, QStringLiteral("lblcount"), QStringLiteral("Employees to Print"));
-    edttcount = shownEdit(this, QStringLiteral("edttcount"));
+    lblnumber = makeLabel(this, "lblnumber", QStringLiteral("Employee"));
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    lblempcount = makeLabel(this, "lblempcount", QStringLiteral("Records Read"));
+    edtempcount = makeEdit(this, "edtempcount", true);
+    lblcount = makeLabel(this, "lblcount", QStringLiteral("Employees to Print"));
+    edttcount = makeEdit(this, "edttcount", true);
     progress->addWidget(lblnumber, 0, 0);
     progress->addWidget(edtnumber, 0, 1);
     progress->addWidget(edtname, 0, 2);
@@ -200,19 +180,31 @@ ReportFrameScreen::~ReportFrameScreen() = default;
 
 QComboBox* ReportFrameScreen::yesNoBox(const QString& name, const QString& labelName, const QString& caption, const QString& initial)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems({kYes, kNo});
-    box->setCurrentText(initial);
+    QComboBox* box = makeCombo(this, name, {kYes, kNo}, listOnly());
+    box->setCurrentText(initial); // an empty initial text leaves the box blank
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
     connect(box, &QComboBox::activated, this, [box] { settleYesNo(box); });
-    options->addWidget(namedLabel(this, labelName, caption), optionRows, 0);
+    options->addWidget(makeLabel(this, labelName, caption), optionRows, 0);
     options->addWidget(box, optionRows, 1);
     ++optionRows;
     return box;
+}
+
+void ReportFrameScreen::makeLoanCodePanel(const LoanCodePanel& into, const char* codeName, const char* descName)
+{
+    *into.lblcode = makeLabel(this, "lblcode", QStringLiteral("Loan Code"));
+    *into.lbldesc = makeLabel(this, "lbldesc", QStringLiteral("Description"));
+    *into.code = makeEdit(this, codeName, true);
+    *into.desc = makeEdit(this, descName, true);
+    *into.list = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.oneRow = false});
+    auto* g = new QGridLayout;
+    g->addWidget(*into.lblcode, 0, 0);
+    g->addWidget(*into.code, 0, 1);
+    g->addWidget(*into.lbldesc, 1, 0);
+    g->addWidget(*into.desc, 1, 1);
+    g->addWidget(*into.list, 2, 0, 1, 2);
+    options->addLayout(g, optionRows++, 0, 1, 2);
 }
 
 void ReportFrameScreen::settleYesNo(QComboBox* box)
@@ -405,6 +397,10 @@ void ReportFrameScreen::run(const QString& printmode)
 
 void ReportFrameScreen::keyPressEvent(QKeyEvent* e)
 {
+    if (previewOnly && (e->key() == Qt::Key_F8 || e->key() == Qt::Key_F10)) {
+        e->accept();
+        return;
+    }
     if (running_) {
         e->accept();
         return;
@@ -422,6 +418,11 @@ void ReportFrameScreen::keyPressEvent(QKeyEvent* e)
 
 bool ReportFrameScreen::eventFilter(QObject* watched, QEvent* e)
 {
+    if (previewOnly && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_F8 || k == Qt::Key_F10)
+            return true;
+    }
     Context& c = ctx();
     auto* box = qobject_cast<QComboBox*>(watched);
     if (!box && watched->parent())

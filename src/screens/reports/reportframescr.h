@@ -19,6 +19,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QVBoxLayout;
 
 namespace qv {
@@ -65,6 +66,16 @@ protected:
 
     // A Yes/No box with its label, added to `options`.
     QComboBox* yesNoBox(const QString& name, const QString& labelName, const QString& caption, const QString& initial);
+    // The loan-code choice of the loan reports, one row of `options`: the chosen code and its
+    // description (read-only, named as the screen names them) beside their captions "Loan Code"
+    // (lblcode) and "Description" (lbldesc), and below them the list of codes (dbgdedn) the
+    // operator picks one from. Each control goes into the screen's own member.
+    struct LoanCodePanel {
+        QLabel **lblcode, **lbldesc;
+        QLineEdit **code, **desc;
+        QTableWidget** list;
+    };
+    void makeLoanCodePanel(const LoanCodePanel& into, const char* codeName, const char* descName);
     // A Yes/No box's text made "Yes" or "No" (any other text "No").
     static void settleYesNo(QComboBox* box);
     // Rebuilds the output file name from fileTitle() and shows it with the folders.
@@ -83,6 +94,9 @@ protected:
     // employee range only for one pay point (false: never).
     bool pptRangeShown = true;
     bool employeeRangeShown = true;
+    // The screen only previews: F8 and F10 (the spreadsheet and PDF keys) do nothing, on the screen
+    // and in its boxes.
+    bool previewOnly = false;
     void showRanges();
     int optionRows = 0;
 

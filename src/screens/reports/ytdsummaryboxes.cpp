@@ -22,7 +22,6 @@ const QString kCompanyMask = QStringLiteral("###,###,###,##0.00");
 void YtdSummaryBoxes::build(QWidget* parent, QGridLayout* g, int row, bool forCompany)
 {
     company = forCompany;
-    auto box = [parent](const char* name) { return makeEdit(parent, name, true); };
     const struct {
         const char* caption;
         QLineEdit** edit;
@@ -39,20 +38,17 @@ void YtdSummaryBoxes::build(QWidget* parent, QGridLayout* g, int row, bool forCo
                    {"PAYE", &edtpaye, "edtpaye"},
                    {"Total Deductions", &edttotdedns, "edttotdedns"},
                    {"Net", &edtnet, "edtnet"}};
-    auto* head = new QLabel(QStringLiteral("Summary"), parent);
-    head->setObjectName(QStringLiteral("lblsummary"));
-    g->addWidget(head, row, 0, 1, 2);
+    g->addWidget(makeLabel(parent, "lblsummary", QStringLiteral("Summary")), row, 0, 1, 2);
     int r = row + 1;
     for (const auto& s : summary) {
-        *s.edit = box(s.name);
+        *s.edit = makeEdit(parent, s.name, true);
         g->addWidget(new QLabel(QString::fromLatin1(s.caption), parent), r, 0);
         g->addWidget(*s.edit, r, 1);
         ++r;
     }
     // Below the net, shown only for a year of two currencies.
-    lblnstpaye = new QLabel(QStringLiteral("US$ PAYE"), parent);
-    lblnstpaye->setObjectName(QStringLiteral("lblnstpaye"));
-    edtnstpaye = box("edtnstpaye");
+    lblnstpaye = makeLabel(parent, "lblnstpaye", QStringLiteral("US$ PAYE"));
+    edtnstpaye = makeEdit(parent, "edtnstpaye", true);
     g->addWidget(lblnstpaye, r, 0);
     g->addWidget(edtnstpaye, r, 1);
     showUsdPaye(false);
@@ -66,24 +62,22 @@ void YtdSummaryBoxes::build(QWidget* parent, QGridLayout* g, int row, bool forCo
     g->addWidget(new QLabel(QStringLiteral(" Company \r\nContributions"), parent), row + 1, c0 + 2);
     if (company)
         g->addWidget(new QLabel(QStringLiteral("Dependants\r\nContribution"), parent), row + 1, c0 + 3);
-    lblnssa = new QLabel(parent);
-    lblnssa->setObjectName(QStringLiteral("lblnssa"));
-    lblnec = new QLabel(parent);
-    lblnec->setObjectName(QStringLiteral("lblnec"));
+    lblnssa = makeLabel(parent, "lblnssa", QString());
+    lblnec = makeLabel(parent, "lblnec", QString());
     r = row + 2;
     auto pair = [&](QLabel* caption, QLineEdit** e, const char* en, QLineEdit** c, const char* cn) {
         g->addWidget(caption, r, c0);
-        *e = box(en);
+        *e = makeEdit(parent, en, true);
         g->addWidget(*e, r, c0 + 1);
         if (c) {
-            *c = box(cn);
+            *c = makeEdit(parent, cn, true);
             g->addWidget(*c, r, c0 + 2);
         }
         ++r;
     };
     pair(new QLabel(QStringLiteral("Pension"), parent), &edtpensione, "edtpensione", &edtpensionc, "edtpensionc");
     pair(new QLabel(QStringLiteral("Medical Aid"), parent), &edtmedaide, "edtmedaide", &edtmedaidc, "edtmedaidc");
-    edtmedaiddep = box("edtmedaiddep");
+    edtmedaiddep = makeEdit(parent, "edtmedaiddep", true);
     if (company) {
         g->addWidget(edtmedaiddep, r - 1, c0 + 3);
     } else {

@@ -1,5 +1,6 @@
 #include "screens/returns/qveytdreportscr.h"
 
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenfit.h"
 
 #include "common/paypointrange.h"
@@ -51,24 +52,6 @@ namespace qv {
 
 namespace {
 
-QLineEdit* readOnly(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    return e;
-}
-
-QComboBox* yesNo(QWidget* parent, const char* name, const QStringList& items, const QString& current)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setCurrentText(current);
-    return c;
-}
-
-using retscr::hintedButton;
 
 // The report's name and the short name that begins its file name, from the catalogue of the
 // year-to-date returns (one table for the program).
@@ -99,15 +82,15 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     fields->setContentsMargins(0, 0, 0, 0);
 
     auto* head = new QGridLayout;
-    edtcompany = readOnly(this, "edtcompany");
-    edtcompanyname = readOnly(this, "edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 4);
-    edtpaydate = readOnly(this, "edtpaydate");
-    edttaxyear = readOnly(this, "edttaxyear");
-    edtupdates = readOnly(this, "edtupdates");
-    edtpdaysleft = readOnly(this, "edtpdaysleft");
-    edtperiod = readOnly(this, "edtperiod");
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
     const std::pair<const char*, QLineEdit*> status[] = {{"Current Pay Date", edtpaydate}, {"Current Tax Year", edttaxyear},
                                                          {"Updates This Year", edtupdates}, {"Pay Days Left", edtpdaysleft},
                                                          {"Current Pay Period", edtperiod}};
@@ -116,8 +99,8 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
         head->addWidget(new QLabel(QString::fromLatin1(caption), this), 1, col);
         head->addWidget(edit, 2, col++);
     }
-    edtrepno = readOnly(this, "edtrepno");
-    edtrepname = readOnly(this, "edtrepname");
+    edtrepno = makeEdit(this, "edtrepno", true);
+    edtrepname = makeEdit(this, "edtrepname", true);
     head->addWidget(new QLabel(QStringLiteral("Report Number"), this), 3, 0);
     head->addWidget(edtrepno, 3, 1);
     head->addWidget(new QLabel(QStringLiteral("Report Name"), this), 3, 2);
@@ -125,20 +108,19 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     fields->addLayout(head);
 
     auto* opts = new QGridLayout;
-    edtscryear = readOnly(this, "edtscryear");
-    cmbsem = yesNo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")}, QStringLiteral("All"));
-    cmbrange = yesNo(this, "cmbrange", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
-    edtfromperiod = readOnly(this, "edtfromperiod");
-    edttoperiod = readOnly(this, "edttoperiod");
-    cmbshorttime = yesNo(this, "cmbshorttime", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
-    cmbnewpage = yesNo(this, "cmbnewpage", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
-    cmbempno = yesNo(this, "cmbempno", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    edtscryear = makeEdit(this, "edtscryear", true);
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")}, {.current = QStringLiteral("All")});
+    cmbrange = makeCombo(this, "cmbrange", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("Yes")});
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    cmbshorttime = makeCombo(this, "cmbshorttime", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("No")});
+    cmbnewpage = makeCombo(this, "cmbnewpage", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("Yes")});
+    cmbempno = makeCombo(this, "cmbempno", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("No")});
     cmbempno->setToolTip(QStringLiteral("This is set to Yes for when you want o cross check figures before sending to TaRMS"));
-    cmbtemplate = yesNo(this, "cmbtemplate", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
-    cmbnonfds = yesNo(this, "cmbnonfds", {QStringLiteral("FDS"), QStringLiteral("Non-FDS")}, QStringLiteral("FDS"));
-    cmbadjustamts = yesNo(this, "cmbadjustamts", {QStringLiteral("ZWG"), QStringLiteral("US$"), QStringLiteral("Both")},
-                          QStringLiteral("Both"));
-    cmbremove = yesNo(this, "cmbremove", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
+    cmbtemplate = makeCombo(this, "cmbtemplate", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("Yes")});
+    cmbnonfds = makeCombo(this, "cmbnonfds", {QStringLiteral("FDS"), QStringLiteral("Non-FDS")}, {.current = QStringLiteral("FDS")});
+    cmbadjustamts = makeCombo(this, "cmbadjustamts", {QStringLiteral("ZWG"), QStringLiteral("US$"), QStringLiteral("Both")}, {.current = QStringLiteral("Both")});
+    cmbremove = makeCombo(this, "cmbremove", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("Yes")});
     const std::pair<const char*, QWidget*> options[] = {{"Year ", edtscryear},
                                                         {"Semester", cmbsem},
                                                         {"Print a Range of Periods", cmbrange},
@@ -154,29 +136,19 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     int row = 0;
     lblsem = nullptr;
     for (const auto& [caption, w] : options) {
-        auto* label = new QLabel(QString::fromLatin1(caption), this);
-        if (w == cmbsem) {
-            label->setObjectName(QStringLiteral("lblsem"));
-            lblsem = label;
-        }
+        QLabel* label = w == cmbsem ? (lblsem = makeLabel(this, "lblsem", QString::fromLatin1(caption)))
+                                    : new QLabel(QString::fromLatin1(caption), this);
         opts->addWidget(label, row, 0);
         opts->addWidget(w, row++, 1);
     }
-    edtfilename = new QLineEdit(this);
-    edtfilename->setObjectName(QStringLiteral("edtfilename"));
-    edtfolder = readOnly(this, "edtfolder");
-    edtfromppt = new QLineEdit(this);
-    edtfromppt->setObjectName(QStringLiteral("edtfromppt"));
-    edttoppt = new QLineEdit(this);
-    edttoppt->setObjectName(QStringLiteral("edttoppt"));
-    edtfrommanno = new QLineEdit(this);
-    edtfrommanno->setObjectName(QStringLiteral("edtfrommanno"));
-    edttomanno = new QLineEdit(this);
-    edttomanno->setObjectName(QStringLiteral("edttomanno"));
-    edtpfolder = new QLineEdit(this);
-    edtpfolder->setObjectName(QStringLiteral("edtpfolder"));
-    edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
-    cmbidno = yesNo(this, "cmbidno", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    edtfilename = makeEdit(this, "edtfilename", false);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtfromppt = makeEdit(this, "edtfromppt", false);
+    edttoppt = makeEdit(this, "edttoppt", false);
+    edtfrommanno = makeEdit(this, "edtfrommanno", false);
+    edttomanno = makeEdit(this, "edttomanno", false);
+    edtpfolder = makeEdit(this, "edtpfolder", {.hint = QStringLiteral("Click here if you want to Change the Folder for the PDF File")});
+    cmbidno = makeCombo(this, "cmbidno", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("No")});
     cmbidno->setToolTip(QStringLiteral("this is set to yes if you want to export our brelcove header lines"));
     const std::pair<const char*, QWidget*> more[] = {{"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},
                                                      {"From Employee", edtfrommanno}, {"To Employee", edttomanno},
@@ -193,15 +165,9 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     opts->addWidget(edtfolder, row++, 1);
     fields->addLayout(opts);
     top->addWidget(scrollingPage(page), 1);
-    btnfaq = new QPushButton(QStringLiteral("Frequently Asked Questions"), this);
-    btnfaq->setObjectName(QStringLiteral("btnfaq"));
-    btnfaq->setAutoDefault(false);
-    imgf1 = new QPushButton(QStringLiteral("F1"), this);
-    imgf1->setObjectName(QStringLiteral("imgf1"));
-    imgf1->setAutoDefault(false);
-    imgf1->setToolTip(QStringLiteral("Press F1 Once to show and twice to hide"));
-    lblhelp = new QLabel(this);
-    lblhelp->setObjectName(QStringLiteral("lblhelp"));
+    btnfaq = makeButton(this, "btnfaq", QStringLiteral("Frequently Asked Questions"));
+    imgf1 = makeButton(this, "imgf1", QStringLiteral("F1"), {.hint = QStringLiteral("Press F1 Once to show and twice to hide")});
+    lblhelp = makeLabel(this, "lblhelp", QString());
     lblhelp->setText(QStringList{
         QStringLiteral("This program produces an export for ZIMRA Paye Remittance via TaRMS"), QString(),
         QStringLiteral("You can select the period(s) by clicking the period number next to \u201cexport to period\u201d "),
@@ -223,18 +189,16 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     help->addWidget(imgf1);
     top->addLayout(help);
     top->addWidget(lblhelp);
-    ListView1 = new QListWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1 = makeNamed<QListWidget>(this, "ListView1");
     top->addWidget(ListView1);
 
     auto* runbox = new QGridLayout;
-    edtnumber = readOnly(this, "edtnumber");
-    edtcount = readOnly(this, "edtcount");
-    edtytdcount = readOnly(this, "edtytdcount");
-    edtstarttime = readOnly(this, "edtstarttime");
-    edtcurrenttime = readOnly(this, "edtcurrenttime");
-    lblcount = new QLabel(QStringLiteral("Employees Read"), this);
-    lblcount->setObjectName(QStringLiteral("lblcount"));
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edtytdcount = makeEdit(this, "edtytdcount", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
+    lblcount = makeLabel(this, "lblcount", QStringLiteral("Employees Read"));
     runbox->addWidget(new QLabel(QStringLiteral("Employee"), this), 0, 0);
     runbox->addWidget(edtnumber, 0, 1, 1, 3);
     runbox->addWidget(lblcount, 1, 0);
@@ -245,19 +209,18 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     runbox->addWidget(edtstarttime, 2, 1);
     runbox->addWidget(new QLabel(QStringLiteral("Current Time"), this), 2, 2);
     runbox->addWidget(edtcurrenttime, 2, 3);
-    gauge = new QProgressBar(this);
-    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge = makeNamed<QProgressBar>(this, "gauge");
     gauge->setRange(0, 100);
     gauge->hide();
     runbox->addWidget(gauge, 3, 0, 1, 4);
     top->addLayout(runbox);
 
     auto* buttons = new QHBoxLayout;
-    btnpreview = hintedButton(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
-    btnpdf = hintedButton(this, "btnpdf", QStringLiteral("PD&F (F10)"), QStringLiteral("Create a PDF File of this Report (F10)"));
-    btnexcel = hintedButton(this, "btnexcel", QStringLiteral("Excel "), QStringLiteral("Create an Excel CSV File (F8)"));
-    btnexit = hintedButton(this, "btnexit", QStringLiteral("Exit Program"), QStringLiteral("Exit Screen (Esc)"));
-    btnread = hintedButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"), QString());
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Preview"), {.hint = QStringLiteral("Preview Report (F5)")});
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"), {.hint = QStringLiteral("Create a PDF File of this Report (F10)")});
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel "), {.hint = QStringLiteral("Create an Excel CSV File (F8)")});
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit Program"), {.hint = QStringLiteral("Exit Screen (Esc)")});
+    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnread, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

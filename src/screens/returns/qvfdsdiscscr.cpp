@@ -1,5 +1,6 @@
 #include "screens/returns/qvfdsdiscscr.h"
 
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenfit.h"
 
 #include "common/paypointrange.h"
@@ -44,28 +45,6 @@ namespace {
 using flagtext::kYes;
 using flagtext::kNo;
 
-QLineEdit* edit(QWidget* parent, const char* name, bool readOnly, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* choice(QWidget* parent, const char* name, const QStringList& items, const QString& current)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->addItems(items);
-    c->setCurrentText(current);
-    return c;
-}
-
-using retscr::hintedButton;
-
 using retscr::trimmedText;
 
 QString fdsMoney(long double v)
@@ -93,54 +72,54 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
         grid->addWidget(w, row, col + 1);
     };
 
-    edtcompany = edit(this, "edtcompany", true);
-    edtcompanyname = edit(this, "edtcompanyname", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     grid->addWidget(edtcompany, row, 0);
     grid->addWidget(edtcompanyname, row++, 1, 1, 3);
-    edtpaydate = edit(this, "edtpaydate", true);
-    edtscryear = edit(this, "edtscryear", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     add(QStringLiteral("Pay Date"), edtpaydate);
     add(QStringLiteral("Financial Tax Year"), edtscryear, 2);
     ++row;
-    edtupdates = edit(this, "edtupdates", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
     edtupdates->setToolTip(QStringLiteral("This should equal the number of Pay Periods plus any Separate Bonus or Final "
                                           "FDS Pay Runs that you have had this year"));
-    cmbsem = choice(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")}, QStringLiteral("All"));
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")}, {.editable = true, .current = QStringLiteral("All")});
     add(QStringLiteral("Payroll Updates This Year"), edtupdates);
     add(QStringLiteral("Semester"), cmbsem, 2);
     ++row;
-    cmbspecific = choice(this, "cmbspecific", {kYes, kNo}, kNo);
+    cmbspecific = makeCombo(this, "cmbspecific", {kYes, kNo}, {.editable = true, .current = kNo});
     cmbspecific->setToolTip(QStringLiteral("Used to set up a separate ITF 16 for a given pay point"));
-    cmbpart = choice(this, "cmbpart", {kYes, kNo}, kNo);
+    cmbpart = makeCombo(this, "cmbpart", {kYes, kNo}, {.editable = true, .current = kNo});
     cmbpart->setToolTip(QStringLiteral("Only used when Company Sold"));
     add(QStringLiteral("Specific Pay Point"), cmbspecific);
     add(QStringLiteral("Part Year Only"), cmbpart, 2);
     ++row;
     lblfromppt = new QLabel(QStringLiteral("From Pay Point"), this);
-    edtfromppt = edit(this, "edtfromppt", false, 3);
-    edtfrompptdesc = edit(this, "edtfrompptdesc", true);
+    edtfromppt = makeEdit(this, "edtfromppt", {.maxLength = 3});
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
     grid->addWidget(lblfromppt, row, 0);
     grid->addWidget(edtfromppt, row, 1);
     grid->addWidget(edtfrompptdesc, row++, 2, 1, 2);
-    edttoppt = edit(this, "edttoppt", false, 3);
-    edttopptdesc = edit(this, "edttopptdesc", true);
+    edttoppt = makeEdit(this, "edttoppt", {.maxLength = 3});
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
     grid->addWidget(new QLabel(QStringLiteral("To Pay Point"), this), row, 0);
     grid->addWidget(edttoppt, row, 1);
     grid->addWidget(edttopptdesc, row++, 2, 1, 2);
-    edtfromperiod = edit(this, "edtfromperiod", false, 3);
-    edttoperiod = edit(this, "edttoperiod", false, 3);
+    edtfromperiod = makeEdit(this, "edtfromperiod", {.maxLength = 3});
+    edttoperiod = makeEdit(this, "edttoperiod", {.maxLength = 3});
     add(QStringLiteral("Pay Period From"), edtfromperiod);
     add(QStringLiteral("Pay Period To"), edttoperiod, 2);
     ++row;
 
-    edttinnumber = edit(this, "edttinnumber", false, 10);
+    edttinnumber = makeEdit(this, "edttinnumber", {.maxLength = 10});
     edttinnumber->setToolTip(QStringLiteral("All companies registered with Zimra will have a BP Number"));
     add(QStringLiteral("Zimra Tin Number"), edttinnumber);
     ++row;
-    edtpaddr1 = edit(this, "edtpaddr1", false, 30);
+    edtpaddr1 = makeEdit(this, "edtpaddr1", {.maxLength = 30});
     edtpaddr1->setToolTip(QStringLiteral("Zimra want your Physical Address"));
-    edtpaddr2 = edit(this, "edtpaddr2", false, 20);
-    edtpaddr3 = edit(this, "edtpaddr3", false, 20);
+    edtpaddr2 = makeEdit(this, "edtpaddr2", {.maxLength = 20});
+    edtpaddr3 = makeEdit(this, "edtpaddr3", {.maxLength = 20});
     grid->addWidget(new QLabel(QStringLiteral("Physical Address"), this), row++, 0);
     add(QStringLiteral("Line 1"), edtpaddr1);
     ++row;
@@ -148,17 +127,17 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
     ++row;
     add(QStringLiteral("Line 3"), edtpaddr3);
     ++row;
-    edtcontact = edit(this, "edtcontact", false, 30);
-    edtcell = edit(this, "edtcell", false, 12);
-    Edtemail = edit(this, "Edtemail", false, 45);
+    edtcontact = makeEdit(this, "edtcontact", {.maxLength = 30});
+    edtcell = makeEdit(this, "edtcell", {.maxLength = 12});
+    Edtemail = makeEdit(this, "Edtemail", {.maxLength = 45});
     add(QStringLiteral("Contact Person"), edtcontact);
     add(QStringLiteral("Contact Cell Number"), edtcell, 2);
     ++row;
     add(QStringLiteral("E-Mail Address"), Edtemail);
     ++row;
-    edtfilename = edit(this, "edtfilename", true);
-    edtfolder = edit(this, "edtfolder", true);
-    edtfilepathname = edit(this, "edtfilepathname", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtfilepathname = makeEdit(this, "edtfilepathname", true);
     add(QStringLiteral("ITF16 File Name"), edtfilename);
     ++row;
     add(QStringLiteral("Destination Folder"), edtfolder);
@@ -166,32 +145,30 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
     add(QStringLiteral("File Path Name"), edtfilepathname);
     ++row;
 
-    edtread = edit(this, "edtread", true);
-    edtytdemps = edit(this, "edtytdemps", true);
-    edtstarttime = edit(this, "edtstarttime", true);
-    edtcurrenttime = edit(this, "edtcurrenttime", true);
+    edtread = makeEdit(this, "edtread", true);
+    edtytdemps = makeEdit(this, "edtytdemps", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     add(QStringLiteral("Employees Read"), edtread);
     add(QStringLiteral("YTD Employees"), edtytdemps, 2);
     ++row;
     add(QStringLiteral("Start Time"), edtstarttime);
     add(QStringLiteral("Current Time"), edtcurrenttime, 2);
     ++row;
-    lblpay1 = new QLabel(QStringLiteral("Just ZWG Payments"), this);
-    lblpay1->setObjectName(QStringLiteral("lblpay1"));
-    lblpay2 = new QLabel(QStringLiteral("Payments made in Both US$ and ZWG"), this);
-    lblpay2->setObjectName(QStringLiteral("lblpay2"));
+    lblpay1 = makeLabel(this, "lblpay1", QStringLiteral("Just ZWG Payments"));
+    lblpay2 = makeLabel(this, "lblpay2", QStringLiteral("Payments made in Both US$ and ZWG"));
     grid->addWidget(lblpay1, row, 1);
     grid->addWidget(lblpay2, row++, 3);
-    edtoutput1 = edit(this, "edtoutput1", true);
-    edtpaye1 = edit(this, "edtpaye1", true);
-    edtsalary1 = edit(this, "edtsalary1", true);
-    edtgross1 = edit(this, "edtgross1", true);
-    edtstaff1 = edit(this, "edtstaff1", true);
-    edtoutput2 = edit(this, "edtoutput2", true);
-    edtpaye2 = edit(this, "edtpaye2", true);
-    edtsalary2 = edit(this, "edtsalary2", true);
-    edtgross2 = edit(this, "edtgross2", true);
-    edtstaff2 = edit(this, "edtstaff2", true);
+    edtoutput1 = makeEdit(this, "edtoutput1", true);
+    edtpaye1 = makeEdit(this, "edtpaye1", true);
+    edtsalary1 = makeEdit(this, "edtsalary1", true);
+    edtgross1 = makeEdit(this, "edtgross1", true);
+    edtstaff1 = makeEdit(this, "edtstaff1", true);
+    edtoutput2 = makeEdit(this, "edtoutput2", true);
+    edtpaye2 = makeEdit(this, "edtpaye2", true);
+    edtsalary2 = makeEdit(this, "edtsalary2", true);
+    edtgross2 = makeEdit(this, "edtgross2", true);
+    edtstaff2 = makeEdit(this, "edtstaff2", true);
     const std::tuple<const char*, QLineEdit*, QLineEdit*> results[] = {
         {"Employees Output", edtoutput1, edtoutput2}, {"Total PAYE", edtpaye1, edtpaye2},
         {"Total Salary", edtsalary1, edtsalary2},    {"Overall Gross", edtgross1, edtgross2},
@@ -203,11 +180,10 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
     top->addWidget(scrollingPage(page), 1);
 
     auto* buttons = new QHBoxLayout;
-    btncreate = hintedButton(this, "btncreate", QStringLiteral("&Create ITF16  (F5)"),
-                             QStringLiteral("Click here to create the ITF16 in both Excel and Ascii formats"));
-    btnupdate = hintedButton(this, "btnupdate", QStringLiteral("Update"), QStringLiteral("Update Record (F9)"));
-    btnitf16 = hintedButton(this, "btnitf16", QStringLiteral("Visit the Zimra Website for the ITF16 Layout"), QString());
-    btnexit = hintedButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), QStringLiteral("Exit Screen (Esc)"));
+    btncreate = makeButton(this, "btncreate", QStringLiteral("&Create ITF16  (F5)"), {.hint = QStringLiteral("Click here to create the ITF16 in both Excel and Ascii formats")});
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("Update"), {.hint = QStringLiteral("Update Record (F9)")});
+    btnitf16 = makeButton(this, "btnitf16", QStringLiteral("Visit the Zimra Website for the ITF16 Layout"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"), {.hint = QStringLiteral("Exit Screen (Esc)")});
     for (QPushButton* b : {btncreate, btnupdate, btnitf16, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

@@ -10,6 +10,7 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "reports/statutory/nssap9.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenhelpers.h"
 #include "screens/returns/returnscreenparts.h"
@@ -27,9 +28,6 @@
 #include <QVBoxLayout>
 
 namespace qv {
-
-using retscr::box;
-using retscr::button;
 
 namespace {
 
@@ -59,18 +57,6 @@ QString employeeNumber(const QString& typed)
 {
     const QString t = typed.trimmed();
     return t.isEmpty() ? t : t.rightJustified(5, QLatin1Char(' '));
-}
-
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& headings)
-{
-    auto* g = new QTableWidget(0, int(headings.size()), parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setHorizontalHeaderLabels(headings);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
 }
 
 void fillGrid(QTableWidget* g, const std::vector<QStringList>& rows)
@@ -116,14 +102,6 @@ void pointAt(QTableWidget* g, QComboBox* lookup, const QString& number)
         }
 }
 
-QComboBox* nameLookup(QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QStringLiteral("dblpname"));
-    c->setEditable(false);
-    return c;
-}
-
 void addRows(QDialog* d, QGridLayout* grid, const std::vector<std::pair<const char*, QWidget*>>& rows)
 {
     int r = 0;
@@ -143,19 +121,18 @@ Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("NSSA P9 Termination Report"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtempno = box(this, "edtempno", false);
-    edtfirst = box(this, "edtfirst");
-    edt65 = box(this, "edt65");
-    edtpaydate = box(this, "edtpaydate");
-    edtbirth = box(this, "edtbirth");
-    edtage = box(this, "edtage");
-    edtend = box(this, "edtend");
-    cmbcurrent = retscr::combo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
-    cmbsort = retscr::combo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")},
-                            QStringLiteral("Number"));
-    dblpname = nameLookup(this);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtempno = makeEdit(this, "edtempno", false);
+    edtfirst = makeEdit(this, "edtfirst", true);
+    edt65 = makeEdit(this, "edt65", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtbirth = makeEdit(this, "edtbirth", true);
+    edtage = makeEdit(this, "edtage", true);
+    edtend = makeEdit(this, "edtend", true);
+    cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, {.current = QStringLiteral("Yes")});
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")}, {.current = QStringLiteral("Number")});
+    dblpname = makeCombo(this, "dblpname", {});
     dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgemp->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the Employee "
                                       "Number on the grid"));
@@ -169,11 +146,11 @@ Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgemp);
     top->addWidget(dbgrows);
     auto* buttons = new QHBoxLayout;
-    btnnext = button(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnprior = button(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnnext, btnprior, btnpreview, btnpdf, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);
@@ -387,17 +364,17 @@ Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("NSSA P9 Termination Report"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtempno = box(this, "edtempno", false);
-    edtfirst = box(this, "edtfirst");
-    edt65 = box(this, "edt65");
-    edtbirth = box(this, "edtbirth");
-    edtage = box(this, "edtage");
-    edtend = box(this, "edtend");
-    edtsex = box(this, "edtsex");
-    edtmstat = box(this, "edtmstat");
-    dblpname = nameLookup(this);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtempno = makeEdit(this, "edtempno", false);
+    edtfirst = makeEdit(this, "edtfirst", true);
+    edt65 = makeEdit(this, "edt65", true);
+    edtbirth = makeEdit(this, "edtbirth", true);
+    edtage = makeEdit(this, "edtage", true);
+    edtend = makeEdit(this, "edtend", true);
+    edtsex = makeEdit(this, "edtsex", true);
+    edtmstat = makeEdit(this, "edtmstat", true);
+    dblpname = makeCombo(this, "dblpname", {});
     dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgrows = makeGrid(this, "dbgrows", {QStringLiteral("Period"), QStringLiteral("Pay Date"), QStringLiteral("Insurable NSSA"),
                                          QStringLiteral("Employee NSSA"), QStringLiteral("Company NSSA")});
@@ -408,9 +385,9 @@ Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgemp);
     top->addWidget(dbgrows);
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PDF"));
-    btnexit = button(this, "btnexit", QStringLiteral("exit"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PDF"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("exit"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

@@ -30,8 +30,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
 using retscr::guarded;
 using retscr::rangeBoxes;
 
@@ -43,17 +41,17 @@ Tqvoldmutual::Tqvoldmutual(QWidget* parent) : QDialog(parent)
     retscr::makeFileHeading(this, rows, {&edtcompany, &edtcompanyname, &edttaxyear, &edtupdates, &edtperiod, &edtpdaysleft,
                                          &edtpaydate, &edtscryear, &edtfromperiod, &edtfromdate, &edttoperiod, &edttodate,
                                          &edtfilename, &edtfolder});
-    edtpfolder = box(this, "edtpfolder");
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
-    edtcreated = box(this, "edtcreated");
+    edtcreated = makeEdit(this, "edtcreated", true);
     lblwait = makeLabel(this, "lblwait", QStringLiteral("Creating the Old Mutual File"));
     lblwait->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod, edtfolder}) w->installEventFilter(this);
     rows.line(QStringLiteral("PDF Folder"), edtpfolder);
     rows.line(QStringLiteral("Records Created"), edtcreated);
-    btnexcel = button(this, "btnexcel", QStringLiteral("&Excel File (F8)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("&Excel File (F8)"));
     btnexcel->setToolTip(QStringLiteral("Create an Excel CSV File (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnexcel);
     buttons->addWidget(btnexit);

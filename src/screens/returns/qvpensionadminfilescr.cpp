@@ -30,8 +30,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
 using retscr::guarded;
 using retscr::rangeBoxes;
 
@@ -43,11 +41,11 @@ Tqvpensionadminfile::Tqvpensionadminfile(QWidget* parent) : QDialog(parent)
     retscr::makeFileHeading(this, rows, {&edtcompany, &edtcompanyname, &edttaxyear, &edtupdates, &edtperiod, &edtpdaysleft,
                                          &edtpaydate, &edtscryear, &edtfromperiod, &edtfromdate, &edttoperiod, &edttodate,
                                          &edtfilename, &edtfolder});
-    edtnumber = box(this, "edtnumber");
-    edtname = box(this, "edtname");
-    edtcount = box(this, "edtcount");
-    edtempcount = box(this, "edtempcount");
-    edtytd = box(this, "edtytd");
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edtempcount = makeEdit(this, "edtempcount", true);
+    edtytd = makeEdit(this, "edtytd", true);
     lblwait = makeLabel(this, "lblwait", QStringLiteral("Creating Ostrivel File"));
     lblwait->hide();
     gaugebanktfr = makeNamed<QProgressBar>(this, "gaugebanktfr");
@@ -55,10 +53,10 @@ Tqvpensionadminfile::Tqvpensionadminfile(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod, edtfolder}) w->installEventFilter(this);
     // The run's counters, hidden as the form has them.
     for (QLineEdit* hidden : {edtnumber, edtname, edtcount, edtempcount, edtytd}) hidden->hide();
-    btnexcel = button(this, "btnexcel", QStringLiteral("Excel File"));
-    btncreate = button(this, "btncreate", QStringLiteral("&Create Ostrivel Disc (F9)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel File"));
+    btncreate = makeButton(this, "btncreate", QStringLiteral("&Create Ostrivel Disc (F9)"));
     btncreate->hide();
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnexcel);
     buttons->addWidget(btncreate);

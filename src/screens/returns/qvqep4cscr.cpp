@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "returns/nssa/nssap4c.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -28,28 +29,23 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 Tqvqep4c::Tqvqep4c(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvqep4c"));
     setWindowTitle(QStringLiteral("NSSA P4 "));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtpaydate = box(this, "edtpaydate");
-    cmbnew = retscr::combo(this, "cmbnew", {QStringLiteral("New Employees"), QStringLiteral("Terminated Employees")},
-                           QStringLiteral("New Employees"));
-    cmbperiod = box(this, "cmbperiod", false);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    cmbnew = makeCombo(this, "cmbnew", {QStringLiteral("New Employees"), QStringLiteral("Terminated Employees")}, {.current = QStringLiteral("New Employees")});
+    cmbperiod = makeEdit(this, "cmbperiod", false);
     watchNumberKeys(cmbperiod, NumericSet::Digits);   // the period box: digits and backspace only
-    lblmonth = new QLabel(this);
-    lblmonth->setObjectName(QStringLiteral("lblmonth"));
-    edtfilename = box(this, "edtfilename");
-    edtpfolder = box(this, "edtpfolder");
+    lblmonth = makeLabel(this, "lblmonth", QString());
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},       {"", edtcompanyname},           {"Tax Year", edttaxyear},
         {"Pay Updates", edtupdates},   {"Pay Date", edtpaydate},       {"New Employees or \nTerminated Employees", cmbnew},
@@ -62,9 +58,9 @@ Tqvqep4c::Tqvqep4c(QWidget* parent) : QDialog(parent)
     }
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

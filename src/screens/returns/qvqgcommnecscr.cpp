@@ -10,6 +10,7 @@
 #include "reports/engine/reportoutput.h"
 #include "reports/engine/reportrender.h"
 #include "returns/nec/neccommercial.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
@@ -27,35 +28,31 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 Tqvqgcommnec::Tqvqgcommnec(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvqgcommnec"));
     setWindowTitle(QStringLiteral("NEC Commercial Sector"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = box(this, "edtfromperiod");
-    edttoperiod = box(this, "edttoperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttodate = box(this, "edttodate");
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
     // The year and the range are chosen in the report engine's dialog, opened by a click.
     for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate})
         e->installEventFilter(this);
-    cmbnec = retscr::combo(this, "cmbnec", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
-    edtcode = box(this, "edtcode");
-    edtdesc = box(this, "edtdesc");
+    cmbnec = makeCombo(this, "cmbnec", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("No")});
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
     dbgnec = retscr::councilGrid(this);
     edtcode->installEventFilter(this);
     edtdesc->installEventFilter(this);
-    edttcount = box(this, "edttcount");
-    lblwait = new QLabel(QStringLiteral("Please wait whilst Report is being set up"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    edttcount = makeEdit(this, "edttcount", true);
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst Report is being set up"));
     lblwait->hide();
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},           {"", edtcompanyname}, {"Year to View", edtscryear}, {"Pay Period From", edtfromperiod},
@@ -69,9 +66,9 @@ Tqvqgcommnec::Tqvqgcommnec(QWidget* parent) : QDialog(parent)
     top->addLayout(grid);
     top->addWidget(lblwait);
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnprint = button(this, "btnprint", QStringLiteral("&Print (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnprint = makeButton(this, "btnprint", QStringLiteral("&Print (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnpreview, btnprint, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

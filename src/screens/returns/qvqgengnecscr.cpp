@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "returns/nec/necgrades.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
@@ -27,27 +28,24 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 NecGradeScreen::NecGradeScreen(QWidget* parent, bool mining) : QDialog(parent), mining_(mining)
 {
     setObjectName(mining ? QStringLiteral("qvqgminenec") : QStringLiteral("qvqgengnec"));
     setWindowTitle(mining ? QStringLiteral("NEC Mining Industry Report") : QStringLiteral("NEC Transport Report"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    cmbnec = retscr::combo(this, "cmbnec", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
-    edtcode = box(this, "edtcode");
-    edtdesc = box(this, "edtdesc");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    cmbnec = makeCombo(this, "cmbnec", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("No")});
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
     dbgnec = retscr::councilGrid(this);
-    edttcount = box(this, "edttcount");
-    edtfilename = box(this, "edtfilename");
-    edtpfolder = box(this, "edtpfolder");
+    edttcount = makeEdit(this, "edttcount", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},       {"", edtcompanyname},     {"Tax Year", edttaxyear},  {"Updates This Year", edtupdates},
         {"Pay Period", edtperiod},     {"Specific NEC", cmbnec}, {"NEC Code", edtcode},     {"", edtdesc},
@@ -60,9 +58,9 @@ NecGradeScreen::NecGradeScreen(QWidget* parent, bool mining) : QDialog(parent), 
     }
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Preview Report (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
-    btnexit = button(this, "btnexit", QStringLiteral("Exit Screen (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Preview Report (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit Screen (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "returns/stats/mininglabour.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -26,29 +27,20 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqgmining"));
     setWindowTitle(QStringLiteral("Monthly Mining Labour Return"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtscryear = box(this, "edtscryear");
-    edtfromperiod = box(this, "edtfromperiod");
-    dtpfromdate = box(this, "dtpfromdate");
-    edttoperiod = box(this, "edttoperiod");
-    dtptodate = box(this, "dtptodate");
-    edtemployee = box(this, "edtemployee");
-    edtread = box(this, "edtread");
-    edttcount = box(this, "edttcount");
-    lblwait = new QLabel(QStringLiteral("Please wait whilst Report is being set up"), this);
-    lblwait->setObjectName(QStringLiteral("lblwait"));
+    makePeriodHeading(this, CompanyName);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    dtpfromdate = makeEdit(this, "dtpfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    dtptodate = makeEdit(this, "dtptodate", true);
+    edtemployee = makeEdit(this, "edtemployee", true);
+    edtread = makeEdit(this, "edtread", true);
+    edttcount = makeEdit(this, "edttcount", true);
+    lblwait = makeLabel(this, "lblwait", QStringLiteral("Please wait whilst Report is being set up"));
     lblwait->hide();
     for (QLineEdit* e : {edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate})
         e->installEventFilter(this);
@@ -59,18 +51,15 @@ Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Updates This Year"), edtupdates);
     line(QStringLiteral("Pay Period"), edtperiod);
     line(QStringLiteral("Pay Days Left"), edtpdaysleft);
-    QLabel* lblyear = line(QStringLiteral("Year to View"), edtscryear);
-    lblyear->setObjectName(QStringLiteral("lblyear"));
-    QLabel* lblfrom = line(QStringLiteral("Pay Period From"), edtfromperiod, dtpfromdate);
-    lblfrom->setObjectName(QStringLiteral("lblfromperiod"));
-    QLabel* lblto = line(QStringLiteral("Pay Period To"), edttoperiod, dtptodate);
-    lblto->setObjectName(QStringLiteral("lbltoperiod"));
+    rows.line(QStringLiteral("Year to View"), edtscryear, nullptr, "lblyear");
+    rows.line(QStringLiteral("Pay Period From"), edtfromperiod, dtpfromdate, "lblfromperiod");
+    rows.line(QStringLiteral("Pay Period To"), edttoperiod, dtptodate, "lbltoperiod");
     line(QStringLiteral("Employee"), edtemployee);
     line(QStringLiteral("Records Read"), edtread);
     line(QStringLiteral("Employees to Print"), edttcount);
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnprint = button(this, "btnprint", QStringLiteral("&Print (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnprint = makeButton(this, "btnprint", QStringLiteral("&Print (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {btnpreview, btnprint, btnexit})
         buttons->addWidget(b);

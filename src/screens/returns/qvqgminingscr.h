@@ -4,6 +4,7 @@
 // range of periods of a tax year (callmode "P") (returns/stats/mininglabour.h), previewed (F5) or
 // printed (F8).
 #include "returns/stats/mininglabour.h"
+#include "screens/common/periodheading.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class QPushButton;
 
 namespace qv {
 
-class Tqvqgmining : public QDialog {
+class Tqvqgmining : public QDialog, public PeriodHeading {
     Q_OBJECT
 public:
     explicit Tqvqgmining(QWidget* parent = nullptr);
@@ -32,7 +33,7 @@ private:
     bool countstaff();
     void runreturn(const QString& printmode);
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtscryear;
+    QLineEdit* edtscryear;
     QLineEdit *edtfromperiod, *dtpfromdate, *edttoperiod, *dtptodate, *edtemployee, *edtread, *edttcount;
     QLabel* lblwait;
     QPushButton *btnpreview, *btnprint, *btnexit;

@@ -1,5 +1,6 @@
 #include "screens/returns/qvqgnssascr.h"
 
+#include "screens/common/namedwidgets.h"
 #include "screens/common/screenfit.h"
 
 #include "common/captions.h"
@@ -31,10 +32,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-using retscr::combo;
-
 Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvqgnssa"));
@@ -45,34 +42,34 @@ Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(0, 0, 0, 0);
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = box(this, "edtfromperiod");
-    edttoperiod = box(this, "edttoperiod");
-    edtfromdate = box(this, "edtfromdate");
-    edttodate = box(this, "edttodate");
-    edtfromppt = box(this, "edtfromppt");
-    edttoppt = box(this, "edttoppt");
-    edtfrommanno = box(this, "edtfrommanno");
-    edttomanno = box(this, "edttomanno");
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    edtfromdate = makeEdit(this, "edtfromdate", true);
+    edttodate = makeEdit(this, "edttodate", true);
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edtfrommanno = makeEdit(this, "edtfrommanno", true);
+    edttomanno = makeEdit(this, "edttomanno", true);
     // The year and the ranges are chosen in the report engine's dialogs, opened by a click.
     for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate, edtfromppt, edttoppt, edtfrommanno, edttomanno})
         e->installEventFilter(this);
     const QStringList yn{QStringLiteral("Yes"), QStringLiteral("No")};
-    cmbsal = combo(this, "cmbsal", yn, QStringLiteral("Yes"));
-    cmbtotals = combo(this, "cmbtotals", yn, QStringLiteral("No"));
-    cmbnewpage = combo(this, "cmbnewpage", yn, QStringLiteral("No"));
-    cmbneconly = combo(this, "cmbneconly", yn, QStringLiteral("No"));
-    cmbusd = combo(this, "cmbusd", yn, QStringLiteral("No"));
+    cmbsal = makeCombo(this, "cmbsal", yn, {.current = QStringLiteral("Yes")});
+    cmbtotals = makeCombo(this, "cmbtotals", yn, {.current = QStringLiteral("No")});
+    cmbnewpage = makeCombo(this, "cmbnewpage", yn, {.current = QStringLiteral("No")});
+    cmbneconly = makeCombo(this, "cmbneconly", yn, {.current = QStringLiteral("No")});
+    cmbusd = makeCombo(this, "cmbusd", yn, {.current = QStringLiteral("No")});
     dbgnec = retscr::councilGrid(this);
-    edtnec = box(this, "edtnec");
-    edtnecdesc = box(this, "edtnecdesc");
-    edtwcif = box(this, "edtwcif");
-    edtfilename = box(this, "edtfilename");
-    edtfolder = box(this, "edtfolder");
-    edtpfolder = box(this, "edtpfolder");
+    edtnec = makeEdit(this, "edtnec", true);
+    edtnecdesc = makeEdit(this, "edtnecdesc", true);
+    edtwcif = makeEdit(this, "edtwcif", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},          {"", edtcompanyname},
         {"Year to View", edtscryear},     {"Pay Period From", edtfromperiod},
@@ -93,10 +90,10 @@ Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
     }
     top->addWidget(scrollingPage(page), 1);
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Create Excel File"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel File"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

@@ -33,33 +33,19 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 Tqvqkmandev::Tqvqkmandev(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqkmandev"));
     setWindowTitle(QStringLiteral("Current Mandev & Stds Levy"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtfromppt = box(this, "edtfromppt");
-    edtfrompptdesc = box(this, "edtfrompptdesc");
-    edttoppt = box(this, "edttoppt");
-    edttopptdesc = box(this, "edttopptdesc");
-    edtfrommanno = box(this, "edtfrommanno");
-    edtfromname = box(this, "edtfromname");
-    edttomanno = box(this, "edttomanno");
-    edttoname = box(this, "edttoname");
-    edtfilename = box(this, "edtfilename");
-    edtfolder = box(this, "edtfolder");
-    edtpfolder = box(this, "edtpfolder");
-    cmbnewpage = retscr::combo(this, "cmbnewpage", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    makePeriodHeading(this, CompanyName);
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
+    cmbnewpage = makeCombo(this, "cmbnewpage", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("No")});
     cmbnewpage->hide();
-    cmbzimd = retscr::combo(this, "cmbzimd", {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")}, QStringLiteral("Both"));
+    cmbzimd = makeCombo(this, "cmbzimd", {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")}, {.current = QStringLiteral("Both")});
     cmbzimd->hide();   // the currency follows the company's mode
     for (QWidget* w : std::initializer_list<QWidget*>{edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfrommanno, edtfromname,
                                                       edttomanno, edttoname})
@@ -78,10 +64,10 @@ Tqvqkmandev::Tqvqkmandev(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
     line(QStringLiteral("Excel Folder"), edtfolder);
     line(QStringLiteral("PDF Folder"), edtpfolder);
-    btnpreview = button(this, "btnpreview", QStringLiteral("Preview"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PDF"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Excel"));
-    btnexit = button(this, "btnexit", QStringLiteral("Exit"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Preview"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PDF"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
         b->hide();
     imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"), {.clicks = btnpreview});

@@ -2,6 +2,8 @@
 // "Current Mandev & Stds Levy" (Tqvqkmandev): the current period's stored manpower development and
 // standards levies of the current, present employees of a pay-point (and employee) range
 // (returns/stats/mandev.h), previewed (F5), written as a PDF file (F10) or as a spreadsheet (F8).
+#include "screens/common/periodheading.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -11,7 +13,7 @@ class QToolButton;
 
 namespace qv {
 
-class Tqvqkmandev : public QDialog {
+class Tqvqkmandev : public QDialog, public PeriodHeading {
     Q_OBJECT
 public:
     explicit Tqvqkmandev(QWidget* parent = nullptr);
@@ -37,7 +39,6 @@ private:
     void showemployeerange();
     bool a36makepdf();
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
     QLineEdit *edtfromppt, *edtfrompptdesc, *edttoppt, *edttopptdesc, *edtfrommanno, *edtfromname, *edttomanno, *edttoname;
     QLineEdit *edtfilename, *edtfolder, *edtpfolder;
     QComboBox *cmbnewpage, *cmbzimd;

@@ -23,6 +23,7 @@
 #include "returns/nssa/nssadeductions.h"
 #include "returns/nssa/nssap4.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
@@ -50,26 +51,6 @@ namespace {
 
 bool is(const QString& s, const char* t) { return s == QLatin1String(t); }
 
-QLineEdit* nssaEdit(QWidget* parent, const char* name, bool readOnly)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QComboBox* nssaBox(QWidget* parent, const char* name, const QStringList& items, const QString& current)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->addItems(items);
-    c->setCurrentText(current);
-    return c;
-}
-
-using retscr::button;
-
 bool yes(const QComboBox* b) { return b->currentText() == QLatin1String("Yes"); }
 
 const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
@@ -92,15 +73,15 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqknssa"));
     auto* top = new QVBoxLayout(this);
     auto* head = new QGridLayout;
-    edtcompany = nssaEdit(this, "edtcompany", true);
-    edtcompanyname = nssaEdit(this, "edtcompanyname", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     head->addWidget(edtcompany, 0, 0);
     head->addWidget(edtcompanyname, 0, 1, 1, 4);
-    edttaxyear = nssaEdit(this, "edttaxyear", true);
-    edtupdates = nssaEdit(this, "edtupdates", true);
-    edtpdaysleft = nssaEdit(this, "edtpdaysleft", true);
-    edtperiod = nssaEdit(this, "edtperiod", true);
-    edtpaydate = nssaEdit(this, "edtpaydate", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear}, {"Pay Updates this Year", edtupdates},
                                                          {"Pay Days Left", edtpdaysleft}, {"Period", edtperiod},
                                                          {"Pay Date", edtpaydate}};
@@ -121,61 +102,58 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
         ++row;
     };
     auto label = [&](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
-    edtscryear = nssaEdit(this, "edtscryear", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     add(lblyear = label("Year to Report "), edtscryear);
-    cmbrange = nssaBox(this, "cmbrange", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbrange = makeCombo(this, "cmbrange", {QStringLiteral("No"), QStringLiteral("Yes")}, {.editable = true, .current = QStringLiteral("No")});
     add(lblrange = label("Print a Range of Periods"), cmbrange);
-    edtfromperiod = nssaEdit(this, "edtfromperiod", false);
+    edtfromperiod = makeEdit(this, "edtfromperiod", false);
     add(lblfrom = label("Pay Period From"), edtfromperiod);
-    edttoperiod = nssaEdit(this, "edttoperiod", false);
+    edttoperiod = makeEdit(this, "edttoperiod", false);
     add(lblto = label("Pay Period To"), edttoperiod);
-    edtfromppt = nssaEdit(this, "edtfromppt", false);
+    edtfromppt = makeEdit(this, "edtfromppt", false);
     add(label("From Pay Point"), edtfromppt);
-    edttoppt = nssaEdit(this, "edttoppt", false);
+    edttoppt = makeEdit(this, "edttoppt", false);
     add(label("To Pay Point"), edttoppt);
-    edtfrommanno = nssaEdit(this, "edtfrommanno", false);
+    edtfrommanno = makeEdit(this, "edtfrommanno", false);
     add(lblfromman = label("From Employee"), edtfrommanno);
-    edttomanno = nssaEdit(this, "edttomanno", false);
+    edttomanno = makeEdit(this, "edttomanno", false);
     add(lbltoman = label("To Employee"), edttomanno);
-    cmbneconly = nssaBox(this, "cmbneconly", kYesNo, QStringLiteral("No"));
+    cmbneconly = makeCombo(this, "cmbneconly", kYesNo, {.editable = true, .current = QStringLiteral("No")});
     add(lblneconly = label("Specific NEC only"), cmbneconly);
-    edtnec = nssaEdit(this, "edtnec", true);
-    edtnecdesc = nssaEdit(this, "edtnecdesc", true);
+    edtnec = makeEdit(this, "edtnec", true);
+    edtnecdesc = makeEdit(this, "edtnecdesc", true);
     add(lblnec = label("NEC Code"), edtnec, edtnecdesc);
-    dbgnec = new QTableWidget(0, 2, this);
-    dbgnec->setObjectName(QStringLiteral("dbgnec"));
-    dbgnec->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Name")});
-    dbgnec->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgnec = makeGrid(this, "dbgnec", {QStringLiteral("Code"), QStringLiteral("Name")}, {.pickRows = false, .oneRow = false, .rowHeads = true});
     dbgnec->setMaximumHeight(120);
     form->addWidget(dbgnec, row++, 1, 1, 2);
-    edtwcif = nssaEdit(this, "edtwcif", true);
+    edtwcif = makeEdit(this, "edtwcif", true);
     add(lblwcif = label("WCIF %age"), edtwcif);
-    cmbzimd = nssaBox(this, "cmbzimd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
+    cmbzimd = makeCombo(this, "cmbzimd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, {.editable = true, .current = QStringLiteral("ZWG")});
     add(lblzimd = label("Print in ZWG or US$"), cmbzimd);
-    cmbbasic = nssaBox(this, "cmbbasic", kYesNo, QStringLiteral("No"));
+    cmbbasic = makeCombo(this, "cmbbasic", kYesNo, {.editable = true, .current = QStringLiteral("No")});
     cmbbasic->setToolTip(QStringLiteral("For Excel option only"));
     add(lblbasic = label("Basic Format"), cmbbasic);
-    cmbtotals = nssaBox(this, "cmbtotals", kYesNo, QStringLiteral("No"));
+    cmbtotals = makeCombo(this, "cmbtotals", kYesNo, {.editable = true, .current = QStringLiteral("No")});
     cmbtotals->setToolTip(QStringLiteral("For Excel option only"));
     add(label("Print Totals Only"), cmbtotals);
-    cmbexport = nssaBox(this, "cmbexport", kYesNo, QStringLiteral("No"));
+    cmbexport = makeCombo(this, "cmbexport", kYesNo, {.editable = true, .current = QStringLiteral("No")});
     add(lblexport = label("Export MTD Figures"), cmbexport);
-    cmbnewpage = nssaBox(this, "cmbnewpage", kYesNo, QStringLiteral("No"));
+    cmbnewpage = makeCombo(this, "cmbnewpage", kYesNo, {.editable = true, .current = QStringLiteral("No")});
     add(label("Change Page for New Pay Point"), cmbnewpage);
-    cmbdiffwcif = nssaBox(this, "cmbdiffwcif", kYesNo, QStringLiteral("No"));
+    cmbdiffwcif = makeCombo(this, "cmbdiffwcif", kYesNo, {.editable = true, .current = QStringLiteral("No")});
     cmbdiffwcif->hide();
-    edtfilename = nssaEdit(this, "edtfilename", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
     add(label("Excel File Name"), edtfilename);
-    edtfolder = nssaEdit(this, "edtfolder", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
     add(label("Excel Folder"), edtfolder);
-    edtpfolder = nssaEdit(this, "edtpfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     add(label("PDF Folder"), edtpfolder);
     top->addLayout(form);
 
     auto* prog = new QHBoxLayout;
-    edtnumber = nssaEdit(this, "edtnumber", true);
-    edtcount = nssaEdit(this, "edtcount", true);
-    edttcount = nssaEdit(this, "edttcount", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edttcount = makeEdit(this, "edttcount", true);
     prog->addWidget(new QLabel(QStringLiteral("Employee"), this));
     prog->addWidget(edtnumber);
     prog->addWidget(new QLabel(QStringLiteral("Records Read"), this));
@@ -184,23 +162,22 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     prog->addWidget(edttcount);
     top->addLayout(prog);
     auto* times = new QHBoxLayout;
-    edtstarttime = nssaEdit(this, "edtstarttime", true);
-    edtcurrenttime = nssaEdit(this, "edtcurrenttime", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     times->addWidget(new QLabel(QStringLiteral("Start Time"), this));
     times->addWidget(edtstarttime);
     times->addWidget(new QLabel(QStringLiteral("Current Time"), this));
     times->addWidget(edtcurrenttime);
     top->addLayout(times);
-    gauge = new QProgressBar(this);
-    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge = makeNamed<QProgressBar>(this, "gauge");
     gauge->hide();
     top->addWidget(gauge);
 
     auto* buttons = new QHBoxLayout;
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Excel File (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit  (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel File (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit  (Esc)"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);

@@ -41,8 +41,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
 using retscr::guarded;
 using retscr::rangeBoxes;
 
@@ -56,34 +54,19 @@ Tqvqkzimrapaye::Tqvqkzimrapaye(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqkzimrapaye"));
     setWindowTitle(QStringLiteral("Print ZIMRA PAYE "));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtscryear = box(this, "edtscryear");
-    cmbrange = retscr::combo(this, "cmbrange", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
+    makePeriodHeading(this, CompanyName);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    cmbrange = makeCombo(this, "cmbrange", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("No")});
     cmbrange->setToolTip(QStringLiteral("Enter Yes if you want a range of Pay Periods"));
-    cmbmonth = new QComboBox(this);
-    cmbmonth->setObjectName(QStringLiteral("cmbmonth"));
-    cmbmonth->setEditable(true);
-    cmbmonth->setMaxVisibleItems(12);
-    lblmonth = new QLabel(this);
-    lblmonth->setObjectName(QStringLiteral("lblmonth"));
-    cmbnewpage = retscr::combo(this, "cmbnewpage", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
-    edtfromppt = box(this, "edtfromppt");
-    edtfrompptdesc = box(this, "edtfrompptdesc");
-    edttoppt = box(this, "edttoppt");
-    edttopptdesc = box(this, "edttopptdesc");
-    edtfrommanno = box(this, "edtfrommanno");
-    edtfromname = box(this, "edtfromname");
-    edttomanno = box(this, "edttomanno");
-    edttoname = box(this, "edttoname");
-    edtfilename = box(this, "edtfilename");
+    cmbmonth = makeCombo(this, "cmbmonth", {}, {.editable = true, .visibleItems = 12});
+    lblmonth = makeLabel(this, "lblmonth", QString());
+    cmbnewpage = makeCombo(this, "cmbnewpage", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("No")});
+    retscr::makePayPointRange(this, {&edtfromppt, &edtfrompptdesc, &edttoppt, &edttopptdesc, &edtfrommanno, &edtfromname, &edttomanno,
+                                     &edttoname});
+    edtfilename = makeEdit(this, "edtfilename", true);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtfolder = box(this, "edtfolder");
-    edtpfolder = box(this, "edtpfolder");
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfolder, edtpfolder})
         w->installEventFilter(this);
 
@@ -106,10 +89,10 @@ Tqvqkzimrapaye::Tqvqkzimrapaye(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
     line(QStringLiteral("Excel Folder"), edtfolder);
     line(QStringLiteral("PDF Folder"), edtpfolder);
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Excel  (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel  (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgpreview = makeImage(this, "imgpreview", QString(), {.hintIsText = false, .clicks = btnpreview});
     imgpdf = makeImage(this, "imgpdf", QString(), {.hintIsText = false, .clicks = btnpdf});
     imgexcel = makeImage(this, "imgexcel", QString(), {.hintIsText = false, .clicks = btnexcel});
@@ -369,14 +352,14 @@ Tqvqkcfpaye::Tqvqkcfpaye(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqkcfpaye"));
     setWindowTitle(QStringLiteral("Current PAYE Report"));
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    dtppaydate = box(this, "dtppaydate");
-    dbedtcomp = box(this, "dbedtcomp");
-    dbedtname = box(this, "dbedtname");
-    cmbmonth1 = retscr::combo(this, "cmbmonth1", {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("All")}, QStringLiteral("All"));
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    dtppaydate = makeEdit(this, "dtppaydate", true);
+    dbedtcomp = makeEdit(this, "dbedtcomp", true);
+    dbedtname = makeEdit(this, "dbedtname", true);
+    cmbmonth1 = makeCombo(this, "cmbmonth1", {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("All")}, {.current = QStringLiteral("All")});
     cmbmonth1->setEditable(true);
     cmbmonth1->lineEdit()->installEventFilter(this);
     auto* grid = new QGridLayout;
@@ -389,9 +372,9 @@ Tqvqkcfpaye::Tqvqkcfpaye(QWidget* parent) : QDialog(parent)
         grid->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 0);
         grid->addWidget(w, r++, 1);
     }
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
-    btnprint = button(this, "btnprint", QStringLiteral("&Print (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnprint = makeButton(this, "btnprint", QStringLiteral("&Print (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnpreview, btnprint, btnexit}) buttons->addWidget(b);
     auto* outer = new QVBoxLayout(this);

@@ -3,6 +3,8 @@
 // the year up to the last updated one, per employee of a pay-point and employee range
 // (returns/zimra/zimrapayeprint.h), previewed (F5), written as a PDF file (F10) or, for one
 // month, as a comma-separated spreadsheet (F8).
+#include "screens/common/periodheading.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -13,7 +15,7 @@ class QToolButton;
 
 namespace qv {
 
-class Tqvqkzimrapaye : public QDialog {
+class Tqvqkzimrapaye : public QDialog, public PeriodHeading {
     Q_OBJECT
 public:
     explicit Tqvqkzimrapaye(QWidget* parent = nullptr);
@@ -42,7 +44,7 @@ private:
     int lastUpdatedMonth() const;
     void findFigures();
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtscryear;
+    QLineEdit* edtscryear;
     QLineEdit *edtfromppt, *edtfrompptdesc, *edttoppt, *edttopptdesc, *edtfrommanno, *edtfromname, *edttomanno, *edttoname;
     QLineEdit *edtfilename, *edtfolder, *edtpfolder;
     QComboBox *cmbrange, *cmbmonth, *cmbnewpage;

@@ -13,6 +13,7 @@
 #include "reports/engine/reportoutput.h"
 #include "returns/zimra/zimrap6.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenhelpers.h"
@@ -34,8 +35,6 @@ namespace qv {
 
 namespace {
 
-using retscr::box;
-
 using retscr::trimmedText;
 
 using retscr::db;
@@ -48,23 +47,19 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Year End P6 Tax Return"));
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear");
-    cmbsem = new QComboBox(this);
-    cmbsem->setObjectName(QStringLiteral("cmbsem"));
-    cmbsem->addItems({QStringLiteral("1"), QStringLiteral("2")});
-    cmbnstflag = new QComboBox(this);
-    cmbnstflag->setObjectName(QStringLiteral("cmbnstflag"));
-    cmbnstflag->addItems({QStringLiteral("Just ZWL"), QStringLiteral("Both Currencies")});
-    cmbnstflag->setToolTip(QStringLiteral("Print Just ZWL Periods or Both"));
-    edtfromppt = box(this, "edtfromppt", false);
-    edttoppt = box(this, "edttoppt", false);
-    edtfrommanno = box(this, "edtfrommanno", false);
-    edttomanno = box(this, "edttomanno", false);
-    edtfilename = box(this, "edtfilename", false);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    cmbsem = makeCombo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2")});
+    cmbnstflag = makeCombo(this, "cmbnstflag", {QStringLiteral("Just ZWL"), QStringLiteral("Both Currencies")},
+                           {.hint = QStringLiteral("Print Just ZWL Periods or Both")});
+    edtfromppt = makeEdit(this, "edtfromppt", false);
+    edttoppt = makeEdit(this, "edttoppt", false);
+    edtfrommanno = makeEdit(this, "edtfrommanno", false);
+    edttomanno = makeEdit(this, "edttomanno", false);
+    edtfilename = makeEdit(this, "edtfilename", false);
     edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
-    edtpfolder = box(this, "edtpfolder");
+    edtpfolder = makeEdit(this, "edtpfolder", true);
     edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},          {"", edtcompanyname},          {"Tax Year", edtscryear},
@@ -78,16 +73,9 @@ Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
     }
     top->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    btnpreview = new QPushButton(QStringLiteral("Pre&view (F5)"), this);
-    btnpreview->setObjectName(QStringLiteral("btnpreview"));
-    btnpdf = new QPushButton(QStringLiteral("PD&F (F10)"), this);
-    btnpdf->setObjectName(QStringLiteral("btnpdf"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnpreview, btnpdf, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    btnpreview = placed(buttons, makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)")));
+    btnpdf = placed(buttons, makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)")));
+    btnexit = placed(buttons, makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)")));
     top->addLayout(buttons);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqpp6::btnpreviewClick);
     connect(btnpdf, &QPushButton::clicked, this, &Tqvqpp6::btnpdfClick);

@@ -30,9 +30,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 namespace {
 
 const char* const kQuarterNames[] = {"January to March", "April to June", "July to September", "October to December"};
@@ -43,33 +40,31 @@ Tqvqquarter::Tqvqquarter(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqquarter"));
     setWindowTitle(QStringLiteral("Quarterly Stats"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear");
-    edtupdates = box(this, "edtupdates");
-    edtytdstaff = box(this, "edtytdstaff");
-    edtfromppt = box(this, "edtfromppt");
-    edtfrompptdesc = box(this, "edtfrompptdesc");
-    edttoppt = box(this, "edttoppt");
-    edttopptdesc = box(this, "edttopptdesc");
-    edtfilename = box(this, "edtfilename");
-    edtfolder = box(this, "edtfolder");
-    edtpfolder = box(this, "edtpfolder");
-    edtread = box(this, "edtread");
-    edtemployee = box(this, "edtemployee");
-    cmbquarter = retscr::combo(this, "cmbquarter", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
-                               QStringLiteral("1"));
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtytdstaff = makeEdit(this, "edtytdstaff", true);
+    edtfromppt = makeEdit(this, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(this, "edtfrompptdesc", true);
+    edttoppt = makeEdit(this, "edttoppt", true);
+    edttopptdesc = makeEdit(this, "edttopptdesc", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
+    edtread = makeEdit(this, "edtread", true);
+    edtemployee = makeEdit(this, "edtemployee", true);
+    cmbquarter = makeCombo(this, "cmbquarter", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, {.current = QStringLiteral("1")});
     cmbquarter->setEditable(true);
-    cmbcombine = retscr::combo(this, "cmbcombine", {QStringLiteral("Combine"), QStringLiteral("Separate")}, QStringLiteral("Combine"));
+    cmbcombine = makeCombo(this, "cmbcombine", {QStringLiteral("Combine"), QStringLiteral("Separate")}, {.current = QStringLiteral("Combine")});
     cmbcombine->setEditable(true);
-    cmbnostra = retscr::combo(this, "cmbnostra", {QStringLiteral("US$"), QStringLiteral("ZWG")}, QStringLiteral("ZWG"));
+    cmbnostra = makeCombo(this, "cmbnostra", {QStringLiteral("US$"), QStringLiteral("ZWG")}, {.current = QStringLiteral("ZWG")});
     cmbnostra->setEditable(true);
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, edtfolder, edtpfolder})
         w->installEventFilter(this);
     retscr::FormRows rows(this);
     auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
-    auto* lblfrom = new QLabel(this);
-    lblfrom->setObjectName(QStringLiteral("lblfrom"));
+    QLabel* lblfrom = makeLabel(this, "lblfrom", QString());
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Year to View"), edtscryear);
     line(QStringLiteral("Updates This Year"), edtupdates);
@@ -84,10 +79,10 @@ Tqvqquarter::Tqvqquarter(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("PDF Folder"), edtpfolder);
     line(QStringLiteral("Employee"), edtemployee);
     line(QStringLiteral("Records Read"), edtread);
-    btnpreview = button(this, "btnpreview", QStringLiteral("Preview"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PDF"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Excel"));
-    btnexit = button(this, "btnexit", QStringLiteral("Exit"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Preview"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PDF"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Excel"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("Exit"));
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) b->hide();
     imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"), {.clicks = btnpreview});
     imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report"), {.clicks = btnpdf});

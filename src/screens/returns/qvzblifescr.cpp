@@ -35,8 +35,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
 using retscr::guarded;
 using retscr::rangeBoxes;
 
@@ -55,37 +53,26 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvzblife"));
     setWindowTitle(QStringLiteral("ZB Life"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edttaxyear = box(this, "edttaxyear");
-    edtupdates = box(this, "edtupdates");
-    edtperiod = box(this, "edtperiod");
-    edtpdaysleft = box(this, "edtpdaysleft");
-    edtpaydate = box(this, "edtpaydate");
-    cmbcurrent = retscr::combo(this, "cmbcurrent", {QStringLiteral("Current"), QStringLiteral("YTD")}, QStringLiteral("Current"));
-    edtscryear = box(this, "edtscryear");
-    edtfromperiod = box(this, "edtfromperiod");
-    dtpfromdate = box(this, "dtpfromdate");
-    edttoperiod = box(this, "edttoperiod");
-    dtptodate = box(this, "dtptodate");
-    edtcode = box(this, "edtcode");
-    edtdesc = box(this, "edtdesc");
-    edtfilename = box(this, "edtfilename", false);
-    edtfolder = box(this, "edtfolder");
-    edtfilepathname = box(this, "edtfilepathname");
-    edtempno = box(this, "edtempno");
-    edtprocessed = box(this, "edtprocessed");
-    edtstaff = box(this, "edtstaff");
-    edtoutput = box(this, "edtoutput");
-    gaugebanktfr = new QProgressBar(this);
-    gaugebanktfr->setObjectName(QStringLiteral("gaugebanktfr"));
+    makePeriodHeading(this, CompanyName | PayDate);
+    cmbcurrent = makeCombo(this, "cmbcurrent", {QStringLiteral("Current"), QStringLiteral("YTD")}, {.current = QStringLiteral("Current")});
+    edtscryear = makeEdit(this, "edtscryear", true);
+    edtfromperiod = makeEdit(this, "edtfromperiod", true);
+    dtpfromdate = makeEdit(this, "dtpfromdate", true);
+    edttoperiod = makeEdit(this, "edttoperiod", true);
+    dtptodate = makeEdit(this, "dtptodate", true);
+    edtcode = makeEdit(this, "edtcode", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
+    edtfilename = makeEdit(this, "edtfilename", false);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtfilepathname = makeEdit(this, "edtfilepathname", true);
+    edtempno = makeEdit(this, "edtempno", true);
+    edtprocessed = makeEdit(this, "edtprocessed", true);
+    edtstaff = makeEdit(this, "edtstaff", true);
+    edtoutput = makeEdit(this, "edtoutput", true);
+    gaugebanktfr = makeNamed<QProgressBar>(this, "gaugebanktfr");
     gaugebanktfr->hide();
-    dbgdedn = new QTableWidget(0, 2, this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")}, {.pickRows = false, .oneRow = false});
     dbgdedn->setToolTip(QStringLiteral("Click on Required Allowance Code"));
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgdedn->verticalHeader()->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate, edtfolder, edtfilepathname})
         w->installEventFilter(this);
 
@@ -111,9 +98,9 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Total Current Staff"), edtstaff);
     line(QStringLiteral("Employees to Output"), edtoutput);
     line(QString(), gaugebanktfr);
-    btncreate = button(this, "btncreate", QStringLiteral("&Create ZB Life Ascii File (F9)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("Create &ZB Life Excel File (F9)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btncreate = makeButton(this, "btncreate", QStringLiteral("&Create ZB Life Ascii File (F9)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create &ZB Life Excel File (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btncreate, btnexcel, btnexit}) buttons->addWidget(b);
     auto* body = new QHBoxLayout;

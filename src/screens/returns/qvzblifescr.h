@@ -2,6 +2,8 @@
 // "ZB Life" (Tqvzblife): the ZB Life contribution file (returns/funds/zblife.h) of the current
 // period or of a range of periods of a tax year, as the fixed-width text file (in the company's
 // CSV folder, dated by the run) or as a comma-separated spreadsheet (F9). A run closes the screen.
+#include "screens/common/periodheading.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -16,7 +18,7 @@ namespace funds {
 struct ZbLifeResult;
 }
 
-class Tqvzblife : public QDialog {
+class Tqvzblife : public QDialog, public PeriodHeading {
     Q_OBJECT
 public:
     explicit Tqvzblife(QWidget* parent = nullptr);
@@ -36,7 +38,7 @@ private:
     bool options(struct ZbLifeRun& run);
     void showcounts(const funds::ZbLifeResult& r);
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtscryear;
+    QLineEdit* edtscryear;
     QLineEdit *edtfromperiod, *dtpfromdate, *edttoperiod, *dtptodate, *edtcode, *edtdesc, *edtfilename, *edtfolder, *edtfilepathname;
     QLineEdit *edtempno, *edtprocessed, *edtstaff, *edtoutput;
     QProgressBar* gaugebanktfr;

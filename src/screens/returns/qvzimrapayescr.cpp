@@ -47,9 +47,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 namespace {
 
 using retscr::db;
@@ -83,34 +80,26 @@ Tqvzimrapaye::Tqvzimrapaye(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvzimrapaye"));
     setWindowTitle(QStringLiteral("Amend Zimra PAYE Figures"));
-    edtcompany = box(this, "edtcompany");
-    edtcompanyname = box(this, "edtcompanyname");
-    edtyear = box(this, "edtyear");
-    edtperiod = box(this, "edtperiod");
-    edtpaydate = box(this, "edtpaydate");
-    edtscryear = box(this, "edtscryear");
-    cmbmonth = new QComboBox(this);
-    cmbmonth->setObjectName(QStringLiteral("cmbmonth"));
-    cmbmonth->setEditable(true);
-    cmbmonth->setMaxVisibleItems(12);
-    lblmonth = new QLabel(this);
-    lblmonth->setObjectName(QStringLiteral("lblmonth"));
-    edtempno = box(this, "edtempno", false);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtyear = makeEdit(this, "edtyear", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
+    cmbmonth = makeCombo(this, "cmbmonth", {}, {.editable = true, .visibleItems = 12});
+    lblmonth = makeLabel(this, "lblmonth", QString());
+    edtempno = makeEdit(this, "edtempno", false);
     edtempno->setToolTip(QStringLiteral("Type in the Employee Number"));
     edtempno->setMaxLength(5);
-    dblpname = new QComboBox(this);
-    dblpname->setObjectName(QStringLiteral("dblpname"));
-    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
-    dblpname->setMaxVisibleItems(40);
-    cmbsort = retscr::combo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")},
-                            QStringLiteral("Number"));
-    edtfirst = box(this, "edtfirst");
-    edttinno = box(this, "edttinno");
+    dblpname = makeCombo(this, "dblpname", {}, {.visibleItems = 40, .hint = QStringLiteral("Click on Drop Down Arrow to see list of Employees")});
+    cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")}, {.current = QStringLiteral("Number")});
+    edtfirst = makeEdit(this, "edtfirst", true);
+    edttinno = makeEdit(this, "edttinno", true);
     edttinno->setToolTip(QStringLiteral("TaRMS TIN No"));
-    edtidno = box(this, "edtidno");
+    edtidno = makeEdit(this, "edtidno", true);
     edtidno->setToolTip(QStringLiteral("In Zimbabwe this is generally 12 digits plus a dash just before the single letter"));
     auto amount = [this](const char* name, bool typed) {
-        QLineEdit* e = box(this, name, !typed);
+        QLineEdit* e = makeEdit(this, name, !typed);
         e->setAlignment(Qt::AlignRight);
         e->installEventFilter(this);
         if (typed) connect(e, &QLineEdit::editingFinished, this, [this, e] { amountExit(e); });
@@ -162,30 +151,21 @@ Tqvzimrapaye::Tqvzimrapaye(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Net Quorin US$ PAYE"), edtsftusd);
     line(QStringLiteral("Net Quorin ZWG PAYE"), edtsftzwg);
 
-    dbgmaster = new QTableWidget(0, 4, this);
-    dbgmaster->setObjectName(QStringLiteral("dbgmaster"));
-    dbgmaster->setHorizontalHeaderLabels({QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                                          QStringLiteral("Surname")});
-    dbgzimratax = new QTableWidget(0, 7, this);
-    dbgzimratax->setObjectName(QStringLiteral("dbgzimratax"));
-    dbgzimratax->setHorizontalHeaderLabels({QStringLiteral("Mth"), QStringLiteral("Zimra US$"), QStringLiteral("US$ Aids"),
-                                            QStringLiteral("Total US$"), QStringLiteral("Zimra ZWG"), QStringLiteral("ZWG Aids"),
-                                            QStringLiteral("Total ZWG")});
-    for (QTableWidget* g : {dbgmaster, dbgzimratax}) {
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionBehavior(QAbstractItemView::SelectRows);
-        g->verticalHeader()->hide();
-    }
+    dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")},
+                         {.oneRow = false});
+    dbgzimratax = makeGrid(this, "dbgzimratax",
+                           {QStringLiteral("Mth"), QStringLiteral("Zimra US$"), QStringLiteral("US$ Aids"), QStringLiteral("Total US$"),
+                            QStringLiteral("Zimra ZWG"), QStringLiteral("ZWG Aids"), QStringLiteral("Total ZWG")},
+                           {.oneRow = false});
 
-    btnnext = button(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
-    btnprior = button(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnupdate = button(this, "btnupdate", QStringLiteral("&Update Subs (F9)"));
-    BitBtn1 = button(this, "BitBtn1", QStringLiteral("Save (F9)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnnext = makeButton(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnprior = makeButton(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Subs (F9)"));
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("Save (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgupdate = makeImage(this, "imgupdate", QStringLiteral("Update Record (F9)"), {.hintIsText = false});
     imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
-    DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    DBNav1 = makeNamed<QWidget>(this, "DBNav1");
     auto* nav = new QHBoxLayout(DBNav1);
     nav->setContentsMargins(0, 0, 0, 0);
     const struct {
@@ -194,10 +174,8 @@ Tqvzimrapaye::Tqvzimrapaye(QWidget* parent) : QDialog(parent)
         int where;   // -2 first, -1 prior, 1 next, 2 last
     } navs[] = {{"navfirst", "|<", -2}, {"navprior", "<", -1}, {"navnext", ">", 1}, {"navlast", ">|", 2}};
     for (const auto& n : navs) {
-        auto* b = new QToolButton(DBNav1);
-        b->setObjectName(QLatin1String(n.name));
+        auto* b = placed(nav, makeNamed<QToolButton>(DBNav1, QLatin1String(n.name)));
         b->setText(QLatin1String(n.caption));
-        nav->addWidget(b);
         const int where = n.where;
         connect(b, &QToolButton::clicked, this, [this, where] {
             if (numbers_.isEmpty()) return;

@@ -44,9 +44,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 FormRows::FormRows(QWidget* owner) : grid(new QGridLayout), owner_(owner) {}
 
-QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b)
+QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b, const char* labelName)
 {
-    auto* label = new QLabel(caption, owner_);
+    QLabel* label = labelName ? makeLabel(owner_, labelName, caption) : new QLabel(caption, owner_);
     grid->addWidget(label, row_, 0);
     grid->addWidget(a, row_, 1);
     if (b)
@@ -64,7 +64,7 @@ void makeFileHeading(QWidget* screen, FormRows& rows, const FileHeading& into)
                                  "edtpdaysleft", "edtpaydate", "edtscryear", "edtfromperiod", "edtfromdate",
                                  "edttoperiod", "edttodate", "edtfilename", "edtfolder"};
     for (size_t i = 0; i < std::size(boxes); ++i)
-        *boxes[i] = box(screen, names[i]);
+        *boxes[i] = makeEdit(screen, names[i], true);
     (*into.fileName)->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
     (*into.folder)->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
     rows.line(QStringLiteral("Company"), *into.company, *into.companyName);
@@ -78,6 +78,16 @@ void makeFileHeading(QWidget* screen, FormRows& rows, const FileHeading& into)
     rows.line(QStringLiteral("Pay Period To"), *into.toPeriod, *into.toDate);
     rows.line(QStringLiteral("Excel  / PDF File Name"), *into.fileName);
     rows.line(QStringLiteral("Excel Folder"), *into.folder);
+}
+
+void makePayPointRange(QWidget* screen, const PayPointRange& into)
+{
+    QLineEdit** const boxes[] = {into.fromPpt,      into.fromPptDesc, into.toPpt,      into.toPptDesc,
+                                 into.fromEmployee, into.fromName,    into.toEmployee, into.toName};
+    const char* const names[] = {"edtfromppt",   "edtfrompptdesc", "edttoppt",   "edttopptdesc",
+                                 "edtfrommanno", "edtfromname",    "edttomanno", "edttoname"};
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        *boxes[i] = makeEdit(screen, names[i], true);
 }
 
 void showPayPoints(QLineEdit* from, QLineEdit* to, QLineEdit* fromDesc, QLineEdit* toDesc, bool choose)
@@ -107,15 +117,7 @@ RangeBoxes rangeBoxes(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit
 
 QTableWidget* councilGrid(QWidget* parent)
 {
-    auto* g = new QTableWidget(0, 2, parent);
-    g->setObjectName(QStringLiteral("dbgnec"));
-    g->setHorizontalHeaderLabels({QStringLiteral("NEC Code"), QStringLiteral("Description")});
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
+    return makeGrid(parent, "dbgnec", {QStringLiteral("NEC Code"), QStringLiteral("Description")}, {.stretchLast = true});
 }
 
 void loadCouncils(QTableWidget* grid)

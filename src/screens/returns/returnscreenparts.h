@@ -1,7 +1,8 @@
 #pragma once
-// Pieces the return screens share: their boxes, buttons and captioned rows, the status and
-// pay-point boxes, the number of pay updates of a tax year, a step whose failure is shown, and the
-// output of a filled layout (preview, PDF file or spreadsheet file).
+// Pieces the return screens share: their boxes, buttons and captioned rows, the pay-point and
+// employee range boxes, the status and pay-point boxes, the number of pay updates of a tax year, a
+// step whose failure is shown, and the output of a filled layout (preview, PDF file or spreadsheet
+// file).
 #include "db/dberror.h"
 #include "platform/dialogs.h"
 #include "reports/engine/reportlayout.h"
@@ -19,6 +20,8 @@ class QWidget;
 
 namespace qv::retscr {
 
+// A read-only (unless asked otherwise) edit, a list starting with `current` and a button that Enter
+// does not press: makeEdit, makeCombo and makeButton under the names the export screens still use.
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true);
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& current);
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
@@ -27,7 +30,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 class FormRows {
 public:
     explicit FormRows(QWidget* owner);
-    QLabel* line(const QString& caption, QWidget* a, QWidget* b = nullptr);
+    // A row; its caption is named `labelName` when one is given.
+    QLabel* line(const QString& caption, QWidget* a, QWidget* b = nullptr, const char* labelName = nullptr);
     QGridLayout* grid;
 
 private:
@@ -43,6 +47,14 @@ struct FileHeading {
     QLineEdit **year, **fromPeriod, **fromDate, **toPeriod, **toDate, **fileName, **folder;
 };
 void makeFileHeading(QWidget* screen, FormRows& rows, const FileHeading& into);
+
+// The pay-point and employee range boxes, read-only, made in this order (the tab order):
+// edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfrommanno, edtfromname, edttomanno,
+// edttoname. Each box goes into the screen's own member.
+struct PayPointRange {
+    QLineEdit **fromPpt, **fromPptDesc, **toPpt, **toPptDesc, **fromEmployee, **fromName, **toEmployee, **toName;
+};
+void makePayPointRange(QWidget* screen, const PayPointRange& into);
 
 // Runs a step of a screen; a failure is shown as an error and gives false.
 template <class F>

@@ -19,6 +19,7 @@
 #include "support/widgetevents.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -172,6 +173,47 @@ TEST_F(QsbMedAidRun, ByPeriodNameOrderAtOnceNumberOrderAsks)
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
     EXPECT_EQ(docs.size(), 1u);
     EXPECT_TRUE(s->isVisible());
+}
+
+// The medical aid screens only preview: F10 and F8, pressed in one of their boxes or on the screen
+// itself, ask nothing, print nothing and leave the screen open, while F5 in the same box still
+// previews (the number order after its question).
+TEST_F(QsbMedAidRun, MedicalAidScreensTakeNoPdfOrSpreadsheetKey)
+{
+    installLoanReportScreens();
+    const struct {
+        const char* screen;
+        const char* box;
+        QStringList asked;   // what F5 asks before it previews
+    } cases[] = {
+        {"Tqvqfmedaid", "cmballmeds", {}},
+        {"Tqvqfmedaida", "cmballmeds", {QStringLiteral("Are you sure you want to Preview this report?")}},
+        {"Tqvqkamedaid", "cmbbirth", {QStringLiteral("Are you sure you want to Preview this report?")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        docs.clear();
+        std::unique_ptr<QDialog> s(screens().create(QString::fromLatin1(c.screen), nullptr));
+        ASSERT_TRUE(s);
+        s->show();
+        QApplication::processEvents();
+        QWidget* box = s->findChild<QWidget*>(QString::fromLatin1(c.box));
+        ASSERT_TRUE(box);
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        for (QWidget* w : {box, static_cast<QWidget*>(s.get())})
+            for (int key : {Qt::Key_F10, Qt::Key_F8}) {
+                qvtest::press(w, key);
+                QApplication::processEvents();
+            }
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(docs.empty());
+        EXPECT_TRUE(s->isVisible());
+        qvtest::press(box, Qt::Key_F5);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts().mid(0, c.asked.size()), c.asked);
+        EXPECT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    }
 }
 
 // A period generated with nobody paying medical aid has no medical-aid control line: the current
