@@ -43,9 +43,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 namespace {
 
 const QStringList kNoYes{QStringLiteral("No"), QStringLiteral("Yes")};
@@ -60,51 +57,51 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tqvaccum"));
     // The fields stand on a page that scrolls; the buttons stay in view below it.
     auto* page = new QWidget(this);
-    edtcompany = box(page, "edtcompany");
-    edtcompanyname = box(page, "edtcompanyname");
-    edtpaydate = box(page, "edtpaydate");
-    edttaxyear = box(page, "edttaxyear");
-    edtupdates = box(page, "edtupdates");
-    edtpdaysleft = box(page, "edtpdaysleft");
-    edtperiod = box(page, "edtperiod");
-    edtytdemp = box(page, "edtytdemp");
-    edtscryear = box(page, "edtscryear");
+    edtcompany = makeEdit(page, "edtcompany", true);
+    edtcompanyname = makeEdit(page, "edtcompanyname", true);
+    edtpaydate = makeEdit(page, "edtpaydate", true);
+    edttaxyear = makeEdit(page, "edttaxyear", true);
+    edtupdates = makeEdit(page, "edtupdates", true);
+    edtpdaysleft = makeEdit(page, "edtpdaysleft", true);
+    edtperiod = makeEdit(page, "edtperiod", true);
+    edtytdemp = makeEdit(page, "edtytdemp", true);
+    edtscryear = makeEdit(page, "edtscryear", true);
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = box(page, "edtfromperiod");
-    edttoperiod = box(page, "edttoperiod");
-    edtfromdate = box(page, "edtfromdate");
-    edttodate = box(page, "edttodate");
-    edtfromppt = box(page, "edtfromppt");
-    edtfrompptdesc = box(page, "edtfrompptdesc");
-    edttoppt = box(page, "edttoppt");
-    edttopptdesc = box(page, "edttopptdesc");
-    edtfrommanno = box(page, "edtfrommanno");
-    edttomanno = box(page, "edttomanno");
-    edtfromcost = box(page, "edtfromcost", false);
-    edtfromcostname = box(page, "edtfromcostname");
-    edttocost = box(page, "edttocost", false);
-    edttocostname = box(page, "edttocostname");
-    edtfilename = box(page, "edtfilename");
-    edtfolder = box(page, "edtfolder");
-    edtpfolder = box(page, "edtpfolder");
-    cmbcurrent = retscr::combo(page, "cmbcurrent", kNoYes, QStringLiteral("Yes"));
-    cmbboth = retscr::combo(page, "cmbboth",
-                            {QStringLiteral("Month to Date Only"), QStringLiteral("Year to Date Only"), QStringLiteral("Both MTD & YTD")},
-                            QStringLiteral("Month to Date Only"));
-    cmbactual = retscr::combo(page, "cmbactual", {QStringLiteral("Current"), QStringLiteral("Actual")}, QStringLiteral("Current"));
+    edtfromperiod = makeEdit(page, "edtfromperiod", true);
+    edttoperiod = makeEdit(page, "edttoperiod", true);
+    edtfromdate = makeEdit(page, "edtfromdate", true);
+    edttodate = makeEdit(page, "edttodate", true);
+    edtfromppt = makeEdit(page, "edtfromppt", true);
+    edtfrompptdesc = makeEdit(page, "edtfrompptdesc", true);
+    edttoppt = makeEdit(page, "edttoppt", true);
+    edttopptdesc = makeEdit(page, "edttopptdesc", true);
+    edtfrommanno = makeEdit(page, "edtfrommanno", true);
+    edttomanno = makeEdit(page, "edttomanno", true);
+    edtfromcost = makeEdit(page, "edtfromcost", false);
+    edtfromcostname = makeEdit(page, "edtfromcostname", true);
+    edttocost = makeEdit(page, "edttocost", false);
+    edttocostname = makeEdit(page, "edttocostname", true);
+    edtfilename = makeEdit(page, "edtfilename", true);
+    edtfolder = makeEdit(page, "edtfolder", true);
+    edtpfolder = makeEdit(page, "edtpfolder", true);
+    cmbcurrent = makeCombo(page, "cmbcurrent", kNoYes, {.current = QStringLiteral("Yes")});
+    cmbboth = makeCombo(page, "cmbboth",
+                        {QStringLiteral("Month to Date Only"), QStringLiteral("Year to Date Only"), QStringLiteral("Both MTD & YTD")},
+                        {.current = QStringLiteral("Month to Date Only")});
+    cmbactual = makeCombo(page, "cmbactual", {QStringLiteral("Current"), QStringLiteral("Actual")}, {.current = QStringLiteral("Current")});
     cmbactual->setToolTip(QStringLiteral("Actual Cost Centre was the  Cost Centre allocated to each Employee in each Pay Period as opposed "
                                          "to the one allocated now"));
-    cmbusd = retscr::combo(page, "cmbusd", kYesNo, QStringLiteral("No"));
-    cmbstime = retscr::combo(page, "cmbstime", kNoYes, QStringLiteral("No"));
-    cmbaids = retscr::combo(page, "cmbaids", kNoYes, QStringLiteral("No"));
-    cmbmedaid = retscr::combo(page, "cmbmedaid", kYesNo, QStringLiteral("No"));
-    cmbnewpage = retscr::combo(page, "cmbnewpage", kYesNo, QStringLiteral("Yes"));
-    cmbshowbyppt = retscr::combo(page, "cmbshowbyppt", kYesNo, QStringLiteral("No"));
-    cmbrange = retscr::combo(page, "cmbrange", kYesNo, QStringLiteral("No"));
+    cmbusd = makeCombo(page, "cmbusd", kYesNo, {.current = QStringLiteral("No")});
+    cmbstime = makeCombo(page, "cmbstime", kNoYes, {.current = QStringLiteral("No")});
+    cmbaids = makeCombo(page, "cmbaids", kNoYes, {.current = QStringLiteral("No")});
+    cmbmedaid = makeCombo(page, "cmbmedaid", kYesNo, {.current = QStringLiteral("No")});
+    cmbnewpage = makeCombo(page, "cmbnewpage", kYesNo, {.current = QStringLiteral("Yes")});
+    cmbshowbyppt = makeCombo(page, "cmbshowbyppt", kYesNo, {.current = QStringLiteral("No")});
+    cmbrange = makeCombo(page, "cmbrange", kYesNo, {.current = QStringLiteral("No")});
     lblstatus = makeLabel(page, "lblstatus", QString());
     // The run boxes: what is being accumulated, the start and current times and the gauge.
-    auto* edtstarttime = box(page, "edtstarttime");
-    auto* edtcurrenttime = box(page, "edtcurrenttime");
+    auto* edtstarttime = makeEdit(page, "edtstarttime", true);
+    auto* edtcurrenttime = makeEdit(page, "edtcurrenttime", true);
     auto* gauge = makeNamed<QProgressBar>(page, "gauge");
     gauge->setFixedHeight(30);
     connect(&progress(), &Progress::changed, this, [this, edtstarttime, edtcurrenttime, gauge] {
@@ -153,13 +150,13 @@ Tqvaccum::Tqvaccum(QWidget* parent) : QDialog(parent)
     rows.line(QStringLiteral("Start Time"), edtstarttime);
     rows.line(QStringLiteral("Current Time"), edtcurrenttime);
 
-    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view Costs (F5)"));
-    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("&Export Costs to Excel"));
-    btnpastel = button(this, "btnpastel", QStringLiteral("Pastel CSV File"));
-    btnfixppt = button(this, "btnfixppt", QStringLiteral("Reset Pay Points"));
-    btndisplay = button(this, "btndisplay", QStringLiteral("Display Details"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view Costs (F5)"));
+    btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("&Export Costs to Excel"));
+    btnpastel = makeButton(this, "btnpastel", QStringLiteral("Pastel CSV File"));
+    btnfixppt = makeButton(this, "btnfixppt", QStringLiteral("Reset Pay Points"));
+    btndisplay = makeButton(this, "btndisplay", QStringLiteral("Display Details"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgpreview = makeImage(this, "imgpreview", QStringLiteral("Preview Report (F5)"), {.clicks = btnpreview});
     imgpdf = makeImage(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"), {.clicks = btnpdf});
     imgexcel = makeImage(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"), {.clicks = btnexcel});

@@ -36,9 +36,6 @@
 
 namespace qv {
 
-using retscr::box;
-using retscr::button;
-
 namespace {
 
 // A list of whole rows (Shift and Ctrl pick several), at least 90 pixels high.
@@ -63,17 +60,17 @@ Tqvcostacnt::Tqvcostacnt(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tqvcostacnt"));
     setWindowTitle(QStringLiteral("Account Number Maintenance"));
     auto* page = new QWidget(this);
-    edtcompany = box(page, "edtcompany");
-    edtcompanyname = box(page, "edtcompanyname");
-    edtdept = box(page, "edtdept", false);
-    edtname = box(page, "edtname");
+    edtcompany = makeEdit(page, "edtcompany", true);
+    edtcompanyname = makeEdit(page, "edtcompanyname", true);
+    edtdept = makeEdit(page, "edtdept", false);
+    edtname = makeEdit(page, "edtname", true);
     QStringList recordTypes;
     for (const acnos::RecordType& t : acnos::recordTypes()) recordTypes << QString::fromLatin1(t.text);
     cmbad = makeCombo(page, "cmbad", recordTypes, ComboForm{.current = QStringLiteral("Gross Pay")});
-    cmball = retscr::combo(page, "cmball", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
-    edtcode = box(page, "edtcode", false);
-    edtdesc = box(page, "edtdesc", false);
-    edtacno = box(page, "edtacno", false);
+    cmball = makeCombo(page, "cmball", {QStringLiteral("Yes"), QStringLiteral("No")}, {.current = QStringLiteral("Yes")});
+    edtcode = makeEdit(page, "edtcode", false);
+    edtdesc = makeEdit(page, "edtdesc", false);
+    edtacno = makeEdit(page, "edtacno", false);
     dbgdepart = grid(page, "dbgdepart", {QStringLiteral("Dept"), QStringLiteral("Description")});
     dbgallow = grid(page, "dbgallow", {QStringLiteral("Code"), QStringLiteral("Description")});
     dbgdedn = grid(page, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")});
@@ -97,12 +94,12 @@ Tqvcostacnt::Tqvcostacnt(QWidget* parent) : QDialog(parent)
     fields->addLayout(rows.layout());
     fields->addLayout(grids);
     fields->addWidget(dbgaacnt);
-    btnupdate = button(this, "btnupdate", QStringLiteral("&Update Record (F9)"));
-    btndelete = button(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
-    btndeleteall = button(this, "btndeleteall", QStringLiteral("Press F11 to Delete All Records"));
-    btnpreview = button(this, "btnpreview", QStringLiteral("&Preview (F5)"));
-    btnexcel = button(this, "btnexcel", QStringLiteral("&Excel (F8)"));
-    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnupdate = makeButton(this, "btnupdate", QStringLiteral("&Update Record (F9)"));
+    btndelete = makeButton(this, "btndelete", QStringLiteral("Press F6 to Delete Record"));
+    btndeleteall = makeButton(this, "btndeleteall", QStringLiteral("Press F11 to Delete All Records"));
+    btnpreview = makeButton(this, "btnpreview", QStringLiteral("&Preview (F5)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("&Excel (F8)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnupdate, btndelete, btndeleteall, btnpreview, btnexcel, btnexit}) buttons->addWidget(b);
     auto* outer = new QVBoxLayout(this);

@@ -27,21 +27,6 @@
 
 namespace qv::retscr {
 
-QLineEdit* box(QWidget* parent, const char* name, bool readOnly)
-{
-    return makeEdit(parent, name, readOnly);
-}
-
-QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& current)
-{
-    return makeCombo(parent, name, items, {.current = current});
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    return makeButton(parent, name, caption);
-}
-
 FormRows::FormRows(QWidget* owner) : grid(new QGridLayout), owner_(owner) {}
 
 QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b, const char* labelName)

@@ -20,12 +20,6 @@ class QWidget;
 
 namespace qv::retscr {
 
-// A read-only (unless asked otherwise) edit, a list starting with `current` and a button that Enter
-// does not press: makeEdit, makeCombo and makeButton under the names the export screens still use.
-QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true);
-QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& current);
-QPushButton* button(QWidget* parent, const char* name, const QString& caption);
-
 // Rows of a screen's form: a caption and one or two boxes per row.
 class FormRows {
 public:
