@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
+#include "monstats.h"
 #include "perfcontrol.h"
 
 #include <QApplication>
@@ -401,6 +402,43 @@ bool makeCompany(const Options& o, ScriptedDialogs*& dialogs)
     return true;
 }
 
+// With QV_BENCH_MON set, each table's record counts of the bench's own attachment (reads by index
+// and in stored order, inserts, updates, deletes) are read before and after the run and the bulk
+// write, and the differences printed beside the page counts (bench/monstats.h).
+using TableCounts = std::map<QString, std::vector<long long>>;
+TableCounts tableCounts()
+{
+    TableCounts out;
+    if (!benchmon::wanted())
+        return out;
+    db().commit();
+    QSqlQuery q = db().exec(QStringLiteral(
+        "select t.mon$table_name, r.mon$record_idx_reads, r.mon$record_seq_reads, r.mon$record_inserts, r.mon$record_updates, "
+        "r.mon$record_deletes from mon$table_stats t join mon$record_stats r on r.mon$stat_id = t.mon$record_stat_id "
+        "where t.mon$stat_group = 1 and t.mon$stat_id = (select a.mon$stat_id from mon$attachments a "
+        "where a.mon$attachment_id = current_connection)"));
+    while (q.next()) {
+        std::vector<long long> v;
+        for (int k = 1; k <= 5; ++k)
+            v.push_back(q.value(k).toLongLong());
+        out[q.value(0).toString().trimmed()] = std::move(v);
+    }
+    db().commit();
+    return out;
+}
+void printTableCounts(const char* what, const TableCounts& before, const TableCounts& after)
+{
+    for (const auto& [table, counts] : after) {
+        std::vector<long long> d = counts;
+        if (const auto it = before.find(table); it != before.end())
+            for (size_t k = 0; k < d.size(); ++k)
+                d[k] -= it->second[k];
+        if (std::any_of(d.begin(), d.end(), [](long long x) { return x != 0; }))
+            std::printf("  MON %s %-14s read by index %lld, in stored order %lld; inserted %lld, updated %lld, deleted %lld\n", what,
+                        qPrintable(table), d[0], d[1], d[2], d[3], d[4]);
+    }
+}
+
 // Times `runIt` (one run over the company), then reads back the rows it wrote (new or changed in
 // any table with a company column), writes them again in bulk and keeps the figures in
 // lastFigures(); benchMain prints them.
@@ -416,20 +454,28 @@ int measure(const Options& o, const std::function<bool()>& runIt)
             d->setKeptStatementLimit(0);
     auto* fb = qobject_cast<FbDriver*>(db().sql().driver());
     const quint64 preparedBefore = fb ? fb->statementsPrepared() : 0;
+    const benchmon::Io ioBefore = benchmon::read(db());
+    const TableCounts countsBefore = tableCounts();
+    // BENCH_PERF_BULK hands the bulk write to the profiler instead of the run.
+    const bool perfBulk = qEnvironmentVariableIsSet("BENCH_PERF_BULK");
     QElapsedTimer t;
     double cpu = cpuMs();
-    benchperf::perfControl("enable");
+    if (!perfBulk)
+        benchperf::perfControl("enable");
     t.start();
     const bool finished = runIt();
     const double runMs = ms(t);
     const double runCpu = cpuMs() - cpu;
-    benchperf::perfControl("disable");
+    if (!perfBulk)
+        benchperf::perfControl("disable");
     const quint64 preparedInRun = fb ? fb->statementsPrepared() - preparedBefore : 0;
     const double runPeak = peakMb();
     if (!finished)
         return 1;
     dm().closeAll();
     db().commit();
+    benchmon::print("run", ioBefore, benchmon::read(db()));
+    printTableCounts("run", countsBefore, tableCounts());
     // --- the rows the run wrote: new or changed since before the run
     const std::vector<TableRows> after = readCompany(tables);
     std::vector<TableRows> written;
@@ -462,7 +508,11 @@ int measure(const Options& o, const std::function<bool()>& runIt)
     }
 
     // --- the same rows written again under the second company code, prepared and bound, one transaction
+    const benchmon::Io bulkIoBefore = benchmon::read(db());
+    const TableCounts bulkCountsBefore = tableCounts();
     cpu = cpuMs();
+    if (perfBulk)
+        benchperf::perfControl("enable");
     t.restart();
     for (const TableRows& w : written) {
         QSqlQuery& ins = db().prepared(QStringLiteral("insert into %1 (%2) values (%3)")
@@ -474,10 +524,15 @@ int measure(const Options& o, const std::function<bool()>& runIt)
         }
     }
     db().commit();
+    const double bulkMs = ms(t), bulkCpu = cpuMs() - cpu;
+    if (perfBulk)
+        benchperf::perfControl("disable");
+    benchmon::print("bulk write", bulkIoBefore, benchmon::read(db()));
+    printTableCounts("bulk write", bulkCountsBefore, tableCounts());
     Figures& f = lastFigures();
     f = Figures{};
-    f.bulkMs = ms(t);
-    f.bulkCpu = cpuMs() - cpu;
+    f.bulkMs = bulkMs;
+    f.bulkCpu = bulkCpu;
     f.runMs = runMs;
     f.runCpu = runCpu;
     f.setupPeak = setupPeak;
