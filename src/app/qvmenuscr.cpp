@@ -17,6 +17,7 @@
 #include "app/menuversion.h"
 #include "backup/cloudservice.h"
 #include "backup/localbackup.h"
+#include "screens/common/namedwidgets.h"
 #include "screens/common/numberkeys.h"
 #include "screens/common/screenregistry.h"
 #include "common/calendar.h"
@@ -407,64 +408,43 @@ void Tqvmenu::buildStatusArea()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setMenuBar(bar_);
-    auto label = [this](const char* name, const QString& text = QString()) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    lblvnumber = label("lblvnumber");
-    lblversion = label("lblversion");
-    lbldbver = label("lbldbver");
-    lblver = label("lblver", QStringLiteral("Data Base Folder "));
-    edtfolder = edit("edtfolder");
-    edtcompany = edit("edtcompany");
-    edtcompanyname = edit("edtcompanyname");
-    lbltaxyear = label("lbltaxyear");
-    lblpaydate = label("lblpaydate");
-    lblcurrency = label("lblcurrency");
-    lblpaid = label("lblpaid");
-    lblleave = label("lblleave");
-    imgphoto = label("imgphoto");
-    edtoperator = edit("edtoperator");
-    edtcell = edit("edtcell");
-    edtemail = edit("edtemail");
-    for (QLineEdit* e : {edtoperator, edtcell, edtemail}) {
-        e->setReadOnly(false);
+    lblvnumber = makeLabel(this, "lblvnumber", QString());
+    lblversion = makeLabel(this, "lblversion", QString());
+    lbldbver = makeLabel(this, "lbldbver", QString());
+    lblver = makeLabel(this, "lblver", QStringLiteral("Data Base Folder "));
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    lbltaxyear = makeLabel(this, "lbltaxyear", QString());
+    lblpaydate = makeLabel(this, "lblpaydate", QString());
+    lblcurrency = makeLabel(this, "lblcurrency", QString());
+    lblpaid = makeLabel(this, "lblpaid", QString());
+    lblleave = makeLabel(this, "lblleave", QString());
+    imgphoto = makeLabel(this, "imgphoto", QString());
+    edtoperator = makeEdit(this, "edtoperator", false);
+    edtcell = makeEdit(this, "edtcell", false);
+    edtemail = makeEdit(this, "edtemail", false);
+    for (QLineEdit* e : {edtoperator, edtcell, edtemail})
         e->installEventFilter(this);
-    }
     // The keys are refused one by one (refuseNumberKey); the validator keeps pasted text to the same set.
     edtcell->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+,.\\-]*")), edtcell));
-    btnupdatename = button("btnupdatename", QStringLiteral("Update Contact  (F9)"));
-    lblcheck = label("lblcheck");
-    lblwait = label("lblwait");
-    lbldatabase = label("lbldatabase", QStringLiteral("Please wait whilst we check your DataBase"));
-    lbltable = label("lbltable");
-    edttable = edit("edttable");
-    edtname = edit("edtname");
-    btnbackup = button("btnbackup", QStringLiteral("&Backup Data Base"));
-    btnexit = button("btnexit", QStringLiteral("E&xit Quorin (Esc)"));
-    butversion = button("butversion", QStringLiteral("Automatic Update of Database "));
-    btncleareditmode = button("btncleareditmode", QStringLiteral("Reset Edit Modes"));
-    btnselect = button("btnselect", QStringLiteral("Click Top Banner for Options"));
-    btnsendbackup = button("btnsendbackup", QStringLiteral("Email us your Current &Backup"));
-    btnsendemail = button("btnsendemail", QStringLiteral("Please &Email us your Feedback"));
-    btnzimra = button("btnzimra", QStringLiteral("Zimra Website Public Notices"));
-    btntinno = button("btntinno", QStringLiteral("Notes on Uploading Tin Numbers"));
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    btnupdatename = makeButton(this, "btnupdatename", QStringLiteral("Update Contact  (F9)"));
+    lblcheck = makeLabel(this, "lblcheck", QString());
+    lblwait = makeLabel(this, "lblwait", QString());
+    lbldatabase = makeLabel(this, "lbldatabase", QStringLiteral("Please wait whilst we check your DataBase"));
+    lbltable = makeLabel(this, "lbltable", QString());
+    edttable = makeEdit(this, "edttable", true);
+    edtname = makeEdit(this, "edtname", true);
+    btnbackup = makeButton(this, "btnbackup", QStringLiteral("&Backup Data Base"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Quorin (Esc)"));
+    butversion = makeButton(this, "butversion", QStringLiteral("Automatic Update of Database "));
+    btncleareditmode = makeButton(this, "btncleareditmode", QStringLiteral("Reset Edit Modes"));
+    btnselect = makeButton(this, "btnselect", QStringLiteral("Click Top Banner for Options"));
+    btnsendbackup = makeButton(this, "btnsendbackup", QStringLiteral("Email us your Current &Backup"));
+    btnsendemail = makeButton(this, "btnsendemail", QStringLiteral("Please &Email us your Feedback"));
+    btnzimra = makeButton(this, "btnzimra", QStringLiteral("Zimra Website Public Notices"));
+    btntinno = makeButton(this, "btntinno", QStringLiteral("Notes on Uploading Tin Numbers"));
+    imgexit = makeImage(this, "imgexit", QStringLiteral("Exit Screen (Esc)"), {.hintIsText = false});
     imgexit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     imgexit->setAutoRaise(true);
 
