@@ -81,7 +81,21 @@ bool restatedPeriod(int p)
 {
     const Context& c = ctx();
     CommonRun& run = commonrun();
-    const QString of = QStringLiteral("%1|%2|%3|%4").arg(c.c2comp).arg(c.viewyear).arg(c.fromperiod).arg(c.toperiod);
+    // The key is made again only when the company, year or range changes (this is asked for every
+    // PAYE figure of the range).
+    static struct {
+        QString comp;
+        int year = 0, from = 0, to = 0;
+        QString key;
+    } last;
+    if (last.key.isEmpty() || last.comp != c.c2comp || last.year != c.viewyear || last.from != c.fromperiod || last.to != c.toperiod) {
+        last.comp = c.c2comp;
+        last.year = c.viewyear;
+        last.from = c.fromperiod;
+        last.to = c.toperiod;
+        last.key = QStringLiteral("%1|%2|%3|%4").arg(c.c2comp).arg(c.viewyear).arg(c.fromperiod).arg(c.toperiod);
+    }
+    const QString& of = last.key;
     if (run.payerestatedof != of) {
         run.payerestated = c.viewyear == 2024 && zigPaid2024() ? zwlPeriods2024(c.fromperiod, c.toperiod) : std::vector<int>{};
         run.payerestatedof = of;
