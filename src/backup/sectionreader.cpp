@@ -381,8 +381,9 @@ private:
         shown_ = ReaderShown{};
         shown_.section = section;
         shown_.masterEmployees = masterEmployees_;
+        const QString file = readerFileName(section, o_) + QStringLiteral(".csv");
         for (int i = 1; i < ls.size(); ++i) {
-            at_.file = readerFileName(section, o_) + QStringLiteral(".csv");
+            at_.file = file;
             at_.line = i + 1;
             if (ls.at(i).trimmed().isEmpty()) continue;
             Cutter c(ls.at(i));
@@ -414,6 +415,15 @@ private:
     // control totals and control rows changed by the lines, written at the end of a section
     std::map<std::tuple<QString, int, int>, std::pair<TranAmounts, long double>> cotAcc_;   // pay point, year, period; count
     std::map<std::tuple<QString, int, int>, TranAmounts> ctlAcc_;
+    // The statement texts writeRow made, by their shape: a section writes its rows in a few shapes,
+    // whose column lists it mostly keeps (so that comparing them is comparing their data).
+    struct RowStatement {
+        bool update;
+        QString table;
+        QStringList keys, sets;
+        QString sql;
+    };
+    std::vector<RowStatement> rowStatements_;
     QMap<std::pair<int, int>, QString> payDates_;              // year, period -> pay date
 };
 
@@ -439,19 +449,30 @@ void Run::upsert(const QString& table, const QStringList& keyCols, const QVarian
 void Run::writeRow(bool rowExists, const QString& table, const QStringList& keyCols, const QVariantList& keyVals, const QStringList& setCols,
                    const QVariantList& setVals, const QString& failText)
 {
-    if (rowExists) {
-        if (setCols.isEmpty()) return;
-        QStringList sets, where;
-        for (const QString& c : setCols) sets << c + QStringLiteral(" = ?");
-        for (const QString& k : keyCols) where << k + QStringLiteral(" = ?");
-        exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))), setVals + keyVals,
-             failText);
-        return;
+    if (rowExists && setCols.isEmpty()) return;
+    const QString* sql = nullptr;
+    for (const RowStatement& r : rowStatements_)
+        if (r.update == rowExists && r.table == table && r.keys == keyCols && r.sets == setCols) {
+            sql = &r.sql;
+            break;
+        }
+    if (!sql) {
+        QString text;
+        if (rowExists) {
+            QStringList sets, where;
+            for (const QString& c : setCols) sets << c + QStringLiteral(" = ?");
+            for (const QString& k : keyCols) where << k + QStringLiteral(" = ?");
+            text = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        } else {
+            QStringList cols = keyCols + setCols, marks;
+            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+            text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        }
+        if (rowStatements_.size() >= 64) rowStatements_.clear();
+        rowStatements_.push_back({rowExists, table, keyCols, setCols, text});
+        sql = &rowStatements_.back().sql;
     }
-    QStringList cols = keyCols + setCols, marks;
-    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), keyVals + setVals,
-         failText);
+    exec(*sql, rowExists ? setVals + keyVals : keyVals + setVals, failText);
 }
 
 void Run::increase(const QString& table, const QStringList& keyCols, const QVariantList& keyVals, const QStringList& addCols,
@@ -862,11 +883,13 @@ void Run::tran(const QStringList& ls)
             acc_[{QStringLiteral("zzzzzz"), year, period}].add(h.t, -1);
         }
         held.insert(key, Held{ppt, cost, t});
-        writeRow(had, QStringLiteral("QVTRAN"), {"T1COMP", "T1NUMBER", "T1YEAR", "T1PERIOD"}, {comp_, number, year, period},
-               {"T1PAYDATE", "T1PENSIONE", "T1PENSIONC", "T1MEDAIDE", "T1MEDAIDC", "T1MEDAIDDEP", "T1MEDAIDTOT", "T1NSSAE", "T1NSSAC", "T1NSSAI",
-                "T1INSURE", "T1NECE", "T1NECC", "T1SAVINGS", "T1UNION", "T1ALLOWS", "T1BEN", "T1DEDNS", "T1ODEDNS", "T1CDEDNS", "T1DAYS", "T1SALARY",
-                "T1STAMT", "T1STIME", "T1NETSAL", "T1PAYE", "T1AIDS", "T1GROSS", "T1NET", "T1PPT", "T1COST", "T1MONTHEND", "T1NETTIME", "T1LOANAMT",
-                "T1ROUNDALL", "T1ROUNDBF", "T1ACTYEAR", "T1SEM"},
+        static const QStringList kTranKey = {"T1COMP", "T1NUMBER", "T1YEAR", "T1PERIOD"};
+        static const QStringList kTranCols = {
+            "T1PAYDATE", "T1PENSIONE", "T1PENSIONC", "T1MEDAIDE", "T1MEDAIDC", "T1MEDAIDDEP", "T1MEDAIDTOT", "T1NSSAE", "T1NSSAC", "T1NSSAI",
+            "T1INSURE", "T1NECE", "T1NECC", "T1SAVINGS", "T1UNION", "T1ALLOWS", "T1BEN", "T1DEDNS", "T1ODEDNS", "T1CDEDNS", "T1DAYS", "T1SALARY",
+            "T1STAMT", "T1STIME", "T1NETSAL", "T1PAYE", "T1AIDS", "T1GROSS", "T1NET", "T1PPT", "T1COST", "T1MONTHEND", "T1NETTIME", "T1LOANAMT",
+            "T1ROUNDALL", "T1ROUNDBF", "T1ACTYEAR", "T1SEM"};
+        writeRow(had, QStringLiteral("QVTRAN"), kTranKey, {comp_, number, year, period}, kTranCols,
                {paydate, double(pensione), double(pensionc), double(medaide), double(medaidc), double(medaiddep), double(medaidtot), double(nssae),
                 double(nssac), double(nssai), double(insure), double(nece), double(necc), double(savings), double(unionAmt), double(t.allows),
                 double(t.ben), double(t.dedns), double(t.odedns), double(t.cdedns), double(days), double(t.salary), double(t.stamt), double(stime),
@@ -1121,6 +1144,10 @@ void Run::ytdByPeriod(const QStringList& ls, bool allow)
     std::map<std::pair<int, int>, long double> changes;   // year, code -> amount added to the company total
     QString previous;
     int seq = 0;
+    // The columns every row of the section writes (the same for each line).
+    const QStringList keyCols = {p + "COMP", p + "NUMBER", p + "YEAR", p + "PERIOD", p + "SEQ"};
+    QStringList cols = {codeCol, p + "AMT", p + "COST", p + "ACTYEAR", p + "SEM"};
+    if (allow) cols << QStringLiteral("Y1QTY");
     lines(section, ls, [&](Cutter& cut) {
         const QString fileNumber = numberOf(cut);
         pptOf(cut);
@@ -1154,13 +1181,9 @@ void Run::ytdByPeriod(const QStringList& ls, bool allow)
         const bool had = found != held.constEnd();
         if (had && found->second != 0) changes[{year, found->first}] -= found->second;
         held.insert(key, {code, amount});
-        QStringList cols = {codeCol, p + "AMT", p + "COST", p + "ACTYEAR", p + "SEM"};
         QVariantList vals = {code, double(amount), cost, taxyear_, QStringLiteral("1")};
-        if (allow) {
-            cols << "Y1QTY";
-            vals << double(qty);
-        }
-        writeRow(had, table, {p + "COMP", p + "NUMBER", p + "YEAR", p + "PERIOD", p + "SEQ"}, {comp_, number, year, period, seq}, cols, vals, fail);
+        if (allow) vals << double(qty);
+        writeRow(had, table, keyCols, {comp_, number, year, period, seq}, cols, vals, fail);
         if (amount != 0) changes[{year, code}] += amount;
     });
     for (const auto& [k, amount] : changes) {
