@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -441,6 +442,43 @@ int firstRecNo(qv::Table& t, const QString& field, const QVariant& value)
     for (t.first(); !t.eof(); t.next())
         if (t.field(field).asString() == value.toString()) return t.recNo();
     return 0;
+}
+
+// The cursors keep the short texts they read once, so that the rows of a large cursor share the
+// marks and codes they repeat. A company's numbers and names, each met once, fill that store again
+// and again; a code first met late in the rows is shared by its rows all the same.
+TEST_F(TableTest, ACodeMetLateInManyRowsIsSharedByThem)
+{
+    QSqlQuery& ins = tdb->db().prepared("INSERT INTO QVMAST (M1COMP, M1NUMBER, M1NAME, M1DAYS, M1BANK) VALUES (?, ?, ?, ?, ?)");
+    constexpr int kRows = 6000, kLate = 5000;
+    for (int i = 1; i <= kRows; ++i) {
+        ins.bindValue(0, "BIG");
+        ins.bindValue(1, QString::number(i).rightJustified(5, ' '));
+        ins.bindValue(2, QString("Employee %1").arg(i));
+        ins.bindValue(3, i % 7);
+        ins.bindValue(4, i > kLate ? "003" : (i % 2 ? "001" : "002"));
+        ASSERT_TRUE(ins.exec());
+    }
+    tdb->db().commit();
+    qv::Table t(tdb->db(), "qvmast", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.applyFilter("m1comp = 'BIG'");
+    t.open();
+    std::vector<QString> late;
+    int rows = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        ++rows;
+        const QString bank = t.field("m1bank").asString();
+        ASSERT_EQ(bank, rows > kLate ? "003" : (rows % 2 ? "001" : "002")) << rows;
+        ASSERT_EQ(t.field("m1name").asString(), QString("Employee %1").arg(rows));
+        if (rows > kLate) late.push_back(bank);
+    }
+    ASSERT_EQ(rows, kRows);
+    // At most one new start of the store falls among the late rows: one or two buffers, never a
+    // text of each row's own.
+    std::set<const QChar*> buffers;
+    for (const QString& b : late) buffers.insert(b.constData());
+    EXPECT_LE(buffers.size(), 2u);
 }
 
 TEST_F(BigTableTest, LocateElseAppendKeepsOneIndex)
