@@ -736,7 +736,6 @@ const MemberTable<QString>& texts()
         {"costfound", &Context::costfound},
         {"firstgrade", &Context::firstgrade},
         {"firstgradedesc", &Context::firstgradedesc},
-        {"splitppt", &Context::splitppt},
         // allowance, deduction and built-in codes
         {"a1type", &Context::a1type},
         {"a1reg", &Context::a1reg},

@@ -489,7 +489,6 @@ struct Context {
     double g1ourmin = 0, g1hortmin = 0, hperate = 0;
     QString g1exclude;
     double usdmin = 0, minwageday = 0, minezwgrate = 0, mineusdrate = 0;
-    QString splitppt;                  // some pay point splits the salary (set by the pay-point reads)
     bool farm2025 = false;             // the farm minimum-wage table of 1 June 2025 is in force
 
     // ---- pay-master and employee creation ----------------------------------------------------
@@ -578,6 +577,9 @@ struct Context {
         std::array<long double, 9> loansum{};   // loansum1..loansum8 in entries 1..8
     };
     std::array<PptEntry, kMaxPptEntries + 1> ppttable{};   // entries 1..pptcount + 1
+    // pctpptflag: "Y" when the last load of the pay points (e00readppts) found one whose US$ share
+    // is above 0 and below 100 in a company paying both currencies with a split US$ salary; only
+    // then do the currency switches (e162anynostra) take the employee's pay point's share.
     QString pctpptflag, onepayppt, netovertime;
     int listindex = 0, pptindex = 0, pptslot = 0;
     QString pptdescread, pptdescshown;   // pptshortname lives with the report captions (vars())

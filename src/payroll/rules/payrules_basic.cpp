@@ -98,7 +98,7 @@ void e162anynostra()
         c.farmusd = is(c.q1flag60, "Y") && is(c.q1flag57, "N") && agric;
         if (c.farmusd)
             c.farmzwg = false;
-        if (is(c.q1flag57, "Y") && is(c.splitppt, "Y")) {
+        if (is(c.q1flag57, "Y") && is(c.pctpptflag, "Y")) {
             c.p1pcentsalary = pptShare(c);
             c.pptpcent = c.p1pcentsalary < 100;
         }

@@ -23,6 +23,7 @@
 #include "codes/dedncodes.h"
 #include "codes/gradecategories.h"
 #include "codes/grades.h"
+#include "codes/paypoints.h"
 #include "common/codereads.h"
 #include "common/flagtexts.h"
 #include "common/boxkey.h"
@@ -858,6 +859,10 @@ void Tqvwage::FormActivate()
     try {
         a126nssapcent();
         a300maxnssa();
+        // The pay-point list, and with it whether a pay point pays only a share of a split US$
+        // salary in US$ (the currency switches of each employee shown then take his pay point's
+        // share). Read only: the screen repairs no pay point.
+        e09startppt(PptLoad::ReadOnly);
         f50readallow();
         f61storededn();
         wagelines::openingTables();
@@ -1804,6 +1809,8 @@ void Tqvwage::basicToContext()
     c.m1days = double(m.days);
     c.m1nstsal = double(m.nstsal);
     c.m1nstrate = double(m.nstrate);
+    // The US$ base as shown (typed, or as loaded): the split make-up shares it out.
+    c.m1baserate = double(m.baserate);
     c.m1stime = double(m.stime);
     c.m1grade = m.grade;
     c.m1minwage = m.minwage;

@@ -2,6 +2,7 @@
 // the US$ account and derived US$ salary, and the year-level switches.
 #include "payroll/rules/currencyswitches.h"
 
+#include "codes/paypoints.h"
 #include "common/companytest.h"
 #include "common/context.h"
 #include "payroll/rules/payrules_basic.h"
@@ -107,7 +108,9 @@ TEST_F(CurrencySwitchesDb, SplitSalaryTakesThePayPointsShare)
     c.p7flag122 = QStringLiteral("E");
     c.q1flag57 = QStringLiteral("Y");
     c.q1flag34 = QStringLiteral("Y");
-    c.splitppt = QStringLiteral("Y");
+    // The pay points' load finds the share of 40 and lets the switches take each one's share.
+    ASSERT_TRUE(e00readppts());
+    EXPECT_EQ(c.pctpptflag, QStringLiteral("Y"));
     c.m1ppt = QStringLiteral("001");
     e162anynostra();
     EXPECT_DOUBLE_EQ(c.p1pcentsalary, 40);
