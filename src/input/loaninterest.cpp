@@ -72,7 +72,9 @@ bool runinterest(const LoanInterestOptions& o, Progress* progress, int* employee
         r.lveinclude = QStringLiteral("N");
         const QStringList numbers = presentEmployees();
         if (progress) progress->start(numbers.size(), QStringLiteral("Calculate Interest on Loans"));
+        const LoanWalkReads reads(dm().ibquorin);
         for (const QString& number : numbers) {
+            const LoanWritesOf own(storedKey(number));
             if (!loadLoanEmployee(number)) continue;
             ++count;
             // The deduction lines the routine puts into the slots are the pay run's: here they are
