@@ -16,7 +16,6 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace qv {
@@ -431,6 +430,14 @@ void b215calculateinterest()
 
     const std::vector<LoanRow> loans = employeeLoans();
     const EmployeeLoanTransactions held = employeeLoanTransactions();
+    // The loan codes' rows, each read once for his loans (nothing here writes them).
+    std::vector<std::pair<int, LoanCodeInfo>> codeRows;
+    const auto codeInfo = [&codeRows](int code) {
+        for (const auto& [known, info] : codeRows)
+            if (known == code) return info;
+        codeRows.emplace_back(code, loanCodeInfo(code));
+        return codeRows.back().second;
+    };
     for (const LoanRow& loan : loans) {
         e.loanno = loan.loanno;
         e.loanamt = e.loanbal = loan.amt;
@@ -455,11 +462,10 @@ void b215calculateinterest()
                 if (!held.read) trans = loanTransactions(e.loanno);
             }
         }
-        std::optional<LoanCodeInfo> info;
         if (e.loancode >= 500) {
-            info = loanCodeInfo(e.loancode);
-            e.loantype = info->type;
-            e.loanusd = info->usd;
+            const LoanCodeInfo info = codeInfo(e.loancode);
+            e.loantype = info.type;
+            e.loanusd = info.usd;
         } else {
             e.loantype = QStringLiteral("M");
             e.loanusd = N;
@@ -486,7 +492,7 @@ void b215calculateinterest()
                 e.loanrowamount = b05frate(repay, c.c3crossrate);
                 e.loanconvbal = b05frate(e.loanbal, c.c3crossrate);
             }
-            postlndedn(info ? *info : loanCodeInfo(e.loancode));
+            postlndedn(codeInfo(e.loancode));
         }
 
         const bool current = is(c.m1current, "Y");
