@@ -1,7 +1,8 @@
 // The loan cost-centre report and the loan marks it sets: the marks of employees with recent loans
 // (this company only), the selection rule of the four print options, and the report itself by its
 // extracted text: lines, cost-centre and company totals, "Not on file" cost centres, 422 cost
-// centres, a specific code and the loan-name title.
+// centres, a specific code and the loan-name title, and the balances worked out from each loan's
+// transactions with marks that follow the print from run to run.
 #include "common/bulkresets.h"
 #include "input/loancostreport.h"
 #include "reports/engine/reportoutput.h"
@@ -252,7 +253,6 @@ TEST_F(LoanCost, OutstandingBalancesFromEachLoansTransactionsAndMarksThatFollowT
     addStaff(QStringLiteral("00001"), QStringLiteral("XYZ"));
     addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100, QStringLiteral("XYZ"));
     addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/01/25"), QStringLiteral("R"), 500, QStringLiteral("XYZ"));
-    exec(QStringLiteral("update qvloan set l6print = 'Y' where l6comp = 'ABC' and l6loanno = '      3'"));
     commit();
     const QStringList stored = loanRows();
     const auto print = [this](const char* loanno) {
@@ -263,8 +263,13 @@ TEST_F(LoanCost, OutstandingBalancesFromEachLoansTransactionsAndMarksThatFollowT
     };
     LoanCostOptions o;
     o.option = QLatin1Char('A');
-    o.code = 501;
+    // The 505 loan alone first: 400 less 40 = 360 printed, the 501 loans not looked at.
+    o.code = 505;
     QStringList lines = pdfLines(o);
+    EXPECT_EQ(print("      3"), QStringLiteral("Y"));
+    EXPECT_EQ(print("      1"), QString());
+    o.code = 501;
+    lines = pdfLines(o);
     QStringList details;
     for (const QString& l : lines)
         if (l.contains(QLatin1String("Moyo00001"))) details << l;

@@ -1,6 +1,7 @@
 // The loan transaction import: heading lines, the missing last separator, the modes YTD, Journals
-// and Current, a second import of the same file, Just Delete, hostile files refused by line with
-// nothing changed, a failure part way, and the other company untouched.
+// and Current, a second import of the same file, a line over a key the range keeps, Just Delete,
+// hostile files refused by line with nothing changed, a failure part way, and the other company
+// untouched.
 #include "input/loanimport.h"
 
 #include "loantest.h"
@@ -106,6 +107,7 @@ TEST_F(LoanImport, ALineWritesOverAKeyTheRangeKeepsAndEachLoanHasItsOwnBalance)
 {
     addLoan(QStringLiteral("00001"), QStringLiteral("      2"), QStringLiteral("501"), 300, 30);
     addTran(QStringLiteral("00001"), QStringLiteral("      2"), QStringLiteral("2024/01/20"), QStringLiteral("R"), 30, QStringLiteral("ABC"), 12);
+    // Last year's repayment, as the fixture's first one (its rows are this year's).
     exec(QStringLiteral("update qvlntran set l5taxyear = 2023 where l5comp = 'ABC' and l5loanno = '      2'"));
     addTran(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("R"), 0, QStringLiteral("ABC"), 3);
     // A row's interest is written by no run that leaves its amount at 0: set here to see it kept.

@@ -1,6 +1,7 @@
 // The loan interest run: the percentage's checks, the run over current staff only, one loan code,
-// the typed rate for this run only, the pay marked for generating again, a failure part way that
-// keeps nothing, and the other company untouched.
+// the typed rate for this run only, the pay marked for generating again, the period's generated
+// transactions replaced and the others counted, a failure part way that keeps nothing, and the
+// other company untouched.
 #include "input/loaninterest.h"
 
 #include "loantest.h"
