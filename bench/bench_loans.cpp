@@ -2,13 +2,18 @@
 // lines ("YTD", the balances worked out again), the interest run and the cost-centre report (filled
 // and drawn), each without progress pauses, against the same rows read and written by plain
 // prepared statements in one transaction. Prints the times and, last, "ratio <x>" (target: the runs
-// within 3x).
-//   bench_loans [employees]
+// within 3x). With BENCH_STATEMENTS set each run's statements are counted and printed per
+// employee (BENCH_STATEMENTS=<n> lists the n texts run most often); `--dump <file>` writes the loan,
+// transaction and employee-mark rows the runs left and the report's pages, to compare two builds.
+//   bench_loans [employees] [--dump file]
+#include "benchdump.h"
 #include "benchfixture.h"
+#include "statementcount.h"
 #include "common/context.h"
 #include "input/loancostreport.h"
 #include "input/loanimport.h"
 #include "input/loaninterest.h"
+#include "reports/engine/reportrender.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +36,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int employees = benchfixture::employeesArg(argc, argv);
+    QString dumpPath;
+    for (int k = 1; k + 1 < argc; ++k)
+        if (QByteArray(argv[k]) == "--dump") dumpPath = QString::fromLocal8Bit(argv[k + 1]);
     benchfixture::ScratchCompany scratch;
     qv::Database& db = scratch.db();
     qv::Context& c = qv::ctx();
@@ -84,15 +92,35 @@ int main(int argc, char** argv)
     io.toperiod = 2;
     io.path = path;
     bool imported = false, interest = false, reported = false;
-    const double importMs = timeIt([&] { imported = qv::importloantransactions(io); });
+    auto* fb = qobject_cast<qv::FbDriver*>(db.sql().driver());
+    const bool counted = qEnvironmentVariableIsSet("BENCH_STATEMENTS");
+    auto counting = [&](const char* what, const std::function<void()>& run) {
+        qv::StatementCount count(counted ? fb : nullptr, what);
+        run();
+        count.print(employees);
+    };
+    double importMs = 0, interestMs = 0, reportMs = 0;
+    counting("the import", [&] { importMs = timeIt([&] { imported = qv::importloantransactions(io); }); });
     qv::LoanInterestOptions lo;
     lo.percent = 12;
-    const double interestMs = timeIt([&] { interest = qv::runinterest(lo); });
+    counting("the interest run", [&] { interestMs = timeIt([&] { interest = qv::runinterest(lo); }); });
     qv::LoanCostReport rep;
     qv::LoanCostOptions co;
     co.option = QLatin1Char('A');
-    const double reportMs = timeIt([&] { reported = qv::runloancost(co, QStringLiteral("F"), rep); });
+    counting("the report", [&] { reportMs = timeIt([&] { reported = qv::runloancost(co, QStringLiteral("F"), rep); }); });
     const long long trans = db.scalar(QStringLiteral("select count(*) from QVLNTRAN")).toLongLong();
+    if (!dumpPath.isEmpty()) {
+        QFile out(dumpPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 2;
+        benchdump::dumpTable(out, db, QStringLiteral("QVLOAN"), QStringLiteral("L6COMP, L6NUMBER, L6LOANNO"));
+        benchdump::dumpTable(out, db, QStringLiteral("QVLNTRAN"), QStringLiteral("L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE"));
+        QSqlQuery q = db.exec(QStringLiteral("select m1number, m1flag1 from QVMASTER order by m1number"));
+        out.write("== QVMASTER marks\n");
+        while (q.next()) out.write((q.value(0).toString() + QLatin1Char('|') + q.value(1).toString()).toUtf8() + '\n');
+        out.write("== report\n");
+        for (int i = 0; i < int(rep.doc.pages.size()); ++i)
+            out.write(qv::rep::pageLines(rep.doc, i).join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
 
     // ---- the same rows by plain statements ----
     db.exec(QStringLiteral("delete from QVLNTRAN"));

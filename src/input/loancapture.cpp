@@ -5,6 +5,7 @@
 #include "common/runtransaction.h"
 #include "common/text.h"
 #include "db/dberror.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "input/inputhelpers.h"
 #include "payroll/calc/loans.h"
@@ -92,17 +93,18 @@ bool loadLoanEmployee(const QString& typed)
 {
     Context& c = ctx();
     const QString number = storedKey(typed);
-    QSqlQuery q = db().exec(QStringLiteral("select m1name, m1first, m1cost, m1ppt, m1current, m1absent from qvmaster where m1comp = ? "
-                                           "and m1number = ?"),
-                            {c.c2comp, number});
+    // A run that walks the company's loans reads the master rows with them (LoanWalkReads).
+    static const KeyedSelect master{"m1name, m1first, m1cost, m1ppt, m1current, m1absent", "qvmaster", "m1comp", "m1number", "", ""};
+    KeyRows q = keyedRows(db(), master, c.c2comp, number);
     if (!q.next()) return false;
+    const auto text = [&q](int i) { return q.value(i).toString().trimmed(); };
     c.m1number = number;
-    c.m1name = trimmed(q, 0);
-    c.m1first = trimmed(q, 1);
+    c.m1name = text(0);
+    c.m1first = text(1);
     c.m1cost = q.value(2).toString();
     c.m1ppt = q.value(3).toString();
-    c.m1current = trimmed(q, 4);
-    c.m1absent = trimmed(q, 5);
+    c.m1current = text(4);
+    c.m1absent = text(5);
     payrun().empstatus = c.m1absent == QLatin1String("Y") ? QStringLiteral("A")
                                                           : (c.m1current == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"));
     return true;

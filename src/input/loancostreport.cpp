@@ -10,6 +10,7 @@
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "db/filter.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/employeefilters.h"
@@ -186,7 +187,72 @@ rep::LayoutPtr loanCostLayout(bool both, bool sheet, bool newPage)
 
 // The employees walked, in number order.
 struct Walked {
-    QString number, surname, cost, ppt, absent;
+    QString number, surname, cost, ppt, absent, flag1;
+};
+
+// A loan of the employee in hand as the walk reads it, with its stored marks.
+struct ReportLoan {
+    LoanRecord row;
+    QString date, start, print, usd;
+};
+
+std::vector<ReportLoan> reportLoans()
+{
+    const Context& c = ctx();
+    static const KeyedSelect loans{"l6loanno, l6amt, l6acnt, l6repay, l6pcent, l6taxyear, l6period, l6date, l6start, l6print, l6usd",
+                                   "qvloan", "l6comp", "l6number", "", "l6loanno"};
+    std::vector<ReportLoan> out;
+    KeyRows q = keyedRows(db(), loans, c.c2comp, c.m1number);
+    while (q.next()) {
+        ReportLoan l;
+        l.row.loanno = storedKey(q.value(0).toString());
+        l.row.amt = q.value(1).toDouble();
+        l.row.acnt = q.value(2).toString().trimmed();
+        l.row.repay = q.value(3).toDouble();
+        l.row.pcent = q.value(4).toDouble();
+        l.row.taxyear = q.value(5).toInt();
+        l.row.period = q.value(6).toInt();
+        l.date = q.value(7).toString().trimmed();
+        l.start = q.value(8).toString().trimmed();
+        l.print = q.value(9).toString().trimmed();
+        l.usd = q.value(10).toString().trimmed();
+        out.push_back(l);
+    }
+    return out;
+}
+
+// The marks the run gives one loan (L6PRINT, L6USD), whether they differ from those stored.
+struct LoanMark {
+    QString loanno, print, usd;
+    bool changed = false;
+};
+
+// The marks of one employee's loans; `loans` how many he has.
+struct EmployeeMarks {
+    QString number;
+    std::size_t loans = 0;
+    std::vector<LoanMark> marks;
+    void add(const ReportLoan& l, const QString& print, const QString& usd)
+    {
+        marks.push_back({l.row.loanno, print, usd, l.print != print || l.usd != usd});
+    }
+    // Every loan of his marked, alike, and one of them changed: one statement for all of them.
+    bool alike() const
+    {
+        if (marks.empty() || marks.size() != loans) return false;
+        bool changed = false;
+        for (const LoanMark& m : marks) {
+            if (m.print != marks.front().print || m.usd != marks.front().usd) return false;
+            changed = changed || m.changed;
+        }
+        return changed;
+    }
+};
+
+// M1FLAG1 of an employee walked: "Y" when a loan of his was printed.
+struct EmployeeMark {
+    QString number;
+    bool any = false, changed = true;
 };
 
 std::vector<Walked> employeesToWalk(const LoanCostOptions& o, bool both)
@@ -211,14 +277,14 @@ std::vector<Walked> employeesToWalk(const LoanCostOptions& o, bool both)
         condition = cond.sql;
         binds << cond.binds;
     }
-    QSqlQuery q = db().exec(QStringLiteral("select m1number, m1name, m1cost, m1ppt, m1absent from qvmaster where m1comp = ? and m1number <> '99999'")
+    QSqlQuery q = db().exec(QStringLiteral("select m1number, m1name, m1cost, m1ppt, m1absent, m1flag1 from qvmaster where m1comp = ? and m1number <> '99999'")
                                 + (condition.isEmpty() ? QString() : QStringLiteral(" and (") + condition + QLatin1Char(')'))
                                 + QStringLiteral(" order by m1number"),
                             binds);
     std::vector<Walked> out;
     while (q.next())
         out.push_back({q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                       q.value(3).toString().trimmed(), q.value(4).toString().trimmed()});
+                       q.value(3).toString().trimmed(), q.value(4).toString().trimmed(), q.value(5).toString().trimmed()});
     return out;
 }
 
@@ -282,11 +348,8 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
     Context& c = ctx();
     const bool both = c.singlecurrency == QLatin1String("N");
     std::vector<CostLine> lines;
-    struct Mark {
-        QString number, loanno, print, usd;
-    };
-    std::vector<Mark> loanMarks;
-    std::vector<std::pair<QString, bool>> employeeMarks;
+    std::vector<EmployeeMarks> loanMarks;
+    std::vector<EmployeeMark> employeeMarks;
     std::map<int, std::pair<QString, QString>> codes;   // code -> description, US$ flag
     std::map<QString, QString> costs;                   // cost centre -> description
     try {
@@ -296,46 +359,51 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
         QSqlQuery kq = db().exec(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"), {c.c2comp});
         while (kq.next()) costs[kq.value(0).toString().trimmed()] = kq.value(1).toString().trimmed();
 
-        // The walk works the balances out with the balance routine, which writes them to the loan
-        // rows: its transaction is rolled back, so that only the marks below are kept.
+        // The balances are worked out as the balance routine works them out, without writing them;
+        // the walk's transaction is rolled back (the two-currency mark of recent loans is only for
+        // the walk's choice of employees), so that only the marks below are kept.
         RunTransaction probe;
         if (both) n498setloanflag();
         const std::vector<Walked> emps = employeesToWalk(o, both);
         if (progress) progress->start(qint64(emps.size()), loanCostTitle());
-        PayRun& r = payrun();
         std::set<QString> printedEmployees;
+        LoanBalanceMode mode;
+        mode.project = o.includeCurrent ? QStringLiteral("Y") : QStringLiteral("N");
+        PayRun& r = payrun();   // the balance routine's modes, as it leaves them
+        r.loanproject = mode.project;
+        r.lveinclude = QStringLiteral("N");
+        r.loannetneg = QStringLiteral("Y");
+        const LoanWalkReads reads(db());
         for (const Walked& w : emps) {
             if (progress) progress->breathe();
             ++out.read;
             if (!o.absent && w.absent == QLatin1String("Y")) continue;
             if (!loadLoanEmployee(w.number)) continue;
+            const std::vector<ReportLoan> loans = reportLoans();
+            const EmployeeLoanTransactions trans = employeeLoanTransactions();
             bool any = false;
-            for (const LoanDetails& loan : employeeLoans(w.number)) {
-                payemp().loanno = loan.loanno;
-                r.loanproject = o.includeCurrent ? QStringLiteral("Y") : QStringLiteral("N");
-                r.lveinclude = QStringLiteral("N");
-                r.loannetneg = QStringLiteral("Y");
-                b200loanbal();
-                QSqlQuery lq = db().exec(QStringLiteral("select l6amt, l6pdsofar, l6repay, l6bal, l6acnt, l6date, l6start from qvloan where "
-                                                        "l6comp = ? and l6number = ? and l6loanno = ?"),
-                                         {c.c2comp, w.number, loan.loanno});
-                if (!lq.next()) continue;
-                const QString acnt = lq.value(4).toString().trimmed();
-                const int code = loanCodeFromText(acnt);
+            EmployeeMarks marks;
+            marks.number = w.number;
+            marks.loans = loans.size();
+            for (const ReportLoan& loan : loans) {
+                const LoanFigures f = loanFigures(loan.row, trans.of(loan.row.loanno), mode);
+                // The row as the balance routine leaves it: its code, balance, capped deduction and
+                // paid-so-far as stored (double precision).
+                const int code = f.code;
                 if (o.code != 0 && code != o.code) continue;
                 CostLine l;
-                l.amt = lq.value(0).toDouble();
-                l.pdsofar = lq.value(1).toDouble();
-                l.repay = lq.value(2).toDouble();
-                l.bal = lq.value(3).toDouble();
-                l.acnt = acnt;
-                l.date = lq.value(5).toString().trimmed();
-                l.start = lq.value(6).toString().trimmed();
+                l.amt = loan.row.amt;
+                l.pdsofar = double(f.paid);
+                l.repay = double(f.repay);
+                l.bal = double(f.bal);
+                l.acnt = QString::number(code);
+                l.date = loan.date;
+                l.start = loan.start;
                 const auto known = codes.find(code);
                 l.desc = known != codes.end() ? known->second.first : QString();
                 l.usd = known != codes.end() ? known->second.second : QStringLiteral("N");
                 const bool printed = selectloan(o, l.bal, l.repay);
-                loanMarks.push_back({w.number, loan.loanno, printed ? QStringLiteral("Y") : QStringLiteral("N"), l.usd});
+                marks.add(loan, printed ? QStringLiteral("Y") : QStringLiteral("N"), l.usd);
                 if (!printed) continue;
                 any = true;
                 l.number = storedKey(w.number).trimmed();
@@ -344,23 +412,34 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
                 l.ppt = w.ppt;
                 const auto cc = costs.find(w.cost);
                 l.costdesc = cc != costs.end() ? cc->second : kLoanNotOnFile;
-                l.loanno = loan.loanno.trimmed();
+                l.loanno = loan.row.loanno.trimmed();
                 lines.push_back(l);
             }
-            employeeMarks.emplace_back(w.number, any);
+            loanMarks.push_back(std::move(marks));
+            // In the two-currency walk the mark read is the walk's own (set for the choice above).
+            employeeMarks.push_back({w.number, any, both || w.flag1 != (any ? QLatin1String("Y") : QLatin1String("N"))});
             if (any) printedEmployees.insert(w.number);
         }
         probe.rollback();
         out.employees = int(printedEmployees.size());
 
-        // The marks of the run.
+        // The marks of the run, each written where it changes: an employee's loans marked alike
+        // in one statement.
         RunTransaction marks;
-        for (const Mark& m : loanMarks)
-            db().exec(QStringLiteral("update qvloan set l6print = ?, l6usd = ? where l6comp = ? and l6number = ? and l6loanno = ?"),
-                      {m.print, m.usd, c.c2comp, m.number, m.loanno});
-        for (const auto& [number, any] : employeeMarks)
-            db().exec(QStringLiteral("update qvmaster set m1flag1 = ? where m1comp = ? and m1number = ?"),
-                      {any ? QStringLiteral("Y") : QStringLiteral("N"), c.c2comp, number});
+        for (const EmployeeMarks& m : loanMarks) {
+            if (m.alike())
+                db().exec(QStringLiteral("update qvloan set l6print = ?, l6usd = ? where l6comp = ? and l6number = ?"),
+                          {m.marks.front().print, m.marks.front().usd, c.c2comp, m.number});
+            else
+                for (const LoanMark& l : m.marks)
+                    if (l.changed)
+                        db().exec(QStringLiteral("update qvloan set l6print = ?, l6usd = ? where l6comp = ? and l6number = ? and l6loanno = ?"),
+                                  {l.print, l.usd, c.c2comp, m.number, l.loanno});
+        }
+        for (const EmployeeMark& m : employeeMarks)
+            if (m.changed)
+                db().exec(QStringLiteral("update qvmaster set m1flag1 = ? where m1comp = ? and m1number = ?"),
+                          {m.any ? QStringLiteral("Y") : QStringLiteral("N"), c.c2comp, m.number});
         marks.commit();
     } catch (const DbError& err) {
         if (progress) progress->finish();

@@ -64,7 +64,9 @@ void recalcbalances()
     QSqlQuery q = db().exec(QStringLiteral("select distinct l6number from qvloan where l6comp = ? order by l6number"), {ctx().c2comp});
     QStringList numbers;
     while (q.next()) numbers << q.value(0).toString();
+    const LoanWalkReads reads(db());
     for (const QString& number : numbers) {
+        const LoanWritesOf own(storedKey(number));
         if (!loadLoanEmployee(number)) continue;
         b202allloans();
     }
@@ -112,26 +114,39 @@ bool readLine(const LoanRun& run, import::LineFields& f, import::Plan& p, Line& 
     return true;
 }
 
+// The transaction of the line's key, made or written over: the columns the line gives, the others
+// as they stood (empty when it is new).
 void writeLine(const Line& l, Database& d)
 {
-    const QVariantList key{ctx().c2comp, l.number, l.loanno, l.date, l.type};
-    if (!d.scalar(QStringLiteral("select count(*) from qvlntran where l5comp = ? and l5number = ? and l5loanno = ? and l5date = ? and "
-                                 "l5type = ?"),
-                  key)
-             .toInt())
-        d.exec(QStringLiteral("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type) values (?, ?, ?, ?, ?)"), key);
     const QDate day = QDate::fromString(l.date, QStringLiteral("yyyy/MM/dd"));
-    d.exec(QStringLiteral("update qvlntran set l5trandate = ?, l5amt = ?, l5comment = ?, l5period = ?, l5taxyear = ?, l5actyear = ?, "
-                          "l5tdesc = ?, l5refer = ?, l5sem = '1' where l5comp = ? and l5number = ? and l5loanno = ? and l5date = ? and "
-                          "l5type = ?"),
-           QVariantList{day.toString(QStringLiteral("dd/MM/yyyy")), l.amt, l.comment, l.period, l.taxyear, l.taxyear, l.tdesc, l.refer}
-               + key);
+    d.exec(QStringLiteral("update or insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5trandate, l5amt, l5comment, "
+                          "l5period, l5taxyear, l5actyear, l5tdesc, l5refer, l5sem) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1') "
+                          "matching (l5comp, l5number, l5loanno, l5date, l5type)"),
+           {ctx().c2comp, l.number, l.loanno, l.date, l.type, day.toString(QStringLiteral("dd/MM/yyyy")), l.amt, l.comment, l.period,
+            l.taxyear, l.taxyear, l.tdesc, l.refer});
+}
+
+// The key of a loan in the set of the company's loans: the employee and loan numbers as the
+// engine compares them (the blanks after each do not count).
+QString loanId(const QString& number, const QString& loanno)
+{
+    const auto unpadded = [](QString t) {
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        return t;
+    };
+    return unpadded(number) + QLatin1Char('|') + unpadded(loanno);
 }
 
 // The import's operations on the frame.
 import::TypeOps loanImportOps(LoanRun& run)
 {
     import::TypeOps ops;
+    // The company's loans, read once for the lines' checks (the lines create none).
+    ops.prepare = [](import::Job& job) {
+        QSqlQuery q = db().exec(QStringLiteral("select l6number, l6loanno from qvloan where l6comp = ?"), {job.comp});
+        while (q.next()) job.keys.insert(loanId(q.value(0).toString(), q.value(1).toString()));
+        return QString();
+    };
     ops.allEmployees = true;
     ops.majorRun = true;
     ops.oneLineEach = true;
@@ -154,9 +169,7 @@ import::TypeOps loanImportOps(LoanRun& run)
         Line l;
         l.number = e.number;
         if (!readLine(run, f, p, l)) return;
-        if (!db().scalar(QStringLiteral("select count(*) from qvloan where l6comp = ? and l6number = ? and l6loanno = ?"),
-                         {job.comp, l.number, l.loanno})
-                 .toInt())
+        if (!job.keys.contains(loanId(l.number, l.loanno)))
             return p.refuse(QStringLiteral("has no loan %1").arg(l.loanno.trimmed()));
         // A key that the delete step keeps cannot take the line.
         QSqlQuery q = db().exec(QStringLiteral("select l5taxyear, l5period from qvlntran where l5comp = ? and l5number = ? and "

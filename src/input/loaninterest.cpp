@@ -4,6 +4,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "db/walkonce.h"
 #include "employees/employeefilters.h"
 #include "input/loancapture.h"
 #include "payroll/calc/loans.h"
@@ -11,20 +12,27 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
+#include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace qv {
 
 namespace {
 
-// The current employees of the period as the current-staff filter lists them, absent ones left out.
+// The current employees of the period as the current-staff filter lists them (in its order), absent
+// ones left out: their numbers read alone under the filter, not the master rows whole.
 QStringList presentEmployees()
 {
     e28filtercurrentmaster();
-    Table& m = dm().qvmastertbl.ensureOpen();
+    const QStringList numbers = walkKeys(dm().qvmastertbl, "m1number");
+    QSet<QString> absent;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1absent from qvmaster where m1comp = ?"), {ctx().c2comp});
+    while (q.next())
+        if (q.value(1).toString().trimmed() == QLatin1String("Y")) absent.insert(storedKey(q.value(0).toString()));
     QStringList out;
-    for (m.first(); !m.eof(); m.next())
-        if (m.field("m1absent").asString().trimmed() != QLatin1String("Y")) out << m.field("m1number").asString();
+    for (const QString& number : numbers)
+        if (!absent.contains(number)) out << number;
     return out;
 }
 
@@ -72,7 +80,9 @@ bool runinterest(const LoanInterestOptions& o, Progress* progress, int* employee
         r.lveinclude = QStringLiteral("N");
         const QStringList numbers = presentEmployees();
         if (progress) progress->start(numbers.size(), QStringLiteral("Calculate Interest on Loans"));
+        const LoanWalkReads reads(dm().ibquorin);
         for (const QString& number : numbers) {
+            const LoanWritesOf own(storedKey(number));
             if (!loadLoanEmployee(number)) continue;
             ++count;
             // The deduction lines the routine puts into the slots are the pay run's: here they are

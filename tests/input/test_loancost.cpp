@@ -1,7 +1,8 @@
 // The loan cost-centre report and the loan marks it sets: the marks of employees with recent loans
 // (this company only), the selection rule of the four print options, and the report itself by its
 // extracted text: lines, cost-centre and company totals, "Not on file" cost centres, 422 cost
-// centres, a specific code and the loan-name title.
+// centres, a specific code and the loan-name title, and the balances worked out from each loan's
+// transactions with marks that follow the print from run to run.
 #include "common/bulkresets.h"
 #include "input/loancostreport.h"
 #include "reports/engine/reportoutput.h"
@@ -225,6 +226,85 @@ TEST_F(LoanCost, TotalsAreTheLinesPrintedIncludingCostCentresNotOnFile)
     EXPECT_EQ(loanRows(), storedBefore);
     EXPECT_EQ(loanRows(QStringLiteral("XYZ")), other);
     EXPECT_EQ(marked(QStringLiteral("XYZ")), QStringList{});
+}
+
+// "Outstanding Balances": each loan's balance worked out from its own transactions as the balance
+// routine works it out (repayments off; extra loans, interest and "L" on), the current deduction
+// capped and taken off, nothing stored; the marks follow what is printed from run to run, a loan of
+// another code keeping its own.
+TEST_F(LoanCost, OutstandingBalancesFromEachLoansTransactionsAndMarksThatFollowThePrint)
+{
+    addCode(505, QStringLiteral("C"));
+    addCost(QStringLiteral("ADMIN"), QStringLiteral("Administration"));
+    addStaff(QStringLiteral("00001"));
+    addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100);
+    addLoan(QStringLiteral("00001"), QStringLiteral("      2"), QStringLiteral("501"), 300, 30);
+    addLoan(QStringLiteral("00001"), QStringLiteral("      3"), QStringLiteral("505"), 400, 40);
+    const struct {
+        const char* loanno;
+        const char* date;
+        const char* type;
+        double amt;
+    } trans[] = {{"      1", "2024/01/25", "R", 100},   {"      1", "2024/02/10", "E", 50}, {"      1", "2024/02/25", "I", 12.34},
+                 {"      1", "2024/02/26", "L", 10},    {"      2", "2024/01/25", "R", 290}};
+    for (const auto& t : trans)
+        addTran(QStringLiteral("00001"), QString::fromLatin1(t.loanno), QString::fromLatin1(t.date), QString::fromLatin1(t.type), t.amt);
+    // The same numbers in the other company, with a repayment of their own.
+    addStaff(QStringLiteral("00001"), QStringLiteral("XYZ"));
+    addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100, QStringLiteral("XYZ"));
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/01/25"), QStringLiteral("R"), 500, QStringLiteral("XYZ"));
+    commit();
+    const QStringList stored = loanRows();
+    const auto print = [this](const char* loanno) {
+        return scalar(QStringLiteral("select l6print from qvloan where l6comp = 'ABC' and l6number = '00001' and l6loanno = ?"),
+                      {QString::fromLatin1(loanno)})
+            .toString()
+            .trimmed();
+    };
+    LoanCostOptions o;
+    o.option = QLatin1Char('A');
+    // The 505 loan alone first: 400 less 40 = 360 printed, the 501 loans not looked at.
+    o.code = 505;
+    QStringList lines = pdfLines(o);
+    EXPECT_EQ(print("      3"), QStringLiteral("Y"));
+    EXPECT_EQ(print("      1"), QString());
+    o.code = 501;
+    lines = pdfLines(o);
+    QStringList details;
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("Moyo00001"))) details << l;
+    // Loan 1: 1000 - 100 + 50 + 12.34 + 10 = 972.34, less the 100 deducted: 872.34; paid to date
+    // 100 - 50 - 12.34 - 10 = 27.66. Loan 2: 300 - 290 = 10, the deduction capped at 10: 0, not printed.
+    ASSERT_EQ(details.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(amountsOf(details[0]), (std::vector<qint64>{100000, 2766, 10000, 87234})) << details[0].toStdString();
+    EXPECT_EQ(loanRows(), stored);
+    EXPECT_EQ(print("      1"), QStringLiteral("Y"));
+    EXPECT_EQ(print("      2"), QStringLiteral("N"));
+    EXPECT_EQ(print("      3"), QStringLiteral("Y"));   // another code: not looked at
+    EXPECT_EQ(marked(QStringLiteral("ABC")), QStringList{QStringLiteral("00001")});
+
+    // Loan 1 repaid down to its deduction: 972.34 - 872.34 = 100, less 100 = 0. Nothing is printed.
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/03/20"), QStringLiteral("R"), 872.34);
+    commit();
+    lines = pdfLines(o);
+    EXPECT_FALSE(lines.join('\n').contains(QLatin1String("Moyo00001"))) << lines.join('\n').toStdString();
+    EXPECT_EQ(print("      1"), QStringLiteral("N"));
+    EXPECT_EQ(print("      2"), QStringLiteral("N"));
+    EXPECT_EQ(print("      3"), QStringLiteral("Y"));
+    EXPECT_EQ(marked(QStringLiteral("ABC")), QStringList{});
+
+    // Every loan with a deduction printed ("Just Print Deductions", every code): 100, 10 and 40, all
+    // three marked alike.
+    o.option = QLatin1Char('J');
+    o.code = 0;
+    lines = pdfLines(o);
+    details.clear();
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("Moyo00001"))) details << l;
+    ASSERT_EQ(details.size(), 3) << lines.join('\n').toStdString();
+    for (const char* loanno : {"      1", "      2", "      3"}) EXPECT_EQ(print(loanno), QStringLiteral("Y")) << loanno;
+    EXPECT_EQ(marked(QStringLiteral("ABC")), QStringList{QStringLiteral("00001")});
+    EXPECT_EQ(loanRows(), stored);
 }
 
 // 422 cost centres, one loan each: every cost centre is totalled and the company total is all of

@@ -1,6 +1,7 @@
 // The loan transaction import: heading lines, the missing last separator, the modes YTD, Journals
-// and Current, a second import of the same file, Just Delete, hostile files refused by line with
-// nothing changed, a failure part way, and the other company untouched.
+// and Current, a second import of the same file, a line over a key the range keeps, Just Delete,
+// hostile files refused by line with nothing changed, a failure part way, and the other company
+// untouched.
 #include "input/loanimport.h"
 
 #include "loantest.h"
@@ -97,6 +98,36 @@ TEST_F(LoanImport, JournalsKeepRepaymentsAndCurrentReplacesOnlyTheLastPeriods)
     ASSERT_TRUE(importloantransactions(options(file("1,Head,2,Banda,1,ignored,60,\r\n"), LoanImportMode::Current)));
     EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|12"), QStringLiteral("00001|1|2024/02/25|R|100.00|2"),
                                        QStringLiteral("00001|1|2024/03/02|J|7.00|3"), QStringLiteral("00002|1|2024/03/25|R|60.00|3")}));
+}
+
+// A key of the range held at amount 0 is not removed with the range: the line writes over it,
+// keeping what the line does not give (its interest). Each loan's balance is worked out from its
+// own transactions, an employee's two loans apart.
+TEST_F(LoanImport, ALineWritesOverAKeyTheRangeKeepsAndEachLoanHasItsOwnBalance)
+{
+    addLoan(QStringLiteral("00001"), QStringLiteral("      2"), QStringLiteral("501"), 300, 30);
+    addTran(QStringLiteral("00001"), QStringLiteral("      2"), QStringLiteral("2024/01/20"), QStringLiteral("R"), 30, QStringLiteral("ABC"), 12);
+    // Last year's repayment, as the fixture's first one (its rows are this year's).
+    exec(QStringLiteral("update qvlntran set l5taxyear = 2023 where l5comp = 'ABC' and l5loanno = '      2'"));
+    addTran(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("R"), 0, QStringLiteral("ABC"), 3);
+    // A row's interest is written by no run that leaves its amount at 0: set here to see it kept.
+    exec(QStringLiteral("update qvlntran set l5interest = 2.5, l5comment = 'Before' where l5comp = 'ABC' and l5number = '00002'"));
+    commit();
+    ASSERT_TRUE(importloantransactions(options(file("1,Head,2,Banda,1,2024/03/25,60,R,,3,,Repayment,Paid,\r\n"))))
+        << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|12"), QStringLiteral("00001|2|2024/01/20|R|30.00|12"),
+                                       QStringLiteral("00002|1|2024/03/25|R|60.00|3")}));
+    commit();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l5interest, l5comment, l5trandate from qvlntran where l5comp = 'ABC' and l5number = '00002'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 2.5);
+    EXPECT_EQ(q.value(1).toString().trimmed(), QStringLiteral("Paid"));
+    EXPECT_EQ(q.value(2).toString().trimmed(), QStringLiteral("25/03/2024"));
+    // 1000 - 100 = 900 less 100; 300 - 30 = 270 less 30; 500 - 60 = 440 less 50.
+    EXPECT_EQ(loanRows(), (QStringList{QStringLiteral("00001|1|1000.00|100.00|800.00|501"), QStringLiteral("00001|2|300.00|30.00|240.00|501"),
+                                       QStringLiteral("00002|1|500.00|50.00|390.00|501")}));
+    EXPECT_EQ(tranRows(QStringLiteral("XYZ")), QStringList{QStringLiteral("00001|1|2024/02/25|R|100.00|2")});
+    EXPECT_EQ(loanRows(QStringLiteral("XYZ")).at(0), QStringLiteral("00001|1|1000.00|100.00|1000.00|501"));
 }
 
 TEST_F(LoanImport, JustDeleteEmptiesTheRangeAndWorksOutTheBalances)

@@ -1,6 +1,7 @@
 // The loan interest run: the percentage's checks, the run over current staff only, one loan code,
-// the typed rate for this run only, the pay marked for generating again, a failure part way that
-// keeps nothing, and the other company untouched.
+// the typed rate for this run only, the pay marked for generating again, the period's generated
+// transactions replaced and the others counted, a failure part way that keeps nothing, and the
+// other company untouched.
 #include "input/loaninterest.h"
 
 #include "loantest.h"
@@ -91,6 +92,50 @@ TEST_F(LoanInterest, OneLoanCodeLeavesTheOthersAsTheyAre)
     ASSERT_TRUE(runinterest(o)) << dialogs->texts().join(QLatin1Char(10)).toStdString();
     EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00002|1|2024/03/25|I|33.00|3"),
                                        QStringLiteral("00002|4|2024/03/25|I|12.00|3")}));
+}
+
+// The period's generated transactions (interest and "M" of period 3, or on its pay date) give way
+// to the run's; a journal of the period and an earlier period's interest stay and count; an
+// interest row on the pay date of another tax year is outside the period's removal but is the key
+// the new interest takes, so it counts in the balance and is then replaced. The other company's
+// rows of the same numbers are untouched.
+TEST_F(LoanInterest, TheRunReplacesThePeriodsGeneratedTransactionsAndCountsTheRest)
+{
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/01/25"), QStringLiteral("R"), 100, QStringLiteral("ABC"), 1);
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/02/25"), QStringLiteral("I"), 11, QStringLiteral("ABC"), 2);
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/03/10"), QStringLiteral("M"), 7, QStringLiteral("ABC"), 3);
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/03/12"), QStringLiteral("J"), 40, QStringLiteral("ABC"), 3);
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("I"), 15, QStringLiteral("ABC"), 3);
+    addTran(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("I"), 5, QStringLiteral("ABC"), 3);
+    // No run dates a transaction of the pay date in another tax year: written here to give the key's
+    // replacement a row that the period's removal leaves.
+    exec(QStringLiteral("update qvlntran set l5taxyear = 2023 where l5comp = 'ABC' and l5number = '00002'"));
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("I"), 15, QStringLiteral("XYZ"), 3);
+    commit();
+    const QStringList otherLoans = loanRows(QStringLiteral("XYZ")), otherTrans = tranRows(QStringLiteral("XYZ"));
+    LoanInterestOptions o;
+    o.percent = 24;
+    ASSERT_TRUE(runinterest(o)) << dialogs->texts().join(QLatin1Char(10)).toStdString();
+    // 00001 loan 1: 1100 - 100 + 11 + 40 = 1051, less the 100 deducted = 951; 951 x 24 % / 12 = 19.02.
+    // 00002 loan 1: 2100 + 5 = 2105, less 100 = 2005; 2005 x 24 % / 12 = 40.10, replacing the 5.
+    EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|1"), QStringLiteral("00001|1|2024/02/25|I|11.00|2"),
+                                       QStringLiteral("00001|1|2024/03/12|J|40.00|3"), QStringLiteral("00001|1|2024/03/25|I|19.02|3"),
+                                       QStringLiteral("00002|1|2024/03/25|I|40.10|3")}));
+    EXPECT_EQ(loanRows(), (QStringList{QStringLiteral("00001|1|1100.00|100.00|970.02|501"), QStringLiteral("00001|2|500.00|50.00|500.00|502"),
+                                       QStringLiteral("00002|1|2100.00|100.00|2045.10|501"),
+                                       QStringLiteral("00003|1|1100.00|100.00|1100.00|501")}));
+    EXPECT_EQ(scalar(QStringLiteral("select l5taxyear from qvlntran where l5comp = 'ABC' and l5number = '00002'")).toInt(), 2024);
+    EXPECT_EQ(loanRows(QStringLiteral("XYZ")), otherLoans);
+    EXPECT_EQ(tranRows(QStringLiteral("XYZ")), otherTrans);
+    // Run again: 00001's figures as they were; 00002's interest of the period is now removed first
+    // and the 5 of the other year has gone, so 2100 - 100 = 2000 gives 40.00.
+    ASSERT_TRUE(runinterest(o)) << dialogs->texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|1"), QStringLiteral("00001|1|2024/02/25|I|11.00|2"),
+                                       QStringLiteral("00001|1|2024/03/12|J|40.00|3"), QStringLiteral("00001|1|2024/03/25|I|19.02|3"),
+                                       QStringLiteral("00002|1|2024/03/25|I|40.00|3")}));
+    EXPECT_EQ(loanRows(), (QStringList{QStringLiteral("00001|1|1100.00|100.00|970.02|501"), QStringLiteral("00001|2|500.00|50.00|500.00|502"),
+                                       QStringLiteral("00002|1|2100.00|100.00|2040.00|501"),
+                                       QStringLiteral("00003|1|1100.00|100.00|1100.00|501")}));
 }
 
 TEST_F(LoanInterest, AFailurePartWayKeepsNothing)

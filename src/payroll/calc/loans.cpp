@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/flagtexts.h"
+#include "db/database.h"
 #include "db/filter.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
@@ -14,6 +15,7 @@
 
 #include <QDate>
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 namespace qv {
@@ -69,6 +71,17 @@ std::vector<LoanRow> employeeLoans()
 
 using Tran = LoanTranRecord;
 
+Tran readTran(const QVariant& date, const QVariant& type, const QVariant& taxyear, const QVariant& period, const QVariant& amt)
+{
+    Tran t;
+    t.date = date.toString().trimmed();
+    t.type = type.toString().trimmed();
+    t.taxyear = taxyear.toInt();
+    t.period = period.toInt();
+    t.amt = amt.toDouble();
+    return t;
+}
+
 std::vector<Tran> loanTransactions(const QString& loanno)
 {
     const Context& c = ctx();
@@ -76,17 +89,18 @@ std::vector<Tran> loanTransactions(const QString& loanno)
     QSqlQuery q = db().exec(QStringLiteral("select l5date, l5type, l5taxyear, l5period, l5amt from qvlntran where l5comp = ? and "
                                            "l5number = ? and l5loanno = ? order by l5date, l5type"),
                             {c.c2comp, c.m1number, loanno});
-    while (q.next()) {
-        Tran t;
-        t.date = q.value(0).toString().trimmed();
-        t.type = q.value(1).toString().trimmed();
-        t.taxyear = q.value(2).toInt();
-        t.period = q.value(3).toInt();
-        t.amt = q.value(4).toDouble();
-        out.push_back(t);
-    }
+    while (q.next()) out.push_back(readTran(q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)));
     return out;
 }
+
+// A loan number as the engine compares it: the blanks after it do not count.
+QString loanKeyText(const QString& loanno)
+{
+    QString k = loanno;
+    while (k.endsWith(QLatin1Char(' '))) k.chop(1);
+    return k;
+}
+
 
 // The loan code's type letter, US$ flag, description and percentage from the deduction codes.
 struct LoanCodeInfo {
@@ -160,6 +174,67 @@ void b212addlntran(const Tran& t)
 
 } // namespace
 
+std::vector<LoanTranRecord> EmployeeLoanTransactions::of(const QString& loanno) const
+{
+    if (!read) return loanTransactions(loanno);
+    const QString k = loanKeyText(loanno);
+    for (const auto& [no, trans] : loans)
+        if (no == k) return trans;
+    return {};
+}
+
+namespace {
+
+int loanWalks = 0;   // LoanWalkReads alive
+
+template <class Rows>
+void addTransactions(EmployeeLoanTransactions& out, Rows& q)
+{
+    while (q.next()) {
+        const QString loanno = loanKeyText(q.value(0).toString());
+        if (out.loans.empty() || out.loans.back().first != loanno) out.loans.emplace_back(loanno, std::vector<Tran>{});
+        out.loans.back().second.push_back(readTran(q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)));
+    }
+}
+
+} // namespace
+
+EmployeeLoanTransactions employeeLoanTransactions()
+{
+    const Context& c = ctx();
+    static const KeyedSelect trans{"l5loanno, l5date, l5type, l5taxyear, l5period, l5amt", "qvlntran", "l5comp", "l5number", "",
+                                   "l5loanno, l5date, l5type"};
+    EmployeeLoanTransactions out;
+    // Their loan numbers, dates and types are compared here as the engine compares them.
+    for (const char* column : {"l5loanno", "l5date", "l5type"})
+        if (!db().exactTextColumn(QStringLiteral("qvlntran"), QLatin1String(column))) return out;
+    out.read = true;
+    // Only a loan walk takes them from the company's read: the pay runs, which write other
+    // employees' transactions between theirs, read each employee's own.
+    if (loanWalks > 0) {
+        KeyRows q = keyedRows(db(), trans, c.c2comp, c.m1number);
+        addTransactions(out, q);
+    } else {
+        QSqlQuery q = db().exec(QStringLiteral("select %1 from qvlntran where l5comp = ? and l5number = ? order by %2")
+                                    .arg(QLatin1String(trans.columns), QLatin1String(trans.order)),
+                                {c.c2comp, c.m1number});
+        addTransactions(out, q);
+    }
+    return out;
+}
+
+LoanWalkReads::LoanWalkReads(Database& db) : db_(db), was_(db.readAhead())
+{
+    db_.setReadAhead(true);
+    ++loanWalks;
+}
+
+LoanWalkReads::~LoanWalkReads()
+{
+    --loanWalks;
+    if (!was_) db_.setReadAhead(false);
+}
+
 QString loanPayDateKey()
 {
     const QDate d = shortTextToDate(ctx().c2paydate);
@@ -184,12 +259,16 @@ void b220loancode()
     c.dedncode = e.loancode;
 }
 
-void b213accloan()
+namespace {
+
+// The interest-run walk over the loan's transactions (as they stand after the period's generated ones
+// were removed).
+void accloan(const std::vector<Tran>& trans)
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
     long double balance = e.loanamt;
-    for (const Tran& t : loanTransactions(e.loanno)) {
+    for (const Tran& t : trans) {
         const long double amount = b10cents(t.amt);
         if (interestRunAdds(t.type))
             balance += amount;
@@ -202,6 +281,18 @@ void b213accloan()
     e.loanbal = balance < 0 ? 0 : balance;
 }
 
+// b214dellntran's condition on one transaction of the loan in hand.
+bool generatedThisPeriod(const Tran& t, const QString& payDateKey)
+{
+    const Context& c = ctx();
+    return t.taxyear == c.c2taxyear && (t.period == c.c2period || t.date == payDateKey)
+           && (is(t.type, "I") || is(t.type, "M") || is(t.type, "F") || is(t.type, "T"));
+}
+
+} // namespace
+
+void b213accloan() { accloan(loanTransactions(payemp().loanno)); }
+
 void b214dellntran()
 {
     const Context& c = ctx();
@@ -210,19 +301,31 @@ void b214dellntran()
               {c.c2comp, c.m1number, payemp().loanno, c.c2taxyear, c.c2period, loanPayDateKey()});
 }
 
-void b218writeloantran()
+namespace {
+
+// b218writeloantran; `standing`, when given, the loan's transactions as they stand: the key's
+// delete is run only when one of them has the key.
+void writeloantran(const std::vector<Tran>* standing)
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
     const QString date = loanPayDateKey();
     // The key is the loan, date and type: a transaction of this type on the pay date is replaced.
-    db().exec(QStringLiteral("delete from qvlntran where l5comp = ? and l5number = ? and l5loanno = ? and l5date = ? and l5type = ?"),
-              {c.c2comp, c.m1number, e.loanno, date, e.loantrantype});
+    const bool taken = !standing || std::any_of(standing->begin(), standing->end(), [&](const Tran& t) {
+        return t.date == date && t.type == e.loantrantype;
+    });
+    if (taken)
+        db().exec(QStringLiteral("delete from qvlntran where l5comp = ? and l5number = ? and l5loanno = ? and l5date = ? and l5type = ?"),
+                  {c.c2comp, c.m1number, e.loanno, date, e.loantrantype});
     db().exec(QStringLiteral("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5trandate, l5amt, l5comment, l5tdesc, "
                              "l5period, l5taxyear, l5actyear, l5bint, l5sem) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {c.c2comp, c.m1number, e.loanno, date, e.loantrantype, c.c2paydate, double(e.loaninterest), e.loantrandesc,
                e.loantrandesc, c.c2period, c.c2taxyear, c.c2taxyear, double(e.loanpcent), QString::number(c.semester)});
 }
+
+} // namespace
+
+void b218writeloantran() { writeloantran(nullptr); }
 
 void dropinterestrows()
 {
@@ -234,7 +337,10 @@ void dropinterestrows()
     if (d.qvlesstbl.isActive()) d.qvlesstbl.refresh();
 }
 
-void b217loanint()
+namespace {
+
+// b217loanint; `standing` as for writeloantran.
+void loanint(const std::vector<Tran>* standing)
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
@@ -246,17 +352,21 @@ void b217loanint()
     e.loanintyear += interest;
     e.loantrantype = QStringLiteral("I");
     e.loantrandesc = QStringLiteral("Interest");
-    b218writeloantran();
+    writeloantran(standing);
     e.loanbal += interest;
     if (c.p7intdedncode > 0) {
         e.loantrantype = QStringLiteral("T");
         e.loantrandesc = QStringLiteral("Repay Int");
         e.loaninterest = -interest;
-        b218writeloantran();
+        writeloantran(standing);
         e.loaninterest = interest;
         e.loanbal -= interest;
     }
 }
+
+} // namespace
+
+void b217loanint() { loanint(nullptr); }
 
 namespace {
 
@@ -273,12 +383,14 @@ bool loanOffUsdPay()
 
 } // namespace
 
-void b219postlndedn()
+namespace {
+
+// b219postlndedn with the loan code's row as read.
+void postlndedn(const LoanCodeInfo& info)
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
     ++e.loandedncount;
-    const LoanCodeInfo info = loanCodeInfo(e.loancode);
     c.d1desc = info.desc;
     e.dednpcent = info.percent;
     if (!is(c.q1flag46, "Y")) return;
@@ -300,6 +412,10 @@ void b219postlndedn()
         e.dednslots[size_t(e.newdednslot)].usdpay = true;
 }
 
+} // namespace
+
+void b219postlndedn() { postlndedn(loanCodeInfo(payemp().loancode)); }
+
 void b215calculateinterest()
 {
     Context& c = ctx();
@@ -312,7 +428,17 @@ void b215calculateinterest()
     e.pendingdednamt = 0;
     e.loaninttotal = 0;
 
-    for (const LoanRow& loan : employeeLoans()) {
+    const std::vector<LoanRow> loans = employeeLoans();
+    const EmployeeLoanTransactions held = employeeLoanTransactions();
+    // The loan codes' rows, each read once for his loans (nothing here writes them).
+    std::vector<std::pair<int, LoanCodeInfo>> codeRows;
+    const auto codeInfo = [&codeRows](int code) {
+        for (const auto& [known, info] : codeRows)
+            if (known == code) return info;
+        codeRows.emplace_back(code, loanCodeInfo(code));
+        return codeRows.back().second;
+    };
+    for (const LoanRow& loan : loans) {
         e.loanno = loan.loanno;
         e.loanamt = e.loanbal = loan.amt;
         e.loanacnt = loan.acnt;
@@ -324,17 +450,27 @@ void b215calculateinterest()
         // transactions of the period included.
         if (is(r.oneloancode, "Y") && e.loancode != r.chosenloancode) continue;
         if (!is(r.oneloancode, "Y") && !is(r.oneloancode, "N")) continue;
-        if (is(c.p7flag106, "Y"))
-            b214dellntran();
+        // The loan's transactions as they stand once the period's generated ones are removed: read
+        // with the employee's others before the loop, the removal run only when it finds one.
+        std::vector<Tran> trans = held.of(loan.loanno);
+        if (is(c.p7flag106, "Y")) {
+            const QString payDateKey = loanPayDateKey();
+            const auto generated = [&](const Tran& t) { return generatedThisPeriod(t, payDateKey); };
+            if (!held.read || std::any_of(trans.begin(), trans.end(), generated)) {
+                b214dellntran();
+                trans.erase(std::remove_if(trans.begin(), trans.end(), generated), trans.end());
+                if (!held.read) trans = loanTransactions(e.loanno);
+            }
+        }
         if (e.loancode >= 500) {
-            const LoanCodeInfo info = loanCodeInfo(e.loancode);
+            const LoanCodeInfo info = codeInfo(e.loancode);
             e.loantype = info.type;
             e.loanusd = info.usd;
         } else {
             e.loantype = QStringLiteral("M");
             e.loanusd = N;
         }
-        b213accloan();
+        accloan(trans);
         long double repay = e.loanrepay;
         if ((e.loanbal <= 0 && repay > 0) || repay < 0)
             repay = 0;
@@ -356,13 +492,13 @@ void b215calculateinterest()
                 e.loanrowamount = b05frate(repay, c.c3crossrate);
                 e.loanconvbal = b05frate(e.loanbal, c.c3crossrate);
             }
-            b219postlndedn();
+            postlndedn(codeInfo(e.loancode));
         }
 
         const bool current = is(c.m1current, "Y");
         if (e.loanbal >= 1 && !is(e.loantype, "N") && is(c.p7flag106, "Y") && current) {
             e.loanpcent = is(e.loantype, "F") ? loan.pcent : c.p7loanint;
-            b217loanint();
+            loanint(&trans);
             updateLoan(QStringLiteral("l6bal = ?, l6interest = ?, l6pdupdate = ?, l6endyear = ?, l6cost = ?, l6curr = ?, l6ppt = ?"),
                        {double(e.loanbal), double(e.loaninterest), QString(), 0, c.m1cost, payrun().empstatus, c.m1ppt});
         } else if (current && repay > 0) {
@@ -468,27 +604,21 @@ LoanFigures b200loanbalfigures(const QString& loanno, const LoanBalanceMode& mod
     return loanFigures(loan, loanTransactions(loan.loanno), mode);
 }
 
-void b205histloan()
+namespace {
+
+// b205histloan of the loan's row and its transactions as read.
+void histloan(const LoanRow& loan, const std::vector<Tran>& trans)
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
     const PayRun& r = payrun();
-    e.loanlastdate.clear();
-    e.loanpaidup = N;
-    e.loanpaid = 0;
-    e.loanhastrans = N;
-    QSqlQuery q = db().exec(QStringLiteral("select %1 from qvloan where l6comp = ? and l6number = ? and l6loanno = ?")
-                                .arg(QLatin1String(kLoanColumns)),
-                            {c.c2comp, c.m1number, e.loanno});
-    if (!q.next()) return;
-    const LoanRow loan = readLoanRow(q);
     e.loanrepay = e.loanrepayread = loan.repay;
     LoanBalanceMode mode;
     mode.project = r.loanproject;
     mode.asAt = is(r.lveinclude, "Y");
     mode.viewyear = c.viewyear;
     mode.fromperiod = c.fromperiod;
-    const LoanFigures f = loanFigures(loan, loanTransactions(e.loanno), mode);
+    const LoanFigures f = loanFigures(loan, trans, mode);
     if (!f.workedOut)
         return;
 
@@ -523,6 +653,24 @@ void b205histloan()
     e.loanrepaytotal += e.loanrepay;
 }
 
+} // namespace
+
+void b205histloan()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    e.loanlastdate.clear();
+    e.loanpaidup = N;
+    e.loanpaid = 0;
+    e.loanhastrans = N;
+    QSqlQuery q = db().exec(QStringLiteral("select %1 from qvloan where l6comp = ? and l6number = ? and l6loanno = ?")
+                                .arg(QLatin1String(kLoanColumns)),
+                            {c.c2comp, c.m1number, e.loanno});
+    if (!q.next()) return;
+    const LoanRow loan = readLoanRow(q);
+    histloan(loan, loanTransactions(e.loanno));
+}
+
 void b200loanbal() { b205histloan(); }
 void b230pduploans() { b200loanbal(); }
 
@@ -535,10 +683,17 @@ void b202allloans()
     r.lveinclude = N;
     r.loannetneg = Y;
     e.anyloans = N;
+    // The rows and transactions of all his loans read at once: each loan's write touches its own
+    // row alone, so they are as a read of each loan in turn would find them.
     const std::vector<LoanRow> loans = employeeLoans();
+    const EmployeeLoanTransactions held = employeeLoanTransactions();
     for (const LoanRow& loan : loans) {
         e.loanno = loan.loanno;
-        b200loanbal();
+        e.loanlastdate.clear();
+        e.loanpaidup = N;
+        e.loanpaid = 0;
+        e.loanhastrans = N;
+        histloan(loan, held.of(loan.loanno));
     }
     if (!loans.empty()) e.anyloans = Y;
 }

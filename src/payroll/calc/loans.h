@@ -14,10 +14,40 @@
 //   interest-run walk (b213accloan)    adds M, I, J, E, T;    subtracts every other type, L included
 // The loan's deduction code is kept as text in l6acnt; its interest type is the code's type letter:
 // "N" no interest, "F" the loan's own rate l6pcent, any other letter the company rate p7loanint.
+#include "db/keyedread.h"
+
 #include <QString>
 #include <vector>
 
 namespace qv {
+
+class Database;
+
+// A run that works out the loans of the company's employees one after another (the balances after
+// an import, the interest run, the cost-centre report): while one lives the connection reads ahead
+// (Database::setReadAhead), so that each employee's master row, loans and transactions come from one
+// read of the company's rows instead of statements of his own; the setting is put back after.
+class LoanWalkReads {
+public:
+    explicit LoanWalkReads(Database& db);
+    ~LoanWalkReads();
+    LoanWalkReads(const LoanWalkReads&) = delete;
+    LoanWalkReads& operator=(const LoanWalkReads&) = delete;
+
+private:
+    Database& db_;
+    bool was_;
+};
+
+// While one lives, the writes of the loan tables (QVLOAN, QVLNTRAN) are the writes of employee
+// `number`'s own loans alone: the company's reads of them keep the other employees' rows.
+class LoanWritesOf {
+public:
+    explicit LoanWritesOf(const QString& number) : loans_(QStringLiteral("QVLOAN"), number), trans_(QStringLiteral("QVLNTRAN"), number) {}
+
+private:
+    KeyedWritesOf loans_, trans_;
+};
 
 // ---- a loan's figures worked out in memory (reports and enquiries: nothing is written) ----------
 
@@ -56,6 +86,15 @@ struct LoanFigures {
 int loanCodeOf(const QString& acnt);
 // The figures of a loan from its row and its transactions (in key order).
 LoanFigures loanFigures(const LoanRecord& loan, const std::vector<LoanTranRecord>& trans, const LoanBalanceMode& mode);
+// Every transaction of the employee's (ctx().m1number of c2comp) loans, each loan's in key order
+// (date, type): one read for all his loans instead of one a loan (while a run reads ahead, see
+// LoanWalkReads, taken from one read of the company's).
+struct EmployeeLoanTransactions {
+    bool read = false;   // false: the key columns do not compare exactly here, `of` reads each loan by itself
+    std::vector<std::pair<QString, std::vector<LoanTranRecord>>> loans;   // loan number without its trailing blanks
+    std::vector<LoanTranRecord> of(const QString& loanno) const;
+};
+EmployeeLoanTransactions employeeLoanTransactions();
 // b200loanbal without writing: the figures of the employee's (ctx().m1number of c2comp) loan
 // `loanno` in `mode`; a loan that does not exist gives figures not worked out.
 LoanFigures b200loanbalfigures(const QString& loanno, const LoanBalanceMode& mode = {});
