@@ -429,7 +429,8 @@ void b215calculateinterest()
     e.loaninttotal = 0;
 
     const std::vector<LoanRow> loans = employeeLoans();
-    const EmployeeLoanTransactions held = employeeLoanTransactions();
+    // (An employee without loans has no transactions to read: most of a pay run's employees.)
+    const EmployeeLoanTransactions held = loans.empty() ? EmployeeLoanTransactions{} : employeeLoanTransactions();
     // The loan codes' rows, each read once for his loans (nothing here writes them).
     std::vector<std::pair<int, LoanCodeInfo>> codeRows;
     const auto codeInfo = [&codeRows](int code) {
@@ -686,7 +687,8 @@ void b202allloans()
     // The rows and transactions of all his loans read at once: each loan's write touches its own
     // row alone, so they are as a read of each loan in turn would find them.
     const std::vector<LoanRow> loans = employeeLoans();
-    const EmployeeLoanTransactions held = employeeLoanTransactions();
+    // (An employee without loans has no transactions to read: most of a pay run's employees.)
+    const EmployeeLoanTransactions held = loans.empty() ? EmployeeLoanTransactions{} : employeeLoanTransactions();
     for (const LoanRow& loan : loans) {
         e.loanno = loan.loanno;
         e.loanlastdate.clear();
