@@ -205,13 +205,7 @@ std::vector<ReportLoan> reportLoans()
     KeyRows q = keyedRows(db(), loans, c.c2comp, c.m1number);
     while (q.next()) {
         ReportLoan l;
-        l.row.loanno = storedKey(q.value(0).toString());
-        l.row.amt = q.value(1).toDouble();
-        l.row.acnt = q.value(2).toString().trimmed();
-        l.row.repay = q.value(3).toDouble();
-        l.row.pcent = q.value(4).toDouble();
-        l.row.taxyear = q.value(5).toInt();
-        l.row.period = q.value(6).toInt();
+        l.row = readLoanRecord(q);
         l.date = q.value(7).toString().trimmed();
         l.start = q.value(8).toString().trimmed();
         l.print = q.value(9).toString().trimmed();

@@ -174,6 +174,8 @@ void b212addlntran(const Tran& t)
 
 } // namespace
 
+LoanRecord readLoanRecord(KeyRows& q) { return readLoanRow(q); }
+
 std::vector<LoanTranRecord> EmployeeLoanTransactions::of(const QString& loanno) const
 {
     if (!read) return loanTransactions(loanno);

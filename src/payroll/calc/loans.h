@@ -57,6 +57,9 @@ struct LoanRecord {
     double amt = 0, repay = 0, pcent = 0;
     int taxyear = 0, period = 0;
 };
+// The loan row of a read whose first columns are l6loanno, l6amt, l6acnt, l6repay, l6pcent,
+// l6taxyear, l6period, in that order (the loan number without the padding after it).
+LoanRecord readLoanRecord(KeyRows& q);
 // A transaction of a loan; `date` is the key date "yyyy/mm/dd".
 struct LoanTranRecord {
     QString date, type;
